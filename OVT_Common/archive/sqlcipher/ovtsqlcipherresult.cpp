@@ -1,0 +1,362 @@
+#include "ovtsqlcipherresult.h"
+
+#include "archive/ovt_secretvalue.h"
+#include "ovtsqlcipherdriver.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QTime>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+QMetaType fieldType(const char* declared)
+{
+    const QByteArray decl = QByteArray(declared ? declared : "").toUpper();
+    if (decl.contains("INT"))
+        return QMetaType::fromType<qlonglong>();
+    if (decl.contains("CHAR") || decl.contains("TEXT") || decl.contains("CLOB"))
+        return QMetaType::fromType<QString>();
+    if (decl.contains("BLOB"))
+        return QMetaType::fromType<QByteArray>();
+    if (decl.contains("REAL") || decl.contains("FLOA") || decl.contains("DOUB"))
+        return QMetaType::fromType<double>();
+    if (decl.contains("BOOL"))
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
+
+int bindText(sqlite3_stmt* stmt, int index, const QString& text)
+{
+    return sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                               SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+OVTSqlCipherResult::OVTSqlCipherResult(const OVTSqlCipherDriver* driver)
+    : QSqlResult(driver), m_driver(driver)
+{
+    m_driver->m_results.append(this);
+}
+
+OVTSqlCipherResult::~OVTSqlCipherResult()
+{
+    m_driver->m_results.removeOne(this);
+    finalize();
+}
+
+sqlite3* OVTSqlCipherResult::connection() const
+{
+    return m_driver->m_db;
+}
+
+void OVTSqlCipherResult::finalize()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+    m_prepared = false;
+    clearRows();
+    m_record.clear();
+}
+
+void OVTSqlCipherResult::clearRows()
+{
+    m_rows.clear();
+    m_firstRow = 0;
+    m_done = true;
+}
+
+void OVTSqlCipherResult::setError(const QString& text, int type)
+{
+    sqlite3* db = connection();
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
+    const QString dbText = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no connection");
+    setLastError(QSqlError(text, dbText, QSqlError::ErrorType(type), QString::number(code)));
+}
+
+QVariant OVTSqlCipherResult::handle() const
+{
+    return QVariant::fromValue(static_cast<void*>(m_stmt));
+}
+
+bool OVTSqlCipherResult::prepare(const QString& query)
+{
+    finalize();
+    setActive(false);
+    setAt(QSql::BeforeFirstRow);
+    if (!connection()) {
+        setLastError(QSqlError(QStringLiteral("Unable to prepare statement"),
+                               QStringLiteral("Database not open"), QSqlError::ConnectionError));
+        return false;
+    }
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(connection(), query.utf16(), int(query.size() * sizeof(char16_t)),
+                                        &m_stmt, &tail);
+    if (rc != SQLITE_OK) {
+        setError(QStringLiteral("Unable to prepare statement"), QSqlError::StatementError);
+        finalize();
+        return false;
+    }
+    m_prepared = true;
+    if (!m_stmt)
+        return true; // only white space or comments: nothing to run
+    const int columns = sqlite3_column_count(m_stmt);
+    for (int c = 0; c < columns; ++c) {
+        QSqlField field(QString::fromUtf8(sqlite3_column_name(m_stmt, c)),
+                        fieldType(sqlite3_column_decltype(m_stmt, c)),
+                        QString::fromUtf8(sqlite3_column_table_name(m_stmt, c)));
+        m_record.append(field);
+    }
+    return true;
+}
+
+bool OVTSqlCipherResult::bindAll()
+{
+    const QList<QVariant>& values = boundValues();
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != values.size()) {
+        setLastError(QSqlError(QStringLiteral("Parameter count mismatch"),
+                               QStringLiteral("%1 placeholders, %2 values").arg(expected).arg(values.size()),
+                               QSqlError::StatementError));
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant value = storage::unwrapSecret(values.at(i));
+        const int index = i + 1;
+        int rc = SQLITE_OK;
+        if (value.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, index);
+        } else {
+            switch (value.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Char:
+            case QMetaType::UChar:
+            case QMetaType::SChar:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+                break;
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_stmt, index, qint64(value.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = value.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime:
+                rc = bindText(m_stmt, index, value.toDateTime().toString(Qt::ISODateWithMs));
+                break;
+            case QMetaType::QTime:
+                rc = bindText(m_stmt, index, value.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+                break;
+            default:
+                rc = bindText(m_stmt, index, value.toString());
+                break;
+            }
+        }
+        if (rc != SQLITE_OK) {
+            setError(QStringLiteral("Unable to bind parameters"), QSqlError::StatementError);
+            return false;
+        }
+    }
+    return true;
+}
+
+QVariant OVTSqlCipherResult::columnValue(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER: {
+        const qint64 v = sqlite3_column_int64(m_stmt, column);
+        if (numericalPrecisionPolicy() == QSql::LowPrecisionInt32)
+            return QVariant(int(v));
+        return QVariant(qlonglong(v));
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(m_stmt, column);
+        switch (numericalPrecisionPolicy()) {
+        case QSql::LowPrecisionInt32:
+            return QVariant(int(v));
+        case QSql::LowPrecisionInt64:
+            return QVariant(qlonglong(v));
+        default:
+            return QVariant(v);
+        }
+    }
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(m_stmt, column);
+        const int bytes = sqlite3_column_bytes(m_stmt, column);
+        return QVariant(QByteArray(static_cast<const char*>(data), bytes));
+    }
+    case SQLITE_NULL:
+        return QVariant(m_record.field(column).metaType());
+    default: {
+        const void* text = sqlite3_column_text16(m_stmt, column);
+        const int bytes = sqlite3_column_bytes16(m_stmt, column);
+        return QVariant(QString(static_cast<const QChar*>(text), bytes / int(sizeof(QChar))));
+    }
+    }
+}
+
+bool OVTSqlCipherResult::stepRow()
+{
+    if (m_done || !m_stmt)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(m_stmt);
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(columnValue(c));
+        m_rows.append(row);
+        if (isForwardOnly() && m_rows.size() > 1) {
+            m_rows.removeFirst();
+            ++m_firstRow;
+        }
+        return true;
+    }
+    m_done = true;
+    if (rc != SQLITE_DONE)
+        setError(QStringLiteral("Unable to fetch row"), QSqlError::StatementError);
+    // Ends the statement's read so that no lock outlives the result set.
+    sqlite3_reset(m_stmt);
+    return false;
+}
+
+bool OVTSqlCipherResult::exec()
+{
+    if (m_prepared && !m_stmt) {
+        clearRows();
+        setSelect(false);
+        setActive(true);
+        return true;
+    }
+    if (!m_stmt) {
+        setLastError(QSqlError(QStringLiteral("Unable to execute statement"),
+                               QStringLiteral("no prepared statement"), QSqlError::StatementError));
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    clearRows();
+    setAt(QSql::BeforeFirstRow);
+    setActive(false);
+    if (!bindAll())
+        return false;
+
+    m_done = false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(m_stmt);
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(columnValue(c));
+        m_rows.append(row);
+    } else if (rc == SQLITE_DONE) {
+        m_done = true;
+        sqlite3_reset(m_stmt);
+    } else {
+        setError(QStringLiteral("Unable to execute statement"), QSqlError::StatementError);
+        m_done = true;
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    m_rowsAffected = sqlite3_changes(connection());
+    m_lastInsertId = sqlite3_last_insert_rowid(connection());
+    setSelect(sqlite3_column_count(m_stmt) > 0);
+    setActive(true);
+    return true;
+}
+
+bool OVTSqlCipherResult::reset(const QString& query)
+{
+    if (!prepare(query))
+        return false;
+    return exec();
+}
+
+QVariant OVTSqlCipherResult::data(int field)
+{
+    const int row = at() - m_firstRow;
+    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_rows.at(row).size())
+        return QVariant();
+    return m_rows.at(row).at(field);
+}
+
+bool OVTSqlCipherResult::isNull(int field)
+{
+    return data(field).isNull();
+}
+
+bool OVTSqlCipherResult::fetch(int index)
+{
+    if (index < m_firstRow)
+        return false;
+    while (m_firstRow + m_rows.size() <= index && stepRow()) {
+    }
+    if (index < m_firstRow + m_rows.size()) {
+        setAt(index);
+        return true;
+    }
+    return false;
+}
+
+bool OVTSqlCipherResult::fetchFirst()
+{
+    return fetch(0);
+}
+
+bool OVTSqlCipherResult::fetchLast()
+{
+    while (stepRow()) {
+    }
+    if (m_rows.isEmpty())
+        return false;
+    setAt(m_firstRow + int(m_rows.size()) - 1);
+    return true;
+}
+
+int OVTSqlCipherResult::size()
+{
+    return -1;
+}
+
+int OVTSqlCipherResult::numRowsAffected()
+{
+    return m_rowsAffected;
+}
+
+QSqlRecord OVTSqlCipherResult::record() const
+{
+    return isActive() && isSelect() ? m_record : QSqlRecord();
+}
+
+QVariant OVTSqlCipherResult::lastInsertId() const
+{
+    return m_lastInsertId ? QVariant(m_lastInsertId) : QVariant();
+}
+
+void OVTSqlCipherResult::detachFromResultSet()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_done = true;
+}

@@ -1,0 +1,26 @@
+# Project-wide compile settings and small helpers for targets.
+
+function(ovt_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Woverloaded-virtual -Wno-unused-parameter)
+  target_compile_definitions(${target} PRIVATE QT_NO_FOREACH QT_DISABLE_DEPRECATED_BEFORE=0x060000)
+endfunction()
+
+if(OVT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# ovt_add_test(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
+# A QtTest executable registered with ctest, run headless in a data folder of its own. The archive
+# schema scripts are compiled in, so that every test can open an archive.
+function(ovt_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  set(res_sources)
+  qt_add_resources(res_sources ${OVT_SCHEMA_QRC} ${T_RESOURCES})
+  add_executable(${name} ${T_SOURCES} ${res_sources})
+  target_link_libraries(${name} PRIVATE Qt6::Test ovt_test_support ${T_LIBS})
+  ovt_set_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,204 @@
+#include "ovt_testmain.h"
+
+#include "archive/sqlcipher/ovtsqlcipherdriver.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+class TestSqlCipherDriver : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+
+    QSqlDatabase open(const QString& name, const QString& file, const QString& key)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLCIPHER", name);
+        database.setDatabaseName(m_dir.filePath(file));
+        if (!database.open())
+            return database;
+        QSqlQuery(database).exec("PRAGMA key = '" + key + "'");
+        return database;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        OVTSqlCipherDriver::registerDriver();
+        OVTSqlCipherDriver::registerDriver(); // harmless twice
+        QVERIFY(QSqlDatabase::drivers().contains("QSQLCIPHER"));
+        m_db = open("main", "driver.db", "k1");
+        QVERIFY(m_db.isOpen());
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, i INTEGER, r REAL, s VARCHAR, "
+                       "b BLOB, d DATETIME)"));
+    }
+
+    void cleanupTestCase()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("main");
+    }
+
+    void boundValuesRoundTrip()
+    {
+        QSqlQuery insert(m_db);
+        QVERIFY(insert.prepare("INSERT INTO t (i, r, s, b, d) VALUES (:i, :r, :s, :b, :d)"));
+        const QByteArray blob("\x00\x01\xff", 3);
+        const QDateTime when(QDate(2026, 1, 2), QTime(3, 4, 5, 6), Qt::UTC);
+        insert.bindValue(":i", qint64(1) << 40);
+        insert.bindValue(":r", 2.5);
+        insert.bindValue(":s", QStringLiteral("O'Brien; DROP TABLE t; -- è"));
+        insert.bindValue(":b", blob);
+        insert.bindValue(":d", when);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        const qint64 id = insert.lastInsertId().toLongLong();
+        QVERIFY(id > 0);
+        QCOMPARE(insert.numRowsAffected(), 1);
+
+        QSqlQuery select(m_db);
+        QVERIFY(select.prepare("SELECT i, r, s, b, d, NULL FROM t WHERE id = ?"));
+        select.addBindValue(id);
+        QVERIFY(select.exec());
+        QVERIFY(select.next());
+        QCOMPARE(select.value(0).toLongLong(), qint64(1) << 40);
+        QCOMPARE(select.value(1).toDouble(), 2.5);
+        QCOMPARE(select.value(2).toString(), QStringLiteral("O'Brien; DROP TABLE t; -- è"));
+        QCOMPARE(select.value(3).toByteArray(), blob);
+        QCOMPARE(select.value(4).toDateTime(), when);
+        QVERIFY(select.isNull(5));
+        QCOMPARE(select.record().fieldName(2), QStringLiteral("s"));
+        QVERIFY(!select.next());
+    }
+
+    void repeatedNamedPlaceholder()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.prepare("SELECT :v + :v, :w"));
+        q.bindValue(":v", 20);
+        q.bindValue(":w", "x");
+        QVERIFY(q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 40);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("x"));
+        // A prepared statement runs again with new values.
+        q.bindValue(":v", 1);
+        QVERIFY(q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+    }
+
+    void navigation()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100) SELECT x FROM n"));
+        QVERIFY(q.seek(49));
+        QCOMPARE(q.value(0).toInt(), 50);
+        QVERIFY(q.previous());
+        QCOMPARE(q.value(0).toInt(), 49);
+        QVERIFY(q.last());
+        QCOMPARE(q.value(0).toInt(), 100);
+        QCOMPARE(q.at(), 99);
+        QVERIFY(q.first());
+        QCOMPARE(q.value(0).toInt(), 1);
+
+        QSqlQuery forward(m_db);
+        forward.setForwardOnly(true);
+        QVERIFY(forward.exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10) SELECT x FROM n"));
+        int sum = 0;
+        while (forward.next())
+            sum += forward.value(0).toInt();
+        QCOMPARE(sum, 55);
+
+        QSqlQueryModel model;
+        model.setQuery(QSqlQuery("SELECT id, s FROM t", m_db));
+        QVERIFY(!model.lastError().isValid());
+        QCOMPARE(model.columnCount(), 2);
+    }
+
+    void transactions()
+    {
+        QSqlQuery count(m_db);
+        auto rows = [&] {
+            count.exec("SELECT count(*) FROM t");
+            count.next();
+            return count.value(0).toInt();
+        };
+        const int before = rows();
+        QVERIFY(m_db.transaction());
+        QVERIFY(QSqlQuery(m_db).exec("INSERT INTO t (i) VALUES (1)"));
+        QCOMPARE(rows(), before + 1);
+        QVERIFY(m_db.rollback());
+        QCOMPARE(rows(), before);
+        QVERIFY(m_db.transaction());
+        QVERIFY(QSqlQuery(m_db).exec("INSERT INTO t (i) VALUES (1)"));
+        QVERIFY(m_db.commit());
+        QCOMPARE(rows(), before + 1);
+        QVERIFY(!m_db.commit()); // no transaction open
+        QVERIFY(m_db.lastError().databaseText().contains("no transaction"));
+    }
+
+    void errorsCarryTheDriverText()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(!q.exec("SELECT * FROM missing"));
+        QCOMPARE(q.lastError().type(), QSqlError::StatementError);
+        QVERIFY(q.lastError().databaseText().contains("no such table: missing"));
+        QVERIFY(!q.lastError().nativeErrorCode().isEmpty());
+
+        QVERIFY(q.prepare("SELECT ?"));
+        QVERIFY(!q.exec()); // no value bound
+        QVERIFY(q.lastError().driverText().contains("Parameter count mismatch"));
+    }
+
+    void commentOnlyStatementIsANoOp()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("-- nothing here\n"));
+        QVERIFY(!q.next());
+    }
+
+    void wrongKeyCannotRead()
+    {
+        {
+            QSqlDatabase other = open("wrong", "driver.db", "k2");
+            QSqlQuery q(other);
+            QVERIFY(!q.exec("SELECT count(*) FROM t"));
+            QVERIFY(q.lastError().databaseText().contains("not a database"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("wrong");
+    }
+
+    void closingFinalizesOpenStatements()
+    {
+        {
+            QSqlDatabase second = open("second", "driver.db", "k1");
+            QSqlQuery q(second);
+            QVERIFY(q.exec("SELECT id FROM t"));
+            QVERIFY(q.next());
+            second.close(); // must not crash or leave the handle busy
+            QVERIFY(!second.isOpen());
+            QVERIFY(!q.exec("SELECT 1"));
+        }
+        QSqlDatabase::removeDatabase("second");
+    }
+
+    void tablesAndRecord()
+    {
+        QVERIFY(m_db.tables().contains("t"));
+        const QSqlRecord rec = m_db.record("t");
+        QCOMPARE(rec.count(), 6);
+        QCOMPARE(rec.fieldName(5), QStringLiteral("d"));
+        QCOMPARE(m_db.primaryIndex("t").fieldName(0), QStringLiteral("id"));
+    }
+};
+
+OVT_TEST_MAIN(TestSqlCipherDriver)
+#include "tst_sqlcipherdriver.moc"

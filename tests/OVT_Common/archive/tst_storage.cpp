@@ -1,0 +1,567 @@
+#include "ovt_testmain.h"
+
+#include "archive/ovt_secretvalue.h"
+#include "archive/ovt_storage.h"
+#include "settings/configflags.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace ovt::test;
+
+namespace {
+
+struct ProbeRun
+{
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ProbeRun runProbe(const QString& command, const QString& answer = QString())
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!answer.isEmpty())
+        env.insert(QStringLiteral("OVT_PROBE_ANSWER"), answer);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(STORAGE_PROBE), {command});
+    process.waitForFinished(60000);
+    return {process.exitStatus(), process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString dataFile(const QString& name)
+{
+    return getDataLocationDirectory() + u'/' + name;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QByteArray garbage()
+{
+    return QByteArray(8192, '\x5a');
+}
+
+QVariant scalar(const QString& sql)
+{
+    QSqlQuery query(*storage::db());
+    if (!query.exec(sql) || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
+QString backupName(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyyMMddhhmmss")) + QLatin1String("_ovt5.db");
+}
+
+} // namespace
+
+class TestStorage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        removeDataFolder();
+        QDir().mkpath(getDataLocationDirectory());
+        ConfigFlags::reset();
+        storage::setVersionWarningHandler(nullptr);
+    }
+
+    void cleanup()
+    {
+        if (storage::db()->isOpen())
+            storage::backupDatabase();
+    }
+
+    void firstStartCreatesFoldersAndSchema()
+    {
+        const QString base = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).first();
+        QCOMPARE(getDataLocationDirectory(), base + u'5');
+        QVERIFY(!QFile::exists(storage::databasePath()));
+        QVERIFY(storage::initDirectories());
+        QVERIFY(storage::initDatabase());
+        for (const char* folder : {"storage", "backup", "faulty", "dicom"})
+            QVERIFY2(QFileInfo(dataFile(QLatin1String(folder))).isDir(), folder);
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+        QStringList tables = storage::db()->tables();
+        tables.sort();
+        QCOMPARE(tables, (QStringList{"dicom_server", "documents", "documents_files", "documents_previews",
+                                      "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
+                                      "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
+                                      "plugins", "protocols", "studies", "studies_protocols",
+                                      "systemtags_doctypes", "tags"}));
+    }
+
+    void initialRows()
+    {
+        QVERIFY(openFreshArchive());
+        QSqlQuery tags(*storage::db());
+        QVERIFY(tags.exec("SELECT id, id_ovt, name, description, creation_date, modification_date FROM tags ORDER BY id DESC"));
+        const QStringList names{"Anterior Left", "Anterior Right", "Posterior Left", "Posterior Right",
+                                "Lateral Left", "Lateral Right"};
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(tags.next());
+            QCOMPARE(tags.value(0).toInt(), -(i + 1));
+            QCOMPARE(tags.value(1).toString(), QStringLiteral("X50%1").arg(i + 1));
+            QCOMPARE(tags.value(2).toString(), names.at(i));
+            QCOMPARE(tags.value(3).toString(), QStringLiteral("description"));
+            QCOMPARE(tags.value(4).toString(), QStringLiteral("2010-01-01"));
+            QCOMPARE(tags.value(5).toString(), QStringLiteral("2010-01-01"));
+        }
+        QVERIFY(!tags.next());
+
+        QSqlQuery doctypes(*storage::db());
+        QVERIFY(doctypes.exec("SELECT id, systag_id, doctype FROM systemtags_doctypes ORDER BY id"));
+        const QStringList types{"IMT", "Plaque", "StiffnessAndIMT"};
+        for (int i = 0; i < 18; ++i) {
+            QVERIFY(doctypes.next());
+            QCOMPARE(doctypes.value(0).toInt(), i + 1);
+            QCOMPARE(doctypes.value(1).toInt(), -(i % 6 + 1));
+            QCOMPARE(doctypes.value(2).toString(), types.at(i / 6));
+        }
+        QVERIFY(!doctypes.next());
+
+        const QStringList empty{"documents", "documents_files", "documents_previews", "documents_tags", "files",
+                                "institutes", "lastinstitute", "laststudydata", "lastlog", "lastprotocols",
+                                "lastimport", "operators", "patients", "plugins", "protocols", "studies",
+                                "studies_protocols", "dicom_server"};
+        for (const QString& table : empty)
+            QVERIFY2(scalar("SELECT count(*) FROM " + table).toInt() == 0, qPrintable(table));
+    }
+
+    void foreignKeysAndCascades_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("onDelete");
+        QTest::newRow("documents.study_id") << "documents" << "study_id" << "studies" << "CASCADE";
+        QTest::newRow("documents.creator_id") << "documents" << "creator_id" << "operators" << "NO ACTION";
+        QTest::newRow("documents.last_modifier_id") << "documents" << "last_modifier_id" << "operators" << "NO ACTION";
+        QTest::newRow("documents_files.document_id") << "documents_files" << "document_id" << "documents" << "CASCADE";
+        QTest::newRow("documents_files.file_id") << "documents_files" << "file_id" << "files" << "CASCADE";
+        QTest::newRow("documents_previews.document_id") << "documents_previews" << "document_id" << "documents" << "CASCADE";
+        QTest::newRow("documents_tags.document_id") << "documents_tags" << "document_id" << "documents" << "CASCADE";
+        QTest::newRow("documents_tags.tag_id") << "documents_tags" << "tag_id" << "tags" << "CASCADE";
+        QTest::newRow("files.study_id") << "files" << "study_id" << "studies" << "CASCADE";
+        QTest::newRow("lastinstitute.inst_id") << "lastinstitute" << "inst_id" << "institutes" << "CASCADE";
+        QTest::newRow("lastprotocols.protocol_id") << "lastprotocols" << "protocol_id" << "protocols" << "CASCADE";
+        QTest::newRow("lastimport.study_id") << "lastimport" << "study_id" << "studies" << "CASCADE";
+        QTest::newRow("studies.plugin_uuid") << "studies" << "plugin_uuid" << "plugins" << "NO ACTION";
+        QTest::newRow("studies.patient_id") << "studies" << "patient_id" << "patients" << "NO ACTION";
+        QTest::newRow("studies.institute_id") << "studies" << "institute_id" << "institutes" << "NO ACTION";
+        QTest::newRow("studies.creator_id") << "studies" << "creator_id" << "operators" << "NO ACTION";
+        QTest::newRow("studies_protocols.study_id") << "studies_protocols" << "study_id" << "studies" << "CASCADE";
+        QTest::newRow("studies_protocols.protocol_id") << "studies_protocols" << "protocol_id" << "protocols" << "CASCADE";
+        QTest::newRow("systemtags_doctypes.systag_id") << "systemtags_doctypes" << "systag_id" << "tags" << "CASCADE";
+    }
+
+    void foreignKeysAndCascades()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, target);
+        QFETCH(QString, onDelete);
+        QVERIFY(openFreshArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA foreign_key_list(%1)").arg(table)));
+        bool found = false;
+        while (query.next()) {
+            if (query.value(3).toString() != column)
+                continue;
+            found = true;
+            QCOMPARE(query.value(2).toString(), target);
+            QCOMPARE(query.value(6).toString(), onDelete);
+        }
+        QVERIFY(found);
+    }
+
+    void uniquenessRules()
+    {
+        QVERIFY(openFreshArchive());
+        QSqlQuery q(*storage::db());
+        // Only the creating run enforces references; the later ones never do.
+        QVERIFY(q.exec("PRAGMA foreign_keys = OFF"));
+        // The "last used" tables replace a row whose key is present already.
+        QVERIFY(q.exec("INSERT INTO lastlog (username) VALUES ('anna')"));
+        QVERIFY(q.exec("INSERT INTO lastlog (username) VALUES ('anna')"));
+        QCOMPARE(scalar("SELECT count(*) FROM lastlog").toInt(), 1);
+        QVERIFY(q.exec("INSERT INTO institutes (id_ovt, name, creation_date, modification_date) VALUES ('X1', 'I', 'd', 'd')"));
+        QVERIFY(q.exec("INSERT INTO lastinstitute (inst_id) VALUES (1)"));
+        QVERIFY(q.exec("INSERT INTO lastinstitute (inst_id) VALUES (1)"));
+        QCOMPARE(scalar("SELECT count(*) FROM lastinstitute").toInt(), 1);
+        QCOMPARE(scalar("SELECT id FROM lastinstitute").toInt(), 2);
+        QVERIFY(q.exec("INSERT INTO lastprotocols (protocol_id) VALUES (7)"));
+        QVERIFY(q.exec("INSERT INTO lastprotocols (protocol_id) VALUES (7)"));
+        QVERIFY(q.exec("INSERT INTO lastimport (study_id) VALUES (3)"));
+        QVERIFY(q.exec("INSERT INTO lastimport (study_id) VALUES (3)"));
+        QCOMPARE(scalar("SELECT count(*) FROM lastprotocols").toInt() + scalar("SELECT count(*) FROM lastimport").toInt(), 2);
+
+        // At most one DICOM server row, with id 1.
+        QVERIFY(!q.exec("INSERT INTO dicom_server (id, address) VALUES (2, 'h')"));
+        QVERIFY(q.exec("INSERT INTO dicom_server (id, address) VALUES (1, 'h')"));
+        QVERIFY(!q.exec("INSERT INTO dicom_server (id, address) VALUES (1, 'h')"));
+
+        // Names and id codes that must be unique.
+        QVERIFY(!q.exec("INSERT INTO institutes (id_ovt, name, creation_date, modification_date) VALUES ('X2', 'I', 'd', 'd')"));
+        QVERIFY(q.lastError().databaseText().contains("UNIQUE"));
+        QVERIFY(!q.exec("INSERT INTO tags (id_ovt, name, creation_date, modification_date) VALUES ('X9', 'Lateral Left', 'd', 'd')"));
+        QVERIFY(!q.exec("INSERT INTO tags (id_ovt, name, creation_date, modification_date) VALUES ('X501', 'new', 'd', 'd')"));
+        QVERIFY(q.exec("INSERT INTO protocols (id_ovt, name, creation_date, modification_date) VALUES ('X1', 'P', 'd', 'd')"));
+        QVERIFY(!q.exec("INSERT INTO protocols (id_ovt, name, creation_date, modification_date) VALUES ('X1', 'Q', 'd', 'd')"));
+        QVERIFY(!q.exec("INSERT INTO protocols (id_ovt, name, creation_date, modification_date) VALUES ('X2', 'P', 'd', 'd')"));
+        QVERIFY(q.exec("INSERT INTO patients (id_ovt, creation_date, modification_date) VALUES ('P1', 'd', 'd')"));
+        QVERIFY(!q.exec("INSERT INTO patients (id_ovt, creation_date, modification_date) VALUES ('P1', 'd', 'd')"));
+    }
+
+    void archiveIsEncrypted()
+    {
+        QVERIFY(openFreshArchive());
+        closeArchive();
+        const QString path = storage::databasePath();
+        QVERIFY(!readFile(path).startsWith(QByteArray("SQLite format 3", 16)));
+
+        QProcess plain;
+        plain.start(QStringLiteral("sqlite3"), {path, QStringLiteral("SELECT count(*) FROM tags;")});
+        QVERIFY2(plain.waitForFinished(30000), "sqlite3 (Debian package sqlite3) must be installed");
+        QVERIFY(plain.exitCode() != 0);
+        QVERIFY(QString::fromLocal8Bit(plain.readAllStandardError()).contains("not a database"));
+
+        QProcess keyed;
+        keyed.start(QStringLiteral("sqlcipher"), {path});
+        QVERIFY2(keyed.waitForStarted(30000), "sqlcipher (Debian package sqlcipher) must be installed");
+        keyed.write("PRAGMA key = 'lamber_tessoring';\nSELECT count(*) FROM tags;\n");
+        keyed.closeWriteChannel();
+        QVERIFY(keyed.waitForFinished(30000));
+        QCOMPARE(QString::fromLocal8Bit(keyed.readAllStandardOutput()).trimmed().split('\n').last(), QStringLiteral("6"));
+    }
+
+    void emptyFileIsNewArchive()
+    {
+        writeBytes(storage::databasePath(), QByteArray());
+        QVERIFY(storage::initDirectories());
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+        QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
+    }
+
+    void currentArchiveOpensUnchanged()
+    {
+        QVERIFY(writeArchive(storage::databasePath(), 501));
+        bool asked = false;
+        storage::setVersionWarningHandler([&](int, int) { return asked = true; });
+        QVERIFY(storage::initDirectories());
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(!asked);
+        QVERIFY(!log.contains("Database updated"));
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+    }
+
+    void olderArchiveIsUpgraded_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("500") << 500;
+        QTest::newRow("402") << 402;
+        QTest::newRow("0") << 0;
+    }
+
+    void olderArchiveIsUpgraded()
+    {
+        QFETCH(int, version);
+        QVERIFY(writeArchive(storage::databasePath(), version, false));
+        QVERIFY(!readTables(storage::databasePath()).contains("dicom_server"));
+        QVERIFY(storage::initDirectories());
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains("Database updated to version 501"));
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+        QVERIFY(storage::db()->tables().contains("dicom_server"));
+        QCOMPARE(scalar("SELECT count(*) FROM tags").toInt(), 6);
+    }
+
+    void failingUpgradeLeavesFileUnchanged()
+    {
+        // dicom_server exists already, so the upgrade statement fails.
+        QVERIFY(writeArchive(storage::databasePath(), 500, true));
+        const QByteArray before = readFile(storage::databasePath());
+        const ProbeRun run = runProbe(QStringLiteral("init"));
+        QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(run.err.contains("F-> Updating DB Failed"), qPrintable(run.err));
+        QVERIFY(run.err.contains("DB Update"));
+        QCOMPARE(readFile(storage::databasePath()), before);
+        QCOMPARE(readUserVersion(storage::databasePath()), 500);
+    }
+
+    void newerArchiveAsks_data()
+    {
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("flag on") << true;
+        QTest::newRow("flag off") << false;
+    }
+
+    void newerArchiveAsks()
+    {
+        QFETCH(bool, flag);
+        ConfigFlags::set("CHECK_DATABASE_VERSION", flag);
+        QVERIFY(writeArchive(storage::databasePath(), 502));
+        QList<QPair<int, int>> asked;
+        storage::setVersionWarningHandler([&](int archive, int program) {
+            asked.append({archive, program});
+            return true;
+        });
+        QVERIFY(storage::initDirectories());
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(asked.size(), flag ? 1 : 0);
+        if (flag)
+            QCOMPARE(asked.first(), qMakePair(502, 501));
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 502);
+        QVERIFY(storage::db()->tables().contains("dicom_server"));
+    }
+
+    void newerArchiveBox_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("cancel quits") << "cancel" << 0 << false;
+        QTest::newRow("ok opens") << "ok" << 0 << true;
+    }
+
+    void newerArchiveBox()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(bool, opened);
+        QVERIFY(writeArchive(storage::databasePath(), 502));
+        const ProbeRun run = runProbe(QStringLiteral("init"), answer);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.code, exitCode);
+        QVERIFY2(run.out.contains("BOX Your archive has been modified by a more recent version of Orvanta<br><br>"
+                                  "Your archive version is: 502<br>Current software version is: 501<br><br>"
+                                  "This can cause software malfunction and data loss<br>"),
+                 qPrintable(run.out));
+        QCOMPARE(run.out.contains("OPENED 1"), opened);
+        QCOMPARE(readUserVersion(storage::databasePath()), 502);
+    }
+
+    void versionBoxText()
+    {
+        // The box itself, built and answered without a click.
+        QTimer::singleShot(0, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("<b>ARCHIVE VERSION WARNING</b>"));
+            QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+            box->reject();
+        });
+        QVERIFY(!storage::showVersionWarningBox(502, 501));
+    }
+
+    void damagedArchiveRecoversFromNewestSoundBackup()
+    {
+        QVERIFY(storage::initDirectories());
+        writeBytes(storage::databasePath(), garbage());
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString newest = storage::backupDir().filePath(backupName(now.addDays(-1)));
+        const QString second = storage::backupDir().filePath(backupName(now.addDays(-2)));
+        const QString third = storage::backupDir().filePath(backupName(now.addDays(-3)));
+        writeBytes(newest, garbage());
+        QVERIFY(writeArchive(second, 500, false));
+        QVERIFY(writeArchive(third, 501));
+        const QByteArray secondBytes = readFile(second);
+
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains("Database file is NOT consistent!"));
+        QVERIFY(log.contains(QFileInfo(newest).absoluteFilePath() + " is inconsitent"));
+        QVERIFY(log.contains(QFileInfo(second).absoluteFilePath() + " is consistent, recovering"));
+        // The recovered copy went through the version step.
+        QVERIFY(log.contains("Database updated to version 501"));
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+        QCOMPARE(storage::faultyDir().entryList({"*_ovt5.db"}, QDir::Files).size(), 1);
+        QCOMPARE(readFile(storage::faultyDir().entryInfoList({"*_ovt5.db"}).first().absoluteFilePath()), garbage());
+        for (const QString& backup : {newest, second, third})
+            QVERIFY(QFile::exists(backup));
+        QCOMPARE(readFile(second), secondBytes);
+    }
+
+    void emptyBackupIsNotSound()
+    {
+        QVERIFY(storage::initDirectories());
+        writeBytes(storage::databasePath(), garbage());
+        const QDateTime now = QDateTime::currentDateTime();
+        writeBytes(storage::backupDir().filePath(backupName(now.addDays(-1))), QByteArray());
+        QVERIFY(writeArchive(storage::backupDir().filePath(backupName(now.addDays(-2))), 501));
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(scalar("SELECT count(*) FROM tags").toInt(), 6);
+    }
+
+    void damagedArchiveWithoutBackupEnds()
+    {
+        QVERIFY(storage::initDirectories());
+        writeBytes(storage::databasePath(), garbage());
+        writeBytes(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1))), garbage());
+        const ProbeRun run = runProbe(QStringLiteral("init"));
+        QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(run.err.contains("F-> DB was corrupted and no valid backup could be found"), qPrintable(run.err));
+        QVERIFY(!QFile::exists(storage::databasePath()));
+        QCOMPARE(storage::faultyDir().entryList({"*_ovt5.db"}, QDir::Files).size(), 1);
+    }
+
+    void exitWritesBackup()
+    {
+        QVERIFY(openFreshArchive());
+        QSqlQuery(*storage::db()).exec("INSERT INTO plugins (uuid, name, version) VALUES ('u', 'n', 'v')");
+        const QString stamp = QDateTime::currentDateTime().toString("yyyyMMddhhmmss");
+        storage::backupDatabase();
+        const QStringList backups = storage::backupDir().entryList({"*.db"}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(QRegularExpression("^\\d{14}_ovt5\\.db$").match(backups.first()).hasMatch());
+        QVERIFY(backups.first().left(14) >= stamp);
+        // The copy holds what was written through the log before the exit.
+        const QString copy = storage::backupDir().filePath(backups.first());
+        QVERIFY(storage::isDBConsistent(QFile(copy)));
+        QVERIFY(!storage::db()->isOpen());
+        QSqlQuery after(*storage::db());
+        QVERIFY(!after.exec("SELECT 1"));
+
+        QFile::copy(copy, storage::databasePath() + ".check");
+        QVERIFY(readTables(storage::databasePath() + ".check").contains("plugins"));
+    }
+
+    void twoExitsInOneSecondKeepOneBackup()
+    {
+        QVERIFY(openFreshArchive());
+        QDateTime start = QDateTime::currentDateTime();
+        storage::backupDatabase();
+        QVERIFY(storage::initDatabase());
+        storage::backupDatabase();
+        if (QDateTime::currentDateTime().toSecsSinceEpoch() != start.toSecsSinceEpoch())
+            QSKIP("the two exits fell into different seconds");
+        QCOMPARE(storage::backupDir().entryList({"*.db"}, QDir::Files).size(), 1);
+    }
+
+    void thinning_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("kept"); // ages in days that stay
+        QList<int> all30, workedExample;
+        for (int age = 0; age < 30; ++age)
+            all30 << age;
+        workedExample = all30;
+        workedExample << 30 << 31 << 32 << 33 << 34 << 35;
+        QTest::newRow("30 backups: nothing deleted") << 30 << all30;
+        QTest::newRow("40 daily backups") << 40 << workedExample;
+    }
+
+    void thinning()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, kept);
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int age = 0; age < count; ++age) {
+            QFile file(dir.filePath(backupName(now.addDays(-age))));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        MessageCatcher log;
+        storage::thinBackups(QDir(dir.path()), now);
+        QList<int> ages;
+        for (const QFileInfo& info : QDir(dir.path()).entryInfoList({"*.db"}, QDir::Files, QDir::Name | QDir::Reversed))
+            ages << int(QDateTime::fromString(info.fileName().left(14), "yyyyMMddhhmmss").date().daysTo(now.date()));
+        QCOMPARE(ages, kept);
+        if (count == 40) {
+            QVERIFY(log.contains("Mainteined Database " + now.addDays(-35).toString("yyyyMMddhhmmss") +
+                                 "  daysOld: 35  oldBackupNumber: 5"));
+            QVERIFY(log.contains("Deleted Database    " + now.addDays(-36).toString("yyyyMMddhhmmss") +
+                                 "  daysOld: 36  oldBackupNumber: 6"));
+        }
+    }
+
+    void thinningKeepsAtMostTenOlder()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTime();
+        // 30 recent ones, then one a month for four years.
+        for (int i = 0; i < 30; ++i)
+            QFile(dir.filePath(backupName(now.addSecs(-i)))).open(QIODevice::WriteOnly);
+        for (int month = 1; month <= 48; ++month)
+            QFile(dir.filePath(backupName(now.addMonths(-month)))).open(QIODevice::WriteOnly);
+        storage::thinBackups(QDir(dir.path()), now);
+        QCOMPARE(QDir(dir.path()).entryList({"*.db"}, QDir::Files).size(), 40);
+    }
+
+    void studyFolders()
+    {
+        QVERIFY(storage::initDirectories());
+        QVERIFY(!moveAsideStudyDir(7));
+        QVERIFY(storage::storageDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+        const QDir study = getStudyDir(7);
+        QVERIFY(study.exists());
+        QCOMPARE(study.path(), storage::storageDir().filePath("7"));
+        QVERIFY(moveAsideStudyDir(7));
+        QVERIFY(!QFileInfo::exists(storage::storageDir().filePath("7")));
+        const QStringList moved = storage::storageDir().entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(moved.size(), 1);
+        QVERIFY(QRegularExpression("^7_\\d{14}$").match(moved.first()).hasMatch());
+        QCOMPARE(storage::getCustomizationsDirPath(), QStringLiteral("../Resources/customizations"));
+    }
+
+    void scriptRunnerSkipsBlankPartsAndKeepsComments()
+    {
+        QVERIFY(openFreshArchive());
+        QVERIFY(storage::runScript(*storage::db(), ":/fixtures/comments.sql", "test", "test"));
+        QCOMPARE(scalar("SELECT sum(a) FROM t1").toInt(), 3);
+    }
+
+    void queryFailedReport()
+    {
+        QVERIFY(openFreshArchive());
+        QSqlQuery bound(*storage::db());
+        bound.prepare("INSERT INTO operators (id_ovt, username, password, creation_date) VALUES (:i, :u, :p, :d)");
+        bound.bindValue(":i", "X1");
+        bound.bindValue(":u", "anna");
+        bound.bindValue(":p", storage::secret("5f4dcc3b5aa765d61d8327deb882cf99"));
+        bound.bindValue(":d", QVariant()); // NOT NULL: the insert fails
+        QVERIFY(!bound.exec());
+        MessageCatcher log;
+        storage::queryFailed("User::insert()", bound);
+        const QStringList lines = log.messages();
+        QCOMPARE(lines.size(), 6);
+        QVERIFY(lines.at(0).startsWith("Error executing query:  \"INSERT INTO operators"));
+        QVERIFY(lines.at(1).startsWith("Error details:  \"User::insert()\"  -  QSqlError(\"1299\""));
+        QVERIFY(lines.at(1).contains("NOT NULL"));
+        QCOMPARE(lines.at(2), QStringLiteral("Bound value:  \"X1\""));
+        QCOMPARE(lines.at(3), QStringLiteral("Bound value:  \"anna\""));
+        QCOMPARE(lines.at(4), QStringLiteral("Bound value:  ********"));
+        QVERIFY(!lines.join('\n').contains("5f4dcc3b"));
+    }
+
+    void secretValuesAreStoredAsThemselves()
+    {
+        QVERIFY(openFreshArchive());
+        QSqlQuery insert(*storage::db());
+        QVERIFY(insert.prepare("INSERT INTO operators (id_ovt, username, password, creation_date, modification_date) "
+                               "VALUES ('X1', 'anna', :p, 'd', 'd')"));
+        insert.bindValue(":p", storage::secret("digest"));
+        QVERIFY(insert.exec());
+        QCOMPARE(scalar("SELECT password FROM operators").toString(), QStringLiteral("digest"));
+    }
+};
+
+OVT_TEST_MAIN(TestStorage)
+#include "tst_storage.moc"

@@ -1,0 +1,121 @@
+#include "ovt_testmain.h"
+
+#include "archive/ovt_storage.h"
+
+#include <QProcess>
+
+using namespace ovt::test;
+
+namespace {
+
+struct Run
+{
+    QProcess::ExitStatus status;
+    QString out;
+    QString err;
+};
+
+Run probe(const QString& command)
+{
+    QProcess process;
+    process.start(QStringLiteral(STORAGE_PROBE), {command});
+    process.waitForFinished(60000);
+    return {process.exitStatus(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QDir logDir()
+{
+    return QDir(getDataLocationDirectory() + "/log");
+}
+
+QStringList logFiles()
+{
+    return logDir().entryList({"*log.txt"}, QDir::Files, QDir::Name);
+}
+
+const QString timePattern = QStringLiteral("\\d{4}-\\d{2}-\\d{2}  \\d{2}:\\d{2}:\\d{2}\\.\\d{3}");
+
+} // namespace
+
+class TestStorageLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { removeDataFolder(); }
+
+    void fileName()
+    {
+        const QString name = storage::getLogFileName();
+        QVERIFY2(QRegularExpression("^" + QRegularExpression::escape(getDataLocationDirectory()) +
+                                    "/log/\\d{14}_log\\.txt$").match(name).hasMatch(), qPrintable(name));
+    }
+
+    void linesOfOneRun()
+    {
+        const Run run = probe("log");
+        QCOMPARE(run.status, QProcess::NormalExit);
+        const QStringList files = logFiles();
+        QCOMPARE(files.size(), 1);
+        const QStringList lines = QString::fromLocal8Bit(readFile(logDir().filePath(files.first()))).split('\n');
+        QVERIFY(QRegularExpression("^Software starter at: " + timePattern + "$").match(lines.first()).hasMatch());
+        QCOMPARE(lines.last(), QString()); // every line ends with a line break
+
+        const QString source = QStringLiteral(" \\(storage_probe\\.cpp:\\d+\\)$");
+        const QList<QPair<QString, QString>> expected{{"D", "probe debug"},    {"I", "probe info"},
+                                                      {"W", "probe warning"},  {"C", "probe critical"},
+                                                      {"D", "Closing log file"}};
+        QCOMPARE(lines.size(), expected.size() + 2);
+        for (int i = 0; i < expected.size(); ++i) {
+            const QRegularExpression line("^" + timePattern + " " + expected.at(i).first + "-> " +
+                                          QRegularExpression::escape(expected.at(i).second) + "(" + source + "|" +
+                                          " \\(ovt_storage_log\\.cpp:\\d+\\)$)");
+            QVERIFY2(line.match(lines.at(i + 1)).hasMatch(), qPrintable(lines.at(i + 1)));
+        }
+
+        // Standard error: the same lines without the source, and what comes after the close.
+        const QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
+        QVERIFY(QRegularExpression("^" + timePattern + " D-> probe debug$").match(err.first()).hasMatch());
+        QVERIFY(err.last().endsWith("D-> probe after close"));
+        QVERIFY(err.contains(err.at(err.size() - 2)) && err.at(err.size() - 2).endsWith("D-> Log file closed"));
+    }
+
+    void fatalEndsProcess()
+    {
+        const Run run = probe("fatal");
+        QCOMPARE(run.status, QProcess::CrashExit);
+        const QString file = QString::fromLocal8Bit(readFile(logDir().filePath(logFiles().first())));
+        QVERIFY(QRegularExpression(timePattern + " F-> probe fatal \\(storage_probe\\.cpp:\\d+\\)\n$")
+                    .match(file).hasMatch());
+        QVERIFY(run.err.contains("F-> probe fatal\n"));
+    }
+
+    void thinning_data()
+    {
+        QTest::addColumn<int>("present");
+        QTest::addColumn<int>("deleted");
+        QTest::newRow("199 present") << 199 << 0;
+        QTest::newRow("200 present") << 200 << 1;
+        QTest::newRow("205 present") << 205 << 6;
+    }
+
+    void thinning()
+    {
+        QFETCH(int, present);
+        QFETCH(int, deleted);
+        QVERIFY(logDir().mkpath("."));
+        const QDateTime first = QDateTime::currentDateTime().addYears(-1);
+        QStringList old;
+        for (int i = 0; i < present; ++i) {
+            old << first.addSecs(i).toString("yyyyMMddhhmmss") + "_log.txt";
+            QFile(logDir().filePath(old.last())).open(QIODevice::WriteOnly);
+        }
+        QVERIFY(probe("log").status == QProcess::NormalExit);
+        const QStringList files = logFiles();
+        QCOMPARE(files.size(), present + 1 - deleted);
+        QCOMPARE(files.first(), old.at(deleted));
+    }
+};
+
+OVT_TEST_MAIN(TestStorageLog)
+#include "tst_storagelog.moc"

@@ -1,0 +1,188 @@
+#include "ovt_testsupport.h"
+
+#include "archive/ovt_storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+
+namespace {
+
+QTemporaryDir*& rootDir()
+{
+    static QTemporaryDir* dir = nullptr;
+    return dir;
+}
+
+QMutex s_catchMutex;
+QStringList* s_caught = nullptr;
+QtMessageHandler s_previous = nullptr;
+
+void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    {
+        QMutexLocker lock(&s_catchMutex);
+        if (s_caught)
+            s_caught->append(message);
+    }
+    if (s_previous)
+        s_previous(type, context, message);
+}
+
+} // namespace
+
+namespace ovt::test {
+
+QString isolateUserFolders()
+{
+    if (!rootDir()) {
+        rootDir() = new QTemporaryDir(QDir::tempPath() + QLatin1String("/ovt-test-XXXXXX"));
+        const QString root = rootDir()->path();
+        for (const char* sub : {"data", "config", "cache", "tmp", "home", "runtime"})
+            QDir().mkpath(root + u'/' + QLatin1String(sub));
+        QFile::setPermissions(root + QLatin1String("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", (root + QLatin1String("/runtime")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (root + QLatin1String("/data")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (root + QLatin1String("/config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", (root + QLatin1String("/cache")).toLocal8Bit());
+        qputenv("HOME", (root + QLatin1String("/home")).toLocal8Bit());
+        qputenv("TMPDIR", (root + QLatin1String("/tmp")).toLocal8Bit());
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return rootDir()->path();
+}
+
+QString userFoldersRoot()
+{
+    return rootDir() ? rootDir()->path() : QString();
+}
+
+void removeDataFolder()
+{
+    QDir(getDataLocationDirectory()).removeRecursively();
+}
+
+struct MessageCatcher::Private
+{
+    QStringList messages;
+};
+
+MessageCatcher::MessageCatcher() : d(new Private)
+{
+    QMutexLocker lock(&s_catchMutex);
+    s_caught = &d->messages;
+    s_previous = qInstallMessageHandler(catchMessage);
+}
+
+MessageCatcher::~MessageCatcher()
+{
+    {
+        QMutexLocker lock(&s_catchMutex);
+        s_caught = nullptr;
+    }
+    qInstallMessageHandler(s_previous);
+    delete d;
+}
+
+QStringList MessageCatcher::messages() const
+{
+    QMutexLocker lock(&s_catchMutex);
+    return d->messages;
+}
+
+bool MessageCatcher::contains(const QString& text) const
+{
+    const QStringList all = messages();
+    for (const QString& message : all) {
+        if (message.contains(text))
+            return true;
+    }
+    return false;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace ovt::test
+
+#include "archive/sqlcipher/ovtsqlcipherdriver.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+// Runs `work` on a keyed connection of its own to `path`.
+template <typename Work>
+auto withConnection(const QString& path, Work work)
+{
+    OVTSqlCipherDriver::registerDriver();
+    const QString name = QStringLiteral("ovt-test-fixture");
+    auto run = [&] {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), name);
+        database.setDatabaseName(path);
+        database.open();
+        QString key = storage::archiveKey();
+        key.replace(u'\'', QLatin1String("''"));
+        QSqlQuery(database).exec(QStringLiteral("PRAGMA key = '%1'").arg(key));
+        auto result = work(database);
+        database.close();
+        return result;
+    };
+    auto result = run();
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+} // namespace
+
+namespace ovt::test {
+
+bool openFreshArchive()
+{
+    removeDataFolder();
+    QDir().mkpath(getDataLocationDirectory());
+    return storage::initDirectories() && storage::initDatabase();
+}
+
+void closeArchive()
+{
+    storage::backupDatabase();
+}
+
+bool writeArchive(const QString& path, int userVersion, bool withDicomServer)
+{
+    QFile::remove(path);
+    return withConnection(path, [&](QSqlDatabase& database) {
+        if (!storage::runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("fixture"), "fixture"))
+            return false;
+        QSqlQuery query(database);
+        if (!withDicomServer && !query.exec(QStringLiteral("DROP TABLE dicom_server")))
+            return false;
+        return query.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersion));
+    });
+}
+
+int readUserVersion(const QString& path)
+{
+    return withConnection(path, [](QSqlDatabase& database) {
+        QSqlQuery query(database);
+        return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() ? query.value(0).toInt() : -1;
+    });
+}
+
+QStringList readTables(const QString& path)
+{
+    return withConnection(path, [](QSqlDatabase& database) {
+        QStringList tables = database.tables();
+        tables.sort();
+        return tables;
+    });
+}
+
+} // namespace ovt::test

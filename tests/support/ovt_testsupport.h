@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ovt::test {
+
+// Points the per-user data, config, cache and temporary locations at a folder of this process's
+// own; call before the application object exists. Returns that folder.
+QString isolateUserFolders();
+
+// The folder isolateUserFolders() made.
+QString userFoldersRoot();
+
+// Removes the versioned data folder and everything in it.
+void removeDataFolder();
+
+// Collects the messages logged while it lives (text only), then restores the previous handler.
+class MessageCatcher
+{
+public:
+    MessageCatcher();
+    ~MessageCatcher();
+    QStringList messages() const;
+    bool contains(const QString& text) const;
+
+private:
+    struct Private;
+    Private* d;
+};
+
+QByteArray readFile(const QString& path);
+
+} // namespace ovt::test
+
+namespace ovt::test {
+
+// An archive for a test: the data folder is emptied and a new archive created and opened.
+bool openFreshArchive();
+// Closes the archive as the program's exit does (with its backup).
+void closeArchive();
+
+// Writes an encrypted archive file at `path` from the creation script, then sets its schema version;
+// `withDicomServer` false drops the table an older schema lacks. No archive connection stays open.
+bool writeArchive(const QString& path, int userVersion, bool withDicomServer = true);
+// Schema version and table names of an archive file, read through a connection of its own.
+int readUserVersion(const QString& path);
+QStringList readTables(const QString& path);
+
+} // namespace ovt::test
