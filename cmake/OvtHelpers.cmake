@@ -24,3 +24,18 @@ function(ovt_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
+# A QBENCHMARK executable. ctest runs it once in a short mode (one iteration, label "benchmark") so that
+# it keeps building and running; run it by hand for the real figures.
+function(ovt_add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  set(res_sources)
+  qt_add_resources(res_sources ${OVT_SCHEMA_QRC} ${B_RESOURCES})
+  add_executable(${name} ${B_SOURCES} ${res_sources})
+  target_link_libraries(${name} PRIVATE Qt6::Test ovt_test_support ${B_LIBS})
+  ovt_set_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name} -iterations 1)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OVT_BENCHMARK_SHORT=1"
+                                          LABELS benchmark TIMEOUT 600)
+endfunction()
