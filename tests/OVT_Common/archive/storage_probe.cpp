@@ -1,7 +1,8 @@
 // Runs one start-up step in a process of its own, for the paths that end the process.
-// Usage: storage_probe init | log | fatal. The caller sets the user folders in the environment.
+// Usage: storage_probe init | log | fatal | common. The caller sets the user folders in the environment.
 
 #include "archive/ovt_storage.h"
+#include "ovt_common.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,6 +68,15 @@ int main(int argc, char** argv)
         storage::closeLog();
         return opened ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: storage_probe init|log|fatal\n");
+    if (command == QLatin1String("common")) {
+        // A whole run of the library as the program makes it.
+        QDir().mkpath(getDataLocationDirectory());
+        storage::initLog();
+        OVTCommon::init(nullptr);
+        OVTCommon::uninit();
+        qDebug() << "after uninit";
+        return 0;
+    }
+    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common\n");
     return 2;
 }

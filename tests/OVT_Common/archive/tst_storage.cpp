@@ -443,6 +443,23 @@ private slots:
         QVERIFY(readTables(storage::databasePath() + ".check").contains("plugins"));
     }
 
+    void libraryRunLeavesBackupAndClosedLog()
+    {
+        const ProbeRun run = runProbe(QStringLiteral("common"));
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.code, 0);
+        for (const char* folder : {"storage", "backup", "faulty", "dicom", "log"})
+            QVERIFY2(QFileInfo(dataFile(QLatin1String(folder))).isDir(), folder);
+        QCOMPARE(storage::backupDir().entryList({"*_ovt5.db"}, QDir::Files).size(), 1);
+        const QStringList logs = QDir(dataFile("log")).entryList({"*log.txt"}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QStringList lines =
+            QString::fromLocal8Bit(readFile(dataFile("log/" + logs.first()))).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(lines.at(1).contains("D-> OVTCommon::init()"));
+        QVERIFY2(lines.last().contains("D-> Closing log file"), qPrintable(lines.last()));
+        QVERIFY(run.err.contains("D-> after uninit"));
+    }
+
     void twoExitsInOneSecondKeepOneBackup()
     {
         QVERIFY(openFreshArchive());
