@@ -171,36 +171,37 @@ QStringList OVTSqlCipherDriver::tables(QSql::TableType type) const
     return names;
 }
 
-QSqlRecord OVTSqlCipherDriver::record(const QString& tableName) const
+void OVTSqlCipherDriver::forEachColumn(const QString& tableName,
+                                       const std::function<void(const QSqlQuery&)>& visit) const
 {
-    QSqlRecord rec;
     if (!isOpen())
-        return rec;
+        return;
     QSqlQuery query(createResult());
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(escapeIdentifier(tableName, TableName))))
-        return rec;
-    while (query.next()) {
-        QSqlField field(query.value(1).toString(), QMetaType(), tableName);
-        field.setRequired(query.value(3).toInt() != 0);
+        return;
+    while (query.next())
+        visit(query);
+}
+
+QSqlRecord OVTSqlCipherDriver::record(const QString& tableName) const
+{
+    QSqlRecord rec;
+    forEachColumn(tableName, [&](const QSqlQuery& column) {
+        QSqlField field(column.value(1).toString(), QMetaType(), tableName);
+        field.setRequired(column.value(3).toInt() != 0);
         rec.append(field);
-    }
+    });
     return rec;
 }
 
 QSqlIndex OVTSqlCipherDriver::primaryIndex(const QString& tableName) const
 {
     QSqlIndex index(tableName);
-    if (!isOpen())
-        return index;
-    QSqlQuery query(createResult());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(escapeIdentifier(tableName, TableName))))
-        return index;
-    while (query.next()) {
-        if (query.value(5).toInt() > 0)
-            index.append(QSqlField(query.value(1).toString(), QMetaType(), tableName));
-    }
+    forEachColumn(tableName, [&](const QSqlQuery& column) {
+        if (column.value(5).toInt() > 0)
+            index.append(QSqlField(column.value(1).toString(), QMetaType(), tableName));
+    });
     return index;
 }
 

@@ -3,8 +3,11 @@
 #include "ovt_common_global.h"
 
 #include <QList>
+
+#include <functional>
 #include <QSqlDriver>
 
+class QSqlQuery;
 struct sqlite3;
 class OVTSqlCipherResult;
 
@@ -44,6 +47,8 @@ public:
 private:
     friend class OVTSqlCipherResult;
     bool execSimple(const char* sql, const QString& what);
+    // Runs `visit` on each row of the table's column list (name at 1, not-null at 3, key position at 5).
+    void forEachColumn(const QString& tableName, const std::function<void(const QSqlQuery&)>& visit) const;
 
     sqlite3* m_db = nullptr;
     mutable QList<OVTSqlCipherResult*> m_results;

@@ -214,18 +214,23 @@ QVariant OVTSqlCipherResult::columnValue(int column) const
     }
 }
 
+QVariantList OVTSqlCipherResult::currentRow() const
+{
+    const int columns = sqlite3_column_count(m_stmt);
+    QVariantList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row.append(columnValue(c));
+    return row;
+}
+
 bool OVTSqlCipherResult::stepRow()
 {
     if (m_done || !m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(m_stmt);
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(columnValue(c));
-        m_rows.append(row);
+        m_rows.append(currentRow());
         if (isForwardOnly() && m_rows.size() > 1) {
             m_rows.removeFirst();
             ++m_firstRow;
@@ -264,12 +269,7 @@ bool OVTSqlCipherResult::exec()
     m_done = false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(m_stmt);
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.append(columnValue(c));
-        m_rows.append(row);
+        m_rows.append(currentRow());
     } else if (rc == SQLITE_DONE) {
         m_done = true;
         sqlite3_reset(m_stmt);

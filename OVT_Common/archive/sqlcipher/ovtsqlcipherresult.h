@@ -43,6 +43,7 @@ private:
     bool stepRow();
     void clearRows();
     QVariant columnValue(int column) const;
+    QVariantList currentRow() const;
     void setError(const QString& text, int type);
 
     const OVTSqlCipherDriver* m_driver;
