@@ -1,9 +1,9 @@
 #include "services/profilingmanager.h"
 
+#include "services/ovt_processwide.h"
+
 #include <QDebug>
 #include <QLocale>
-#include <QPointer>
-#include <QQmlContext>
 
 #include <chrono>
 #include <limits>
@@ -12,11 +12,7 @@ namespace {
 
 constexpr qint64 noMinimum = std::numeric_limits<qint64>::max();
 
-QPointer<ProfilingManager>& instance()
-{
-    static QPointer<ProfilingManager> manager;
-    return manager;
-}
+using Instance = ovt::ProcessWide<ProfilingManager>;
 
 // The locale's grouping of the number read as unsigned, as every line of this service shows it.
 QString formatNs(qint64 value)
@@ -41,17 +37,12 @@ ProfilingManager::ProfilingManager(QObject* parent, Clock clock)
 
 void ProfilingManager::init(QObject* parent, QQmlContext* context)
 {
-    uninit();
-    instance() = new ProfilingManager(parent);
-    if (context)
-        context->setContextProperty(QStringLiteral("profilingManager"), instance().data());
+    Instance::install(parent, context, "profilingManager");
 }
 
 void ProfilingManager::uninit()
 {
-    ProfilingManager* manager = instance().data();
-    instance().clear();
-    delete manager;
+    Instance::remove();
 }
 
 void ProfilingManager::setStartProfileTime()
@@ -151,37 +142,17 @@ void ProfilingManager::consoleDeltaTimeHistory()
     m_deltaHistory.clear();
 }
 
-void ProfilingManager::setProfileData0(double value)
+void ProfilingManager::storeProfileData(int index, double value)
 {
-    m_data[0] = value;
-    emit profileData0Changed();
-}
-
-void ProfilingManager::setProfileData1(double value)
-{
-    m_data[1] = value;
-    emit profileData1Changed();
-}
-
-void ProfilingManager::setProfileData2(double value)
-{
-    m_data[2] = value;
-    emit profileData2Changed();
-}
-
-void ProfilingManager::setProfileData3(double value)
-{
-    m_data[3] = value;
-    emit profileData3Changed();
-}
-
-void ProfilingManager::setProfileData4(double value)
-{
-    m_data[4] = value;
-    emit profileData4Changed();
+    static constexpr void (ProfilingManager::*changed[])() = {
+        &ProfilingManager::profileData0Changed, &ProfilingManager::profileData1Changed,
+        &ProfilingManager::profileData2Changed, &ProfilingManager::profileData3Changed,
+        &ProfilingManager::profileData4Changed};
+    m_data[index] = value;
+    emit (this->*changed[index])();
 }
 
 ProfilingManager* profilingManager()
 {
-    return instance().data();
+    return Instance::get();
 }

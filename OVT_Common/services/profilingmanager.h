@@ -57,11 +57,11 @@ public:
     double profileData4() const { return m_data[4]; }
 
     // Always emit, also for an unchanged value: a view shows every new measurement.
-    void setProfileData0(double value);
-    void setProfileData1(double value);
-    void setProfileData2(double value);
-    void setProfileData3(double value);
-    void setProfileData4(double value);
+    void setProfileData0(double value) { storeProfileData(0, value); }
+    void setProfileData1(double value) { storeProfileData(1, value); }
+    void setProfileData2(double value) { storeProfileData(2, value); }
+    void setProfileData3(double value) { storeProfileData(3, value); }
+    void setProfileData4(double value) { storeProfileData(4, value); }
 
 signals:
     void profileData0Changed();
@@ -71,6 +71,8 @@ signals:
     void profileData4Changed();
 
 private:
+    void storeProfileData(int index, double value);
+
     Clock m_clock;
     qint64 m_startMark = 0;
     qint64 m_endMark = 0;

@@ -1,37 +1,21 @@
 #include "services/stringsmanager.h"
 
-#include <QPointer>
-#include <QQmlContext>
+#include "services/ovt_processwide.h"
 
-namespace {
-
-// Guarded: the instance normally goes with its parent, not through uninit().
-QPointer<StringsManager>& instance()
-{
-    static QPointer<StringsManager> manager;
-    return manager;
-}
-
-} // namespace
+using Instance = ovt::ProcessWide<StringsManager>;
 
 StringsManager::StringsManager(QObject* parent) : QObject(parent) {}
 
 void StringsManager::init(QObject* parent, QQmlContext* context)
 {
-    uninit();
-    instance() = new StringsManager(parent);
-    if (context)
-        context->setContextProperty(QStringLiteral("stringsManager"), instance().data());
+    Instance::install(parent, context, "stringsManager");
 }
 
 void StringsManager::uninit()
 {
-    StringsManager* manager = instance().data();
-    instance().clear();
-    if (manager) {
+    if (StringsManager* manager = Instance::get())
         manager->m_names.clear();
-        delete manager;
-    }
+    Instance::remove();
 }
 
 void StringsManager::addConversionEntry(const QString& name0, const QString& name1)
@@ -47,5 +31,5 @@ QString StringsManager::getFriendlyName(const QString& name) const
 
 StringsManager* stringsManager()
 {
-    return instance().data();
+    return Instance::get();
 }
