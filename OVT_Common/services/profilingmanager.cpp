@@ -144,12 +144,14 @@ void ProfilingManager::consoleDeltaTimeHistory()
 
 void ProfilingManager::storeProfileData(int index, double value)
 {
-    static constexpr void (ProfilingManager::*changed[])() = {
-        &ProfilingManager::profileData0Changed, &ProfilingManager::profileData1Changed,
-        &ProfilingManager::profileData2Changed, &ProfilingManager::profileData3Changed,
-        &ProfilingManager::profileData4Changed};
     m_data[index] = value;
-    emit (this->*changed[index])();
+    switch (index) {
+    case 0: emit profileData0Changed(); break;
+    case 1: emit profileData1Changed(); break;
+    case 2: emit profileData2Changed(); break;
+    case 3: emit profileData3Changed(); break;
+    case 4: emit profileData4Changed(); break;
+    }
 }
 
 ProfilingManager* profilingManager()
