@@ -52,11 +52,13 @@ bool OVTGraphValues::operator!=(const OVTGraphValues& other) const
 
 int OVTGraphValues::frameAt(double secs, double fps)
 {
-    const float product = float(secs * fps);
+    const double product = secs * fps;
     if (std::isnan(product))
         return 0;
-    const float rounded = std::round(product); // halves away from zero
-    // Out-of-range times saturate instead of overflowing the conversion.
+    // Times far off any recording saturate instead of overflowing the conversions.
+    if (std::fabs(product) > 1e10)
+        return product > 0 ? INT_MAX : INT_MIN;
+    const float rounded = std::round(float(product)); // halves away from zero
     if (rounded >= 2147483648.0f)
         return INT_MAX;
     if (rounded <= -2147483648.0f)

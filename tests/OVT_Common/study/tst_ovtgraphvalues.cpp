@@ -63,6 +63,9 @@ private slots:
         QTest::newRow("nan") << 25.0 << std::nan("") << 0;
         QTest::newRow("huge") << 25.0 << 1e30 << INT_MAX;
         QTest::newRow("huge negative") << 25.0 << -1e30 << INT_MIN;
+        QTest::newRow("infinite") << 25.0 << HUGE_VAL << INT_MAX;
+        QTest::newRow("rounds past the int range") << 1.0 << 2147483600.0 << INT_MAX;
+        QTest::newRow("infinite fps at 0") << HUGE_VAL << 0.0 << 0;
     }
 
     void frameFromTime()
@@ -228,6 +231,41 @@ private slots:
         series.insert(6, 2); // the maximum is overwritten: recount over 6, 3
         QCOMPARE(series.min(), 3.0);
         QCOMPARE(series.max(), 6.0);
+    }
+
+    // A recount after an edit of any kind sees the values as they are after it.
+    void recountsSeeEveryEdit()
+    {
+        OVTGraphValues series;
+        fill(series, {1, 9, 3, 4, 5}, 1);
+        QVERIFY(series.deleteIntervalOpenRight(1, 3));
+        series.insert(3, 0); // the minimum overwritten: 9 is gone
+        QCOMPARE(series.min(), 3.0);
+        QCOMPARE(series.max(), 5.0);
+        QVERIFY(series.restoreIntervalOpenRight(1, 3));
+        series.insert(6, 4); // 5 is the maximum: the restored 9 is back
+        QCOMPARE(series.min(), 3.0);
+        QCOMPARE(series.max(), 9.0);
+
+        OVTGraphValues copy;
+        copy.copyFrom(&series);
+        copy.insert(0, 1);
+        QCOMPARE(copy.max(), 6.0);
+        QCOMPARE(series.max(), 9.0);
+
+        OVTGraphValues part;
+        part.copyFromInterval(&series, 4, 2); // frames 2, 3: 3, 4
+        part.insert(1, 1);
+        QCOMPARE(part.min(), 1.0);
+        QCOMPARE(part.max(), 3.0);
+
+        OVTGraphValues padded;
+        fill(padded, {N, N, 8, 2, N});
+        padded.removeInvalidValuesFromTheBeggining();
+        padded.removeInvalidValuesFromTheEnd();
+        padded.insert(5, 1);
+        QCOMPARE(padded.min(), 5.0);
+        QCOMPARE(padded.max(), 8.0);
     }
 
     // Many overwrites of the current extreme across several blocks of samples, checked against a
