@@ -1,6 +1,7 @@
 #include "study/ovtgraphvalues.h"
 
 #include "archive/ovt_nullvalue.h"
+#include "study/frameaxis.h"
 #include "study/frameaxisstream.h"
 
 #include <QDataStream>
@@ -10,6 +11,21 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// Calls f(frame, value) for each valid value of frames first..last.
+template <typename F>
+void forEachValid(const QList<double>& values, qsizetype first, qsizetype last, F f)
+{
+    const double* data = values.constData();
+    for (qsizetype i = first; i <= last; ++i) {
+        if (ovt::isValid(data[i]))
+            f(i, data[i]);
+    }
+}
+
+} // namespace
 
 OVTGraphValues::OVTGraphValues(QObject* parent)
     : QObject(parent)
@@ -50,22 +66,6 @@ bool OVTGraphValues::operator!=(const OVTGraphValues& other) const
            != 0;
 }
 
-int OVTGraphValues::frameAt(double secs, double fps)
-{
-    const double product = secs * fps;
-    if (std::isnan(product))
-        return 0;
-    // Times far off any recording saturate instead of overflowing the conversions.
-    if (std::fabs(product) > 1e10)
-        return product > 0 ? INT_MAX : INT_MIN;
-    const float rounded = std::round(float(product)); // halves away from zero
-    if (rounded >= 2147483648.0f)
-        return INT_MAX;
-    if (rounded <= -2147483648.0f)
-        return INT_MIN;
-    return int(rounded);
-}
-
 void OVTGraphValues::setFps(double fps)
 {
     if (fps == m_fps)
@@ -102,13 +102,12 @@ double OVTGraphValues::datasize() const
 
 double OVTGraphValues::actual_length() const
 {
-    const qsizetype size = m_values.size();
-    return double(size < 2 ? 0 : size - 1) / m_fps;
+    return ovt::frameaxis::actualLength(m_values.size(), m_fps);
 }
 
 int OVTGraphValues::frameFromTime(double secs) const
 {
-    return frameAt(secs, m_fps);
+    return ovt::frameaxis::frameFromTime(secs, m_fps);
 }
 
 double OVTGraphValues::timeFromFrame(int frameSeqNo) const
@@ -258,15 +257,12 @@ OVTGraphValues::Window OVTGraphValues::window(double fromSecs, double toSecs, bo
 double OVTGraphValues::computeAverage(double fromSecs, double toSecs, bool includeLast) const
 {
     const Window w = window(fromSecs, toSecs, includeLast);
-    const double* data = m_values.constData();
     double sum = 0;
     qsizetype count = 0;
-    for (qsizetype i = w.first; i <= w.last; ++i) {
-        if (ovt::isValid(data[i])) {
-            sum += data[i];
-            ++count;
-        }
-    }
+    forEachValid(m_values, w.first, w.last, [&](qsizetype, double v) {
+        sum += v;
+        ++count;
+    });
     return count == 0 ? ovt::nullValue : sum / double(count);
 }
 
@@ -276,32 +272,25 @@ double OVTGraphValues::computeStd(double fromSecs, double toSecs, bool includeLa
     if (!ovt::isValid(mean))
         return ovt::nullValue;
     const Window w = window(fromSecs, toSecs, includeLast);
-    const double* data = m_values.constData();
     double squares = 0;
     qsizetype count = 0;
-    for (qsizetype i = w.first; i <= w.last; ++i) {
-        if (ovt::isValid(data[i])) {
-            const double deviation = data[i] - mean;
-            squares += deviation * deviation;
-            ++count;
-        }
-    }
+    forEachValid(m_values, w.first, w.last, [&](qsizetype, double v) {
+        squares += (v - mean) * (v - mean);
+        ++count;
+    });
     return std::sqrt(squares / double(count));
 }
 
 bool OVTGraphValues::windowExtremes(double fromSecs, double toSecs, double& lo, double& hi) const
 {
     const Window w = window(fromSecs, toSecs, true);
-    const double* data = m_values.constData();
     lo = SeriesExtremes::initialMin;
     hi = SeriesExtremes::initialMax;
     bool any = false;
-    for (qsizetype i = w.first; i <= w.last; ++i) {
-        if (ovt::isValid(data[i])) {
-            SeriesExtremes::fold(data[i], lo, hi);
-            any = true;
-        }
-    }
+    forEachValid(m_values, w.first, w.last, [&](qsizetype, double v) {
+        SeriesExtremes::fold(v, lo, hi);
+        any = true;
+    });
     return any;
 }
 
@@ -322,15 +311,14 @@ double OVTGraphValues::computeMax(double fromSecs, double toSecs) const
 double OVTGraphValues::computeMaxTime(double fromSecs, double toSecs) const
 {
     const Window w = window(fromSecs, toSecs, true);
-    const double* data = m_values.constData();
-    double best = 0;
+    double best = 0; // values <= 0 never win; ties keep the earliest frame
     qsizetype bestFrame = w.first;
-    for (qsizetype i = w.first; i <= w.last; ++i) {
-        if (ovt::isValid(data[i]) && data[i] > best) {
-            best = data[i];
+    forEachValid(m_values, w.first, w.last, [&](qsizetype i, double v) {
+        if (v > best) {
+            best = v;
             bestFrame = i;
         }
-    }
+    });
     return double(bestFrame) / m_fps;
 }
 
@@ -353,12 +341,8 @@ double OVTGraphValues::computeArea(double fromSecs, double toSecs, double zero) 
 int OVTGraphValues::countValidData(double fromSecs, double toSecs, bool includeLast) const
 {
     const Window w = window(fromSecs, toSecs, includeLast);
-    const double* data = m_values.constData();
     int count = 0;
-    for (qsizetype i = w.first; i <= w.last; ++i) {
-        if (ovt::isValid(data[i]))
-            ++count;
-    }
+    forEachValid(m_values, w.first, w.last, [&](qsizetype, double) { ++count; });
     return count;
 }
 

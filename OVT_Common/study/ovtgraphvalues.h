@@ -32,10 +32,6 @@ public:
     OVTGraphValues& operator=(const OVTGraphValues& other);
     bool operator!=(const OVTGraphValues& other) const;
 
-    // The frame of a time on an axis of `fps`: the product in single precision, halves rounded
-    // away from zero. Shared by every frame-axis container.
-    static int frameAt(double secs, double fps);
-
     double fps() const { return m_fps; }
     void setFps(double fps);
     double min() const { return m_min; }

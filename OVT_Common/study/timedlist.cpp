@@ -1,7 +1,7 @@
 #include "study/timedlist.h"
 
+#include "study/frameaxis.h"
 #include "study/frameaxisstream.h"
-#include "study/ovtgraphvalues.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -51,8 +51,7 @@ double TimedList::length() const
 
 double TimedList::actual_length() const
 {
-    const qsizetype size = m_entries.size();
-    return double(size < 2 ? 0 : size - 1) / m_fps;
+    return ovt::frameaxis::actualLength(m_entries.size(), m_fps);
 }
 
 int TimedList::listSize() const
@@ -62,7 +61,7 @@ int TimedList::listSize() const
 
 int TimedList::frameFromTime(double secs) const
 {
-    return OVTGraphValues::frameAt(secs, m_fps);
+    return ovt::frameaxis::frameFromTime(secs, m_fps);
 }
 
 double TimedList::timeFromFrame(int seqNo) const
