@@ -226,7 +226,8 @@ bool OVTModel::saveImage(QUrl url)
         }
         query.bindValue(QStringLiteral(":picture"), file.readAll());
     } else {
-        query.bindValue(QStringLiteral(":picture"), QByteArray());
+        // A null value of the byte-array type: stores NULL, which removes the picture.
+        query.bindValue(QStringLiteral(":picture"), QVariant(QMetaType::fromType<QByteArray>()));
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     query.bindValue(QStringLiteral(":modification_date"), now);
