@@ -32,6 +32,16 @@ QDateTime asUtc(const QDateTime& value)
     return QDateTime(value.date(), value.time(), Qt::UTC);
 }
 
+// A local time is converted, not relabelled: the archive compares dates in UTC. True on a change.
+bool assignUtc(QDateTime& member, const QDateTime& value)
+{
+    const QDateTime utc = value.toUTC();
+    if (member == utc)
+        return false;
+    member = utc;
+    return true;
+}
+
 QString numericPart(const QDateTime& date)
 {
     if (!date.isValid())
@@ -77,23 +87,16 @@ void OVTModel::setIdOvt(const QString& idOvt)
     emit idOvtChanged();
 }
 
-// A local time is converted, not relabelled: the archive compares dates in UTC.
 void OVTModel::set_creation_date(QDateTime date)
 {
-    date = date.toUTC();
-    if (m_creationDate == date)
-        return;
-    m_creationDate = date;
-    emit creationDateChanged();
+    if (assignUtc(m_creationDate, date))
+        emit creationDateChanged();
 }
 
 void OVTModel::set_modification_date(QDateTime date)
 {
-    date = date.toUTC();
-    if (m_modificationDate == date)
-        return;
-    m_modificationDate = date;
-    emit modificationDateChanged();
+    if (assignUtc(m_modificationDate, date))
+        emit modificationDateChanged();
 }
 
 bool OVTModel::load(int id)
