@@ -475,7 +475,8 @@ private slots:
         const int id = item.id();
         QTemporaryFile picture;
         QVERIFY(picture.open());
-        const QByteArray bytes("\x89PNG\r\n\x1a\n\x00\x01 not decoded", 24);
+        static const char raw[] = "\x89PNG\r\n\x1a\n\x00\x01 not decoded";
+        const QByteArray bytes(raw, sizeof(raw) - 1);
         picture.write(bytes);
         picture.flush();
 
