@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* buildVersion = "5.0.1.125";
 constexpr const char* defaultArchiveKey = "lamber_tessoring";
 
 QString subFolder(const char* name)
@@ -106,7 +105,7 @@ QString getDataLocationDirectory()
 {
     const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
     const QString base = locations.isEmpty() ? QString() : locations.first();
-    return base + QLatin1Char(buildVersion[0]);
+    return base + QLatin1Char(storage::buildVersion[0]);
 }
 
 QDir getStudyDir(int studyId)

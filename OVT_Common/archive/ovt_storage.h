@@ -21,6 +21,8 @@ OVT_COMMON_EXPORT bool moveAsideStudyDir(int studyId);
 
 namespace storage {
 
+// The build version: its first digit names the data folder; settings files record it.
+constexpr const char* buildVersion = "5.0.1.125";
 constexpr int schemaVersion = 501;
 constexpr const char* databaseFileName = "ovt5.db";
 constexpr const char* archiveConnectionName = "ovtdb";

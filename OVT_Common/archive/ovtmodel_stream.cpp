@@ -1,0 +1,263 @@
+// The two serialised forms of an archive object: the object stream (editable content, read back
+// into documents and plug-in data) and the export record (every stored property, for study export).
+
+#include "archive/ovtmodel.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QFile>
+#include <QMetaProperty>
+#include <QSaveFile>
+#include <QTypeRevision>
+
+namespace {
+
+// The QDataStream version that data of an older class version was written with.
+constexpr int olderClassStreamVersion = QDataStream::Qt_5_12;
+
+// A document's selection flag is view state, not content.
+bool isSelectionFlag(const QMetaProperty& property)
+{
+    return qstrcmp(property.name(), "selected") == 0 && qstrcmp(property.typeName(), "bool") == 0;
+}
+
+// Revisions of the object stream are plain numbers; Qt keeps them as the minor version.
+int revisionOf(const QMetaProperty& property)
+{
+    const int encoded = property.revision();
+    if (encoded == 0)
+        return 0;
+    const QTypeRevision revision = QTypeRevision::fromEncodedVersion(encoded);
+    return revision.hasMinorVersion() ? revision.minorVersion() : 0;
+}
+
+bool isContent(const QMetaProperty& property)
+{
+    return property.isStored() && !property.isFinal();
+}
+
+void logInvalidClass(const OVTModel& object)
+{
+    qDebug().noquote() << QStringLiteral("Invalid stream data for class ")
+                              + QLatin1String(object.metaObject()->className());
+}
+
+} // namespace
+
+QDataStream& operator<<(QDataStream& stream, const OVTModel& object)
+{
+    stream << object.getClassMagic() << object.getClassVersion();
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!isContent(property) || isSelectionFlag(property))
+            continue;
+        stream << property.read(&object);
+    }
+    return object.CustomSave(stream);
+}
+
+QDataStream& operator>>(QDataStream& stream, OVTModel& object)
+{
+    object.m_validData = true;
+    quint32 magic = 0;
+    quint32 version = 0;
+    stream >> magic >> version;
+    if (magic != object.getClassMagic()) {
+        logInvalidClass(object);
+        object.m_validData = false;
+        return stream;
+    }
+    if (version > object.getClassVersion()) {
+        qDebug() << "Error: input data was generated with a more recent version of the software";
+        object.m_validData = false;
+        return stream;
+    }
+    // Older data comes from the Qt 5 releases; what follows it in the stream does too.
+    if (version < object.getClassVersion())
+        stream.setVersion(olderClassStreamVersion);
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!isContent(property) || isSelectionFlag(property) || revisionOf(property) > int(version))
+            continue;
+        QVariant value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+            return stream;
+        property.write(&object, value);
+    }
+    return object.CustomLoad(stream);
+}
+
+bool deserializeProperties(QDataStream& stream, OVTModel& object)
+{
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!isContent(property))
+            continue;
+        QVariant value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok || !property.write(&object, value))
+            return false;
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+bool OVTModel::deserialize(QDataStream& stream)
+{
+    quint32 magic = 0;
+    quint32 version = 0;
+    stream >> magic >> version;
+    if (magic == getClassMagic() && version == getClassVersion())
+        return deserializeProperties(stream, *this);
+    return handleDeserializeMismatch(stream, magic, version);
+}
+
+bool OVTModel::handleDeserializeMismatch(QDataStream& stream, quint32 magic, quint32 version)
+{
+    logInvalidClass(*this);
+    return false;
+}
+
+QDataStream& OVTModel::CustomSave(QDataStream& stream) const
+{
+    return stream;
+}
+
+QDataStream& OVTModel::CustomLoad(QDataStream& stream)
+{
+    return stream;
+}
+
+bool OVTModel::exportObject(QDataStream& stream, const OVTModel* object)
+{
+    if (!object) {
+        qDebug() << "exportObject: no object";
+        return false;
+    }
+    stream << object->getClassMagic() << object->getClassVersion();
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.isStored())
+            stream << property.read(object);
+    }
+    return true;
+}
+
+// Written beside and renamed into place, so that a failed export never leaves a cut record.
+bool OVTModel::exportObject(const QString& path, const OVTModel* object)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug().noquote() << QStringLiteral("exportObject: Error opening output file: ") + file.errorString();
+        return false;
+    }
+    QDataStream stream(&file);
+    if (!exportObject(stream, object)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (stream.status() != QDataStream::Ok || !file.commit()) {
+        qDebug().noquote() << QStringLiteral("exportObject: Error writing output file: ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool OVTModel::importObject(QDataStream& stream, OVTModel* object, quint32& magic, quint32& version)
+{
+    if (!object)
+        return false;
+    stream >> magic >> version;
+    if (magic != object->getClassMagic()) {
+        logInvalidClass(*object);
+        object->m_validData = false;
+        return false;
+    }
+    if (version == object->getClassVersion()) {
+        importObjectSameVersion(stream, object);
+        return true;
+    }
+    if (version < object->getClassVersion())
+        return object->importVersion(stream, int(version));
+    return false;
+}
+
+bool OVTModel::importObject(const QString& path, OVTModel* object)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("importObject: Error opening input file: ") + file.errorString();
+        if (object)
+            object->m_validData = false;
+        return false;
+    }
+    QDataStream stream(&file);
+    quint32 magic = 0;
+    quint32 version = 0;
+    return importObject(stream, object, magic, version);
+}
+
+bool OVTModel::importObjectSameVersion(QDataStream& stream, OVTModel* object)
+{
+    if (!object)
+        return false;
+    const QMetaObject* meta = object->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isStored())
+            continue;
+        QVariant value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok) {
+            qDebug() << "missing properties in imported object:";
+            for (int missing = i; missing < meta->propertyCount(); ++missing)
+                qDebug().noquote() << QStringLiteral("- ") + QLatin1String(meta->property(missing).name());
+            return true;
+        }
+        property.write(object, value);
+    }
+    return true;
+}
+
+bool OVTModel::importVersion(QDataStream& stream, int version)
+{
+    const QMetaObject* meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isStored() || revisionOf(property) > version)
+            continue;
+        QVariant value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        property.write(this, value);
+    }
+    return true;
+}
+
+QByteArray OVTModel::convertJSValueToQVariantMap(const QByteArray& data)
+{
+    // A script value in a QVariant: type id (4), null flag (1), name length (4), "QJSValue\0" (9),
+    // a null-or-undefined flag (4), then the plain QVariant it holds.
+    static const QByteArray name = QByteArrayLiteral("QJSValue");
+    constexpr qsizetype headerBeforeName = 9;
+    constexpr qsizetype nameZeroAndFlag = 8 + 1 + 4;
+    QByteArray output;
+    output.reserve(data.capacity());
+    qsizetype position = 0;
+    while (position < data.size()) {
+        if (position >= headerBeforeName && position + name.size() <= data.size()
+            && QByteArrayView(data.constData() + position, name.size()) == name) {
+            output.chop(qMin(headerBeforeName, output.size()));
+            position += nameZeroAndFlag;
+            continue;
+        }
+        output.append(data.at(position));
+        ++position;
+    }
+    return output;
+}
