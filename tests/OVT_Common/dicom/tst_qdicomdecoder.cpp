@@ -333,6 +333,7 @@ private slots:
         QTest::newRow("header only") << "header only" << "Error: cannot read DICOM file (";
         QTest::newRow("truncated") << "truncated" << "";
         QTest::newRow("more frames than pixel data") << "frames > data" << "shorter than the";
+        QTest::newRow("frame count beyond any file") << "frames huge" << "shorter than the";
         QTest::newRow("rows larger than pixel data") << "rows > data" << "shorter than the";
         QTest::newRow("huge frame") << "huge" << "too large";
         QTest::newRow("huge compressed frame") << "huge jpeg" << "too large";
@@ -356,6 +357,8 @@ private slots:
             QVERIFY(writeBytes(path, all.left(kind == "header only" ? 140 : all.size() - W * H)));
         } else if (kind == "frames > data") {
             file.set(DCM_NumberOfFrames, "4");
+        } else if (kind == "frames huge") {
+            file.set(DCM_NumberOfFrames, "99999999999");
         } else if (kind == "rows > data") {
             file.dataset().putAndInsertUint16(DCM_Rows, 3 * H + 1);
             file.set(DCM_NumberOfFrames, "1");
