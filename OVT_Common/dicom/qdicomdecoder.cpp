@@ -97,6 +97,7 @@ bool QDicomDecoder::pixelDataFits() const
     m_dataset->findAndGetUint16(DCM_Columns, columns);
     m_dataset->findAndGetUint16(DCM_SamplesPerPixel, samples);
     m_dataset->findAndGetUint16(DCM_BitsAllocated, bitsAllocated);
+    samples = std::max<Uint16>(samples, 1);
     const quint64 frameBits = quint64(rows) * columns * samples * bitsAllocated;
     if ((frameBits + 7) / 8 > largestFrameBytes) {
         qDebug() << "Error: DICOM frame of" << columns << "x" << rows << "x" << samples << "samples of"

@@ -52,6 +52,13 @@ QList<int> outputSequence(QDicomDecoder& decoder, int limit = 100)
     return sequence;
 }
 
+// Opens `path` and takes its first output frame.
+bool firstFrame(const QString& path, QImage& image)
+{
+    QDicomDecoder decoder;
+    return decoder.open(path) && !decoder.nextFrame() && !decoder.getFrame(image);
+}
+
 // YCbCr of an RGB triple as the full-range JPEG transform defines it.
 QByteArray toYbrFull(const QByteArray& rgb)
 {
@@ -258,6 +265,11 @@ private slots:
         file.image(photometric, W, H, samples, stored, frames);
         if (xfer != EXS_LittleEndianExplicit)
             QVERIFY(file.compress(E_TransferSyntax(xfer)));
+        if (xfer == EXS_JPEGProcess1 && samples == 3) { // the encoder stores colour as subsampled YCbCr
+            OFString label;
+            file.dataset().findAndGetOFString(DCM_PhotometricInterpretation, label);
+            QCOMPARE(label.c_str(), "YBR_FULL_422");
+        }
         const QString path = nextPath();
         QVERIFY(file.save(path));
 
@@ -311,12 +323,8 @@ private slots:
         file.set(DCM_PhotometricInterpretation, photometric);
         const QString path = nextPath();
         QVERIFY(file.save(path));
-
-        QDicomDecoder decoder;
-        QVERIFY(decoder.open(path));
-        QVERIFY(!decoder.nextFrame());
         QImage image;
-        QVERIFY(!decoder.getFrame(image));
+        QVERIFY(firstFrame(path, image));
         const QRgb centre = image.pixel(W / 2, H / 2);
         const int got[3] = {qRed(centre), qGreen(centre), qBlue(centre)};
         for (int c = 0; c < 3; ++c)
@@ -424,7 +432,9 @@ private slots:
         const QString path = nextPath();
         QVERIFY(file.save(path));
         QDicomDecoder decoder;
-        QVERIFY(decoder.open(path));
+        bool opened = false;
+        QVERIFY(QMetaObject::invokeMethod(&decoder, "open", Q_RETURN_ARG(bool, opened), Q_ARG(QString, path)));
+        QVERIFY(opened);
         QVERIFY(decoder.isSingleImage());
         QCOMPARE(decoder.getWidth(), 0);
         QCOMPARE(decoder.getHeight(), 0);
@@ -452,11 +462,8 @@ private slots:
         file.image(QStringLiteral("MONOCHROME2"), W, H, 1, greyFrames(W, H, 1), 1);
         file.set(DCM_PatientID, "P-1");
         QVERIFY(file.save(path));
-        QDicomDecoder decoder;
-        QVERIFY(decoder.open(path));
-        QVERIFY(!decoder.nextFrame());
         QImage image;
-        QVERIFY(!decoder.getFrame(image));
+        QVERIFY(firstFrame(path, image));
         QCOMPARE(maxDifference(image, greyFrames(W, H, 1), 1, 0), 0);
         QCOMPARE(QDicomDecoder().retrieveDicomInfos(path).value("PatientID").toString(), QStringLiteral("P-1"));
         QVERIFY(!QDicomDecoder().generateThumbnailFromDicomFile(path).isNull());
