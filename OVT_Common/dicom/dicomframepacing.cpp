@@ -1,23 +1,23 @@
 #include "dicom/dicomframepacing.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-// Beyond any real recording; keeps the counts of a corrupt rate inside an unsigned int.
+// A rate that needs a larger step or repeat is no recording's: the default rate is used instead, which
+// also keeps the counts inside an unsigned int.
 constexpr double largestFactor = 1.0e6;
 } // namespace
 
 DicomFramePacing DicomFramePacing::fromRate(double rate)
 {
     DicomFramePacing pacing;
-    if (!std::isfinite(rate) || rate <= 0.0)
+    if (!std::isfinite(rate) || rate < minimumRate / largestFactor || rate > maximumRate * largestFactor)
         return pacing;
     if (rate > maximumRate) {
-        pacing.step = unsigned(std::min(std::ceil(rate / maximumRate), largestFactor));
+        pacing.step = unsigned(std::ceil(rate / maximumRate));
         pacing.fps = rate / pacing.step;
     } else if (rate < minimumRate) {
-        pacing.repeat = unsigned(std::min(std::ceil(minimumRate / rate), largestFactor));
+        pacing.repeat = unsigned(std::ceil(minimumRate / rate));
         pacing.fps = rate * pacing.repeat;
     } else {
         pacing.fps = rate;

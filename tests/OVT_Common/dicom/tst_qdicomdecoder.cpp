@@ -151,6 +151,8 @@ private slots:
         QTest::newRow("1") << 1.0 << 18.0 << 1u << 18u;
         QTest::newRow("0.5") << 0.5 << 17.5 << 1u << 35u;
         QTest::newRow("not finite") << std::numeric_limits<double>::infinity() << 25.0 << 1u << 1u;
+        QTest::newRow("no recording's rate") << 1e300 << 25.0 << 1u << 1u;
+        QTest::newRow("zero") << 0.0 << 25.0 << 1u << 1u;
     }
     void pacing()
     {
@@ -198,6 +200,8 @@ private slots:
         QTest::newRow("frame time before cine rate")
             << 2 << true << Rate{{DCM_FrameTime, "40"}, {DCM_CineRate, "60"}} << 25.0 << false << QList<int>{0, 1}
             << 2u << 2u;
+        QTest::newRow("absurd cine rate") << 2 << true << Rate{{DCM_CineRate, "1e300"}} << 25.0 << false
+                                          << QList<int>{0, 1} << 2u << 2u;
         QTest::newRow("rate text is no number") << 2 << true << Rate{{DCM_CineRate, "fast"}} << 25.0 << false
                                                 << QList<int>{0, 1} << 2u << 2u;
         QTest::newRow("two frames") << 2 << true << Rate{} << 25.0 << false << QList<int>{0, 1} << 2u << 2u;
