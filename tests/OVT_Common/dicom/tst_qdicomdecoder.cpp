@@ -430,6 +430,50 @@ private slots:
         QVERIFY(decoder.getFrame(image));
     }
 
+    // Compressed frames whose header disagrees with the stream: refused at open or frame by frame,
+    // never read or written past a buffer (the sanitized run checks that).
+    void mislabelledCompressedFrames_data()
+    {
+        QTest::addColumn<int>("xfer");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<int>("value");
+        const std::pair<const char*, E_TransferSyntax> kinds[] = {
+            {"jpeg", EXS_JPEGProcess1}, {"jpeg-ls", EXS_JPEGLSLossless}, {"rle", EXS_RLELossless}};
+        const std::tuple<const char*, DcmTagKey, int> labels[] = {{"fewer rows", DCM_Rows, H / 2},
+                                                                   {"fewer columns", DCM_Columns, W / 2},
+                                                                   {"more rows", DCM_Rows, 2 * H},
+                                                                   {"one sample", DCM_SamplesPerPixel, 1},
+                                                                   {"16 bits", DCM_BitsAllocated, 16}};
+        for (const auto& [kind, xfer] : kinds)
+            for (const auto& [label, key, value] : labels)
+                QTest::addRow("%s, %s", kind, label) << int(xfer) << int(key.getElement()) << value;
+    }
+    void mislabelledCompressedFrames()
+    {
+        QFETCH(int, xfer);
+        QFETCH(int, tag);
+        QFETCH(int, value);
+        DicomTestFile file;
+        file.image(QStringLiteral("RGB"), W, H, 3, colourFrames(W, H, 2), 2);
+        QVERIFY(file.compress(E_TransferSyntax(xfer)));
+        file.dataset().putAndInsertUint16(DcmTagKey(0x0028, Uint16(tag)), Uint16(value));
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+
+        QDicomDecoder decoder;
+        if (!decoder.open(path))
+            return;
+        // Where the toolkit still decodes, the frame has the declared size.
+        int handedOut = 0;
+        while (!decoder.nextFrame()) {
+            QImage image;
+            if (!decoder.getFrame(image))
+                QCOMPARE(image.size(), QSize(decoder.getWidth(), decoder.getHeight()));
+            ++handedOut;
+        }
+        QCOMPARE(handedOut, 2);
+    }
+
     void withoutPixelData()
     {
         DicomTestFile file;
