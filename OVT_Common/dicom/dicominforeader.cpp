@@ -3,8 +3,8 @@
 #include "dicom/dicomfile.h"
 
 #include <QDate>
-#include <QStringList>
 #include <QDebug>
+#include <QStringList>
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
