@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class DcmItem;
+
+// Reads the DICOM information map of a file: patient data, the single-image flag and the B-mode and
+// Doppler calibrations of its ultrasound regions.
+class OVT_COMMON_EXPORT DicomInfoReader
+{
+public:
+    // A general setting by key (an invalid value when unknown); the calibration switches are read
+    // through it anew for each region.
+    using SettingReader = std::function<QVariant(const QString& key)>;
+
+    // Until the settings service is wired in: the built-in defaults of the general settings read here.
+    static QVariant defaultGeneralSetting(const QString& key);
+
+    explicit DicomInfoReader(SettingReader settings = &DicomInfoReader::defaultGeneralSetting);
+
+    QVariantMap read(const QString& path) const;
+
+private:
+    bool isOn(const QString& key) const;
+    void readRegions(DcmItem& dataset, QVariantMap& map) const;
+
+    SettingReader m_settings;
+};

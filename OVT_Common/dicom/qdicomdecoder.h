@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+#include "dicom/dicominforeader.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class DcmDataset;
+class DcmFileFormat;
+class DicomImage;
+
+// Reads one DICOM file: validity, frame size and count, a frame rate normalised into 17.5..35 fps,
+// and the frames in order as ARGB images (file frames skipped or repeated to match that rate).
+// One decoder per file, used by one thread at a time: created, opened once, iterated, destroyed.
+class OVT_COMMON_EXPORT QDicomDecoder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QDicomDecoder(QObject* parent = nullptr);
+    ~QDicomDecoder() override;
+
+    static bool isValidDicomFile(const QString& path);
+
+    Q_INVOKABLE bool open(const QString& path);
+    // Advances to the next output frame; true when there is none.
+    bool nextFrame();
+    // The current frame as Format_ARGB32; returns true at the end or when the frame cannot be read.
+    bool getFrame(QImage& out);
+
+    double getFps() const { return m_fps; }
+    int getWidth() const { return int(m_width); }
+    int getHeight() const { return int(m_height); }
+    bool isSingleImage() const { return m_singleImage; }
+    unsigned int getNumberFramesDecoded() const;
+    unsigned int getNumberFramesEncoded() const;
+
+    // About 128 x 128 (the shorter side 128), or a null image.
+    QImage generateThumbnailFromDicomFile(const QString& path);
+
+    QVariantMap retrieveDicomInfos(const QString& path);
+    // Where retrieveDicomInfos reads its general settings (the built-in defaults unless set).
+    void setSettingReader(DicomInfoReader::SettingReader reader);
+
+private:
+    bool loadIntoMemory(const QString& path);
+    bool pixelDataFits() const;
+    void makeImage(unsigned long frame);
+    void readColourHandling();
+    double readFrameRate() const;
+    void writeColour(const unsigned char* rgb, QImage& out) const;
+
+    std::unique_ptr<DicomImage> m_image;
+    std::unique_ptr<DcmFileFormat> m_file;
+    DcmDataset* m_dataset = nullptr;
+    unsigned long m_imageFlags;
+    double m_fps = 0.0;
+    unsigned int m_width = 0;
+    unsigned int m_height = 0;
+    unsigned int m_frameIndex = 0;
+    unsigned int m_frameStep = 1;
+    unsigned int m_repeatCount = 1;
+    unsigned int m_repeatCountdown = 1;
+    bool m_end = false;
+    bool m_singleImage = false;
+    unsigned int m_numberOfFrames = 0;
+    bool m_convertYCbCr = false;
+    DicomInfoReader::SettingReader m_settings;
+};
