@@ -1,5 +1,7 @@
 #include "dicom/dicominforeader.h"
 
+#include "settings/settingsmanager.h"
+
 #include "dicom/dicomfile.h"
 
 #include <QDate>
@@ -111,6 +113,8 @@ void readPatient(DcmItem& dataset, QVariantMap& map)
 
 QVariant DicomInfoReader::defaultGeneralSetting(const QString& key)
 {
+    if (const SettingsManager* settings = settingsManager())
+        return settings->getGeneralSettingValue(key);
     if (key == QLatin1String("use_dicom_patient_data") || key == bmodeSetting || key == dopplerSetting)
         return true;
     return {};

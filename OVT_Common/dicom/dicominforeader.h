@@ -19,7 +19,7 @@ public:
     // through it anew for each region.
     using SettingReader = std::function<QVariant(const QString& key)>;
 
-    // Until the settings service is wired in: the built-in defaults of the general settings read here.
+    // The general settings of the settings service; its defaults while the service is not running.
     static QVariant defaultGeneralSetting(const QString& key);
 
     explicit DicomInfoReader(SettingReader settings = &DicomInfoReader::defaultGeneralSetting);

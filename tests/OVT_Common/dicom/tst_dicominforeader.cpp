@@ -3,6 +3,8 @@
 #include "dicom/dicominforeader.h"
 #include "dicom/qdicomdecoder.h"
 #include "dicomtestfile.h"
+#include "archive/ovt_storage.h"
+#include "settings/settingsmanager.h"
 
 #include <QTemporaryDir>
 
@@ -296,6 +298,21 @@ private slots:
         const QVariantMap map = QDicomDecoder().retrieveDicomInfos(
             write(patient(), {UltrasoundRegion::bmode(), UltrasoundRegion::doppler(0.01, 1.0)}));
         QCOMPARE(map.value("hasBModeCalibration").toString(), QStringLiteral("TRUE"));
+        QCOMPARE(map.value("hasDopplerCalibration").toString(), QStringLiteral("TRUE"));
+    }
+
+    void settingsServiceDecides()
+    {
+        QDir().mkpath(getDataLocationDirectory());
+        SettingsManager::init(nullptr, nullptr);
+        QVariantMap general = settingsManager()->getGeneralSettings();
+        general.insert("use_dicom_bmode_calibration", false);
+        QVERIFY(settingsManager()->setGeneralSettings(general));
+        const QVariantMap map = QDicomDecoder().retrieveDicomInfos(
+            write(patient(), {UltrasoundRegion::bmode(), UltrasoundRegion::doppler(0.01, 1.0)}));
+        settingsManager()->resetGeneralSettings();
+        SettingsManager::uninit();
+        QVERIFY(!map.contains("hasBModeCalibration"));
         QCOMPARE(map.value("hasDopplerCalibration").toString(), QStringLiteral("TRUE"));
     }
 
