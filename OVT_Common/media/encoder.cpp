@@ -24,12 +24,16 @@ namespace {
 constexpr AVPixelFormat kCodecPixelFormat = AV_PIX_FMT_YUV420P;
 
 // x264's own defaults cannot keep up with live frames on one core at the constant quantizer; its
-// fastest preset can, and one thread per encoder leaves no frame waiting in the codec.
-void tuneEncoder(AVCodecContext* codec)
+// fastest preset can, and one thread per encoder leaves no frame waiting in the codec. x264 takes the
+// constant quantizer as its own "qp" option (it only clamps its default quality to qmin..qmax).
+void tuneEncoder(AVCodecContext* codec, const ovt::ff::RateControl& rc)
 {
     codec->thread_count = 1;
-    if (codec->codec && qstrcmp(codec->codec->name, "libx264") == 0 && codec->priv_data)
-        av_opt_set(codec->priv_data, "preset", "ultrafast", 0);
+    if (!codec->codec || qstrcmp(codec->codec->name, "libx264") != 0 || !codec->priv_data)
+        return;
+    av_opt_set(codec->priv_data, "preset", "ultrafast", 0);
+    if (rc.bitRate == 0)
+        av_opt_set_int(codec->priv_data, "qp", rc.qmin, 0);
 }
 
 } // namespace
@@ -178,7 +182,7 @@ bool Encoder::openOutput(int width, int height)
     m_codec->pix_fmt = kCodecPixelFormat;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    tuneEncoder(m_codec);
+    tuneEncoder(m_codec, rc);
 
     AVDictionary* options = nullptr;
     int result = avcodec_open2(m_codec, codec, &options);
@@ -219,6 +223,7 @@ bool Encoder::openOutput(int width, int height)
         return fail();
     }
 
+    m_packetDuration = av_rescale_q(1, m_codec->time_base, m_stream->time_base);
     m_openingTime = QDateTime::currentMSecsSinceEpoch();
     m_processedFrames = 0;
     m_writtenPackets = 0;
@@ -263,6 +268,8 @@ bool Encoder::encode(AVFrame* picture)
             ok = false;
             break;
         }
+        if (packet->duration == 0)
+            packet->duration = m_packetDuration;
         m_stage = Stage::InMuxer;
         result = av_interleaved_write_frame(m_format, packet);
         if (result != 0) {

@@ -99,6 +99,9 @@ private:
     AVCodecContext* m_codec = nullptr;
     SwsContext* m_scaler = nullptr;
     AVFrame* m_picture = nullptr;
+    // One frame period in the stream's time base, given to packets that come without a duration, so
+    // that the last frame is not cut off by the file's edit list.
+    qint64 m_packetDuration = 0;
     cv::Mat m_rgbFrame; // reused: a new buffer per frame would cost a page-faulted allocation
 
     // Frames arrive on one thread while the file may be finished on another: one call at a time.

@@ -158,6 +158,9 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
             }
         }
 
+        if (i == 0)
+            m_packetDuration = av_rescale_q(outputPeriod.num, AVRational{1, outputPeriod.den}, m_stream->time_base);
+
         DecodeBuffers buffers;
         if (!buffers.frame || !buffers.packet)
             return failInMiddle();
