@@ -100,6 +100,9 @@ void MdkEncoder::receiveFrame(cv::Mat& frame, double fps, double timestamp)
     QMutexLocker lock(&m_frameMutex);
     if (!m_encoding.load() || !frameConnected())
         return;
+    const int stops = m_stopsRequested.load();
+    if (stops != 0)
+        finishStopped(stops);
     if (m_skipNext.exchange(false)) {
         // The first frame after a start or resume carries the clock unchanged.
     } else {
@@ -160,7 +163,17 @@ void MdkEncoder::stopRecording()
         disconnect(m_frameConnection);
         m_frameConnection = {};
     }
-    QMetaObject::invokeMethod(&m_encoder, "stopRecording", Qt::QueuedConnection);
+    const int stop = ++m_stopsRequested;
+    QMetaObject::invokeMethod(&m_encoder, [this, stop]() { finishStopped(stop); }, Qt::QueuedConnection);
+}
+
+void MdkEncoder::finishStopped(int stop)
+{
+    QMutexLocker lock(&m_finishMutex);
+    if (m_stopsDone >= stop)
+        return;
+    m_stopsDone = stop;
+    m_encoder.stopRecording();
 }
 
 void MdkEncoder::onEncoderError()

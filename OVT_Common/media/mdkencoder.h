@@ -85,6 +85,7 @@ public slots:
 
 private:
     bool frameConnected() const;
+    void finishStopped(int stop);
 
     QUrl m_outputFile;
     std::atomic<double> m_frameRate{0.0};
@@ -102,4 +103,10 @@ private:
     // Held by a frame on its way into the encoder and by cutting the frame connection, so that no
     // frame is still in the encoder when its file is finished.
     QMutex m_frameMutex;
+    // Stops requested and stops carried out. A frame of the next recording that arrives before the
+    // queued stop has run finishes the previous file first, and the late stop then leaves the new
+    // file alone.
+    std::atomic<int> m_stopsRequested{0};
+    int m_stopsDone = 0;
+    QMutex m_finishMutex;
 };
