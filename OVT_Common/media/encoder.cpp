@@ -319,10 +319,12 @@ void Encoder::processCvFrame(cv::Mat frame, double timestamp)
         qDebug() << "Frame dropped: size or layout differs from the recording" << frame.cols << "x" << frame.rows;
         return;
     }
-    cv::cvtColor(frame, m_rgbFrame, cv::COLOR_BGRA2RGB);
+    // Three bytes in B, G, R order: swscale has a direct path from them to YUV420P, about twice as
+    // fast as its general one from R, G, B.
+    cv::cvtColor(frame, m_rgbFrame, cv::COLOR_BGRA2BGR);
     const uint8_t* planes[1] = {m_rgbFrame.data};
     const int strides[1] = {static_cast<int>(m_rgbFrame.step[0])};
-    if (!scaleInto(planes, strides, AV_PIX_FMT_RGB24))
+    if (!scaleInto(planes, strides, AV_PIX_FMT_BGR24))
         return;
     const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
     const qint64 index = std::llround(timestamp / 1000.0 * fps);
