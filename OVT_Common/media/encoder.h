@@ -111,4 +111,3 @@ private:
     std::atomic<qint64> m_writtenPackets{0};
 };
 
-Q_DECLARE_METATYPE(Encoder*)

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <opencv2/core.hpp>
 
@@ -32,6 +33,15 @@ inline QImage dicomImage(int width, int height, int index)
     for (int y = 0; y < height; ++y)
         memcpy(image.scanLine(y), frame.ptr(y), static_cast<size_t>(width) * 4);
     return image;
+}
+
+inline bool anyStartsWith(const QStringList& messages, const QString& text)
+{
+    for (const QString& m : messages) {
+        if (m.startsWith(text))
+            return true;
+    }
+    return false;
 }
 
 // A video of `frames` numbered frames at `fps`, written through the DICOM road.

@@ -255,10 +255,7 @@ void TestEncoder::openingFailsEachAttempt()
     encoder.processCvFrame(bgraFrame(64, 48, 1), 40);
     QCOMPARE(errors.count(), 2);
     QVERIFY(!encoder.isOpened());
-    bool logged = false;
-    for (const QString& m : catcher.messages())
-        logged = logged || m.startsWith(QLatin1String("Cannot open video codec:"));
-    QVERIFY(logged);
+    QVERIFY(media_fixture::anyStartsWith(catcher.messages(), QStringLiteral("Cannot open video codec:")));
 }
 
 void TestEncoder::unwritableFile()
@@ -270,10 +267,7 @@ void TestEncoder::unwritableFile()
     ovt::test::MessageCatcher catcher;
     encoder.processCvFrame(bgraFrame(64, 48, 0), 0);
     QCOMPARE(errors.count(), 1);
-    bool logged = false;
-    for (const QString& m : catcher.messages())
-        logged = logged || m.startsWith(QLatin1String("avio_open() failed on file "));
-    QVERIFY(logged);
+    QVERIFY(media_fixture::anyStartsWith(catcher.messages(), QStringLiteral("avio_open() failed on file ")));
     QVERIFY(!encoder.isOpened());
 }
 

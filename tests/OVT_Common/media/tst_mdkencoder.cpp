@@ -39,15 +39,6 @@ struct Recorder
     QList<double> times;
 };
 
-bool anyStartsWith(const QStringList& messages, const QString& text)
-{
-    for (const QString& m : messages) {
-        if (m.startsWith(text))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestMdkEncoder : public QObject
@@ -178,7 +169,7 @@ void TestMdkEncoder::skippedFramesLogged()
     r.frame(1000, fps);
     ovt::test::MessageCatcher catcher;
     r.frame(1000 + gap, fps);
-    QCOMPARE(anyStartsWith(catcher.messages(), QStringLiteral("Encoder skipped")), !message.isEmpty());
+    QCOMPARE(media_fixture::anyStartsWith(catcher.messages(), QStringLiteral("Encoder skipped")), !message.isEmpty());
     if (!message.isEmpty())
         QVERIFY(catcher.contains(message));
     QCOMPARE(r.times.last(), gap);

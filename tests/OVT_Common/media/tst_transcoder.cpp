@@ -20,8 +20,8 @@ private slots:
     void init();
     void frameRates_data();
     void frameRates();
-    void longSideLimited();
-    void cropToEvenSize();
+    void outputSize_data();
+    void outputSize();
     void cropOutsideThePicture();
     void joinedInputsContinue();
     void differentSizes();
@@ -78,31 +78,30 @@ void TestTranscoder::frameRates()
         QCOMPARE(double(facts.pts.at(i) - facts.pts.at(i - 1)), spacing);
 }
 
-void TestTranscoder::longSideLimited()
+void TestTranscoder::outputSize_data()
 {
-    const QString input = path(QStringLiteral("hd.mp4"));
-    const QString output = path(QStringLiteral("limited.mp4"));
-    QVERIFY(writeVideo(input, 1920, 1080, 25, 2));
-    Encoder encoder;
-    bool abort = false;
-    QVERIFY(encoder.convertVideo({input}, output, &abort));
-    const VideoFacts facts = readVideo(output);
-    QCOMPARE(facts.size, QSize(1600, 900));
-    QCOMPARE(facts.frames, 2);
+    QTest::addColumn<QSize>("input");
+    QTest::addColumn<QRect>("crop");
+    QTest::addColumn<QSize>("output");
+    QTest::newRow("1920x1080 limited to 1600") << QSize(1920, 1080) << QRect() << QSize(1600, 900);
+    QTest::newRow("101x75 crop -> 100x74") << QSize(320, 240) << QRect(64, 6, 101, 75) << QSize(100, 74);
 }
 
-void TestTranscoder::cropToEvenSize()
+void TestTranscoder::outputSize()
 {
-    const QString input = path(QStringLiteral("full.mp4"));
-    const QString output = path(QStringLiteral("cropped.mp4"));
-    QVERIFY(writeVideo(input, 320, 240, 25, 5));
+    QFETCH(QSize, input);
+    QFETCH(QRect, crop);
+    QFETCH(QSize, output);
+    const QString source = path(QStringLiteral("in.mp4"));
+    const QString target = path(QStringLiteral("out.mp4"));
+    QVERIFY(writeVideo(source, input.width(), input.height(), 25, 3));
     Encoder encoder;
-    encoder.cropRect = QRect(64, 6, 101, 75);
+    encoder.cropRect = crop;
     bool abort = false;
-    QVERIFY(encoder.convertVideo({input}, output, &abort));
-    const VideoFacts facts = readVideo(output);
-    QCOMPARE(facts.size, QSize(100, 74));
-    QCOMPARE(facts.frames, 5);
+    QVERIFY(encoder.convertVideo({source}, target, &abort));
+    const VideoFacts facts = readVideo(target);
+    QCOMPARE(facts.size, output);
+    QCOMPARE(facts.frames, 3);
 }
 
 // The scaler would read outside the decoded picture.
@@ -169,10 +168,7 @@ void TestTranscoder::missingInput()
     ovt::test::MessageCatcher catcher;
     bool abort = false;
     QVERIFY(!encoder.convertVideo({input, path(QStringLiteral("none.mp4"))}, path(QStringLiteral("out.mp4")), &abort));
-    bool logged = false;
-    for (const QString& m : catcher.messages())
-        logged = logged || m.startsWith(QLatin1String("Cannot open input file"));
-    QVERIFY(logged);
+    QVERIFY(media_fixture::anyStartsWith(catcher.messages(), QStringLiteral("Cannot open input file")));
 }
 
 void TestTranscoder::abortDuringSecondInput()
