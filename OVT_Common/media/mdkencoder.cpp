@@ -17,9 +17,11 @@ MdkEncoder::~MdkEncoder()
         if (m_frameConnection)
             disconnect(m_frameConnection);
     }
+    m_tearingDown = true;
     if (m_encoderThread.isRunning()) {
         m_encoderThread.quit();
         if (!m_encoderThread.wait(QDeadlineTimer(3000, Qt::CoarseTimer))) {
+            // Only a file operation that hangs gets here; the encoder salvages what it can.
             qDebug() << "Encoder thread did not terminate after 3 seconds, killing";
             m_encoderThread.terminate();
             m_encoderThread.wait();
@@ -27,6 +29,7 @@ MdkEncoder::~MdkEncoder()
             return;
         }
     }
+    // The trailer of a file the encoder thread did not finish is written here, after the thread.
     if (m_encoder.isOpened())
         m_encoder.closeOutputFile();
 }
@@ -172,6 +175,10 @@ void MdkEncoder::finishStopped(int stop)
     QMutexLocker lock(&m_finishMutex);
     if (m_stopsDone >= stop)
         return;
+    if (m_tearingDown) {
+        qDebug() << "Encoder thread leaves the recording to be finished at teardown";
+        return;
+    }
     m_stopsDone = stop;
     m_encoder.stopRecording();
 }

@@ -109,4 +109,8 @@ private:
     std::atomic<int> m_stopsRequested{0};
     int m_stopsDone = 0;
     QMutex m_finishMutex;
+    // Set at destruction: a stop that has not yet run on the encoder thread leaves the file to the
+    // destructor, so that the thread has nothing left to do and ends at once. Terminating it inside
+    // FFmpeg could cost the file.
+    std::atomic<bool> m_tearingDown{false};
 };

@@ -5,6 +5,7 @@
 
 #include "media/mdkencoder.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -62,7 +63,7 @@ private slots:
     void newRecordingAfterStop();
     void frameInFlightAtStop();
     void destructionFinishesRecording();
-    void blockedEncoderThreadAtDestruction();
+    void pendingStopAtDestruction();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -306,27 +307,28 @@ void TestMdkEncoder::destructionFinishesRecording()
     QCOMPARE(ffprobeFrameCount(file), 4);
 }
 
-// The encoder thread is held up past its 3 s: it is terminated and the file is still finished.
-void TestMdkEncoder::blockedEncoderThreadAtDestruction()
+// A stop still queued behind other work at destruction: the thread is not kept busy with it, the
+// file is finished after the thread has ended.
+void TestMdkEncoder::pendingStopAtDestruction()
 {
-    const QString file = path(QStringLiteral("blocked.mp4"));
+    const QString file = path(QStringLiteral("pending.mp4"));
     ovt::test::MessageCatcher catcher;
+    QSemaphore held;
+    std::thread releaser;
     {
         Recorder r(file);
         r.recorder.startRecording();
         for (int i = 0; i < 4; ++i)
             r.frame(40 * i);
-        std::atomic<bool> blocked{false};
-        QMetaObject::invokeMethod(
-            r.recorder.encoder(),
-            [&blocked]() {
-                blocked = true;
-                std::this_thread::sleep_for(std::chrono::seconds(30));
-            },
-            Qt::QueuedConnection);
-        QTRY_VERIFY(blocked);
+        QMetaObject::invokeMethod(r.recorder.encoder(), [&held]() { held.acquire(); }, Qt::QueuedConnection);
+        r.recorder.stopRecording(); // queued behind the held event
+        releaser = std::thread([&held]() {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            held.release();
+        });
     }
-    QVERIFY(catcher.contains(QStringLiteral("Encoder thread did not terminate after 3 seconds, killing")));
+    releaser.join();
+    QVERIFY(!catcher.contains(QStringLiteral("Encoder thread did not terminate after 3 seconds, killing")));
     QCOMPARE(ffprobeFrameCount(file), 4);
 }
 
