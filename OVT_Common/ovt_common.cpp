@@ -1,8 +1,12 @@
 #include "ovt_common.h"
 
 #include "archive/ovt_storage.h"
+#include "media/encoder.h"
+#include "media/mdkencoder.h"
 
 #include <QDebug>
+#include <QMetaType>
+#include <QtQml/qqml.h>
 
 void OVTCommon::init(QQmlContext* context)
 {
@@ -12,6 +16,9 @@ void OVTCommon::init(QQmlContext* context)
         qCritical() << "The folders of the data folder could not be created:" << getDataLocationDirectory();
     if (!storage::initDatabase())
         qFatal("The archive could not be opened (wrong archive key, or the new archive could not be created)");
+
+    qRegisterMetaType<Encoder*>("Encoder*");
+    qmlRegisterType<MdkEncoder>("Nuvrel", 1, 0, "MdkEncoder");
 }
 
 void OVTCommon::uninit()

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+#include <QFile>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QRect>
+#include <QString>
+
+#include <opencv2/core/mat.hpp>
+
+#include <atomic>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVStream;
+struct SwsContext;
+
+// Writes one MP4 video file at a time: live frames stamped in milliseconds, DICOM frames one per
+// output frame, or the frames of transcoded and joined videos. The file opens at the first frame and
+// takes its size.
+class OVT_COMMON_EXPORT Encoder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Encoder(QObject* parent = nullptr);
+    // Finishes an output that is still open, so that no recording is left without its index.
+    ~Encoder() override;
+
+    // Crop of the transcoded pictures; the null rectangle means no crop.
+    QRect cropRect;
+    // Only its file name is used: the path of the MP4 file to write.
+    QFile outputFile;
+
+    void setFrameRate(double fps);
+    double frameRate() const;
+    void setBitRate(uint bitRate);
+    uint bitRate() const;
+    void setQuantizer(uint quantizer);
+    uint quantizer() const;
+
+    void resetRecorder();
+    bool openOutputFile(int width, int height);
+    bool openOutputFile(const cv::Mat& frame);
+    bool openOutputFile(const QImage& image);
+    bool convertFrameFormat(AVFrame* frame);
+    void processFFMpegFrame(AVFrame* frame);
+    void closeOutputFile();
+    bool isOpened() const;
+
+    bool convertVideo(const QList<QString>& inputs, bool* abort);
+    bool convertVideo(const QList<QString>& inputs, const QString& output, bool* abort);
+
+    // For an owner whose encoder thread had to be terminated: finishes what can still be finished
+    // without taking the lock the dead thread may hold, and logs what was lost.
+    void finishAfterTermination();
+
+signals:
+    void encoderError();
+    void encoderProgress(int progress, int estimation);
+    void encoderVideosDifferentSize();
+
+public slots:
+    void processCvFrame(cv::Mat frame, double timestamp);
+    bool checkDicomFrameSize(QImage& frame);
+    void processDicomFrame(QImage& frame);
+    void startRecording();
+    void stopRecording();
+
+private:
+    enum class Stage { Idle, InCodec, InMuxer };
+
+    bool openOutput(int width, int height);
+    void closeOutput();
+    void releaseOutput();
+    bool encode(AVFrame* picture);
+    bool scaleInto(const uint8_t* const planes[], const int strides[], int sourceFormat);
+    void encodeAt(qint64 pts);
+    bool transcode(const QList<QString>& inputs, bool* abort);
+
+    int m_timeBaseNum = 0;
+    int m_timeBaseDen = 0;
+    bool m_opened = false;
+    qint64 m_openingTime = 0;
+    qint64 m_processedFrames = 0;
+    quint32 m_bitRate = 0;
+    quint32 m_quantizer = 2;
+    int m_sourceWidth = 0;
+    int m_sourceHeight = 0;
+    int m_outputWidth = 0;
+    int m_outputHeight = 0;
+    AVFormatContext* m_format = nullptr;
+    AVStream* m_stream = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    SwsContext* m_scaler = nullptr;
+    AVFrame* m_picture = nullptr;
+    // One frame period in the stream's time base, given to packets that come without a duration, so
+    // that the last frame is not cut off by the file's edit list.
+    qint64 m_packetDuration = 0;
+    cv::Mat m_rgbFrame; // reused: a new buffer per frame would cost a page-faulted allocation
+
+    // Frames arrive on one thread while the file may be finished on another: one call at a time.
+    mutable QRecursiveMutex m_lock;
+    // Where a terminated thread stood, so that the owner knows what it may still touch.
+    std::atomic<Stage> m_stage{Stage::Idle};
+    std::atomic<qint64> m_writtenPackets{0};
+};
+

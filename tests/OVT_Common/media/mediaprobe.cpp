@@ -1,0 +1,88 @@
+#include "mediaprobe.h"
+
+#include <QProcess>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+VideoFacts readVideo(const QString& path)
+{
+    VideoFacts facts;
+    AVFormatContext* format = nullptr;
+    const QByteArray url = path.toLocal8Bit();
+    if (avformat_open_input(&format, url.constData(), nullptr, nullptr) < 0)
+        return facts;
+    const AVCodec* codec = nullptr;
+    const int index = avformat_find_stream_info(format, nullptr) >= 0
+                          ? av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0)
+                          : -1;
+    AVCodecContext* decoder = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+    if (!decoder || avcodec_parameters_to_context(decoder, format->streams[index]->codecpar) < 0
+        || avcodec_open2(decoder, codec, nullptr) < 0) {
+        avcodec_free_context(&decoder);
+        avformat_close_input(&format);
+        return facts;
+    }
+    const AVStream* stream = format->streams[index];
+    facts.size = QSize(decoder->width, decoder->height);
+    facts.timeBaseNum = stream->time_base.num;
+    facts.timeBaseDen = stream->time_base.den;
+    facts.realFrameRate = av_q2d(stream->r_frame_rate);
+
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    const auto receive = [&]() {
+        while (avcodec_receive_frame(decoder, frame) >= 0) {
+            ++facts.frames;
+            facts.pts.append(frame->best_effort_timestamp);
+            facts.keyFrames.append(frame->key_frame != 0);
+            av_frame_unref(frame);
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == index) {
+            if (facts.encoderSettings.isEmpty()) {
+                const QByteArray data(reinterpret_cast<const char*>(packet->data), packet->size);
+                const int at = data.indexOf("x264 - core");
+                if (at >= 0)
+                    facts.encoderSettings = QByteArray(data.constData() + at);
+            }
+            if (avcodec_send_packet(decoder, packet) >= 0)
+                receive();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    receive();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&format);
+    facts.valid = true;
+    return facts;
+}
+
+int ffprobeFrameCount(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int count = probe.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? count : -1;
+}
+
+QByteArray encoderSetting(const QByteArray& settings, const QByteArray& name)
+{
+    for (const QByteArray& item : settings.split(' ')) {
+        if (item.startsWith(name + '='))
+            return item.mid(name.size() + 1);
+    }
+    return {};
+}
