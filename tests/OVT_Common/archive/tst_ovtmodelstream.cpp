@@ -74,7 +74,7 @@ const char* const stringN = "0000000a 00 00000002 004e";
 const char* const stringD = "0000000a 00 00000002 0044";
 const char* const idMinusOne = "00000002 00 ffffffff";
 const char* const noCode = "0000000a 00 ffffffff";
-// QDateTime: Julian day (64 bits), milliseconds of the day (32 bits), time spec (8 bits).
+// QDateTime: Julian day (64 bits), milliseconds of the day (32 bits), Qt::TimeSpec (8 bits).
 const char* const invalidDate = "00000010 00 8000000000000000 ffffffff 00";
 
 QByteArray join(std::initializer_list<const char*> parts)
