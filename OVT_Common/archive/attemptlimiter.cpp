@@ -2,8 +2,8 @@
 
 #include <QtGlobal>
 
-AttemptLimiter::AttemptLimiter(int freeFailures, qint64 firstLockoutMs, qint64 maxLockoutMs)
-    : m_freeFailures(qMax(1, freeFailures)), m_firstLockoutMs(qMax<qint64>(0, firstLockoutMs)),
+AttemptLimiter::AttemptLimiter(int failuresBeforeLockout, qint64 firstLockoutMs, qint64 maxLockoutMs)
+    : m_failuresBeforeLockout(qMax(1, failuresBeforeLockout)), m_firstLockoutMs(qMax<qint64>(0, firstLockoutMs)),
       m_maxLockoutMs(qMax(m_firstLockoutMs, maxLockoutMs))
 {
 }
@@ -16,7 +16,7 @@ qint64 AttemptLimiter::remainingMs(qint64 nowMs) const
 void AttemptLimiter::recordFailure(qint64 nowMs)
 {
     ++m_failures;
-    const int beyond = m_failures - m_freeFailures;
+    const int beyond = m_failures - m_failuresBeforeLockout;
     if (beyond < 0)
         return;
     // Doubling stops at the cap long before the shift could overflow.

@@ -92,7 +92,7 @@ AuthenticationManager* authenticationManager()
 
 AuthenticationManager::AuthenticationManager(QObject* parent)
     : QObject(parent), m_user(new User(this)), m_state(std::make_shared<LoginState>()),
-      m_resetCodes(freeResetCodeFailures, firstResetLockoutMs, maxResetLockoutMs), m_clock(monotonicMs)
+      m_resetCodes(resetCodeFailuresBeforeLockout, firstResetLockoutMs, maxResetLockoutMs), m_clock(monotonicMs)
 {
 }
 

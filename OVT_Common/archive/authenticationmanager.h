@@ -26,8 +26,8 @@ class OVT_COMMON_EXPORT AuthenticationManager : public QObject
 public:
     // Wrong password logins of one name before its hint is given out.
     static constexpr int failedLoginsBeforeHint = 3;
-    // Wrong reset codes before checks lock, and the lockout that then doubles per wrong code.
-    static constexpr int freeResetCodeFailures = 5;
+    // Wrong reset codes in a row that lock the check, and the lockout that doubles per further one.
+    static constexpr int resetCodeFailuresBeforeLockout = 5;
     static constexpr qint64 firstResetLockoutMs = 60 * 1000;
     static constexpr qint64 maxResetLockoutMs = 60 * 60 * 1000;
     // The advanced setting with the one-character suffix of reset codes.
