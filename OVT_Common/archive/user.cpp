@@ -3,6 +3,7 @@
 #include "archive/authenticationmanager.h"
 #include "archive/ovt_secretvalue.h"
 #include "archive/ovt_storage.h"
+#include "archive/ovtquerymodel.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -455,6 +456,20 @@ bool User::createFirstAdminUser(QString firstName, QString lastName, QString use
     set_modification_date(now);
     qDebug() << "Admin user created successfully!";
     return true;
+}
+
+OVTQueryModel* User::getDataModel(QObject* parent)
+{
+    // Every column but the password digest, which no list carries to the views.
+    auto* model = new OVTQueryModel(parent);
+    if (!model->setBaseQuery(QStringLiteral(
+            "SELECT id, id_ovt, username, first_name, middle_name, last_name, permissions, password_hint, picture, "
+            "birthdate, telephone_number, email, active, creation_date, modification_date, "
+            "last_name || ', ' || first_name as operator_fullname from operators"))) {
+        delete model;
+        return nullptr;
+    }
+    return model;
 }
 
 int User::search(const User* user)

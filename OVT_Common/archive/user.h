@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+class OVTQueryModel;
 class QSqlQuery;
 
 // The archive's password digest: lower-case hexadecimal MD5 of the text's Latin-1 bytes (a character
@@ -106,6 +107,10 @@ public:
 
     Q_INVOKABLE bool createFirstAdminUser(QString firstName, QString lastName, QString username,
                                           QString password, QString hint);
+
+    // A new list of every operator, each row with its display name "operator_fullname"; null when the
+    // list cannot be made.
+    static OVTQueryModel* getDataModel(QObject* parent);
 
     // Study import: the archive operator that matches `user`, -1 when none.
     static int search(const User* user);

@@ -2,6 +2,7 @@
 
 #include "archive/authenticationmanager.h"
 #include "archive/ovt_storage.h"
+#include "archive/ovtquerymodel.h"
 #include "archive/user.h"
 #include "operatorfixture.h"
 #include "settings/settingsmanager.h"
@@ -684,6 +685,27 @@ private slots:
         QDataStream cut(data.left(data.size() / 2));
         User other;
         QVERIFY(!other.importVersion(cut, 1));
+    }
+
+    void dataModel()
+    {
+        std::unique_ptr<OVTQueryModel> model(User::getDataModel(nullptr));
+        QVERIFY(model);
+        QCOMPARE(model->rowCount(), 4);
+        const QList<QByteArray> roles = model->roleNames().values();
+        QVERIFY(roles.contains("username"));
+        QVERIFY(roles.contains("operator_fullname"));
+        QVERIFY(!roles.contains("password")); // no digest reaches the views
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->get(row).value(QStringLiteral("operator_fullname")).toString();
+        QVERIFY2(names.contains(QStringLiteral("reader-last, reader-first")), qPrintable(names.join(u'|')));
+
+        QObject parent;
+        QVERIFY(execAll({"ALTER TABLE operators RENAME TO operators_away"}));
+        const auto restore = qScopeGuard([] { execAll({"ALTER TABLE operators_away RENAME TO operators"}); });
+        QVERIFY(!User::getDataModel(&parent));
+        QVERIFY(parent.children().isEmpty());
     }
 
     void objectStreamRoundTrip()
