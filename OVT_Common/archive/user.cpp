@@ -70,13 +70,14 @@ QDate storedDate(const QVariant& value)
     return date.isValid() ? date : value.toDateTime().date();
 }
 
+// Stores `value` and emits `changed` only when it differs.
 template <typename T>
-bool assign(T& member, const T& value)
+void assign(User* user, T& member, const T& value, void (User::*changed)())
 {
     if (member == value)
-        return false;
+        return;
     member = value;
-    return true;
+    emit(user->*changed)();
 }
 
 } // namespace
@@ -92,38 +93,32 @@ User::~User() = default;
 
 void User::setUsername(const QString& username)
 {
-    if (assign(m_username, username))
-        emit usernameChanged();
+    assign(this, m_username, username, &User::usernameChanged);
 }
 
 void User::setFirstName(const QString& name)
 {
-    if (assign(m_firstName, name))
-        emit firstNameChanged();
+    assign(this, m_firstName, name, &User::firstNameChanged);
 }
 
 void User::setMiddleName(const QString& name)
 {
-    if (assign(m_middleName, name))
-        emit middleNameChanged();
+    assign(this, m_middleName, name, &User::middleNameChanged);
 }
 
 void User::setLastName(const QString& name)
 {
-    if (assign(m_lastName, name))
-        emit lastNameChanged();
+    assign(this, m_lastName, name, &User::lastNameChanged);
 }
 
 void User::set_permissions(uint permissions)
 {
-    if (assign(m_permissions, quint32(permissions)))
-        emit permissionChanged();
+    assign(this, m_permissions, quint32(permissions), &User::permissionChanged);
 }
 
 void User::setPasswordHint(const QString& hint)
 {
-    if (assign(m_passwordHint, hint))
-        emit passwordHintChanged();
+    assign(this, m_passwordHint, hint, &User::passwordHintChanged);
 }
 
 QDateTime User::birthdate() const
@@ -140,20 +135,17 @@ void User::setBirthdate(const QDateTime& birthdate)
 
 void User::setTelephoneNumber(const QString& number)
 {
-    if (assign(m_telephoneNumber, number))
-        emit telephoneNumberChanged();
+    assign(this, m_telephoneNumber, number, &User::telephoneNumberChanged);
 }
 
 void User::setEmail(const QString& email)
 {
-    if (assign(m_email, email))
-        emit emailChanged();
+    assign(this, m_email, email, &User::emailChanged);
 }
 
 void User::setActive(bool bActivate)
 {
-    if (assign(m_active, bActivate))
-        emit activeStateChanged();
+    assign(this, m_active, bActivate, &User::activeStateChanged);
 }
 
 bool User::isCurrentLogged() const
