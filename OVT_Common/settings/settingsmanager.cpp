@@ -102,7 +102,8 @@ QVariantMap SettingsManager::defaultGeneralSettings()
 
 QVariantMap SettingsManager::defaultAdvancedSettings()
 {
-    return {{QStringLiteral("require_login_password"), true}};
+    // The reset-code suffix is the installation's own; whoever issues reset codes uses the same.
+    return {{QStringLiteral("require_login_password"), true}, {QStringLiteral("reset_code_suffix"), QStringLiteral("7")}};
 }
 
 void SettingsManager::loadSettingsFromJson()

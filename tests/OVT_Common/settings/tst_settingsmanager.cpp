@@ -213,12 +213,12 @@ private slots:
     {
         SettingsManager::init(this, nullptr);
         const QVariantMap advanced = settingsManager()->getAdvancedSettings();
-        QCOMPARE(advanced, (QVariantMap{{"require_login_password", true}}));
+        QCOMPARE(advanced, (QVariantMap{{"require_login_password", true}, {"reset_code_suffix", "7"}}));
         QVERIFY(!advanced.contains("version"));
 
         QVERIFY(storage::ObjectIO::exportObject({{"other", 1}}, SettingsManager::advancedSettingsPath()));
         QCOMPARE(settingsManager()->getAdvancedSettings(),
-                 (QVariantMap{{"other", 1}, {"require_login_password", true}}));
+                 (QVariantMap{{"other", 1}, {"require_login_password", true}, {"reset_code_suffix", "7"}}));
     }
 
     void writeWithoutFolderFails()

@@ -1,0 +1,611 @@
+#include "archive/user.h"
+
+#include "archive/authenticationmanager.h"
+#include "archive/ovt_secretvalue.h"
+#include "archive/ovt_storage.h"
+#include "archive/ovtquerymodel.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+AuthenticationManager* auth()
+{
+    return authenticationManager();
+}
+
+bool adminLoggedIn()
+{
+    AuthenticationManager* manager = auth();
+    return manager && manager->isAdmin();
+}
+
+bool loggedIn()
+{
+    AuthenticationManager* manager = auth();
+    return manager && manager->isLoggedIn();
+}
+
+int loggedId()
+{
+    AuthenticationManager* manager = auth();
+    return manager ? manager->loggedId() : -1;
+}
+
+// Runs a prepared statement; a failure is logged under `where`.
+bool run(QSqlQuery& query, const QString& where)
+{
+    if (query.exec())
+        return true;
+    storage::queryFailed(where, query);
+    return false;
+}
+
+// Ids of the operators that the statement selects with the given placeholder values.
+bool matchingIds(const QString& sql, const QString& where, const QVariantMap& values, QList<int>& ids)
+{
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(sql)) {
+        storage::queryFailed(where, query);
+        return false;
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    if (!run(query, where))
+        return false;
+    ids.clear();
+    while (query.next())
+        ids << query.value(0).toInt();
+    return true;
+}
+
+// Birth dates are stored as dates; older rows may carry a date and time.
+QDate storedDate(const QVariant& value)
+{
+    const QDate date = value.toDate();
+    return date.isValid() ? date : value.toDateTime().date();
+}
+
+// Stores `value` and emits `changed` only when it differs.
+template <typename T>
+void assign(User* user, T& member, const T& value, void (User::*changed)())
+{
+    if (member == value)
+        return;
+    member = value;
+    emit(user->*changed)();
+}
+
+} // namespace
+
+QString hashPassword(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toLatin1(), QCryptographicHash::Md5).toHex());
+}
+
+User::User(QObject* parent) : OVTModel(parent, -1) {}
+
+User::~User() = default;
+
+void User::setUsername(const QString& username)
+{
+    assign(this, m_username, username, &User::usernameChanged);
+}
+
+void User::setFirstName(const QString& name)
+{
+    assign(this, m_firstName, name, &User::firstNameChanged);
+}
+
+void User::setMiddleName(const QString& name)
+{
+    assign(this, m_middleName, name, &User::middleNameChanged);
+}
+
+void User::setLastName(const QString& name)
+{
+    assign(this, m_lastName, name, &User::lastNameChanged);
+}
+
+void User::set_permissions(uint permissions)
+{
+    assign(this, m_permissions, quint32(permissions), &User::permissionChanged);
+}
+
+void User::setPasswordHint(const QString& hint)
+{
+    assign(this, m_passwordHint, hint, &User::passwordHintChanged);
+}
+
+QDateTime User::birthdate() const
+{
+    if (!m_birthdate.isValid())
+        return QDateTime();
+    return QDateTime(m_birthdate, QTime(0, 0), Qt::LocalTime);
+}
+
+void User::setBirthdate(const QDateTime& birthdate)
+{
+    m_birthdate = birthdate.date();
+}
+
+void User::setTelephoneNumber(const QString& number)
+{
+    assign(this, m_telephoneNumber, number, &User::telephoneNumberChanged);
+}
+
+void User::setEmail(const QString& email)
+{
+    assign(this, m_email, email, &User::emailChanged);
+}
+
+void User::setActive(bool bActivate)
+{
+    assign(this, m_active, bActivate, &User::activeStateChanged);
+}
+
+bool User::isCurrentLogged() const
+{
+    const int logged = loggedId();
+    return logged != -1 && logged == id();
+}
+
+bool User::mayEdit() const
+{
+    return adminLoggedIn() || isCurrentLogged();
+}
+
+// Administrators manage other accounts, never their own.
+bool User::mayManage() const
+{
+    return adminLoggedIn() && !isCurrentLogged();
+}
+
+bool User::save(bool preserveDates)
+{
+    if (!mayEdit())
+        return false;
+    return OVTModel::save(preserveDates);
+}
+
+bool User::saveImage(QUrl url)
+{
+    if (!mayEdit())
+        return false;
+    return OVTModel::saveImage(url);
+}
+
+bool User::remove()
+{
+    if (!mayManage())
+        return false;
+    const QString name = m_username;
+    if (!OVTModel::remove())
+        return false;
+    removeLastLogRow(name);
+    return true;
+}
+
+void User::deleteFromLastLog(QString username)
+{
+    if (!adminLoggedIn())
+        return;
+    removeLastLogRow(username);
+}
+
+void User::removeLastLogRow(const QString& username)
+{
+    const QString where = QStringLiteral("User::deleteFromLastLog()");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("DELETE FROM lastlog WHERE username = :username"))) {
+        storage::queryFailed(where, query);
+        return;
+    }
+    query.bindValue(QStringLiteral(":username"), username);
+    run(query, where);
+}
+
+bool User::usernameExists(QString username)
+{
+    const QString where = QStringLiteral("OVTModel::usernameExists");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM operators WHERE username = :username"))) {
+        storage::queryFailed(where, query);
+        return false;
+    }
+    query.bindValue(QStringLiteral(":username"), username);
+    if (!run(query, where))
+        return false;
+    if (!query.next()) {
+        qWarning() << "Failed to check username existence for:" << username;
+        return false;
+    }
+    return query.value(0).toInt() > 0;
+}
+
+QString User::getUserCode()
+{
+    const QString where = QStringLiteral("User::getUserCode");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("SELECT password FROM operators WHERE id = :id"))) {
+        storage::queryFailed(where, query);
+        return QString();
+    }
+    query.bindValue(QStringLiteral(":id"), id());
+    if (!run(query, where))
+        return QString();
+    if (!query.next()) {
+        qDebug() << "Failed to retrieve password from database for user id:" << id();
+        return QString();
+    }
+    return query.value(0).toString().right(6);
+}
+
+QString User::computeResetCode()
+{
+    const QString userCode = getUserCode();
+    if (userCode.isEmpty())
+        return QString();
+    return hashPassword(userCode + AuthenticationManager::resetCodeSuffix()).right(4);
+}
+
+QString User::getResetCode()
+{
+    if (!adminLoggedIn())
+        return QString();
+    return computeResetCode();
+}
+
+bool User::checkResetCode(QString code)
+{
+    AuthenticationManager* manager = auth();
+    if (!manager)
+        return false;
+    if (!manager->acceptResetCode(computeResetCode(), code))
+        return false;
+    m_resetAdmittedFor = id();
+    return true;
+}
+
+bool User::updateOwnRow(QSqlQuery& query, const QString& where, const QDateTime& now)
+{
+    query.bindValue(QStringLiteral(":modification_date"), now);
+    query.bindValue(QStringLiteral(":id"), id());
+    if (!run(query, where) || query.numRowsAffected() != 1)
+        return false;
+    set_modification_date(now);
+    return true;
+}
+
+bool User::setPassword(QString password, QString passwordhint)
+{
+    if (!adminLoggedIn())
+        return false;
+    const QString where = QStringLiteral("User::setPassword()");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
+                                      "modification_date = :modification_date WHERE id = :id"))) {
+        storage::queryFailed(where, query);
+        return false;
+    }
+    query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
+    query.bindValue(QStringLiteral(":password_hint"), storage::secret(passwordhint));
+    return updateOwnRow(query, where, QDateTime::currentDateTimeUtc());
+}
+
+bool User::setPassword(QString oldpassword, QString password, QString passwordhint)
+{
+    if (!loggedIn())
+        return false;
+    const QString where = QStringLiteral("User::setPassword() as user");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
+                                      "modification_date = :modification_date "
+                                      "WHERE id = :id AND password = :oldpassword"))) {
+        storage::queryFailed(where, query);
+        return false;
+    }
+    query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
+    query.bindValue(QStringLiteral(":password_hint"), storage::secret(passwordhint));
+    query.bindValue(QStringLiteral(":oldpassword"), storage::secret(hashPassword(oldpassword)));
+    return updateOwnRow(query, where, QDateTime::currentDateTimeUtc());
+}
+
+bool User::resetPassword(QString password)
+{
+    const bool admitted = m_resetAdmittedFor != -1 && m_resetAdmittedFor == id();
+    if (!admitted && !adminLoggedIn())
+        return false;
+    const QString where = QStringLiteral("User::resetPassword()");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
+                                      "modification_date = :modification_date WHERE id = :id"))) {
+        storage::queryFailed(where, query);
+        return false;
+    }
+    query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
+    query.bindValue(QStringLiteral(":password_hint"), QVariant(QMetaType::fromType<QString>()));
+    if (!updateOwnRow(query, where, QDateTime::currentDateTimeUtc()))
+        return false;
+    m_resetAdmittedFor = -1;
+    return true;
+}
+
+bool User::setPermissions(User::Permissions permissions)
+{
+    if (!mayManage())
+        return false;
+    const QString where = QStringLiteral("User::setPermissions()");
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(QStringLiteral("UPDATE operators SET permissions = :permissions,"
+                                      "modification_date = :modification_date WHERE id = :id"))) {
+        storage::queryFailed(where, query);
+        return false;
+    }
+    query.bindValue(QStringLiteral(":permissions"), uint(permissions.toInt()));
+    return updateOwnRow(query, where, QDateTime::currentDateTimeUtc());
+}
+
+int User::countRows(const char* table, const QString& where)
+{
+    if (!OVTModel::isAllowed(Access::Read))
+        return -1;
+    QSqlQuery query(*storage::db());
+    // The table name is one of the program's own two.
+    if (!query.prepare(QStringLiteral("select COUNT(*) from (SELECT id FROM %1 WHERE creator_id = :id "
+                                      "OR last_modifier_id = :id)")
+                           .arg(QLatin1String(table)))) {
+        storage::queryFailed(where, query);
+        return -1;
+    }
+    query.bindValue(QStringLiteral(":id"), id());
+    if (!run(query, where) || !query.next())
+        return -1;
+    bool ok = false;
+    const int count = query.value(0).toInt(&ok);
+    return ok ? count : -1;
+}
+
+int User::countStudies()
+{
+    return countRows("studies", QStringLiteral("User::countStudies()"));
+}
+
+int User::countDocuments()
+{
+    return countRows("documents", QStringLiteral("User::countDocuments()"));
+}
+
+bool User::createFirstAdminUser(QString firstName, QString lastName, QString username, QString password,
+                                QString hint)
+{
+    // One transaction: a failure never leaves an account without password or permissions.
+    if (!storage::transaction()) {
+        qWarning() << "User::createFirstAdminUser: no transaction:" << storage::db()->lastError().text();
+        return false;
+    }
+    const auto fail = [this]() {
+        storage::rollback();
+        setId(-1);
+        return false;
+    };
+
+    QSqlQuery count(*storage::db());
+    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM operators"))) {
+        storage::queryFailed(QStringLiteral("User::createFirstAdminUser()"), count);
+        storage::rollback();
+        return false;
+    }
+    if (!count.next() || count.value(0).toInt() != 0) {
+        storage::rollback();
+        return false;
+    }
+    count.finish();
+
+    m_firstName = firstName;
+    m_lastName = lastName;
+    m_username = username;
+    setActive(true);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!OVTModel::save(false))
+        return fail();
+
+    QSqlQuery secret(*storage::db());
+    const QString passwordWhere = QStringLiteral("User::setPassword()");
+    if (!secret.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
+                                       "modification_date = :modification_date WHERE id = :id"))) {
+        storage::queryFailed(passwordWhere, secret);
+        return fail();
+    }
+    secret.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
+    secret.bindValue(QStringLiteral(":password_hint"), storage::secret(hint));
+    secret.bindValue(QStringLiteral(":modification_date"), now);
+    secret.bindValue(QStringLiteral(":id"), id());
+    if (!run(secret, passwordWhere) || secret.numRowsAffected() != 1)
+        return fail();
+
+    QSqlQuery rights(*storage::db());
+    const QString permissionsWhere = QStringLiteral("User::setPermissions()");
+    if (!rights.prepare(QStringLiteral("UPDATE operators SET permissions = :permissions,"
+                                       "modification_date = :modification_date WHERE id = :id"))) {
+        storage::queryFailed(permissionsWhere, rights);
+        return fail();
+    }
+    rights.bindValue(QStringLiteral(":permissions"), uint(administratorPermissions));
+    rights.bindValue(QStringLiteral(":modification_date"), now);
+    rights.bindValue(QStringLiteral(":id"), id());
+    if (!run(rights, permissionsWhere) || rights.numRowsAffected() != 1)
+        return fail();
+
+    if (!storage::commit()) {
+        qWarning() << "User::createFirstAdminUser: commit failed:" << storage::db()->lastError().text();
+        return fail();
+    }
+    set_modification_date(now);
+    qDebug() << "Admin user created successfully!";
+    return true;
+}
+
+OVTQueryModel* User::getDataModel(QObject* parent)
+{
+    // Every column but the password digest, which no list carries to the views.
+    auto* model = new OVTQueryModel(parent);
+    if (!model->setBaseQuery(QStringLiteral(
+            "SELECT id, id_ovt, username, first_name, middle_name, last_name, permissions, password_hint, picture, "
+            "birthdate, telephone_number, email, active, creation_date, modification_date, "
+            "last_name || ', ' || first_name as operator_fullname from operators"))) {
+        delete model;
+        return nullptr;
+    }
+    return model;
+}
+
+int User::search(const User* user)
+{
+    if (!user)
+        return -1;
+    const QString base = QStringLiteral("SELECT id FROM operators WHERE first_name = :first_name "
+                                        "AND last_name = :last_name");
+    QVariantMap values{{QStringLiteral(":first_name"), user->m_firstName},
+                       {QStringLiteral(":last_name"), user->m_lastName}};
+    QList<int> ids;
+    if (!matchingIds(base, QStringLiteral("User::search(first_name, last_name)"), values, ids) || ids.isEmpty())
+        return -1;
+    const int provisional = ids.first();
+    if (ids.size() == 1)
+        return provisional;
+
+    if (!user->m_middleName.isEmpty()) {
+        QVariantMap withMiddle = values;
+        withMiddle.insert(QStringLiteral(":middle_name"), user->m_middleName);
+        QList<int> narrowed;
+        if (!matchingIds(base + QStringLiteral(" AND middle_name = :middle_name"),
+                         QStringLiteral("User::search(first_name, last_name, m_middle_name)"), withMiddle, narrowed)
+            || narrowed.isEmpty())
+            return provisional;
+        if (narrowed.size() == 1)
+            return narrowed.first();
+    }
+
+    if (user->m_birthdate.isValid()) {
+        QVariantMap withBirthdate = values;
+        withBirthdate.insert(QStringLiteral(":birthdate"), user->m_birthdate);
+        QList<int> narrowed;
+        if (matchingIds(base + QStringLiteral(" AND birthdate = :birthdate"),
+                        QStringLiteral("User::search(first_name, last_name, birthdate)"), withBirthdate, narrowed)
+            && narrowed.size() == 1)
+            return narrowed.first();
+    }
+    return provisional;
+}
+
+bool User::import()
+{
+    setId(search(this));
+    if (id() == -1) {
+        qDebug() << "User::import: user not found in db, creating one";
+        return save(false);
+    }
+    qDebug() << "User::import: user already in db with id" << id();
+    return true;
+}
+
+bool User::importVersion(QDataStream& stream, int version)
+{
+    if (version != 1)
+        return false;
+    QVariant values[10];
+    for (QVariant& value : values) {
+        stream >> value;
+        // A cut record is no record.
+        if (stream.status() != QDataStream::Ok)
+            return false;
+    }
+    setId(values[1].toInt());
+    set_creation_date(values[2].toDateTime());
+    set_modification_date(values[3].toDateTime());
+    setFirstName(values[4].toString());
+    setMiddleName(values[5].toString());
+    setLastName(values[6].toString());
+    m_birthdate = values[7].toDate();
+    emit birthdateChanged();
+    setTelephoneNumber(values[8].toString());
+    setEmail(values[9].toString());
+    return true;
+}
+
+QString User::getTable() const
+{
+    return QStringLiteral("operators");
+}
+
+QString User::getInsertQuery() const
+{
+    return QStringLiteral(
+        "INSERT INTO operators (username, password_hint, first_name, middle_name, last_name, birthdate, "
+        "telephone_number, email, active, creation_date, modification_date, id_ovt) "
+        "VALUES (:username, :password_hint, :first_name, :middle_name, :last_name, :birthdate, "
+        ":telephone_number, :email, :active, :creation_date, :modification_date, :id_ovt)");
+}
+
+QString User::getUpdateQuery() const
+{
+    return QStringLiteral(
+        "UPDATE operators SET username = :username, password_hint = :password_hint, first_name = :first_name, "
+        "middle_name = :middle_name, last_name = :last_name, birthdate = :birthdate, "
+        "telephone_number = :telephone_number, email = :email, active = :active, "
+        "creation_date = :creation_date, modification_date = :modification_date WHERE id = :id");
+}
+
+QString User::getSelectQuery() const
+{
+    return QStringLiteral(
+        "SELECT id_ovt, creation_date, modification_date, username, first_name, middle_name, last_name, "
+        "permissions, password_hint, birthdate, telephone_number, email, active FROM operators WHERE id = :id");
+}
+
+QString User::getDeleteQuery() const
+{
+    return QStringLiteral("DELETE FROM operators WHERE id = :id");
+}
+
+void User::bindObjectValues(QSqlQuery& query) const
+{
+    query.bindValue(QStringLiteral(":username"), m_username);
+    query.bindValue(QStringLiteral(":password_hint"), storage::secret(m_passwordHint));
+    query.bindValue(QStringLiteral(":first_name"), m_firstName);
+    query.bindValue(QStringLiteral(":middle_name"), m_middleName);
+    query.bindValue(QStringLiteral(":last_name"), m_lastName);
+    query.bindValue(QStringLiteral(":birthdate"), m_birthdate);
+    query.bindValue(QStringLiteral(":telephone_number"), m_telephoneNumber);
+    query.bindValue(QStringLiteral(":email"), m_email);
+    query.bindValue(QStringLiteral(":active"), m_active);
+}
+
+void User::fillObjectValues(QSqlQuery& query)
+{
+    m_username = query.value(3).toString();
+    m_firstName = query.value(4).toString();
+    m_middleName = query.value(5).toString();
+    m_lastName = query.value(6).toString();
+    m_permissions = query.value(7).toUInt();
+    m_passwordHint = query.value(8).toString();
+    m_birthdate = storedDate(query.value(9));
+    m_telephoneNumber = query.value(10).toString();
+    m_email = query.value(11).toString();
+    m_active = query.value(12).toBool();
+    emit usernameChanged();
+    emit firstNameChanged();
+    emit middleNameChanged();
+    emit lastNameChanged();
+    emit permissionChanged();
+    emit passwordHintChanged();
+    emit birthdateChanged();
+    emit telephoneNumberChanged();
+    emit emailChanged();
+    emit activeStateChanged();
+}
