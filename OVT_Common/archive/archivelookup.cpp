@@ -1,0 +1,67 @@
+#include "archive/archivelookup.h"
+
+#include "archive/ovt_storage.h"
+#include "archive/ovtmodel.h"
+
+#include <QDebug>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+namespace archive {
+
+int findId(const QString& sql, const QString& placeholder, const QVariant& value, const QString& where)
+{
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(sql)) {
+        storage::queryFailed(where, query);
+        return -1;
+    }
+    query.bindValue(placeholder, value);
+    if (!query.exec()) {
+        storage::queryFailed(where, query);
+        return -1;
+    }
+    if (!query.next())
+        return -1;
+    bool ok = false;
+    const int id = query.value(0).toInt(&ok);
+    return ok ? id : -1;
+}
+
+int countReferences(const QString& sql, int id, const QString& where)
+{
+    if (!OVTModel::isAllowed(OVTModel::Access::Read))
+        return -1;
+    QSqlQuery query(*storage::db());
+    if (!query.prepare(sql)) {
+        storage::queryFailed(where, query);
+        return -1;
+    }
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec()) {
+        storage::queryFailed(where, query);
+        return -1;
+    }
+    if (!query.next())
+        return -1;
+    bool ok = false;
+    const int count = query.value(0).toInt(&ok);
+    return ok ? count : -1;
+}
+
+bool adoptOrInsert(OVTModel& object, int storedId, const char* notFoundMessage, const char* foundMessage)
+{
+    {
+        // The row is taken over quietly: nothing shows the object while it is imported.
+        const QSignalBlocker blocker(&object);
+        object.setId(storedId);
+    }
+    if (storedId == -1) {
+        qDebug() << notFoundMessage;
+        return object.save(false);
+    }
+    qDebug() << foundMessage << storedId;
+    return true;
+}
+
+} // namespace archive
