@@ -28,6 +28,15 @@ int findId(const QString& sql, const QString& placeholder, const QVariant& value
     return ok ? id : -1;
 }
 
+QString unusedCode(const QString& table, const QString& code)
+{
+    if (code.size() < 2)
+        return code;
+    const QString free = OVTModel::getAvailableID(table, code);
+    // The free code drops leading zeros; keep the code as made when it is free.
+    return free.mid(1).toLongLong() == code.mid(1).toLongLong() ? code : free;
+}
+
 int countReferences(const QString& sql, int id, const QString& where)
 {
     if (!OVTModel::isAllowed(OVTModel::Access::Read))

@@ -26,6 +26,10 @@ bool assign(T& member, const T& value)
 OVT_COMMON_EXPORT int findId(const QString& sql, const QString& placeholder, const QVariant& value,
                              const QString& where);
 
+// `code`, or the next code of the same letter that no row of `table` holds: objects made within one
+// millisecond would otherwise share the code that a unique column refuses.
+OVT_COMMON_EXPORT QString unusedCode(const QString& table, const QString& code);
+
 // The count that `sql` gives with `id` bound to ":id"; -1 without the read permission, when the
 // statement fails (logged under `where`) or gives no integer.
 OVT_COMMON_EXPORT int countReferences(const QString& sql, int id, const QString& where);

@@ -175,7 +175,8 @@ bool Patient::importVersion(QDataStream& stream, int version)
 
 QString Patient::computeIdDate() const
 {
-    return QLatin1String("P") + getIdDateNumericPart();
+    // The table holds each patient ID once.
+    return archive::unusedCode(getTable(), QLatin1String("P") + getIdDateNumericPart());
 }
 
 QString Patient::getTable() const

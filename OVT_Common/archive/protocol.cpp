@@ -47,6 +47,12 @@ bool Protocol::saveImage(QUrl url)
     return OVTModel::saveImage(url);
 }
 
+// The table holds each code once.
+QString Protocol::computeIdDate() const
+{
+    return archive::unusedCode(getTable(), OVTModel::computeIdDate());
+}
+
 QString Protocol::getTable() const
 {
     return QStringLiteral("protocols");

@@ -28,6 +28,7 @@ public:
 
     quint32 getClassMagic() const override { return 0xEFFBC850; }
     quint32 getClassVersion() const override { return 1; }
+    QString computeIdDate() const override;
     QString getTable() const override;
     QString getInsertQuery() const override;
     QString getUpdateQuery() const override;

@@ -52,6 +52,12 @@ bool Tag::saveImage(QUrl url)
     return OVTModel::saveImage(url);
 }
 
+// The table holds each code once.
+QString Tag::computeIdDate() const
+{
+    return archive::unusedCode(getTable(), OVTModel::computeIdDate());
+}
+
 QString Tag::getTable() const
 {
     return QStringLiteral("tags");

@@ -49,3 +49,22 @@ int readUserVersion(const QString& path);
 QStringList readTables(const QString& path);
 
 } // namespace ovt::test
+
+namespace ovt::test {
+
+// Lets archive objects read and write only as given while it lives; afterwards everything is allowed.
+class PermissionScope
+{
+public:
+    PermissionScope(bool read, bool write);
+    ~PermissionScope();
+    PermissionScope(const PermissionScope&) = delete;
+    PermissionScope& operator=(const PermissionScope&) = delete;
+};
+
+// A fixture statement on the archive; false, with the driver's error as a warning, when it fails.
+bool execSql(const QString& sql);
+// Rows of an archive table; -1 when the count fails.
+int rowCount(const QString& table);
+
+} // namespace ovt::test

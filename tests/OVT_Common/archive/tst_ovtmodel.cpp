@@ -107,14 +107,6 @@ QVariant rowValue(int id, const char* column)
     return query.value(0);
 }
 
-int rowCount(const QString& table)
-{
-    QSqlQuery query(*storage::db());
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !query.next())
-        return -1;
-    return query.value(0).toInt();
-}
-
 const QDateTime someUtc(QDate(2024, 1, 2), QTime(3, 4, 5, 6), Qt::UTC);
 const QDateTime laterUtc(QDate(2024, 5, 6), QTime(7, 8, 9, 10), Qt::UTC);
 
