@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QSqlQuery;
+
+// The list model behind every archive list: one SELECT built from a fixed base query, the views'
+// conditions, an inner clause that restricts it to another list's result, and the sorting. Result
+// columns are offered to QML as roles named by their field names.
+class OVT_COMMON_EXPORT OVTQueryModel : public QSqlQueryModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QString sortColumn READ sortColumn WRITE setSortColumn NOTIFY sortColumnChanged)
+    Q_PROPERTY(Qt::SortOrder sortOrder READ sortOrder WRITE setSortOrder NOTIFY sortOrderChanged)
+    Q_PROPERTY(bool sortCaseSensitive READ sortCaseSensitive WRITE setSortCaseSensitive
+                   NOTIFY sortCaseSensitiveChanged)
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)
+    Q_PROPERTY(QVariantList conditions READ conditions WRITE setConditions NOTIFY conditionsChanged)
+    Q_PROPERTY(bool andPolicy READ andPolicy WRITE setAndPolicy NOTIFY andPolicyChanged)
+    Q_PROPERTY(QString innerClause READ innerClause WRITE setInnerClause NOTIFY innerClauseChanged)
+
+public:
+    explicit OVTQueryModel(QObject* parent = nullptr);
+    ~OVTQueryModel() override;
+
+    Q_INVOKABLE QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
+    Q_INVOKABLE QVariantMap get(int idx) const;
+    Q_INVOKABLE void connectRebuildQuery();
+    Q_INVOKABLE void disconnectRebuildQuery();
+    // Removes the conditions and restores the AND policy; the rows stay.
+    Q_INVOKABLE void clear() override;
+    Q_INVOKABLE void refresh();
+    Q_INVOKABLE QString getLastExecutedQuery() const;
+
+    bool setBaseQuery(const QString& baseQuery);
+    void rebuildQuery();
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString sortColumn() const { return m_sortColumn; }
+    void setSortColumn(const QString& column);
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void setSortOrder(Qt::SortOrder order);
+    bool sortCaseSensitive() const { return m_sortCaseSensitive; }
+    void setSortCaseSensitive(bool sensitive);
+    int count() const { return m_count; }
+    void setCount(int count);
+    QVariantList conditions() const { return m_conditions; }
+    void setConditions(const QVariantList& conditions);
+    bool andPolicy() const { return m_andPolicy; }
+    void setAndPolicy(bool andPolicy);
+    QString innerClause() const { return m_innerClause; }
+    // Takes only the statement of a live archive list (or an empty text); anything else is refused.
+    void setInnerClause(const QString& innerClause);
+
+    // Placeholder names of this list's statements begin with ":" and this prefix.
+    QString placeholderPrefix() const { return m_placeholderPrefix; }
+    // The values the last built statement binds, by placeholder.
+    QMap<QString, QString> boundValues() const { return m_boundValues; }
+    // A result column, or "table.column" of an archive table (creators and modifiers name operators).
+    bool isKnownColumn(const QString& name) const;
+
+signals:
+    void sortColumnChanged();
+    void sortOrderChanged();
+    void sortCaseSensitiveChanged();
+    void updated();
+    void countChanged();
+    void conditionsChanged();
+    void andPolicyChanged();
+    void innerClauseChanged();
+    void queryChanged();
+
+protected:
+    void queryChange() override;
+
+    virtual QString modifyQueryString(QString baseQuery);
+    virtual void bindQueryValues(QSqlQuery& query);
+    virtual QString getInnerClause() const;
+    virtual QString getCustomCondition(const QString& placeholder) const;
+
+    void setGroupingSuffix(const QString& suffix) { m_groupingSuffix = suffix; }
+
+private:
+    void publish();
+
+    QHash<int, QByteArray> m_roleNames;
+    QString m_baseQuery;
+    QString m_sortColumn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_sortCaseSensitive = true;
+    int m_count = 0;
+    QVariantList m_conditions;
+    bool m_andPolicy = true;
+    QMap<QString, QString> m_boundValues;
+    QString m_groupingSuffix;
+    QString m_innerClause;
+    QString m_lastExecutedQuery;
+    QString m_placeholderPrefix;
+    mutable QHash<QString, QStringList> m_tableColumns;
+};
