@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/ovtmodel.h"
+#include "archive/ovtquerymodel.h"
 
 #include <QDebug>
 #include <QSignalBlocker>
@@ -71,6 +72,16 @@ bool adoptOrInsert(OVTModel& object, int storedId, const char* notFoundMessage, 
     }
     qDebug() << foundMessage << storedId;
     return true;
+}
+
+OVTQueryModel* listModel(QObject* parent, const QString& baseQuery)
+{
+    auto* model = new OVTQueryModel(parent);
+    if (!model->setBaseQuery(baseQuery)) {
+        delete model;
+        return nullptr;
+    }
+    return model;
 }
 
 } // namespace archive

@@ -6,6 +6,8 @@
 #include <QVariant>
 
 class OVTModel;
+class OVTQueryModel;
+class QObject;
 
 // Small statements that several archive entities share: finding a row by a unique value, counting the
 // rows that refer to an entity, and adopting or storing an imported record.
@@ -38,5 +40,8 @@ OVT_COMMON_EXPORT int countReferences(const QString& sql, int id, const QString&
 // it is), else stores the object as a new row. The messages go to the log.
 OVT_COMMON_EXPORT bool adoptOrInsert(OVTModel& object, int storedId, const char* notFoundMessage,
                                      const char* foundMessage);
+
+// The list model of `baseQuery` under `parent`; null (and nothing left behind) when the query fails.
+OVT_COMMON_EXPORT OVTQueryModel* listModel(QObject* parent, const QString& baseQuery);
 
 } // namespace archive

@@ -116,6 +116,11 @@ bool Institute::importVersion(QDataStream& stream, int version)
     return archive::readRecordWithoutCode(stream, *this, nullptr);
 }
 
+OVTQueryModel* Institute::getDataModel(QObject* parent)
+{
+    return archive::listModel(parent, QStringLiteral("SELECT * from institutes"));
+}
+
 QString Institute::getTable() const
 {
     return QStringLiteral("institutes");

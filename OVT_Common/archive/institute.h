@@ -2,6 +2,8 @@
 
 #include "archive/ovtmodel.h"
 
+class OVTQueryModel;
+
 // A medical institute: its address and the picture that reports print as its logo.
 // Its name is unique and finds it again when studies come from another installation.
 class OVT_COMMON_EXPORT Institute : public OVTModel
@@ -50,6 +52,9 @@ public:
     bool import();
     Q_INVOKABLE int countStudies();
     Q_INVOKABLE bool saveImage(QUrl url) override;
+
+    // The list model of every institute row.
+    static OVTQueryModel* getDataModel(QObject* parent);
 
     quint32 getClassMagic() const override { return 0xEFFBC850; }
     quint32 getClassVersion() const override { return 2; }

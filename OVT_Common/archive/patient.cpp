@@ -179,6 +179,11 @@ QString Patient::computeIdDate() const
     return archive::unusedCode(getTable(), QLatin1String("P") + getIdDateNumericPart());
 }
 
+OVTQueryModel* Patient::getDataModel(QObject* parent)
+{
+    return archive::listModel(parent, QStringLiteral("SELECT * from patients"));
+}
+
 QString Patient::getTable() const
 {
     return QStringLiteral("patients");

@@ -75,6 +75,9 @@ public:
     // Adopts the stored patient with the same patient ID, or stores this one.
     bool import();
 
+    // The list model of every patient row.
+    static OVTQueryModel* getDataModel(QObject* parent);
+
     quint32 getClassMagic() const override { return 0xDE5C57FF; }
     quint32 getClassVersion() const override { return 2; }
     bool importVersion(QDataStream& stream, int version) override;

@@ -53,6 +53,11 @@ QString Protocol::computeIdDate() const
     return archive::unusedCode(getTable(), OVTModel::computeIdDate());
 }
 
+OVTQueryModel* Protocol::getDataModel(QObject* parent)
+{
+    return archive::listModel(parent, QStringLiteral("SELECT * from protocols"));
+}
+
 QString Protocol::getTable() const
 {
     return QStringLiteral("protocols");

@@ -2,6 +2,8 @@
 
 #include "archive/ovtmodel.h"
 
+class OVTQueryModel;
+
 // An examination protocol that studies are linked to.
 // Its name is unique and finds it again when studies come from another installation.
 class OVT_COMMON_EXPORT Protocol : public OVTModel
@@ -25,6 +27,9 @@ public:
     bool import();
     Q_INVOKABLE int countStudies();
     Q_INVOKABLE bool saveImage(QUrl url) override;
+
+    // The list model of every protocol row.
+    static OVTQueryModel* getDataModel(QObject* parent);
 
     quint32 getClassMagic() const override { return 0xEFFBC850; }
     quint32 getClassVersion() const override { return 1; }

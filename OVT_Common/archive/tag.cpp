@@ -58,6 +58,11 @@ QString Tag::computeIdDate() const
     return archive::unusedCode(getTable(), OVTModel::computeIdDate());
 }
 
+OVTQueryModel* Tag::getDataModel(QObject* parent)
+{
+    return archive::listModel(parent, QStringLiteral("SELECT * from tags"));
+}
+
 QString Tag::getTable() const
 {
     return QStringLiteral("tags");

@@ -2,6 +2,8 @@
 
 #include "archive/ovtmodel.h"
 
+class OVTQueryModel;
+
 // A label of analysis documents. Tags with a negative row id are the system tags of the schema.
 // Its name is unique and finds it again when studies come from another installation.
 class OVT_COMMON_EXPORT Tag : public OVTModel
@@ -29,6 +31,9 @@ public:
     bool import();
     Q_INVOKABLE int countDocuments();
     Q_INVOKABLE bool saveImage(QUrl url) override;
+
+    // The list model of every tag row.
+    static OVTQueryModel* getDataModel(QObject* parent);
 
     quint32 getClassMagic() const override { return 0xEFFBC850; }
     quint32 getClassVersion() const override { return 1; }

@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 
 #include "archive/institute.h"
+#include "archive/ovtquerymodel.h"
 #include "archive/ovt_storage.h"
 #include "archive/protocol.h"
 #include "archive/tag.h"
@@ -39,6 +40,15 @@ std::unique_ptr<OVTModel> make(const QString& kind)
     if (kind == QLatin1String("protocol"))
         return std::make_unique<Protocol>();
     return std::make_unique<Tag>();
+}
+
+OVTQueryModel* listModel(const QString& kind, QObject* parent)
+{
+    if (kind == QLatin1String("institute"))
+        return Institute::getDataModel(parent);
+    if (kind == QLatin1String("protocol"))
+        return Protocol::getDataModel(parent);
+    return Tag::getDataModel(parent);
 }
 
 int search(const QString& kind, const OVTModel* object)
@@ -127,6 +137,9 @@ private slots:
 
     void init()
     {
+        // The last test takes tables away row by row; what it leaves does not matter to it.
+        if (qstrcmp(QTest::currentTestFunction(), "failedStatementsAreLogged") == 0)
+            return;
         for (const char* table : {"documents_tags", "documents", "studies_protocols", "studies", "institutes",
                                   "protocols"})
             QVERIFY(execSql(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))));
@@ -371,6 +384,19 @@ private slots:
         QCOMPARE(copy.name(), QStringLiteral("Flagged"));
     }
 
+    void listModel_data() { kinds_data(); }
+    void listModel()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(stored(kind, QStringLiteral("Listed")));
+        QObject owner;
+        OVTQueryModel* model = ::listModel(kind, &owner);
+        QVERIFY(model);
+        QCOMPARE(model->parent(), &owner);
+        QCOMPARE(model->rowCount(), rowCount(kindOf(kind).table));
+        QVERIFY(model->roleNames().values().contains("name"));
+    }
+
     void instituteFirstVersionRecord()
     {
         // objectName, id, creation and modification date, then the own properties; no id code.
@@ -397,6 +423,36 @@ private slots:
 
         QDataStream again(data);
         QVERIFY(!Institute().importVersion(again, 0));
+    }
+
+    // Last: each row takes its kind's tables away.
+    void failedStatementsAreLogged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("usageTable");
+        QTest::newRow("institute") << QStringLiteral("institute") << QStringLiteral("studies");
+        QTest::newRow("protocol") << QStringLiteral("protocol") << QStringLiteral("studies_protocols");
+        QTest::newRow("tag") << QStringLiteral("tag") << QStringLiteral("documents_tags");
+    }
+
+    void failedStatementsAreLogged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, usageTable);
+        std::unique_ptr<OVTModel> object = stored(kind, QStringLiteral("Gone"));
+        QVERIFY(object);
+        const Kind k = kindOf(kind);
+        QVERIFY(execSql(QStringLiteral("DROP TABLE %1").arg(usageTable)));
+        QVERIFY(execSql(QStringLiteral("ALTER TABLE %1 RENAME TO %1_gone").arg(k.table)));
+
+        MessageCatcher catcher;
+        QCOMPARE(countUsage(kind, object.get()), -1);
+        QVERIFY(catcher.contains(k.countWhere));
+        QCOMPARE(search(kind, object.get()), -1);
+        QVERIFY(catcher.contains(QLatin1String(object->metaObject()->className()) + QLatin1String("::search()")));
+        QObject owner;
+        QVERIFY(!::listModel(kind, &owner));
+        QVERIFY(owner.children().isEmpty());
     }
 };
 

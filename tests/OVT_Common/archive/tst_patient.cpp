@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/ovtquerymodel.h"
 #include "archive/patient.h"
 
 #include <QRegularExpression>
@@ -333,6 +334,18 @@ private slots:
         QVERIFY(in.atEnd());
     }
 
+    void listModel()
+    {
+        QVERIFY(storePatient(QStringLiteral("P1")) > 0);
+        QVERIFY(storePatient(QStringLiteral("P2")) > 0);
+        QObject owner;
+        OVTQueryModel* model = Patient::getDataModel(&owner);
+        QVERIFY(model);
+        QCOMPARE(model->parent(), &owner);
+        QCOMPARE(model->rowCount(), 2);
+        QVERIFY(model->roleNames().values().contains("last_name"));
+    }
+
     void olderRecordErrors()
     {
         QByteArray cut;
@@ -345,6 +358,25 @@ private slots:
         QVERIFY(!patient.importVersion(in, 1));
         QDataStream other(cut);
         QVERIFY(!patient.importVersion(other, 0));
+    }
+
+    // Last: it takes the tables away.
+    void failedStatementsAreLogged()
+    {
+        const int id = storePatient(QStringLiteral("P1"));
+        Patient patient;
+        QVERIFY(patient.load(id));
+        QVERIFY(execSql(QStringLiteral("DROP TABLE studies")));
+        QVERIFY(execSql(QStringLiteral("ALTER TABLE patients RENAME TO patients_gone")));
+        MessageCatcher catcher;
+        QCOMPARE(patient.countStudies(), -1);
+        QVERIFY(catcher.contains(QStringLiteral("Patient::countStudies()")));
+        QCOMPARE(Patient::findPatientByPatientId(QStringLiteral("P1")), -1);
+        QVERIFY(catcher.contains(QStringLiteral("Patient::findPatientByPatientId()")));
+        QVERIFY(!patient.checkPatientId());
+        QObject owner;
+        QVERIFY(!Patient::getDataModel(&owner));
+        QVERIFY(owner.children().isEmpty());
     }
 };
 

@@ -195,6 +195,17 @@ private slots:
         QVERIFY(fresh);
         QVERIFY(fresh->requestImage(QStringLiteral("tags/-1"), nullptr, QSize()) == defaultPicture("tag"));
     }
+
+    // Last: it takes a table away.
+    void failedStatementServesDefault()
+    {
+        QVERIFY(execSql(QStringLiteral("ALTER TABLE protocols RENAME TO protocols_gone")));
+        MessageCatcher catcher;
+        const QImage image = PictureProvider::pictureProvider()->requestImage(QStringLiteral("protocols/1"), nullptr,
+                                                                              QSize(0, 64));
+        QCOMPARE(image, PictureProvider::fitted(defaultPicture("protocol"), QSize(0, 64)));
+        QVERIFY(catcher.contains(QStringLiteral("PictureProvider::requestImage")));
+    }
 };
 
 OVT_TEST_MAIN(TestPictureProvider)
