@@ -10,7 +10,7 @@
 
 namespace archive {
 
-int findId(const QString& sql, const QString& placeholder, const QVariant& value, const QString& where)
+int firstInteger(const QString& sql, const QString& placeholder, const QVariant& value, const QString& where)
 {
     QSqlQuery query(*storage::db());
     if (!query.prepare(sql)) {
@@ -25,8 +25,8 @@ int findId(const QString& sql, const QString& placeholder, const QVariant& value
     if (!query.next())
         return -1;
     bool ok = false;
-    const int id = query.value(0).toInt(&ok);
-    return ok ? id : -1;
+    const int found = query.value(0).toInt(&ok);
+    return ok ? found : -1;
 }
 
 QString unusedCode(const QString& table, const QString& code)
@@ -42,21 +42,7 @@ int countReferences(const QString& sql, int id, const QString& where)
 {
     if (!OVTModel::isAllowed(OVTModel::Access::Read))
         return -1;
-    QSqlQuery query(*storage::db());
-    if (!query.prepare(sql)) {
-        storage::queryFailed(where, query);
-        return -1;
-    }
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        storage::queryFailed(where, query);
-        return -1;
-    }
-    if (!query.next())
-        return -1;
-    bool ok = false;
-    const int count = query.value(0).toInt(&ok);
-    return ok ? count : -1;
+    return firstInteger(sql, QStringLiteral(":id"), id, where);
 }
 
 bool adoptOrInsert(OVTModel& object, int storedId, const char* notFoundMessage, const char* foundMessage)

@@ -73,8 +73,8 @@ namespace {
 
 int findByName(const QString& name)
 {
-    return archive::findId(QStringLiteral("SELECT id FROM institutes WHERE name = :name"), QStringLiteral(":name"),
-                           name, QStringLiteral("Institute::search()"));
+    return archive::firstInteger(QStringLiteral("SELECT id FROM institutes WHERE name = :name"),
+                                 QStringLiteral(":name"), name, QStringLiteral("Institute::search()"));
 }
 
 } // namespace

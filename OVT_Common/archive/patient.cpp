@@ -141,8 +141,9 @@ bool Patient::save(bool preserveDates)
 
 int Patient::findPatientByPatientId(const QString& patientId)
 {
-    return archive::findId(QStringLiteral("SELECT id from patients where id_ovt = :id_ovt"), QStringLiteral(":id_ovt"),
-                           patientId, QStringLiteral("Patient::findPatientByPatientId()"));
+    return archive::firstInteger(QStringLiteral("SELECT id from patients where id_ovt = :id_ovt"),
+                                 QStringLiteral(":id_ovt"), patientId,
+                                 QStringLiteral("Patient::findPatientByPatientId()"));
 }
 
 bool Patient::checkPatientId() const

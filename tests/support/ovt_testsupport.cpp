@@ -221,4 +221,14 @@ int rowCount(const QString& table)
     return query.value(0).toInt();
 }
 
+QVariant columnValue(const QString& table, int id, const char* column)
+{
+    QSqlQuery query(*storage::db());
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE id = :id").arg(QLatin1String(column), table));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
+}
+
 } // namespace ovt::test

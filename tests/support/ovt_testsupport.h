@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace ovt::test {
 
@@ -66,5 +67,7 @@ public:
 bool execSql(const QString& sql);
 // Rows of an archive table; -1 when the count fails.
 int rowCount(const QString& table);
+// One column of the row `id` of an archive table; invalid when there is no such row.
+QVariant columnValue(const QString& table, int id, const char* column);
 
 } // namespace ovt::test

@@ -85,16 +85,6 @@ std::unique_ptr<OVTModel> stored(const QString& kind, const QString& name)
     return object;
 }
 
-QVariant column(const QString& table, int id, const char* name)
-{
-    QSqlQuery query(*storage::db());
-    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE id = :id").arg(QLatin1String(name), table));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
 // Rows that refer to `id` the way the kind's usage count looks for them.
 bool addUsage(const QString& kind, int id, int serial)
 {
@@ -114,7 +104,8 @@ bool addUsage(const QString& kind, int id, int serial)
     return execSql(QStringLiteral("INSERT INTO documents (id, id_ovt, study_id, document_type, creation_date, "
                                   "modification_date) VALUES (%1, 'D%1', %1, 'IMT', '2024-01-01', '2024-01-01')")
                        .arg(serial))
-        && execSql(QStringLiteral("INSERT INTO documents_tags (document_id, tag_id) VALUES (%1, %2)").arg(serial).arg(id));
+        && execSql(
+            QStringLiteral("INSERT INTO documents_tags (document_id, tag_id) VALUES (%1, %2)").arg(serial).arg(id));
 }
 
 QString pictureFile(QTemporaryFile& file, const QByteArray& bytes)
@@ -182,17 +173,17 @@ private slots:
         std::unique_ptr<OVTModel> object = stored(kind, QStringLiteral("Name"));
         QVERIFY(object);
         const QString code = object->idOvt();
-        const QVariant created = column(kindOf(kind).table, object->id(), "creation_date");
+        const QVariant created = columnValue(kindOf(kind).table, object->id(), "creation_date");
 
         object->setIdOvt(QStringLiteral("X1"));
         object->set_modification_date(QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         object->setProperty("name", QStringLiteral("Renamed"));
         QVERIFY(object->save());
         const Kind k = kindOf(kind);
-        QCOMPARE(column(k.table, object->id(), "id_ovt").toString(), code);
-        QCOMPARE(column(k.table, object->id(), "creation_date"), created);
-        QCOMPARE(column(k.table, object->id(), "name").toString(), QStringLiteral("Renamed"));
-        QVERIFY(column(k.table, object->id(), "modification_date").toDateTime().date() > QDate(2000, 1, 1));
+        QCOMPARE(columnValue(k.table, object->id(), "id_ovt").toString(), code);
+        QCOMPARE(columnValue(k.table, object->id(), "creation_date"), created);
+        QCOMPARE(columnValue(k.table, object->id(), "name").toString(), QStringLiteral("Renamed"));
+        QVERIFY(columnValue(k.table, object->id(), "modification_date").toDateTime().date() > QDate(2000, 1, 1));
     }
 
     void sameInstantGivesTwoCodes_data() { kinds_data(); }
@@ -269,7 +260,7 @@ private slots:
         std::unique_ptr<OVTModel> kept = stored(kind, QStringLiteral("Known"));
         QVERIFY(kept);
         const Kind k = kindOf(kind);
-        const QVariant modified = column(k.table, kept->id(), "modification_date");
+        const QVariant modified = columnValue(k.table, kept->id(), "modification_date");
 
         MessageCatcher catcher;
         std::unique_ptr<OVTModel> imported = make(kind);
@@ -278,8 +269,8 @@ private slots:
         QVERIFY(import(kind, imported.get()));
         QCOMPARE(imported->id(), kept->id());
         QVERIFY(catcher.contains(QStringLiteral("already in db with id %1").arg(kept->id())));
-        QCOMPARE(column(k.table, kept->id(), "id_ovt").toString(), kept->idOvt());
-        QCOMPARE(column(k.table, kept->id(), "modification_date"), modified);
+        QCOMPARE(columnValue(k.table, kept->id(), "id_ovt").toString(), kept->idOvt());
+        QCOMPARE(columnValue(k.table, kept->id(), "modification_date"), modified);
         QCOMPARE(rowCount(k.table), kind == QLatin1String("tag") ? 7 : 1);
     }
 
@@ -294,7 +285,7 @@ private slots:
         QVERIFY(import(kind, imported.get()));
         QVERIFY(imported->id() > 0);
         QVERIFY(catcher.contains(QStringLiteral("not found in db, creating one")));
-        QCOMPARE(column(kindOf(kind).table, imported->id(), "id_ovt").toString(), QStringLiteral("X77"));
+        QCOMPARE(columnValue(kindOf(kind).table, imported->id(), "id_ovt").toString(), QStringLiteral("X77"));
         QCOMPARE(imported->creation_date().date(), QDateTime::currentDateTimeUtc().date());
     }
 
@@ -325,14 +316,14 @@ private slots:
         QVERIFY(!path.isEmpty());
         QVERIFY(object->saveImage(QUrl::fromLocalFile(path)));
         const Kind k = kindOf(kind);
-        QCOMPARE(column(k.table, object->id(), "picture").toByteArray(), QByteArrayLiteral("first bytes"));
+        QCOMPARE(columnValue(k.table, object->id(), "picture").toByteArray(), QByteArrayLiteral("first bytes"));
         {
             const PermissionScope scope(true, false);
             QVERIFY(!object->saveImage(QUrl()));
         }
-        QCOMPARE(column(k.table, object->id(), "picture").toByteArray(), QByteArrayLiteral("first bytes"));
+        QCOMPARE(columnValue(k.table, object->id(), "picture").toByteArray(), QByteArrayLiteral("first bytes"));
         QVERIFY(object->saveImage(QUrl()));
-        QVERIFY(column(k.table, object->id(), "picture").isNull());
+        QVERIFY(columnValue(k.table, object->id(), "picture").isNull());
     }
 
     void systemTags_data()
@@ -395,6 +386,25 @@ private slots:
         QCOMPARE(model->parent(), &owner);
         QCOMPARE(model->rowCount(), rowCount(kindOf(kind).table));
         QVERIFY(model->roleNames().values().contains("name"));
+    }
+
+    void protocolObjectStream()
+    {
+        Protocol protocol;
+        protocol.set_name(QStringLiteral("N"));
+        protocol.set_description(QStringLiteral("D"));
+        QByteArray written;
+        {
+            QDataStream out(&written, QIODevice::WriteOnly);
+            out << protocol;
+        }
+        QByteArray expected;
+        {
+            QDataStream out(&expected, QIODevice::WriteOnly);
+            out << quint32(0xEFFBC850) << quint32(1) << QVariant(QString()) << QVariant(QStringLiteral("N"))
+                << QVariant(QStringLiteral("D"));
+        }
+        QCOMPARE(written, expected);
     }
 
     void instituteFirstVersionRecord()

@@ -24,12 +24,7 @@ int storePatient(const QString& code, const QString& lastName = QStringLiteral("
 
 QVariant storedValue(int id, const char* column)
 {
-    QSqlQuery query(*storage::db());
-    query.prepare(QStringLiteral("SELECT %1 FROM patients WHERE id = :id").arg(QLatin1String(column)));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return columnValue(QStringLiteral("patients"), id, column);
 }
 
 // A study of the patient; its plug-in row is made once.

@@ -173,7 +173,8 @@ private slots:
         Institute institute;
         institute.set_name(QStringLiteral("Broken"));
         QVERIFY(institute.save());
-        QVERIFY(execSql(QStringLiteral("UPDATE institutes SET picture = X'00010203' WHERE id = %1").arg(institute.id())));
+        QVERIFY(
+            execSql(QStringLiteral("UPDATE institutes SET picture = X'00010203' WHERE id = %1").arg(institute.id())));
         const QImage image = PictureProvider::pictureProvider()->requestImage(
             QStringLiteral("institutes/%1").arg(institute.id()), nullptr, QSize(30, 30));
         QCOMPARE(image.size(), QSize(30, 30));
