@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 
+#include <QDebug>
 #include <QMutex>
 #include <QPainter>
 #include <QPointer>
