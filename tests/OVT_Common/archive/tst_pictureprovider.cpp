@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QQmlEngine>
 #include <QTemporaryFile>
+#include <QtConcurrent>
 
 using namespace ovt::test;
 
@@ -179,6 +180,26 @@ private slots:
             QStringLiteral("institutes/%1").arg(institute.id()), nullptr, QSize(30, 30));
         QCOMPARE(image.size(), QSize(30, 30));
         QVERIFY(rowsAre(image, 0, 30, 0));
+    }
+
+    // Views that load asynchronously ask on Qt's image loading thread.
+    void requestsFromAnotherThread()
+    {
+        Institute institute;
+        institute.set_name(QStringLiteral("Threaded"));
+        QVERIFY(institute.save());
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(pngBytes(picture400x200()));
+        file.close();
+        QVERIFY(institute.saveImage(QUrl::fromLocalFile(file.fileName())));
+        const QString id = QStringLiteral("institutes/%1").arg(institute.id());
+
+        const QList<QImage> images = QtConcurrent::blockingMapped(QList<int>{1, 2, 3, 4}, [&id](int) {
+            return PictureProvider::pictureProvider()->requestImage(id, nullptr, QSize(0, 100));
+        });
+        for (const QImage& image : images)
+            QCOMPARE(image, PictureProvider::fitted(picture400x200(), QSize(0, 100)));
     }
 
     void oneInstanceUntilAnEngineDeletesIt()
