@@ -1,7 +1,9 @@
 #include "ovt_testsupport.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/ovtmodel.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -113,6 +115,7 @@ QByteArray readFile(const QString& path)
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -183,6 +186,49 @@ QStringList readTables(const QString& path)
         tables.sort();
         return tables;
     });
+}
+
+} // namespace ovt::test
+
+namespace ovt::test {
+
+PermissionScope::PermissionScope(bool read, bool write)
+{
+    OVTModel::setPermissionCheck([read, write](OVTModel::Access access) {
+        return access == OVTModel::Access::Read ? read : write;
+    });
+}
+
+PermissionScope::~PermissionScope()
+{
+    OVTModel::setPermissionCheck(nullptr);
+}
+
+bool execSql(const QString& sql)
+{
+    QSqlQuery query(*storage::db());
+    if (query.exec(sql))
+        return true;
+    qWarning() << "fixture statement failed:" << sql << query.lastError().text();
+    return false;
+}
+
+int rowCount(const QString& table)
+{
+    QSqlQuery query(*storage::db());
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+QVariant columnValue(const QString& table, int id, const char* column)
+{
+    QSqlQuery query(*storage::db());
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE id = :id").arg(QLatin1String(column), table));
+    query.bindValue(QStringLiteral(":id"), id);
+    if (!query.exec() || !query.next())
+        return QVariant();
+    return query.value(0);
 }
 
 } // namespace ovt::test

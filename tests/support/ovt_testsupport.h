@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace ovt::test {
 
@@ -47,5 +48,26 @@ bool writeArchive(const QString& path, int userVersion, bool withDicomServer = t
 // Schema version and table names of an archive file, read through a connection of its own.
 int readUserVersion(const QString& path);
 QStringList readTables(const QString& path);
+
+} // namespace ovt::test
+
+namespace ovt::test {
+
+// Lets archive objects read and write only as given while it lives; afterwards everything is allowed.
+class PermissionScope
+{
+public:
+    PermissionScope(bool read, bool write);
+    ~PermissionScope();
+    PermissionScope(const PermissionScope&) = delete;
+    PermissionScope& operator=(const PermissionScope&) = delete;
+};
+
+// A fixture statement on the archive; false, with the driver's error as a warning, when it fails.
+bool execSql(const QString& sql);
+// Rows of an archive table; -1 when the count fails.
+int rowCount(const QString& table);
+// One column of the row `id` of an archive table; invalid when there is no such row.
+QVariant columnValue(const QString& table, int id, const char* column);
 
 } // namespace ovt::test

@@ -99,20 +99,7 @@ public:
 
 QVariant rowValue(int id, const char* column)
 {
-    QSqlQuery query(*storage::db());
-    query.prepare(QStringLiteral("SELECT %1 FROM test_items WHERE id = :id").arg(QLatin1String(column)));
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
-}
-
-int rowCount(const QString& table)
-{
-    QSqlQuery query(*storage::db());
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) || !query.next())
-        return -1;
-    return query.value(0).toInt();
+    return columnValue(QStringLiteral("test_items"), id, column);
 }
 
 const QDateTime someUtc(QDate(2024, 1, 2), QTime(3, 4, 5, 6), Qt::UTC);

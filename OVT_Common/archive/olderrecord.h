@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+class OVTModel;
+class QDataStream;
+
+namespace archive {
+
+// Reads the property values of a first-version export record, which has no `id_ovt` of its own:
+// every stored property but `id_ovt`, in property order. When `codeBefore` names a property, the
+// value that stands just before it in the record is the id code. False when the record ends early.
+OVT_COMMON_EXPORT bool readRecordWithoutCode(QDataStream& stream, OVTModel& object, const char* codeBefore);
+
+} // namespace archive
