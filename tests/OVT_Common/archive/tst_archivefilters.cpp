@@ -6,6 +6,7 @@
 #include "settings/configflags.h"
 
 #include <QSignalSpy>
+#include <QSqlQuery>
 
 using namespace ovt::test;
 
@@ -57,6 +58,17 @@ QString sorted(const QVariant& value)
     return parts.join(u',');
 }
 
+// Rebuilds the unfiltered list and compares one column of the row whose `key` is `id`.
+void checkColumn(OVTQueryModel& model, int rows, const char* key, const QString& id, const QString& column,
+                 const QString& expected)
+{
+    model.refresh();
+    QCOMPARE(model.count(), rows);
+    const QVariantMap row = rowsBy(model, key).value(id);
+    QVERIFY2(row.contains(column), qPrintable(column));
+    QCOMPARE(sorted(row.value(column)), expected);
+}
+
 } // namespace
 
 class TestArchiveFilters : public QObject
@@ -83,6 +95,7 @@ private slots:
     void listsRestrictEachOther();
     void emptyInnerClauseRestrictsNothing();
     void singleRecordLookups();
+    void listIndexesAtStartUp();
 };
 
 void TestArchiveFilters::studyListColumns_data()
@@ -115,11 +128,8 @@ void TestArchiveFilters::studyListColumns()
     QFETCH(QString, column);
     QFETCH(QString, expected);
     StudyQueryFilter studies;
-    studies.refresh();
-    QCOMPARE(studies.count(), 3); // studies lacking an institute or operators are listed too
-    const QVariantMap row = rowsBy(studies, "study_id_ovt").value(study);
-    QVERIFY2(row.contains(column), qPrintable(column));
-    QCOMPARE(sorted(row.value(column)), expected);
+    // Studies lacking an institute or operators are listed too.
+    checkColumn(studies, 3, "study_id_ovt", study, column, expected);
 }
 
 void TestArchiveFilters::protocolFilterKeepsAllProtocols()
@@ -186,11 +196,7 @@ void TestArchiveFilters::documentListColumns()
     QFETCH(QString, expected);
     ConfigFlags::set(QStringLiteral("USE_CUSTOM_TAGS"), customTags);
     DocumentQueryFilter documents;
-    documents.refresh();
-    QCOMPARE(documents.count(), 3);
-    const QVariantMap row = rowsBy(documents, "document_id_ovt").value(document);
-    QVERIFY2(row.contains(column), qPrintable(column));
-    QCOMPARE(sorted(row.value(column)), expected);
+    checkColumn(documents, 3, "document_id_ovt", document, column, expected);
 }
 
 void TestArchiveFilters::documentTagFilter()
@@ -286,5 +292,26 @@ void TestArchiveFilters::singleRecordLookups()
     QVERIFY(catcher.contains(QStringLiteral("PatientQueryFilter::getSinglePatient")));
     QVERIFY(openListFixture());
 }
+// An archive made before the lists had their indexes gets them when it opens.
+void TestArchiveFilters::listIndexesAtStartUp()
+{
+    const auto hasIndex = [] {
+        QSqlQuery q(*storage::db());
+        return q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                     "name = 'documents_study_id_index'")) &&
+               q.next();
+    };
+    QVERIFY(hasIndex());
+    {
+        QSqlQuery drop(*storage::db());
+        QVERIFY(drop.exec(QStringLiteral("DROP INDEX documents_study_id_index")));
+    }
+    QVERIFY(!hasIndex());
+    closeArchive();
+    QVERIFY(storage::initDatabase());
+    QVERIFY(hasIndex());
+    QVERIFY(storage::ensureIndexes(*storage::db())); // again: nothing to do, no failure
+}
+
 OVT_TEST_MAIN(TestArchiveFilters)
 #include "tst_archivefilters.moc"
