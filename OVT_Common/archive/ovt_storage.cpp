@@ -213,6 +213,23 @@ bool runScript(QSqlDatabase& database, const QString& resource, const QString& w
     return true;
 }
 
+bool ensureIndexes(QSqlDatabase& database)
+{
+    // The archive lists count documents per study and join documents to their studies.
+    static const char* const statements[] = {
+        "CREATE INDEX IF NOT EXISTS documents_study_id_index ON documents (study_id)",
+    };
+    bool ok = true;
+    for (const char* statement : statements) {
+        QSqlQuery query(database);
+        if (!query.exec(QLatin1String(statement))) {
+            queryFailed(QStringLiteral("storage::ensureIndexes"), query);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 bool updateDB(QSqlDatabase& database, const QString& resource)
 {
     return runScript(database, resource, QStringLiteral("DB Update"), "DB Update");
@@ -382,6 +399,8 @@ bool initDatabase()
         dropConnection();
         return false;
     }
+    // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
+    ensureIndexes(database);
     detail::setArchiveOpen(path);
     return true;
 }

@@ -56,6 +56,8 @@ OVT_COMMON_EXPORT void queryFailed(const QString& where, QSqlQuery& query);
 OVT_COMMON_EXPORT bool isDBConsistent(const QFile& file);
 OVT_COMMON_EXPORT void checkForDBCorruption(QFile& file);
 OVT_COMMON_EXPORT bool checkAndUpgradeDB(QFile& file);
+// Creates the indexes the archive lists need where they are missing (at every start-up).
+OVT_COMMON_EXPORT bool ensureIndexes(QSqlDatabase& database);
 OVT_COMMON_EXPORT bool updateDB(QSqlDatabase& database, const QString& resource);
 OVT_COMMON_EXPORT bool runScript(QSqlDatabase& database, const QString& resource, const QString& where,
                                  const char* fatalText);

@@ -51,8 +51,8 @@ QString StudyQueryFilter::baseQuery()
                          "LEFT JOIN operators AS modifiers ON modifiers.id = studies.last_modifier_id "
                          "LEFT JOIN institutes ON institutes.id = studies.institute_id "
                          "LEFT JOIN plugins ON plugins.uuid = studies.plugin_uuid "
-                         "LEFT JOIN (studies_protocols JOIN protocols ON protocols.id = studies_protocols.protocol_id) "
-                         "ON studies.id = studies_protocols.study_id");
+                         "LEFT JOIN studies_protocols ON studies_protocols.study_id = studies.id "
+                         "LEFT JOIN protocols ON protocols.id = studies_protocols.protocol_id");
 }
 
 QVariantMap StudyQueryFilter::getSingleStudy(QString id)
@@ -105,8 +105,8 @@ QString DocumentQueryFilter::baseQuery(bool customTags)
                          "FROM documents "
                          "LEFT JOIN operators AS creators ON creators.id = documents.creator_id "
                          "LEFT JOIN operators AS modifiers ON modifiers.id = documents.last_modifier_id "
-                         "LEFT JOIN (documents_tags JOIN tags ON tags.id = documents_tags.tag_id) "
-                         "ON documents.id = documents_tags.document_id "
+                         "LEFT JOIN documents_tags ON documents_tags.document_id = documents.id "
+                         "LEFT JOIN tags ON tags.id = documents_tags.tag_id "
                          "LEFT JOIN studies ON studies.id = documents.study_id "
                          "LEFT JOIN patients ON patients.id = studies.patient_id");
 }

@@ -46,13 +46,14 @@ OVTSqlCipherResult::OVTSqlCipherResult(const OVTSqlCipherDriver* driver)
 
 OVTSqlCipherResult::~OVTSqlCipherResult()
 {
-    m_driver->m_results.removeOne(this);
+    if (m_driver)
+        m_driver->m_results.removeOne(this);
     finalize();
 }
 
 sqlite3* OVTSqlCipherResult::connection() const
 {
-    return m_driver->m_db;
+    return m_driver ? m_driver->m_db : nullptr;
 }
 
 void OVTSqlCipherResult::finalize()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QVariant>
@@ -46,7 +47,8 @@ private:
     QVariantList currentRow() const;
     void setError(const QString& text, int type);
 
-    const OVTSqlCipherDriver* m_driver;
+    // A list model may keep its last statement after the archive connection is gone.
+    QPointer<const OVTSqlCipherDriver> m_driver;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_prepared = false;
     QSqlRecord m_record;

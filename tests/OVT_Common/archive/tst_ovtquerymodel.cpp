@@ -71,6 +71,7 @@ private slots:
     void sortColumnFromOutsideRefused();
     void innerClauseOnlyFromALiveList();
     void placeholderPrefixesDiffer();
+    void modelOutlivesTheArchive();
 };
 
 void TestOVTQueryModel::newModelShowsBaseRows()
@@ -323,6 +324,18 @@ void TestOVTQueryModel::placeholderPrefixesDiffer()
     QVERIFY(a.placeholderPrefix() != b.placeholderPrefix());
     QVERIFY(!b.placeholderPrefix().startsWith(a.placeholderPrefix()));
     QVERIFY(a.placeholderPrefix().endsWith(u'_'));
+}
+
+// The rows stay readable, and the model goes without touching the closed connection.
+void TestOVTQueryModel::modelOutlivesTheArchive()
+{
+    fillTags(1);
+    auto* model = new OVTQueryModel;
+    QVERIFY(model->setBaseQuery(QStringLiteral("SELECT * FROM tags")));
+    model->refresh();
+    closeArchive();
+    QCOMPARE(model->rowCount(), 7);
+    delete model;
 }
 
 OVT_TEST_MAIN(TestOVTQueryModel)
