@@ -89,6 +89,9 @@ OpenResult openKeyed(QSqlDatabase& database, const QString& name, const QString&
 bool enableWal(QSqlDatabase& database, QString* error)
 {
     QSqlQuery query(database);
+    // Every page read is decrypted: a larger cache keeps the lists' lookups from decrypting again.
+    query.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    query.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()) {
         if (error)
             *error = query.lastError().text();

@@ -158,6 +158,24 @@ private slots:
         QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
     }
 
+    // The document list's statement alone, stepped forward: what SQLite and the driver cost without the model.
+    void documentStatementOnly()
+    {
+        DocumentQueryFilter documents;
+        documents.setSortColumn(QStringLiteral("doc_creation_date"));
+        documents.refresh();
+        const QString sql = documents.getLastExecutedQuery();
+        QBENCHMARK {
+            QSqlQuery q(*storage::db());
+            q.setForwardOnly(true);
+            q.exec(sql);
+            int n = 0;
+            while (q.next())
+                ++n;
+            QVERIFY(n > 0);
+        }
+    }
+
     void studyListSearched()
     {
         StudyQueryFilter studies;
