@@ -39,7 +39,7 @@ bool usableWorkDir(const QDir& dir)
 }
 
 // Every relative value of `attribute` (one not starting with http:, https:, file: or a slash)
-// prefixed with `base`, in double quotes. Built piece by piece, so that the base is never read as a
+// prefixed with `base`, in double quotes. Built up match by match, so that the base is never read as a
 // replacement pattern.
 QString patchAttribute(const QString& html, const QString& attribute, const QString& base)
 {
@@ -119,9 +119,9 @@ void ReportGenerator::generate(QString outputPdf, QString templatePath, QString 
     if (style.isFile())
         QFile::copy(stylePath, m_workDir.filePath(style.fileName()));
 
-    const QFileInfo images(imagesPath);
-    if (images.isDir()) {
-        const QString target = m_workDir.filePath(images.fileName());
+    if (QFileInfo(imagesPath).isDir()) {
+        // dirName(), not the file name: a path given with a trailing slash still names its folder.
+        const QString target = m_workDir.filePath(QDir(imagesPath).dirName());
         QDir().mkpath(target);
         const QFileInfoList files = QDir(imagesPath).entryInfoList(QDir::Files, QDir::NoSort);
         for (const QFileInfo& file : files) {
@@ -213,14 +213,14 @@ bool ReportGenerator::generatePdf(const QString& html)
 {
     if (QFileInfo::exists(m_outputPdf) && !QFile::remove(m_outputPdf)) {
         qDebug().noquote() << "ReportGenerator::generatePdf: cannot replace" << m_outputPdf;
-        finishWithFailure();
+        endReport(false);
         return false;
     }
 
     const QString program = m_programOverride.isEmpty() ? printerProgram() : m_programOverride;
     if (program.isEmpty()) {
         qWarning() << "ReportGenerator::generatePdf: wkhtmltopdf not found beside the program nor on PATH";
-        finishWithFailure();
+        endReport(false);
         return false;
     }
 
@@ -237,7 +237,7 @@ bool ReportGenerator::generatePdf(const QString& html)
     if (!process.waitForStarted(m_printTimeoutMs)) {
         qWarning().noquote() << "ReportGenerator::generatePdf: cannot start" << program << "-"
                              << process.errorString();
-        finishWithFailure();
+        endReport(false);
         return false;
     }
     process.write(html.toUtf8());
@@ -249,19 +249,19 @@ bool ReportGenerator::generatePdf(const QString& html)
         process.waitForFinished(5000);
         qWarning().noquote() << "ReportGenerator::generatePdf: wkhtmltopdf stopped after" << m_printTimeoutMs
                              << "ms";
-        finishWithFailure();
+        endReport(false);
         return false;
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qDebug().noquote() << "wkhtmltopdf failed:" << QString::fromLocal8Bit(process.readAllStandardError())
                            << QString::fromLocal8Bit(process.readAllStandardOutput());
-        finishWithFailure();
+        endReport(false);
         return false;
     }
     const QFileInfo pdf(m_outputPdf);
     if (!pdf.isFile() || pdf.size() == 0) {
         qWarning().noquote() << "ReportGenerator::generatePdf: wkhtmltopdf left no PDF at" << m_outputPdf;
-        finishWithFailure();
+        endReport(false);
         return false;
     }
 
@@ -293,21 +293,17 @@ void ReportGenerator::generatePdfWithPreview()
 
 void ReportGenerator::slotHandlePagePrinted()
 {
-    if (debugReport())
-        qDebug().noquote() << "PDF Report Folder: " + m_workDir.canonicalPath();
-    else
-        removeWorkDir();
-    emit completed(true);
+    endReport(true);
 }
 
-void ReportGenerator::finishWithFailure()
+void ReportGenerator::endReport(bool result)
 {
     // The folder holds patient data and pictures: it stays only when asked for inspection.
     if (debugReport())
         qDebug().noquote() << "PDF Report Folder: " + m_workDir.canonicalPath();
     else
         removeWorkDir();
-    emit completed(false);
+    emit completed(result);
 }
 
 void ReportGenerator::removeWorkDir()

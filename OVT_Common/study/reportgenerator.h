@@ -15,7 +15,8 @@ class QPdfDocument;
 // Prints a report template (well-formed XHTML whose `value` elements mark the places of the values)
 // filled with a map of report values to PDF with wkhtmltopdf. The style sheet and pictures are
 // gathered in a report work folder, which goes once the report is done. One generator serves the
-// process; one report at a time, on the calling thread, which it blocks for at most printTimeout().
+// process; one report at a time, on the calling thread, which it blocks while the printer runs, at
+// most printTimeout() long.
 class OVT_COMMON_EXPORT ReportGenerator : public QObject
 {
     Q_OBJECT
@@ -66,7 +67,8 @@ public slots:
     void slotHandlePagePrinted();
 
 private:
-    void finishWithFailure();
+    // Keeps or removes the work folder and emits completed(result).
+    void endReport(bool result);
     void removeWorkDir();
 
     QString m_outputPdf;

@@ -292,6 +292,38 @@ private slots:
         QVERIFY(debugHtml.contains("&lt;b>bold&lt;/b>"));
     }
 
+    // Template, style sheet and pictures out of Qt resources; their copies are read-only and
+    // still go with the work folder.
+    void fromResources_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<QString>("pictures");
+        QTest::newRow("folder removed") << false << ":/reportfixture/pictures";
+        QTest::newRow("folder kept, pictures path with a slash") << true << ":/reportfixture/pictures/";
+    }
+
+    void fromResources()
+    {
+        QFETCH(bool, keep);
+        QFETCH(QString, pictures);
+        ConfigFlags::set(QStringLiteral("DEBUG_HTM_PDF_REPORT"), keep);
+        const QString output = fixture(QStringLiteral("institute.pdf"));
+
+        QSignalSpy spy(m_generator, &ReportGenerator::completed);
+        m_generator->generate(output, QStringLiteral(":/reportfixture/report.xhtml"),
+                              QStringLiteral(":/reportfixture/report.css"), pictures,
+                              m_workDir, {{QStringLiteral("institute"), QStringLiteral("Clinic North")}});
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toBool(), true);
+        QVERIFY(pdfText(output).contains(QLatin1String("Institute: Clinic North")));
+        QCOMPARE(m_workDir.exists(), keep);
+        if (keep) {
+            QCOMPARE(QDir(m_workDir.filePath(QStringLiteral("pictures"))).entryList(QDir::Files),
+                     (QStringList{"logo.svg", "note.txt"}));
+            QVERIFY(QFile::exists(m_workDir.filePath(QStringLiteral("report.css"))));
+        }
+    }
+
     // The printer's call: arguments as a list, the page on standard input, the work folder as its
     // working directory.
     void printerCall()
