@@ -370,14 +370,14 @@ private slots:
         QTest::newRow("template not well-formed")
             << QByteArray("<html><body><p>open</body></html>") << real << Output::Plain
             << "Failed to load the report template for reading.";
-        QTest::newRow("output replaced by nothing: a folder in the way")
+        QTest::newRow("a folder in the way of the output")
             << good << real << Output::DirectoryInTheWay << "cannot replace";
         QTest::newRow("read-only output") << good << real << Output::ReadOnlyFile << "cannot replace";
         QTest::newRow("read-only file system, output exists")
             << good << real << Output::ReadOnlySystemFile << "cannot replace";
         QTest::newRow("read-only file system, new output")
             << good << real << Output::ReadOnlySystem << "left no PDF";
-        QTest::newRow("printer writes no file") << good << real << Output::MissingFolder << "left no PDF";
+        QTest::newRow("output folder missing: no PDF left") << good << real << Output::MissingFolder << "left no PDF";
         QTest::newRow("printer exits with an error")
             << good << QByteArray("echo 'page broke' >&2; echo progress; exit 3") << Output::Plain
             << "wkhtmltopdf failed: page broke\n progress";
