@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QDomDocument;
+class QPdfDocument;
+
+// Prints a report template (well-formed XHTML whose `value` elements mark the places of the values)
+// filled with a map of report values to PDF with wkhtmltopdf. The style sheet and pictures are
+// gathered in a report work folder, which goes once the report is done. One generator serves the
+// process; one report at a time, on the calling thread, which it blocks while the printer runs, at
+// most printTimeout() long.
+class OVT_COMMON_EXPORT ReportGenerator : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Shows a loaded preview document and takes it over.
+    using PreviewPresenter = std::function<void(QPdfDocument* document)>;
+
+    static constexpr int defaultPrintTimeoutMs = 120000;
+
+    explicit ReportGenerator(QObject* parent = nullptr);
+
+    // The process-wide generator, made on first use.
+    static ReportGenerator* reportGenerator();
+
+    // A new, uniquely named folder in the temporary folder that stays until removed; a QDir of an
+    // empty path when none could be made, which generate() refuses without removing anything.
+    static QDir createTempReportDir();
+
+    // The wkhtmltopdf program: "wkhtmltopdf/wkhtmltopdf" in the program's folder when it is there,
+    // otherwise the one on PATH; empty when there is none.
+    static QString printerProgram();
+
+    // Emits completed() before it returns. Paths may be files or Qt resources.
+    void generate(QString outputPdf, QString templatePath, QString stylePath, QString imagesPath, QDir& workDir,
+                  const QVariantMap& values);
+
+    static bool loadXmlTemplate(QString path, QDomDocument& doc);
+    // Replaces every `value` element whose `keyForValue` is in `values` by a text node: prefix, the
+    // value as text, suffix. Values are text, never markup.
+    static bool fillDocumentWithMapValues(QDomDocument& doc, const QVariantMap& values);
+    // Relative src and href values become file URLs inside basePath.
+    QString patchHtmlBasePath(const QString& html, const QString& basePath);
+    bool generatePdf(const QString& html);
+    void generatePdfWithPreview();
+
+    // Seams for tests: another printer program (empty: printerProgram()), a shorter time-out, and a
+    // preview that shows nothing (null: the PDF view window).
+    void setPrinterProgramOverride(const QString& program) { m_programOverride = program; }
+    void setPrintTimeout(int msecs) { m_printTimeoutMs = msecs; }
+    int printTimeout() const { return m_printTimeoutMs; }
+    void setPreviewPresenter(PreviewPresenter presenter) { m_previewPresenter = std::move(presenter); }
+
+signals:
+    void completed(bool result);
+
+public slots:
+    void slotHandlePagePrinted();
+
+private:
+    // Keeps or removes the work folder and emits completed(result).
+    void endReport(bool result);
+    void removeWorkDir();
+
+    QString m_outputPdf;
+    QDir m_workDir{QString()};
+    QString m_programOverride;
+    int m_printTimeoutMs = defaultPrintTimeoutMs;
+    PreviewPresenter m_previewPresenter;
+};
