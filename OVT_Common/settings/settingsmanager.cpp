@@ -1,6 +1,7 @@
 #include "settings/settingsmanager.h"
 
 #include "archive/ovt_storage.h"
+#include "services/ovt_processwide.h"
 #include "settings/configflags.h"
 #include "settings/objectio.h"
 
@@ -8,16 +9,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QQmlContext>
 
 namespace {
 
-QPointer<SettingsManager>& instance()
-{
-    static QPointer<SettingsManager> manager;
-    return manager;
-}
+using Instance = ovt::ProcessWide<SettingsManager>;
 
 QString dataFile(const char* name)
 {
@@ -46,7 +42,7 @@ QVariantMap completedSettings(const QString& path, const QVariantMap& defaults, 
 
 SettingsManager* settingsManager()
 {
-    return instance().data();
+    return Instance::get();
 }
 
 SettingsManager::SettingsManager(QObject* parent) : QObject(parent) {}
@@ -55,20 +51,17 @@ SettingsManager::~SettingsManager() = default;
 
 void SettingsManager::init(QObject* parent, QQmlContext* context)
 {
-    if (instance()) {
+    if (Instance::get()) {
         qWarning() << "SettingsManager::init: already initialised";
         return;
     }
-    instance() = new SettingsManager(parent);
+    Instance::install(parent, context, "settingsManager");
     loadSettingsFromJson();
-    if (context)
-        context->setContextProperty(QStringLiteral("settingsManager"), instance().data());
 }
 
 void SettingsManager::uninit()
 {
-    delete instance().data();
-    instance() = nullptr;
+    Instance::remove();
 }
 
 QString SettingsManager::configFilePath()

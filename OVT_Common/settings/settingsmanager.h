@@ -14,6 +14,10 @@
 #include <QVariantMap>
 
 class QQmlContext;
+namespace ovt {
+template <typename Service>
+class ProcessWide;
+}
 
 // The process-wide keeper of the configuration: the flags (built-in defaults, overridden by
 // config.json at start-up), the general settings (general.cfg) and the advanced settings
@@ -96,6 +100,7 @@ signals:
     void pluginUuidChanged();
 
 private:
+    friend class ovt::ProcessWide<SettingsManager>;
     explicit SettingsManager(QObject* parent);
     ~SettingsManager() override;
 
