@@ -25,8 +25,10 @@ QString errnoText()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+constexpr int notRegular = -2;
+
 // Opened without following a symbolic link and without blocking on a pipe; kept only when it is a
-// regular file.
+// regular file (else notRegular).
 int openRegular(const QString& path, int flags, mode_t mode = 0)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
@@ -35,8 +37,7 @@ int openRegular(const QString& path, int flags, mode_t mode = 0)
     struct stat st = {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        errno = EINVAL;
-        return -1;
+        return notRegular;
     }
     return fd;
 }
@@ -96,7 +97,11 @@ std::optional<QString> InstanceLock::otherUser() const
     if (fd < 0) {
         // No lock at all is the usual case; anything else is said, then the start goes on, so that
         // a lock nobody can read never keeps the only user out.
-        if (errno != ENOENT)
+        if (fd == notRegular)
+            qWarning() << "Lock file is not a regular file, the start goes on:" << path;
+        else if (errno == ELOOP)
+            qWarning() << "Lock file is a symbolic link and is not followed, the start goes on:" << path;
+        else if (errno != ENOENT)
             qWarning() << "Lock file cannot be read, the start goes on:" << path << errnoText();
         return std::nullopt;
     }
@@ -144,7 +149,8 @@ bool InstanceLock::write() const
         fd = openRegular(path, O_WRONLY);
     }
     if (fd < 0) {
-        qDebug() << "Lock file cannot be written, the start goes on without a lock:" << path << errnoText();
+        qDebug() << "Lock file cannot be written, the start goes on without a lock:" << path
+                 << (fd == notRegular ? QStringLiteral("not a regular file") : errnoText());
         return false;
     }
     QFile file;

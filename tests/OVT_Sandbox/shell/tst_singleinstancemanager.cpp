@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -168,7 +169,7 @@ private slots:
         MessageCatcher catcher;
         const InstanceLock guard = lock(ProcessInfo{true, 1001, program});
         QVERIFY(!guard.otherUser());
-        QVERIFY(catcher.contains(QStringLiteral("Lock file cannot be read, the start goes on:")));
+        QVERIFY(catcher.contains(QStringLiteral("Lock file is a symbolic link and is not followed")));
         QVERIFY(!guard.write());
         QCOMPARE(readFile(target), lockText("alice", holderPid));
     }
@@ -208,7 +209,7 @@ private slots:
         const InstanceLock guard = lock(ProcessInfo{true, 1001, program});
         QVERIFY(!guard.otherUser());
         QVERIFY(!guard.write());
-        QVERIFY(catcher.contains(QStringLiteral("Lock file cannot be read, the start goes on:")));
+        QVERIFY(catcher.contains(QStringLiteral("Lock file is not a regular file, the start goes on:")));
     }
 
     void unreadableLock()
@@ -218,7 +219,9 @@ private slots:
         QVERIFY(QDir().mkpath(m_folder));
         writeBytes(lockPath(), lockText("alice", holderPid));
         QVERIFY(QFile::setPermissions(lockPath(), QFile::Permissions()));
+        MessageCatcher catcher;
         QVERIFY(!lock(ProcessInfo{true, 1001, program}).otherUser());
+        QVERIFY(catcher.contains(QStringLiteral("Lock file cannot be read, the start goes on:")));
     }
 
     void remove()
@@ -289,6 +292,44 @@ private slots:
 
         for (qint64 bad : {qint64(0), qint64(-1), qint64(-999999)})
             QVERIFY(!SingleInstanceManager::isProcessRunning(bad));
+    }
+
+    // Through the real process table: a process of this program's name under another account. Only
+    // the superuser can start one without a second real login.
+    void otherAccountThroughPs()
+    {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+        if (::geteuid() != 0 || setpriv.isEmpty() || sleep.isEmpty())
+            QSKIP("Needs the superuser, setpriv and sleep to run a process under another account");
+
+        // The account "nobody" must reach the program, so not below this test's private folders.
+        QTemporaryDir bin(QStringLiteral("/tmp/ovt-guard-XXXXXX"));
+        QVERIFY(bin.isValid());
+        QVERIFY(QFile::setPermissions(bin.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                                                      | QFile::ExeGroup));
+        // Started under this program's file name, it shows in the process table as this program.
+        const QString program = bin.path() + u'/' + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QVERIFY(QFile::link(sleep, program));
+
+        QProcess other;
+        other.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", program, "60"});
+        QVERIFY(other.waitForStarted());
+        const qint64 pid = other.processId();
+        const ProcessInfo self = InstanceLock::lookupProcess(QCoreApplication::applicationPid());
+        QTRY_COMPARE(InstanceLock::lookupProcess(pid).command, self.command);
+        QCOMPARE(InstanceLock::lookupProcess(pid).uid, qint64(65534));
+
+        QVERIFY(QDir().mkpath(m_folder));
+        writeBytes(lockPath(), lockText("nobody", pid));
+        const InstanceLock guard(m_folder, QStringLiteral("root"), QCoreApplication::applicationPid(),
+                                 &InstanceLock::lookupProcess);
+        QCOMPARE(guard.otherUser(), std::optional<QString>(QStringLiteral("nobody")));
+
+        other.kill();
+        QVERIFY(other.waitForFinished());
+        QVERIFY(!guard.otherUser());
     }
 
     void refusalShowsWarning()
