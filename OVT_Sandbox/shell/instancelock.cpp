@@ -28,14 +28,15 @@ QString errnoText()
 constexpr int notRegular = -2;
 
 // Opened without following a symbolic link and without blocking on a pipe; kept only when it is a
-// regular file (else notRegular).
+// regular file with no other name (else notRegular): in a folder others can write to, a hard link
+// could point the write at somebody's own file.
 int openRegular(const QString& path, int flags, mode_t mode = 0)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
     if (fd < 0)
         return -1;
     struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
         ::close(fd);
         return notRegular;
     }
@@ -98,7 +99,7 @@ std::optional<QString> InstanceLock::otherUser() const
         // No lock at all is the usual case; anything else is said, then the start goes on, so that
         // a lock nobody can read never keeps the only user out.
         if (fd == notRegular)
-            qWarning() << "Lock file is not a regular file, the start goes on:" << path;
+            qWarning() << "Lock file is not a plain file (a folder, a pipe or a hard link), the start goes on:" << path;
         else if (errno == ELOOP)
             qWarning() << "Lock file is a symbolic link and is not followed, the start goes on:" << path;
         else if (errno != ENOENT)
@@ -150,7 +151,7 @@ bool InstanceLock::write() const
     }
     if (fd < 0) {
         qDebug() << "Lock file cannot be written, the start goes on without a lock:" << path
-                 << (fd == notRegular ? QStringLiteral("not a regular file") : errnoText());
+                 << (fd == notRegular ? QStringLiteral("not a plain file") : errnoText());
         return false;
     }
     QFile file;

@@ -159,17 +159,31 @@ private slots:
         QCOMPARE(QFile::permissions(lockPath()), ownerOnly);
     }
 
-    void symbolicLinks()
+    // A link planted in the lock folder is neither read through nor written through.
+    void links_data()
     {
+        QTest::addColumn<bool>("symbolic");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("symbolic") << true << "Lock file is a symbolic link and is not followed";
+        QTest::newRow("hard") << false << "Lock file is not a plain file";
+    }
+
+    void links()
+    {
+        QFETCH(bool, symbolic);
+        QFETCH(QString, logged);
         QVERIFY(QDir().mkpath(m_folder));
-        const QString target = m_root.path() + QLatin1String("/precious.txt");
+        const QString target = m_folder + QLatin1String("/../precious.txt");
         writeBytes(target, lockText("alice", holderPid));
-        QVERIFY(QFile::link(target, lockPath()));
+        if (symbolic)
+            QVERIFY(QFile::link(target, lockPath()));
+        else
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(lockPath()).constData()), 0);
 
         MessageCatcher catcher;
         const InstanceLock guard = lock(ProcessInfo{true, 1001, program});
         QVERIFY(!guard.otherUser());
-        QVERIFY(catcher.contains(QStringLiteral("Lock file is a symbolic link and is not followed")));
+        QVERIFY(catcher.contains(logged));
         QVERIFY(!guard.write());
         QCOMPARE(readFile(target), lockText("alice", holderPid));
     }
@@ -209,7 +223,7 @@ private slots:
         const InstanceLock guard = lock(ProcessInfo{true, 1001, program});
         QVERIFY(!guard.otherUser());
         QVERIFY(!guard.write());
-        QVERIFY(catcher.contains(QStringLiteral("Lock file is not a regular file, the start goes on:")));
+        QVERIFY(catcher.contains(QStringLiteral("Lock file is not a plain file")));
     }
 
     void unreadableLock()
