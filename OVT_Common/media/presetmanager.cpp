@@ -33,10 +33,11 @@ bool isSafeName(const QString& what, const QString& name, bool mayBeEmpty)
     return safe;
 }
 
-// Only maps that carry both keys take part in lookups: an unreadable file loads as an empty map.
+// A map without a modality takes part in no lookup, not even for the empty one: an unreadable file
+// loads as an empty map.
 bool isOfModality(const QVariantMap& preset, const QString& modality)
 {
-    return preset.contains(modalityKey) && preset.contains(nameKey) && preset.value(modalityKey).toString() == modality;
+    return preset.contains(modalityKey) && preset.value(modalityKey).toString() == modality;
 }
 
 const QVariantMap* findPreset(const QList<QVariantMap>& presets, const QString& modality, const QString& name)
