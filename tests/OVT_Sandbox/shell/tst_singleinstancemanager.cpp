@@ -297,12 +297,11 @@ private slots:
         QVERIFY(!self.command.isEmpty());
         QVERIFY(SingleInstanceManager::isProcessRunning(QCoreApplication::applicationPid()));
 
-        QProcess ended;
-        ended.start(QStringLiteral("true"));
-        QVERIFY(ended.waitForStarted());
-        const qint64 pid = ended.processId();
-        QVERIFY(ended.waitForFinished());
-        QVERIFY(!SingleInstanceManager::isProcessRunning(pid));
+        // Above the largest process id the system hands out, so no process can hold it meanwhile.
+        QFile pidMax(QStringLiteral("/proc/sys/kernel/pid_max"));
+        const qint64 beyond = pidMax.open(QIODevice::ReadOnly) ? pidMax.readAll().trimmed().toLongLong() + 1 : 0;
+        if (beyond > 1)
+            QVERIFY(!SingleInstanceManager::isProcessRunning(beyond));
 
         for (qint64 bad : {qint64(0), qint64(-1), qint64(-999999)})
             QVERIFY(!SingleInstanceManager::isProcessRunning(bad));
