@@ -372,11 +372,21 @@ private slots:
         QCOMPARE(readFile(lockPath()), lockText("alice", holderPid));
     }
 
+    void startTakesLockOver_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<ProcessInfo>("holder");
+        QTest::newRow("other user, ended") << "alice" << ProcessInfo();
+        QTest::newRow("same user, still running") << "bob" << ProcessInfo{true, selfUid, program};
+    }
+
     void startTakesLockOver()
     {
+        QFETCH(QString, user);
+        QFETCH(ProcessInfo, holder);
         QVERIFY(QDir().mkpath(m_folder));
-        writeBytes(lockPath(), lockText("alice", holderPid));
-        QVERIFY(!SingleInstanceManager::checkIfAlreadyRunning(lock(ProcessInfo())));
+        writeBytes(lockPath(), lockText(user, holderPid));
+        QVERIFY(!SingleInstanceManager::checkIfAlreadyRunning(lock(holder)));
         QCOMPARE(QJsonDocument::fromJson(readFile(lockPath())).object(), (QJsonObject{{"user", "bob"}, {"pid", selfPid}}));
     }
 };
