@@ -3,14 +3,15 @@
 #include "archive/ovt_storage.h"
 #include "media/encoder.h"
 #include "media/mdkencoder.h"
+#include "media/presetmanager.h"
 
 #include <QDebug>
 #include <QMetaType>
+#include <QQmlContext>
 #include <QtQml/qqml.h>
 
 void OVTCommon::init(QQmlContext* context)
 {
-    Q_UNUSED(context)
     qDebug() << "OVTCommon::init()";
     if (!storage::initDirectories())
         qCritical() << "The folders of the data folder could not be created:" << getDataLocationDirectory();
@@ -19,6 +20,12 @@ void OVTCommon::init(QQmlContext* context)
 
     qRegisterMetaType<Encoder*>("Encoder*");
     qmlRegisterType<MdkEncoder>("Nuvrel", 1, 0, "MdkEncoder");
+
+    if (context) {
+        auto* presets = new PresetManager(context);
+        presets->loadPresets();
+        context->setContextProperty(QStringLiteral("presetManager"), presets);
+    }
 }
 
 void OVTCommon::uninit()

@@ -42,10 +42,40 @@ inline bool importObject(QMap<QString, QVariant>& map, const QString& fileName)
     return true;
 }
 
+// Whether the stream can write the value, nested maps and lists included. A value of a type without
+// stream operators is written as its type alone, which no reader can get past.
+inline bool isStreamable(const QVariant& value)
+{
+    if (!value.isValid())
+        return true;
+    if (value.metaType() == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!isStreamable(it.value()))
+                return false;
+        }
+        return true;
+    }
+    if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+        const QVariantList list = value.toList();
+        for (const QVariant& item : list) {
+            if (!isStreamable(item))
+                return false;
+        }
+        return true;
+    }
+    return value.metaType().hasRegisteredDataStreamOperators();
+}
+
 // Written beside the file and renamed into place: a failed write leaves the old file whole and
 // reports false.
 inline bool exportObject(const QMap<QString, QVariant>& map, const QString& fileName)
 {
+    if (!isStreamable(QVariant(map))) {
+        qDebug().noquote() << QStringLiteral("Cannot write settings file %1: a value of a type that cannot be stored")
+                                  .arg(fileName);
+        return false;
+    }
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug().noquote() << QStringLiteral("Cannot write settings file %1: %2").arg(fileName, file.errorString());

@@ -159,6 +159,15 @@ private slots:
         QVERIFY(QFileInfo(blocked + QLatin1String("/inside")).isDir());
         QCOMPARE(QDir(getDataLocationDirectory()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList{"blocked.cfg"});
+
+        // A value the stream cannot write, however deep, fails the write before the old file is touched.
+        const QString kept = dataFile("kept.cfg");
+        QVERIFY(storage::ObjectIO::exportObject(map, kept));
+        const QVariant object = QVariant::fromValue(static_cast<QObject*>(this));
+        for (const QVariant& value : {object, QVariant(QVariantMap{{"x", object}}), QVariant(QVariantList{1, object})}) {
+            QVERIFY(!storage::ObjectIO::exportObject({{"a", false}, {"b", value}}, kept));
+            QCOMPARE(readFile(kept), hex("00000001  00000002 0061  00000001 00 01"));
+        }
     }
 };
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <optional>
+
+// What the process table says of one process id.
+struct ProcessInfo
+{
+    bool running = false;
+    qint64 uid = -1;
+    QString command;
+};
+
+// The lock file that keeps a second operating-system user from running the program beside the first.
+// Who holds the lock is decided by the account and the program of the process the file names, not by
+// the user name written in it: anyone can rewrite the file, and a name is only a hint.
+class InstanceLock
+{
+public:
+    using Lookup = std::function<ProcessInfo(qint64 pid)>;
+
+    // `user` and `pid` describe this instance; `lookup` asks the process table.
+    InstanceLock(const QString& folder, const QString& user, qint64 pid, Lookup lookup);
+
+    // The system tool ps, asked for one process; not running when the tool cannot tell within 30 s.
+    static ProcessInfo lookupProcess(qint64 pid);
+
+    // The folder followed by "/orvanta_app.lock"; creates the folder when missing. Empty when the
+    // folder is a symbolic link or not a folder (logged).
+    QString filePath() const;
+
+    // The user named by a lock whose process runs this program under another account; nothing when
+    // this instance may start.
+    std::optional<QString> otherUser() const;
+
+    // Writes {"pid", "user"} of this instance. A file it creates gets rw-rw-rw-, so that another
+    // user's instance can read and rewrite it; an existing file keeps its mode. Symbolic links and
+    // anything but a regular file are refused.
+    bool write() const;
+
+    // Removes the lock file and, when empty, the folder.
+    void remove() const;
+
+private:
+    QString m_folder;
+    QString m_user;
+    qint64 m_pid;
+    Lookup m_lookup;
+};

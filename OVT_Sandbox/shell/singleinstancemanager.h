@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class InstanceLock;
+
+// Keeps a second operating-system user from starting the program while another user's instance runs
+// on this computer. The same user is never blocked: a second start takes the lock over.
+class SingleInstanceManager
+{
+public:
+    SingleInstanceManager() = delete;
+
+    // True when another user's instance runs, after the warning was shown and closed; otherwise
+    // false, after this instance's lock file was written.
+    static bool checkIfAlreadyRunning();
+    static bool checkIfAlreadyRunning(const InstanceLock& lock);
+    static bool createLockFile();
+    static bool isProcessRunning(qint64 pid);
+    // "/tmp/.Orvanta/orvanta_app.lock"; creates the folder when missing.
+    static QString getLockFilePath();
+    // "USERNAME" when set and not empty, else "USER".
+    static QString getCurrentUser();
+    // Removes the lock file and, when empty, its folder.
+    static void cleanUp();
+
+    // The text of the warning that refuses a start.
+    static QString alreadyRunningText(const QString& user);
+
+private:
+    static InstanceLock systemLock();
+};
