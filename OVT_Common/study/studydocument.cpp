@@ -205,7 +205,11 @@ bool StudyDocument::load(int id)
         return false;
     }
     QFile file(dataFilePath());
-    file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("StudyDocument::load: unable to open the data file: ") + file.errorString();
+        setContent(Content::LoadFailed);
+        return false;
+    }
     QDataStream stream(&file);
     stream >> *this;
     const bool ok = stream.status() == QDataStream::Ok && hasValidData();
