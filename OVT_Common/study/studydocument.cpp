@@ -22,9 +22,11 @@
 
 namespace {
 
+// No row has an id below 1; a NULL column read back as 0 is written as NULL again, so that the
+// row's references stay valid.
 QVariant idOrNull(int id)
 {
-    return id == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
+    return id < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
 }
 
 bool holdsImage(const QVariant& value)

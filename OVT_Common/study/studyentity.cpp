@@ -26,9 +26,11 @@ QDateTime utcColumn(const QSqlQuery& query, int column)
     return value.isValid() ? QDateTime(value.date(), value.time(), Qt::UTC) : value;
 }
 
+// No row has an id below 1; a NULL column read back as 0 is written as NULL again, so that the
+// row's references stay valid.
 QVariant idOrNull(int id)
 {
-    return id == -1 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
+    return id < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
 }
 
 bool runStatement(QSqlQuery& query, const QString& where, const QString& sql,
