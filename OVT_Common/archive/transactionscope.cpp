@@ -90,9 +90,10 @@ bool TransactionScope::commit()
     m_done = true;
     if (!storage::commit()) {
         qDebug() << "TransactionScope: the archive transaction could not be committed";
-        storage::rollback();
+        // Memory is set back while the archive is still locked, so that no other thread sees it half-way.
         u.state = Unit::State::RolledBack;
         undoAll(u);
+        storage::rollback();
         return false;
     }
     u.state = Unit::State::Committed;
@@ -120,9 +121,9 @@ void TransactionScope::finish(bool committed)
         u.failed = true;
         return;
     }
-    storage::rollback();
     u.state = Unit::State::RolledBack;
     undoAll(u);
+    storage::rollback();
 }
 
 void TransactionScope::afterCommit(std::function<void()> work)

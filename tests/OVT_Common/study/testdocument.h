@@ -3,11 +3,13 @@
 // A small analysis document and the factory that makes it, standing in for a plug-in's.
 
 #include "study/documentfactory.h"
+#include "archive/ovt_storage.h"
 #include "study/studydocument.h"
 
 #include <QDataStream>
 #include <QDateTime>
 #include <QImage>
+#include <QSqlQuery>
 
 class TestDocument : public StudyDocument
 {
@@ -32,12 +34,22 @@ public:
     }
     // Makes the data file unwritable: the stream reports a failed write.
     bool failWrite = false;
+    // Makes the commit of the save fail: a reference to no row, checked only at the commit.
+    bool failCommit = false;
 
     quint32 getClassMagic() const override { return magic; }
     quint32 getClassVersion() const override { return 1; }
     QString getDocumentType() const override { return type(); }
     QString getDocumentFriendlyType() const override { return QStringLiteral("Test document"); }
-    QString getPreview() override { return QStringLiteral("<p>") + m_measurement + QStringLiteral("</p>"); }
+    QString getPreview() override
+    {
+        if (failCommit) {
+            QSqlQuery query(*storage::db());
+            query.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+            query.exec(QStringLiteral("INSERT INTO documents_files (document_id, file_id) VALUES (999999, 999999)"));
+        }
+        return QStringLiteral("<p>") + m_measurement + QStringLiteral("</p>");
+    }
     QDataStream& CustomSave(QDataStream& stream) const override
     {
         if (failWrite)

@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(loaded.measurement(), QStringLiteral("first"));
     }
 
+    void failedCommitGivesFalseAndKeepsTheData()
+    {
+        NewStudy fresh;
+        QVERIFY(fresh.document->save());
+        const QByteArray before = readFile(fresh.document->dataFilePath());
+        fresh.document->setMeasurement(QStringLiteral("second"));
+        fresh.document->failCommit = true;
+        QVERIFY(!fresh.document->save());
+        QCOMPARE(readFile(fresh.document->dataFilePath()), before);
+        QCOMPARE(storedPreview(fresh.document->id()), QStringLiteral("<p>first</p>"));
+        QCOMPARE(rowsWhere(QStringLiteral("documents_files"), QStringLiteral("document_id = 999999")), 0);
+
+        // A new document whose first save fails to commit is left unsaved.
+        auto* document = new TestDocument;
+        document->failCommit = true;
+        fresh.study->addDocument(document);
+        QVERIFY(!document->save());
+        QCOMPARE(document->id(), -1);
+        QCOMPARE(rowCount(QStringLiteral("documents")), 1);
+        document->failCommit = false;
+        QVERIFY(document->save());
+        QCOMPARE(rowCount(QStringLiteral("documents")), 2);
+    }
+
     void resaveUpdatesRowPreviewLinksAndData()
     {
         NewStudy fresh;
