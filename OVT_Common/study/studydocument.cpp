@@ -8,6 +8,7 @@
 #include "archive/user.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
+#include "study/studyrecords.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -22,12 +23,6 @@
 
 namespace {
 
-// No row has an id below 1; a NULL column read back as 0 is written as NULL again, so that the
-// row's references stay valid.
-QVariant idOrNull(int id)
-{
-    return id < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
-}
 
 bool holdsImage(const QVariant& value)
 {
@@ -120,13 +115,8 @@ void StudyDocument::attachStoredRow(StudyEntity* study, int studyId)
 
 StudyEntity* StudyDocument::study()
 {
-    if (!m_study && m_studyId != -1) {
-        auto* loaded = new StudyEntity(this);
-        if (loaded->load(m_studyId))
-            m_study = loaded;
-        else
-            delete loaded;
-    }
+    if (!m_study)
+        m_study = studyrecords::loadChild<StudyEntity>(this, m_studyId);
     return m_study;
 }
 
@@ -137,13 +127,8 @@ void StudyDocument::setStudy(StudyEntity* study)
 
 User* StudyDocument::cachedUser(User*& cache, int id)
 {
-    if (cache || id == -1)
-        return cache;
-    auto* user = new User(this);
-    if (user->load(id))
-        cache = user;
-    else
-        delete user;
+    if (!cache)
+        cache = studyrecords::loadChild<User>(this, id);
     return cache;
 }
 
@@ -248,10 +233,8 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
             return false;
         m_studyId = owner->id();
     }
-    if (!keepModifier) {
-        AuthenticationManager* manager = authenticationManager();
-        m_lastModifierId = manager ? manager->loggedId() : -1;
-    }
+    if (!keepModifier)
+        m_lastModifierId = studyrecords::loggedOperatorId();
     if (m_studyId == -1)
         return false;
     QPointer<StudyDocument> self(this);
@@ -501,8 +484,8 @@ void StudyDocument::bindObjectValues(QSqlQuery& query) const
 {
     query.bindValue(QStringLiteral(":study_id"), m_studyId);
     query.bindValue(QStringLiteral(":document_type"), getDocumentType());
-    query.bindValue(QStringLiteral(":creator_id"), idOrNull(m_creatorId));
-    query.bindValue(QStringLiteral(":last_modifier_id"), idOrNull(m_lastModifierId));
+    query.bindValue(QStringLiteral(":creator_id"), studyrecords::idOrNull(m_creatorId));
+    query.bindValue(QStringLiteral(":last_modifier_id"), studyrecords::idOrNull(m_lastModifierId));
     query.bindValue(QStringLiteral(":notes"), m_notes);
 }
 

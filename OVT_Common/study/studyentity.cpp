@@ -1,6 +1,7 @@
 #include "study/studyentity.h"
 
 #include "archive/authenticationmanager.h"
+#include "archive/filters/filterstatements.h"
 #include "archive/institute.h"
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
@@ -10,6 +11,7 @@
 #include "study/documentfactory.h"
 #include "study/studydocument.h"
 #include "study/studyfile.h"
+#include "study/studyrecords.h"
 
 #include <QDebug>
 #include <QFile>
@@ -24,41 +26,6 @@ QDateTime utcColumn(const QSqlQuery& query, int column)
 {
     const QDateTime value = query.value(column).toDateTime();
     return value.isValid() ? QDateTime(value.date(), value.time(), Qt::UTC) : value;
-}
-
-// No row has an id below 1; a NULL column read back as 0 is written as NULL again, so that the
-// row's references stay valid.
-QVariant idOrNull(int id)
-{
-    return id < 1 ? QVariant(QMetaType::fromType<int>()) : QVariant(id);
-}
-
-bool runStatement(QSqlQuery& query, const QString& where, const QString& sql,
-                  const QList<QPair<QString, QVariant>>& bindings)
-{
-    if (!query.prepare(sql)) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    for (const auto& binding : bindings)
-        query.bindValue(binding.first, binding.second);
-    if (!query.exec()) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    return true;
-}
-
-bool runStatement(const QString& where, const QString& sql, const QList<QPair<QString, QVariant>>& bindings)
-{
-    QSqlQuery query(*storage::db());
-    return runStatement(query, where, sql, bindings);
-}
-
-int loggedOperatorId()
-{
-    AuthenticationManager* manager = authenticationManager();
-    return manager ? manager->loggedId() : -1;
 }
 
 } // namespace
@@ -124,13 +91,8 @@ template <typename T>
 T* StudyEntity::related(T*& cache, int id)
 {
     QMutexLocker locker(&m_lock);
-    if (cache || id == -1)
-        return cache;
-    auto* object = new T(this);
-    if (object->load(id))
-        cache = object;
-    else
-        delete object;
+    if (!cache)
+        cache = studyrecords::loadChild<T>(this, id);
     return cache;
 }
 
@@ -256,7 +218,7 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
     if (!unit.isOpen())
         return false;
     if (!keepModifier)
-        m_lastModifierId = loggedOperatorId();
+        m_lastModifierId = studyrecords::loggedOperatorId();
     if (!OVTModel::save(preserveDates))
         return false;
 
@@ -315,11 +277,11 @@ bool StudyEntity::deleteRemovedDocuments(QList<int>& deleted)
         const QList<QPair<QString, QVariant>> bindings = {{QStringLiteral(":id"), documentId},
                                                           {QStringLiteral(":study_id"), id()}};
         for (const char* table : {"documents_tags", "documents_previews", "documents_files"}) {
-            if (!runStatement(where, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofThisStudy, bindings))
+            if (!filterstatements::run(where, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofThisStudy, bindings))
                 return false;
         }
         QSqlQuery query(*storage::db());
-        if (!runStatement(query, where, QStringLiteral("DELETE FROM documents WHERE id = :id AND study_id = :study_id"),
+        if (!filterstatements::run(query, where, QStringLiteral("DELETE FROM documents WHERE id = :id AND study_id = :study_id"),
                           bindings))
             return false;
         if (query.numRowsAffected() > 0)
@@ -354,7 +316,7 @@ bool StudyEntity::remove()
         {QStringLiteral("StudyEntity::remove"), QStringLiteral("DELETE from lastimport WHERE study_id = :study_id")},
     };
     for (const auto& statement : statements) {
-        if (!runStatement(statement.first, statement.second, bindings))
+        if (!filterstatements::run(statement.first, statement.second, bindings))
             return false;
     }
     if (!OVTModel::remove())
@@ -400,7 +362,7 @@ bool StudyEntity::loadDocumentRows(QObject* object)
 {
     auto* factory = qobject_cast<DocumentFactory*>(object);
     QSqlQuery query(*storage::db());
-    if (!runStatement(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving documents"),
+    if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving documents"),
                       QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, document_type FROM "
                                      "documents WHERE study_id = :study_id"),
                       {{QStringLiteral(":study_id"), this->id()}}))
@@ -440,7 +402,7 @@ bool StudyEntity::loadDocumentRows(QObject* object)
 bool StudyEntity::loadFileRows()
 {
     QSqlQuery query(*storage::db());
-    if (!runStatement(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving files"),
+    if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving files"),
                       QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, name_prefix, ext, "
                                      "cal_line_start_point, cal_line_end_point, cal_line_length, cal_line_value, "
                                      "doppler_enabled, doppler_x_start_point, doppler_x_end_point, doppler_x_length, "
@@ -478,7 +440,7 @@ bool StudyEntity::loadDocumentFileLinks()
             continue;
         document->m_files.clear();
         QSqlQuery query(*storage::db());
-        if (!runStatement(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving document/files associations"),
+        if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving document/files associations"),
                           QStringLiteral("SELECT file_id FROM documents_files WHERE document_id = :document_id"),
                           {{QStringLiteral(":document_id"), document->id()}}))
             return false;
@@ -526,7 +488,7 @@ bool StudyEntity::removeStudyFile(StudyFile* file)
     if (!file)
         return false;
     const QString path = filePath(file->computePath());
-    runStatement(QStringLiteral("StudyEntity::removeStudyFile"), QStringLiteral("DELETE from files WHERE id = :file_id"),
+    filterstatements::run(QStringLiteral("StudyEntity::removeStudyFile"), QStringLiteral("DELETE from files WHERE id = :file_id"),
                  {{QStringLiteral(":file_id"), file->id()}});
     bool mediaGone = !path.isEmpty();
     if (mediaGone && QFile::exists(path) && !QFile::remove(path)) {
@@ -632,7 +594,7 @@ void StudyEntity::associateProtocols()
 {
     QMutexLocker locker(&m_lock);
     for (Protocol* protocol : std::as_const(m_protocols)) {
-        runStatement(QStringLiteral("StudyEntity::associateProtocolToStudy"),
+        filterstatements::run(QStringLiteral("StudyEntity::associateProtocolToStudy"),
                      QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "
                                     ":study_id)"),
                      {{QStringLiteral(":protocol_id"), Protocol::search(protocol)}, {QStringLiteral(":study_id"), id()}});
@@ -721,10 +683,10 @@ void StudyEntity::bindObjectValues(QSqlQuery& query) const
 {
     query.bindValue(QStringLiteral(":plugin_uuid"), m_pluginUuid);
     query.bindValue(QStringLiteral(":study_type"), m_studyType);
-    query.bindValue(QStringLiteral(":patient_id"), idOrNull(m_patientId));
-    query.bindValue(QStringLiteral(":institute_id"), idOrNull(m_instituteId));
-    query.bindValue(QStringLiteral(":creator_id"), idOrNull(m_creatorId));
-    query.bindValue(QStringLiteral(":last_modifier_id"), idOrNull(m_lastModifierId));
+    query.bindValue(QStringLiteral(":patient_id"), studyrecords::idOrNull(m_patientId));
+    query.bindValue(QStringLiteral(":institute_id"), studyrecords::idOrNull(m_instituteId));
+    query.bindValue(QStringLiteral(":creator_id"), studyrecords::idOrNull(m_creatorId));
+    query.bindValue(QStringLiteral(":last_modifier_id"), studyrecords::idOrNull(m_lastModifierId));
     query.bindValue(QStringLiteral(":notes"), m_notes);
 }
 

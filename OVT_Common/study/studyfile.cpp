@@ -3,6 +3,7 @@
 #include "archive/archivelookup.h"
 #include "archive/filters/filterstatements.h"
 #include "study/studyentity.h"
+#include "study/studyrecords.h"
 
 #include <QDebug>
 #include <QFile>
@@ -60,13 +61,8 @@ void StudyFile::setStudyID(int id)
 
 StudyEntity* StudyFile::study()
 {
-    if (!m_study && m_studyId != -1) {
-        auto* loaded = new StudyEntity(this);
-        if (loaded->load(m_studyId))
-            m_study = loaded;
-        else
-            delete loaded;
-    }
+    if (!m_study)
+        m_study = studyrecords::loadChild<StudyEntity>(this, m_studyId);
     return m_study;
 }
 
