@@ -564,11 +564,14 @@ QList<Protocol*> StudyEntity::getProtocols()
 {
     QMutexLocker locker(&m_lock);
     m_protocols.clear();
+    // A failed statement leaves the list empty, unreported.
     QSqlQuery query(*storage::db());
     if (!query.prepare(QStringLiteral("SELECT protocols.id FROM studies_protocols JOIN protocols ON "
                                       "(studies_protocols.protocol_id = protocols.id) WHERE "
-                                      "studies_protocols.study_id = :id "))
-        || (query.bindValue(QStringLiteral(":id"), id()), !query.exec()))
+                                      "studies_protocols.study_id = :id ")))
+        return {};
+    query.bindValue(QStringLiteral(":id"), id());
+    if (!query.exec())
         return {};
     while (query.next()) {
         const int protocolId = query.value(0).toInt();

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 namespace ovt::test {
 
@@ -35,6 +36,8 @@ inline bool openStudyArchive(QObject* owner, int* adminId = nullptr)
 
 inline void closeStudyArchive()
 {
+    // As at the program's exit: the pool's threads end while their archive connections can still close.
+    QThreadPool::globalInstance()->waitForDone();
     AuthenticationManager::uninit();
     SettingsManager::uninit();
     closeArchive();

@@ -340,6 +340,29 @@ private slots:
         qDeleteAll(studies);
     }
 
+    void concurrentFirstSavesOfTwoNewStudies()
+    {
+        NewStudy first(QStringLiteral("one"));
+        NewStudy second(QStringLiteral("two"));
+        QSignalSpy firstSaved(first.document, &StudyDocument::documentSaved);
+        QSignalSpy secondSaved(second.document, &StudyDocument::documentSaved);
+        first.document->saveStudyDocumentAsync();
+        second.document->saveStudyDocumentAsync();
+        QTRY_COMPARE(firstSaved.count(), 1);
+        QTRY_COMPARE(secondSaved.count(), 1);
+        QCOMPARE(rowCount(QStringLiteral("studies")), 2);
+        QCOMPARE(rowCount(QStringLiteral("files")), 2);
+        QCOMPARE(rowCount(QStringLiteral("documents_files")), 2);
+        QVERIFY(first.study->id() != second.study->id());
+        for (NewStudy* fresh : {&first, &second}) {
+            QCOMPARE(fresh->file->studyID(), fresh->study->id());
+            TestDocument loaded;
+            QVERIFY(loaded.load(fresh->document->id()));
+            QCOMPARE(loaded.measurement(), fresh->document->measurement());
+            QCOMPARE(loaded.study_id(), fresh->study->id());
+        }
+    }
+
     void pictureSetter_data()
     {
         QTest::addColumn<QVariant>("start");
