@@ -248,6 +248,11 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
         }
     }
     const QDir folder = getStudyDir(id());
+    if (!folder.exists()) {
+        qDebug().noquote() << QStringLiteral("StudyEntity::save: unable to create the study folder ")
+                                  + folder.absolutePath();
+        return false;
+    }
 
     QList<int> deleted;
     if (!deleteRemovedDocuments(deleted))

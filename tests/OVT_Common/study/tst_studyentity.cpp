@@ -148,6 +148,23 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("studies")), 1);
     }
 
+    void studyFolderThatCannotBeMadeFailsTheSave()
+    {
+        QSqlQuery next(*storage::db());
+        QVERIFY(next.exec(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'studies'")));
+        const int expectedId = next.next() ? next.value(0).toInt() + 1 : 1;
+        // A plain file holds the folder's name.
+        QFile blocker(storage::storageDir().filePath(QString::number(expectedId)));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QScopedPointer<StudyEntity> study(newStudy());
+        const bool saved = study->save();
+        QVERIFY(blocker.remove());
+        QVERIFY(!saved);
+        QCOMPARE(study->id(), -1);
+        QCOMPARE(rowCount(QStringLiteral("studies")), 0);
+    }
+
     void loadWithFactoryBuildsByTypeAndWritesNothing()
     {
         StoredStudy stored;
