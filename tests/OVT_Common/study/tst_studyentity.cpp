@@ -395,6 +395,34 @@ private slots:
         QVERIFY(study->removeStudyFile(second));
         QVERIFY(study->fileList().isEmpty());
         QVERIFY(!study->removeStudyFile(first));
+
+        // A file the study does not list still loses its row and media file.
+        StudyFile* unlisted = study->createStudyFile(QStringLiteral("still.png"));
+        QVERIFY(unlisted->save(false));
+        QFile still(study->filePath(unlisted->computePath()));
+        QVERIFY(still.open(QIODevice::WriteOnly));
+        still.close();
+        QVERIFY(!study->removeStudyFile(unlisted));
+        QVERIFY(!still.exists());
+        QVERIFY(!columnValue(QStringLiteral("files"), unlisted->id(), "id").isValid());
+    }
+
+    void linksToFilesOfAnotherStudyLinkNothing()
+    {
+        StoredStudy stored;
+        QVERIFY(stored.make());
+        StoredStudy other;
+        QVERIFY(other.make());
+        QVERIFY(execSql(QStringLiteral("DELETE FROM documents_files WHERE document_id = %1").arg(stored.documentIds[0])));
+        QVERIFY(execSql(QStringLiteral("INSERT INTO documents_files (document_id, file_id) VALUES (%1, %2)")
+                            .arg(stored.documentIds[1])
+                            .arg(other.fileId)));
+        StudyEntity study;
+        QVERIFY(study.loadWithFactory(&m_factory, stored.studyId));
+        QVERIFY(study.getDocumentFromId(stored.documentIds[0])->files().isEmpty());
+        const QVariantList links = study.getDocumentFromId(stored.documentIds[1])->files();
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().value<StudyFile*>()->id(), stored.fileId);
     }
 
     void pathsNeedARowAndFiles()
