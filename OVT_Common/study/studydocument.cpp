@@ -23,7 +23,6 @@
 
 namespace {
 
-
 bool holdsImage(const QVariant& value)
 {
     return value.metaType() == QMetaType::fromType<QImage>();
@@ -181,8 +180,8 @@ void StudyDocument::saveStudyDocumentAsync(bool preserveDates)
             watcher->deleteLater();
         },
         Qt::DirectConnection);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
-                                         [this, preserveDates] { return save(preserveDates, false); }));
+    watcher->setFuture(
+        QtConcurrent::run(QThreadPool::globalInstance(), [this, preserveDates] { return save(preserveDates, false); }));
 }
 
 bool StudyDocument::load(int id)
@@ -193,7 +192,8 @@ bool StudyDocument::load(int id)
     }
     QFile file(dataFilePath());
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("StudyDocument::load: unable to open the data file: ") + file.errorString();
+        qDebug().noquote() << QStringLiteral("StudyDocument::load: unable to open the data file: ")
+                                  + file.errorString();
         setContent(Content::LoadFailed);
         return false;
     }

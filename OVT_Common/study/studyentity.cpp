@@ -254,10 +254,11 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
         return false;
     }
 
+    const QSet<int> removed = m_removedDocuments;
     QList<int> deleted;
     if (!deleteRemovedDocuments(deleted))
         return false;
-    storage::TransactionScope::afterCommit([self, folder, deleted] {
+    storage::TransactionScope::afterCommit([self, folder, removed, deleted] {
         for (int documentId : deleted) {
             QFile dataFile(folder.filePath(QString::number(documentId)));
             if (dataFile.exists() && !dataFile.remove())
@@ -266,8 +267,7 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
         }
         if (self) {
             QMutexLocker selfLocker(&self->m_lock);
-            for (int documentId : deleted)
-                self->m_removedDocuments.remove(documentId);
+            self->m_removedDocuments.subtract(removed);
         }
     });
     return unit.commit();
@@ -282,12 +282,14 @@ bool StudyEntity::deleteRemovedDocuments(QList<int>& deleted)
         const QList<QPair<QString, QVariant>> bindings = {{QStringLiteral(":id"), documentId},
                                                           {QStringLiteral(":study_id"), id()}};
         for (const char* table : {"documents_tags", "documents_previews", "documents_files"}) {
-            if (!filterstatements::run(where, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofThisStudy, bindings))
+            if (!filterstatements::run(where, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofThisStudy,
+                                       bindings))
                 return false;
         }
         QSqlQuery query(*storage::db());
-        if (!filterstatements::run(query, where, QStringLiteral("DELETE FROM documents WHERE id = :id AND study_id = :study_id"),
-                          bindings))
+        if (!filterstatements::run(query, where,
+                                   QStringLiteral("DELETE FROM documents WHERE id = :id AND study_id = :study_id"),
+                                   bindings))
             return false;
         if (query.numRowsAffected() > 0)
             deleted << documentId;
@@ -315,7 +317,8 @@ bool StudyEntity::remove()
          QStringLiteral("DELETE FROM documents_files WHERE document_id IN ") + documentsOfStudy
              + QStringLiteral(" OR file_id IN (SELECT id FROM files WHERE study_id = :study_id)")},
         {QStringLiteral("StudyEntity::remove"), QStringLiteral("DELETE from documents WHERE study_id = :study_id")},
-        {QStringLiteral("StudyEntity::removeStudyFile"), QStringLiteral("DELETE from files WHERE study_id = :study_id")},
+        {QStringLiteral("StudyEntity::removeStudyFile"),
+         QStringLiteral("DELETE from files WHERE study_id = :study_id")},
         {QStringLiteral("StudyEntity::deleteAssociationWithProtocol"),
          QStringLiteral("DELETE from studies_protocols WHERE study_id = :study_id")},
         {QStringLiteral("StudyEntity::remove"), QStringLiteral("DELETE from lastimport WHERE study_id = :study_id")},
@@ -368,9 +371,9 @@ bool StudyEntity::loadDocumentRows(QObject* object)
     auto* factory = qobject_cast<DocumentFactory*>(object);
     QSqlQuery query(*storage::db());
     if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving documents"),
-                      QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, document_type FROM "
-                                     "documents WHERE study_id = :study_id"),
-                      {{QStringLiteral(":study_id"), this->id()}}))
+                               QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, document_type FROM "
+                                              "documents WHERE study_id = :study_id"),
+                               {{QStringLiteral(":study_id"), this->id()}}))
         return false;
     const QList<QPointer<StudyDocument>> previous = std::exchange(m_documents, {});
     for (const QPointer<StudyDocument>& document : previous) {
@@ -407,14 +410,15 @@ bool StudyEntity::loadDocumentRows(QObject* object)
 bool StudyEntity::loadFileRows()
 {
     QSqlQuery query(*storage::db());
-    if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving files"),
-                      QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, name_prefix, ext, "
-                                     "cal_line_start_point, cal_line_end_point, cal_line_length, cal_line_value, "
-                                     "doppler_enabled, doppler_x_start_point, doppler_x_end_point, doppler_x_length, "
-                                     "doppler_x_value, doppler_y_start_point, doppler_y_end_point, doppler_y_length, "
-                                     "doppler_y_value, doppler_roi_pos, doppler_roi_size, doppler_sensitivity, "
-                                     "doppler_zero_line FROM files WHERE study_id = :study_id"),
-                      {{QStringLiteral(":study_id"), id()}}))
+    if (!filterstatements::run(
+            query, QStringLiteral("StudyEntity::loadWithFactory - retrieving files"),
+            QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, name_prefix, ext, "
+                           "cal_line_start_point, cal_line_end_point, cal_line_length, cal_line_value, "
+                           "doppler_enabled, doppler_x_start_point, doppler_x_end_point, doppler_x_length, "
+                           "doppler_x_value, doppler_y_start_point, doppler_y_end_point, doppler_y_length, "
+                           "doppler_y_value, doppler_roi_pos, doppler_roi_size, doppler_sensitivity, "
+                           "doppler_zero_line FROM files WHERE study_id = :study_id"),
+            {{QStringLiteral(":study_id"), id()}}))
         return false;
     const QList<QPointer<StudyFile>> previous = std::exchange(m_files, {});
     for (const QPointer<StudyFile>& file : previous)
@@ -445,9 +449,10 @@ bool StudyEntity::loadDocumentFileLinks()
             continue;
         document->m_files.clear();
         QSqlQuery query(*storage::db());
-        if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving document/files associations"),
-                          QStringLiteral("SELECT file_id FROM documents_files WHERE document_id = :document_id"),
-                          {{QStringLiteral(":document_id"), document->id()}}))
+        if (!filterstatements::run(
+                query, QStringLiteral("StudyEntity::loadWithFactory - retrieving document/files associations"),
+                QStringLiteral("SELECT file_id FROM documents_files WHERE document_id = :document_id"),
+                {{QStringLiteral(":document_id"), document->id()}}))
             return false;
         while (query.next()) {
             if (StudyFile* file = getFileFromId(query.value(0).toInt()))
@@ -493,8 +498,9 @@ bool StudyEntity::removeStudyFile(StudyFile* file)
     if (!file)
         return false;
     const QString path = filePath(file->computePath());
-    filterstatements::run(QStringLiteral("StudyEntity::removeStudyFile"), QStringLiteral("DELETE from files WHERE id = :file_id"),
-                 {{QStringLiteral(":file_id"), file->id()}});
+    filterstatements::run(QStringLiteral("StudyEntity::removeStudyFile"),
+                          QStringLiteral("DELETE from files WHERE id = :file_id"),
+                          {{QStringLiteral(":file_id"), file->id()}});
     bool mediaGone = !path.isEmpty();
     if (mediaGone && QFile::exists(path) && !QFile::remove(path)) {
         qDebug().noquote() << QStringLiteral("Unable to remove ") + path + QStringLiteral(" from filesystem");
@@ -602,10 +608,11 @@ void StudyEntity::associateProtocols()
 {
     QMutexLocker locker(&m_lock);
     for (Protocol* protocol : std::as_const(m_protocols)) {
-        filterstatements::run(QStringLiteral("StudyEntity::associateProtocolToStudy"),
-                     QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "
-                                    ":study_id)"),
-                     {{QStringLiteral(":protocol_id"), Protocol::search(protocol)}, {QStringLiteral(":study_id"), id()}});
+        filterstatements::run(
+            QStringLiteral("StudyEntity::associateProtocolToStudy"),
+            QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "
+                           ":study_id)"),
+            {{QStringLiteral(":protocol_id"), Protocol::search(protocol)}, {QStringLiteral(":study_id"), id()}});
     }
 }
 

@@ -102,7 +102,8 @@ private slots:
             QVERIFY(addRow(QStringLiteral("doomed")));
             // A reference to no row, checked only at the commit.
             QVERIFY(execSql(QStringLiteral("PRAGMA defer_foreign_keys = ON")));
-            QVERIFY(execSql(QStringLiteral("INSERT INTO documents_tags (document_id, tag_id) VALUES (999999, 999999)")));
+            QVERIFY(
+                execSql(QStringLiteral("INSERT INTO documents_tags (document_id, tag_id) VALUES (999999, 999999)")));
             TransactionScope::afterCommit([&afterRan] { afterRan = true; });
             TransactionScope::onRollback([&undone] { undone = true; });
             QVERIFY(!scope.commit());

@@ -83,9 +83,10 @@ private slots:
         QCOMPARE(columnValue(QStringLiteral("documents"), document->id(), "document_type").toString(),
                  TestDocument::type());
         QCOMPARE(storedPreview(document->id()), QStringLiteral("<p>first</p>"));
-        QCOMPARE(rowsWhere(QStringLiteral("documents_files"),
-                           QStringLiteral("document_id = %1 AND file_id = %2").arg(document->id()).arg(fresh.file->id())),
-                 1);
+        QCOMPARE(
+            rowsWhere(QStringLiteral("documents_files"),
+                      QStringLiteral("document_id = %1 AND file_id = %2").arg(document->id()).arg(fresh.file->id())),
+            1);
         QVERIFY(QFile::exists(dataFileOf(study->id(), document->id())));
         QCOMPARE(document->dataFilePath(), dataFileOf(study->id(), document->id()));
 

@@ -240,8 +240,8 @@ private slots:
         QFETCH(int, how);
         StoredStudy stored;
         QVERIFY(stored.make());
-        QVERIFY(execSql(QStringLiteral("UPDATE documents SET document_type = 'UNKNOWN' WHERE id = %1")
-                            .arg(stored.documentIds[1])));
+        QVERIFY(execSql(
+            QStringLiteral("UPDATE documents SET document_type = 'UNKNOWN' WHERE id = %1").arg(stored.documentIds[1])));
         StudyEntity study;
         if (how == 0)
             QVERIFY(study.load(stored.studyId));
@@ -326,7 +326,8 @@ private slots:
         QCOMPARE(rowsWhere(QStringLiteral("studies"), QStringLiteral("id = %1").arg(stored.studyId)), 0);
         QCOMPARE(rowsWhere(QStringLiteral("documents"), QStringLiteral("study_id = %1").arg(stored.studyId)), 0);
         QCOMPARE(rowsWhere(QStringLiteral("files"), QStringLiteral("study_id = %1").arg(stored.studyId)), 0);
-        QCOMPARE(rowsWhere(QStringLiteral("studies_protocols"), QStringLiteral("study_id = %1").arg(stored.studyId)), 0);
+        QCOMPARE(rowsWhere(QStringLiteral("studies_protocols"), QStringLiteral("study_id = %1").arg(stored.studyId)),
+                 0);
         for (int id : std::as_const(stored.documentIds))
             QCOMPARE(linksOf(id), 0);
         QVERIFY(!QFileInfo::exists(storage::storageDir().filePath(QString::number(stored.studyId))));
@@ -413,7 +414,8 @@ private slots:
         QVERIFY(stored.make());
         StoredStudy other;
         QVERIFY(other.make());
-        QVERIFY(execSql(QStringLiteral("DELETE FROM documents_files WHERE document_id = %1").arg(stored.documentIds[0])));
+        QVERIFY(
+            execSql(QStringLiteral("DELETE FROM documents_files WHERE document_id = %1").arg(stored.documentIds[0])));
         QVERIFY(execSql(QStringLiteral("INSERT INTO documents_files (document_id, file_id) VALUES (%1, %2)")
                             .arg(stored.documentIds[1])
                             .arg(other.fileId)));
