@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QMetaType>
 #include <QQmlContext>
+#include <QThreadPool>
 #include <QtQml/qqml.h>
 
 void OVTCommon::init(QQmlContext* context)
@@ -31,6 +32,9 @@ void OVTCommon::init(QQmlContext* context)
 void OVTCommon::uninit()
 {
     qDebug() << "OVTCommon::uninit()";
+    // Document saves still running on the pool finish before the backup; waiting also ends the pool's
+    // threads, whose archive connections must close while the SQL module is still there.
+    QThreadPool::globalInstance()->waitForDone();
     storage::backupDatabase();
     storage::closeLog();
 }

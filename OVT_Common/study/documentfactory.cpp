@@ -1,0 +1,3 @@
+#include "study/documentfactory.h"
+
+DocumentFactory::~DocumentFactory() = default;

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "archive/ovtmodel.h"
+
+#include <QDir>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
+
+class StudyEntity;
+class StudyFile;
+class Tag;
+class User;
+
+// Base of every analysis document: its row in "documents", its place in its study, the document data
+// file (one object record, named by the row id, in the study storage folder), the HTML preview, the
+// links to media files and tags. A save writes all of these as one unit; the data file is written
+// beside the old one and takes its place only once the rows are committed.
+//
+// A document whose content did not load (a failed load, or only its row made by the study's loader)
+// is never saved: its data file would be overwritten with empty content. `loaded` tells the views.
+class OVT_COMMON_EXPORT StudyDocument : public OVTModel
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("study/studyentity.h")
+    Q_MOC_INCLUDE("study/studyfile.h")
+    Q_MOC_INCLUDE("archive/user.h")
+    Q_PROPERTY(int study_id READ study_id CONSTANT FINAL)
+    Q_PROPERTY(int creator_id READ creator_id WRITE setCreatorId NOTIFY creatorIdChanged FINAL)
+    Q_PROPERTY(int last_modifier_id READ last_modifier_id WRITE setLastModifierId NOTIFY lastModifierIdChanged FINAL)
+    Q_PROPERTY(StudyEntity* study READ study CONSTANT STORED false)
+    Q_PROPERTY(QVariant picture READ picture WRITE setPicture RESET resetPicture NOTIFY pictureChanged)
+    Q_PROPERTY(QVariantList files READ files NOTIFY filesChanged STORED false)
+    Q_PROPERTY(User* creator READ creator NOTIFY creatorChanged STORED false)
+    Q_PROPERTY(User* lastModifier READ lastModifier NOTIFY lastModifierChanged STORED false)
+    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
+    Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged)
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged STORED false)
+
+public:
+    StudyDocument(QObject* parent, int id, int study_id, int creator_id, int last_modifier_id, QVariant picture,
+                  QDateTime creation_date, QDateTime modification_date, bool selected);
+    ~StudyDocument() override;
+
+    int study_id() const { return m_studyId; }
+    int creator_id() const { return m_creatorId; }
+    void setCreatorId(int id);
+    int last_modifier_id() const { return m_lastModifierId; }
+    void setLastModifierId(int id);
+    QVariant picture() const { return m_picture; }
+    void setPicture(QVariant picture);
+    void resetPicture();
+    QString notes() const { return m_notes; }
+    void setNotes(const QString& notes);
+    bool selected() const { return m_selected; }
+    void setSelected(bool selected);
+    // Whether the content is in memory: a new document, or one whose last load or save succeeded.
+    bool isLoaded() const;
+
+    StudyEntity* study();
+    void setStudy(StudyEntity* study);
+    User* creator();
+    User* lastModifier();
+    QVariantList files() const;
+
+    Q_INVOKABLE void loadStudyDocumentAsync(int id);
+    Q_INVOKABLE void saveStudyDocumentAsync(bool preserveDates = false);
+    Q_INVOKABLE bool load(int id) override;
+    Q_INVOKABLE bool save(bool preserveDates = false) override;
+    virtual bool save(bool preserveDates, bool keepModifier);
+    Q_INVOKABLE virtual QString getDocumentType() const = 0;
+    Q_INVOKABLE virtual QString getDocumentFriendlyType() const = 0;
+    Q_INVOKABLE virtual bool exportToUI();
+    Q_INVOKABLE virtual QString getPreview();
+    Q_INVOKABLE QString getTags();
+    Q_INVOKABLE QString getProtocols();
+    Q_INVOKABLE StudyFile* getFile(int iFile = 0) const;
+    Q_INVOKABLE void addFile(StudyFile* file);
+    Q_INVOKABLE bool removeFile(StudyFile* file);
+    Q_INVOKABLE QString filePath(QString filename);
+    Q_INVOKABLE QUrl fileUrl(QString fname);
+    Q_INVOKABLE QUrl fileUrl();
+
+    virtual void getDocValues(QVariantMap& values);
+    virtual QString exportGetHeaderDocument(char separator);
+    virtual QString exportGetResultsDocument(char separator);
+    virtual QString exportGetDataDocument(char separator);
+    virtual QString getReportTemplateLocation() const;
+    virtual QString getReportStyleLocation() const;
+    virtual QString getReportImgLocation() const;
+    virtual bool fillReport(QVariantMap& values, const QDir& workDir);
+
+    QVariantList getAssociatedTags() const;
+    QList<Tag*> getDocTags();
+    void addTag(Tag* tag);
+    void associateTags();
+
+    // The document data file of this document.
+    QString dataFilePath() const;
+
+    QString computeIdDate() const override;
+    QString getTable() const override;
+    QString getInsertQuery() const override;
+    QString getUpdateQuery() const override;
+    QString getSelectQuery() const override;
+    QString getDeleteQuery() const override;
+    void bindObjectValues(QSqlQuery& query) const override;
+    void fillObjectValues(QSqlQuery& query) override;
+
+signals:
+    void pictureChanged();
+    void filesChanged();
+    void notesChanged();
+    void selectedChanged();
+    void creatorIdChanged();
+    void lastModifierIdChanged();
+    void creatorChanged();
+    void lastModifierChanged();
+    void documentLoaded(StudyDocument* doc);
+    void documentSaved(StudyDocument* doc);
+    void loadedChanged();
+
+private:
+    friend class StudyEntity;
+
+    enum class Content { New, RowOnly, Loaded, LoadFailed };
+
+    // Made from its row by the study's loader: the content is still to be read.
+    void attachStoredRow(StudyEntity* study, int studyId);
+    void setContent(Content content);
+    User* cachedUser(User*& cache, int id);
+
+    int m_studyId;
+    QPointer<StudyEntity> m_study;
+    QList<QPointer<StudyFile>> m_files;
+    QList<Tag*> m_tags;
+    QVariant m_picture;
+    QString m_notes;
+    int m_creatorId;
+    int m_lastModifierId;
+    bool m_selected;
+    User* m_creator = nullptr;
+    User* m_lastModifier = nullptr;
+    Content m_content = Content::New;
+};
