@@ -85,6 +85,28 @@ public:
     Q_INVOKABLE QUrl fileUrl(QString fname);
     Q_INVOKABLE QUrl fileUrl();
 
+    // Delimited-text exports and the PDF report (studydocument_export.cpp, studydocument_report.cpp).
+    Q_INVOKABLE bool exportReport(QUrl fileUrl);
+    Q_INVOKABLE virtual bool exportDataCsv(const QUrl& fileUrl);
+    Q_INVOKABLE virtual bool exportDataTsv(const QUrl& fileUrl);
+    Q_INVOKABLE virtual bool exportResultsCsv(const QUrl& file);
+    Q_INVOKABLE virtual bool exportResultsTsv(const QUrl& file);
+    Q_INVOKABLE virtual QString exportGetMergeResultsCsv();
+    Q_INVOKABLE virtual QString exportGetMergeResultsTsv();
+    Q_INVOKABLE virtual bool exportMergeResultsCsv(const QUrl& fileUrl, QString mergedData);
+    Q_INVOKABLE virtual bool exportMergeResultsTsv(const QUrl& fileUrl, QString mergedData);
+    virtual bool exportResults(const QUrl& fileUrl, char separator);
+    virtual bool exportData(const QUrl& fileUrl, char separator);
+    virtual bool exportMergeResults(const QUrl& fileUrl, const QString& mergedData, char separator);
+    virtual QString exportGetHeaderGeneral(char separator);
+    virtual QString exportGetFooter();
+    // Empty when the document has no study or the study no patient.
+    virtual QString exportGetResultsGeneral(char separator);
+    // The CSV separator of the default locale: ';' where the decimal separator is a comma, ',' otherwise.
+    static char csvSeparator();
+    // `value` as one field: quoted (quotes doubled) when it holds the separator, a quote or a line break.
+    static QString exportField(const QString& value, char separator);
+
     virtual void getDocValues(QVariantMap& values);
     virtual QString exportGetHeaderDocument(char separator);
     virtual QString exportGetResultsDocument(char separator);
@@ -113,6 +135,7 @@ public:
 
 signals:
     void pictureChanged();
+    void exportReportComplete(bool result);
     void filesChanged();
     void notesChanged();
     void selectedChanged();
@@ -124,8 +147,14 @@ signals:
     void documentSaved(StudyDocument* doc);
     void loadedChanged();
 
+public slots:
+    void manageReportComplete(bool result);
+
 private:
     friend class StudyEntity;
+
+    // The whole text of a results or data export; empty when the general values are missing.
+    QString exportText(char separator, bool withData);
 
     enum class Content { New, RowOnly, Loaded, LoadFailed };
 

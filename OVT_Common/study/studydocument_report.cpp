@@ -1,0 +1,181 @@
+#include "study/studydocument.h"
+
+#include "archive/institute.h"
+#include "archive/patient.h"
+#include "archive/pictureprovider.h"
+#include "archive/user.h"
+#include "study/reportgenerator.h"
+#include "study/studyentity.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace {
+
+const QString reportDateFormat = QStringLiteral("MM/dd/yyyy h:mm AP");
+
+QString reportDate(const QDateTime& date)
+{
+    return date.toLocalTime().toString(reportDateFormat);
+}
+
+// Whole years from the birth date to the study's (UTC) date, counted as the calendar counts them.
+int ageAtStudyDate(const QDate& birthDate, const QDate& studyDate)
+{
+    const qint64 days = birthDate.isValid() ? birthDate.daysTo(studyDate) : 0;
+    return QDate(1, 1, 1).addDays(days).year() - 1;
+}
+
+// The keys `prefix` + each suffix, from the properties of `object` (their stored values).
+void insertProperties(QVariantMap& values, const QString& prefix, const QObject& object,
+                      const QList<QPair<const char*, const char*>>& keysAndProperties)
+{
+    for (const auto& [key, property] : keysAndProperties)
+        values.insert(prefix + QLatin1String(key), object.property(property));
+}
+
+// The operator of `id` under `prefix`; nothing when there is none or it does not load.
+void insertOperator(QVariantMap& values, const QString& prefix, int id)
+{
+    if (id == -1)
+        return;
+    User user;
+    if (!user.load(id))
+        return;
+    insertProperties(values, prefix, user,
+                     {{"first_name", "first_name"},
+                      {"middle_name", "middle_name"},
+                      {"last_name", "last_name"},
+                      {"birthdate", "birthdate"},
+                      {"telephone", "telephone_number"},
+                      {"email", "email"}});
+}
+
+void insertInstitute(QVariantMap& values, int id)
+{
+    if (id == -1)
+        return;
+    Institute institute;
+    if (!institute.load(id))
+        return;
+    insertProperties(values, QStringLiteral("institute_"), institute,
+                     {{"name", "name"},
+                      {"street", "address_street"},
+                      {"number", "address_number"},
+                      {"city", "address_city"},
+                      {"zip", "address_zip"},
+                      {"region", "address_region"},
+                      {"country", "address_country"},
+                      {"telephone", "telephone_number"},
+                      {"fax", "fax_number"},
+                      {"email", "email"}});
+}
+
+QString translatedSex(const QString& sex)
+{
+    if (sex == QLatin1String("M"))
+        return StudyDocument::tr("M");
+    if (sex == QLatin1String("F"))
+        return StudyDocument::tr("F");
+    return StudyDocument::tr("-");
+}
+
+} // namespace
+
+bool StudyDocument::exportReport(QUrl fileUrl)
+{
+    const auto fail = [this](const char* message) {
+        qDebug() << message;
+        emit exportReportComplete(false);
+        return false;
+    };
+
+    if (!fileUrl.isLocalFile())
+        return fail("Error: URL doesn't point to a local file path");
+    const QString pdfPath = QFileInfo(fileUrl.toLocalFile()).absoluteFilePath();
+
+    StudyEntity* owner = study();
+    if (!owner)
+        return fail("Error creating study");
+    Patient* patient = owner->patient();
+    if (!patient)
+        return fail("Error creating patient");
+
+    QVariantMap values;
+    values.insert(QStringLiteral("document_ID"), getIdDate());
+    values.insert(QStringLiteral("study_ID"), owner->getIdDate());
+    values.insert(QStringLiteral("study_creation_date"), reportDate(owner->creation_date()));
+    values.insert(QStringLiteral("study_modification_date"), reportDate(owner->modification_date()));
+    values.insert(QStringLiteral("study_type"), owner->study_type());
+    values.insert(QStringLiteral("document_type"), getDocumentFriendlyType());
+    values.insert(QStringLiteral("document_creation_date"), reportDate(creation_date()));
+    values.insert(QStringLiteral("document_modification_date"), reportDate(modification_date()));
+    values.insert(QStringLiteral("patient_id_ovt"), patient->property("id_ovt"));
+    values.insert(QStringLiteral("patient_sex"), translatedSex(patient->sex()));
+    if (patient->first_name().isEmpty() && patient->middle_name().isEmpty() && patient->last_name().isEmpty()) {
+        values.insert(QStringLiteral("patient_first_name"), QStringLiteral("---"));
+        values.insert(QStringLiteral("patient_middle_name"), QString());
+        values.insert(QStringLiteral("patient_last_name"), QString());
+    } else {
+        insertProperties(values, QStringLiteral("patient_"), *patient,
+                         {{"first_name", "first_name"}, {"middle_name", "middle_name"}, {"last_name", "last_name"}});
+    }
+    const QDateTime birthdate = patient->birthdate();
+    values.insert(QStringLiteral("patient_birthdate"),
+                  birthdate.isNull() ? QStringLiteral("--") : birthdate.date().toString(QStringLiteral("MM/dd/yyyy")));
+    insertProperties(values, QStringLiteral("patient_"), *patient,
+                     {{"street", "address_street"},
+                      {"number", "address_number"},
+                      {"city", "address_city"},
+                      {"zip", "address_zip"},
+                      {"region", "address_region"},
+                      {"country", "address_country"},
+                      {"telephone", "telephone_number"},
+                      {"email", "email"}});
+    values.insert(QStringLiteral("patient_age"),
+                  birthdate.isNull() ? QStringLiteral("---")
+                                     : QString::number(ageAtStudyDate(birthdate.date(),
+                                                                      owner->creation_date().toUTC().date())));
+    insertOperator(values, QStringLiteral("creator_"), creator_id());
+    insertOperator(values, QStringLiteral("last_modifier_"), last_modifier_id());
+    insertInstitute(values, owner->institute_id());
+    values.insert(QStringLiteral("document_tags"), getTags());
+    values.insert(QStringLiteral("study_protocols"), getProtocols());
+    values.insert(QStringLiteral("report_footer"), exportGetFooter());
+
+    QDir workDir = ReportGenerator::createTempReportDir();
+    if (workDir.path().isEmpty())
+        return fail("Error creating the report folder");
+    // The folder holds patient data: it goes unless the generator takes it over.
+    const auto failInWorkDir = [&](const char* message) {
+        if (!workDir.removeRecursively())
+            qWarning().noquote() << "StudyDocument: cannot remove the report folder" << workDir.absolutePath();
+        return fail(message);
+    };
+
+    QSize logoSize;
+    const QImage logo = PictureProvider::pictureProvider()->requestImage(
+        QStringLiteral("institutes/%1").arg(owner->institute_id()), &logoSize, QSize(512, 512));
+    if (!logo.save(workDir.filePath(QStringLiteral("institute_logo.png"))))
+        return failInWorkDir("Error saving institute image");
+    if (!fillReport(values, workDir))
+        return failInWorkDir("Error filling in report");
+
+    ReportGenerator* generator = ReportGenerator::reportGenerator();
+    connect(generator, &ReportGenerator::completed, this, &StudyDocument::manageReportComplete);
+    const QString templateLocation = getReportTemplateLocation();
+    const QString styleLocation = getReportStyleLocation();
+    const QString imagesLocation = getReportImgLocation();
+    generator->generate(pdfPath, templateLocation, styleLocation, imagesLocation, workDir, values);
+    return true;
+}
+
+void StudyDocument::manageReportComplete(bool result)
+{
+    ReportGenerator* generator = ReportGenerator::reportGenerator();
+    if (sender() != generator)
+        return;
+    // Only the first completion of a run counts: a failing preview may follow a printed report.
+    disconnect(generator, &ReportGenerator::completed, this, nullptr);
+    emit exportReportComplete(result);
+}
