@@ -12,6 +12,14 @@
 
 namespace {
 
+using KeysAndProperties = QList<QPair<const char*, const char*>>;
+
+// The address keys that patients and institutes share.
+const KeysAndProperties addressKeys = {{"street", "address_street"},   {"number", "address_number"},
+                                       {"city", "address_city"},       {"zip", "address_zip"},
+                                       {"region", "address_region"},   {"country", "address_country"},
+                                       {"telephone", "telephone_number"}};
+
 const QString reportDateFormat = QStringLiteral("MM/dd/yyyy h:mm AP");
 
 QString reportDate(const QDateTime& date)
@@ -28,7 +36,7 @@ int ageAtStudyDate(const QDate& birthDate, const QDate& studyDate)
 
 // The keys `prefix` + each suffix, from the properties of `object` (their stored values).
 void insertProperties(QVariantMap& values, const QString& prefix, const QObject& object,
-                      const QList<QPair<const char*, const char*>>& keysAndProperties)
+                      const KeysAndProperties& keysAndProperties)
 {
     for (const auto& [key, property] : keysAndProperties)
         values.insert(prefix + QLatin1String(key), object.property(property));
@@ -58,17 +66,10 @@ void insertInstitute(QVariantMap& values, int id)
     Institute institute;
     if (!institute.load(id))
         return;
-    insertProperties(values, QStringLiteral("institute_"), institute,
-                     {{"name", "name"},
-                      {"street", "address_street"},
-                      {"number", "address_number"},
-                      {"city", "address_city"},
-                      {"zip", "address_zip"},
-                      {"region", "address_region"},
-                      {"country", "address_country"},
-                      {"telephone", "telephone_number"},
-                      {"fax", "fax_number"},
-                      {"email", "email"}});
+    const QString prefix = QStringLiteral("institute_");
+    insertProperties(values, prefix, institute, {{"name", "name"}});
+    insertProperties(values, prefix, institute, addressKeys);
+    insertProperties(values, prefix, institute, {{"fax", "fax_number"}, {"email", "email"}});
 }
 
 QString translatedSex(const QString& sex)
@@ -123,15 +124,8 @@ bool StudyDocument::exportReport(QUrl fileUrl)
     const QDateTime birthdate = patient->birthdate();
     values.insert(QStringLiteral("patient_birthdate"),
                   birthdate.isNull() ? QStringLiteral("--") : birthdate.date().toString(QStringLiteral("MM/dd/yyyy")));
-    insertProperties(values, QStringLiteral("patient_"), *patient,
-                     {{"street", "address_street"},
-                      {"number", "address_number"},
-                      {"city", "address_city"},
-                      {"zip", "address_zip"},
-                      {"region", "address_region"},
-                      {"country", "address_country"},
-                      {"telephone", "telephone_number"},
-                      {"email", "email"}});
+    insertProperties(values, QStringLiteral("patient_"), *patient, addressKeys);
+    insertProperties(values, QStringLiteral("patient_"), *patient, {{"email", "email"}});
     values.insert(QStringLiteral("patient_age"),
                   birthdate.isNull() ? QStringLiteral("---")
                                      : QString::number(ageAtStudyDate(birthdate.date(),

@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 
 #include "documentfixture.h"
+#include "printerfixture.h"
 
 #include "archive/institute.h"
 #include "settings/configflags.h"
@@ -19,11 +20,7 @@ const char* const reportTemplate = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n
                                    "<img src=\"institute_logo.png\"/>\n"
                                    "</body></html>\n";
 
-bool writeText(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
+const char* const pdfPrinter = "echo '%PDF-1.4' > \"${15}\"";
 
 } // namespace
 
@@ -55,10 +52,8 @@ private slots:
         QVERIFY(openStudyArchive(this, &m_adminId));
         m_template = m_dir.filePath(QStringLiteral("report.xhtml"));
         QVERIFY(writeText(m_template, reportTemplate));
-        m_printer = m_dir.filePath(QStringLiteral("printer.sh"));
-        // The PDF path is the printer's last argument.
-        QVERIFY(writeText(m_printer, "#!/bin/sh\nfor last; do :; done\necho '%PDF-1.4' > \"$last\"\n"));
-        QFile::setPermissions(m_printer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_printer = writePrinter(m_dir.path(), pdfPrinter);
+        QVERIFY(!m_printer.isEmpty());
         ReportGenerator::reportGenerator()->setPrinterProgramOverride(m_printer);
     }
 
@@ -245,12 +240,7 @@ private slots:
     {
         // A printed file that is no PDF: the preview fails after the report has succeeded.
         ConfigFlags::set(QStringLiteral("ENABLE_PDF_REPORT_PREVIEW"), true);
-        ReportGenerator::reportGenerator()->setPrinterProgramOverride(
-            m_dir.filePath(QStringLiteral("not-pdf.sh")));
-        QVERIFY(writeText(m_dir.filePath(QStringLiteral("not-pdf.sh")),
-                          "#!/bin/sh\nfor last; do :; done\necho 'not a PDF' > \"$last\"\n"));
-        QFile::setPermissions(m_dir.filePath(QStringLiteral("not-pdf.sh")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(writePrinter(m_dir.path(), "echo 'not a PDF' > \"${15}\""), m_printer);
         QSignalSpy generatorSpy(ReportGenerator::reportGenerator(), &ReportGenerator::completed);
 
         StoredDocument stored;
@@ -258,7 +248,7 @@ private slots:
         stored.document->templateLocation = m_template;
         bool accepted = false;
         const QList<bool> results = print(stored.document, accepted);
-        ReportGenerator::reportGenerator()->setPrinterProgramOverride(m_printer);
+        QCOMPARE(writePrinter(m_dir.path(), pdfPrinter), m_printer);
         QCOMPARE(generatorSpy.size(), 2);
         QCOMPARE(results, QList<bool>{true});
         QVERIFY(accepted);

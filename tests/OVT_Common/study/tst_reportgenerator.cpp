@@ -1,4 +1,5 @@
 #include "ovt_testmain.h"
+#include "printerfixture.h"
 #include "settings/configflags.h"
 #include "study/reportgenerator.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtConcurrent>
+
+using namespace ovt::test;
 
 namespace {
 
@@ -27,22 +30,6 @@ const char* const reportTemplate =
     "<img src='pictures/dot.png'/>\n"
     "</body>\n"
     "</html>\n";
-
-bool writeText(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-// A stand-in printer: a shell script with the printer's call.
-QString writePrinter(const QString& folder, const QByteArray& body)
-{
-    const QString path = folder + QLatin1String("/fake-printer.sh");
-    if (!writeText(path, "#!/bin/sh\n" + body + '\n'))
-        return QString();
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 
 QString runTool(const QString& tool, const QStringList& arguments)
 {
