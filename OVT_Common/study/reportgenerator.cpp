@@ -30,14 +30,6 @@ bool debugReport()
     return flagOn("DEBUG_HTM_PDF_REPORT");
 }
 
-// A work folder that can be filled and later removed: never the current folder, which is what a
-// QDir of an empty path stands for.
-bool usableWorkDir(const QDir& dir)
-{
-    const QString path = dir.path();
-    return !path.isEmpty() && path != QLatin1String(".") && dir.exists();
-}
-
 // Every relative value of `attribute` (one not starting with http:, https:, file: or a slash)
 // prefixed with `base`, in double quotes. Built up match by match, so that the base is never read as a
 // replacement pattern.
@@ -66,6 +58,12 @@ QString patchAttribute(const QString& html, const QString& attribute, const QStr
 } // namespace
 
 ReportGenerator::ReportGenerator(QObject* parent) : QObject(parent) {}
+
+bool ReportGenerator::isUsableWorkDir(const QDir& dir)
+{
+    const QString path = dir.path();
+    return !path.isEmpty() && path != QLatin1String(".") && dir.exists();
+}
 
 ReportGenerator* ReportGenerator::reportGenerator()
 {
@@ -101,7 +99,7 @@ void ReportGenerator::generate(QString outputPdf, QString templatePath, QString 
 {
     m_outputPdf = outputPdf;
     m_workDir = workDir;
-    if (!usableWorkDir(m_workDir)) {
+    if (!isUsableWorkDir(m_workDir)) {
         qWarning().noquote() << "ReportGenerator::generate: no report folder for" << outputPdf;
         m_workDir = QDir(QString());
         emit completed(false);
@@ -308,6 +306,6 @@ void ReportGenerator::endReport(bool result)
 
 void ReportGenerator::removeWorkDir()
 {
-    if (usableWorkDir(m_workDir) && !m_workDir.removeRecursively())
+    if (isUsableWorkDir(m_workDir) && !m_workDir.removeRecursively())
         qWarning().noquote() << "ReportGenerator: cannot remove the report folder" << m_workDir.absolutePath();
 }

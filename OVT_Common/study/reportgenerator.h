@@ -35,6 +35,9 @@ public:
     // A new, uniquely named folder in the temporary folder that stays until removed; a QDir of an
     // empty path when none could be made, which generate() refuses without removing anything.
     static QDir createTempReportDir();
+    // Whether `dir` is a work folder that can be filled and later removed: never the current folder,
+    // which is what a QDir of an empty path stands for.
+    static bool isUsableWorkDir(const QDir& dir);
 
     // The wkhtmltopdf program: "wkhtmltopdf/wkhtmltopdf" in the program's folder when it is there,
     // otherwise the one on PATH; empty when there is none.

@@ -138,7 +138,7 @@ bool StudyDocument::exportReport(QUrl fileUrl)
     values.insert(QStringLiteral("report_footer"), exportGetFooter());
 
     QDir workDir = ReportGenerator::createTempReportDir();
-    if (workDir.path().isEmpty())
+    if (!ReportGenerator::isUsableWorkDir(workDir))
         return fail("Error creating the report folder");
     // The folder holds patient data: it goes unless the generator takes it over.
     const auto failInWorkDir = [&](const char* message) {

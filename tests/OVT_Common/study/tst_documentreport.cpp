@@ -206,6 +206,7 @@ private slots:
         QTest::newRow("no study") << "no study" << "Error creating study";
         QTest::newRow("no patient") << "no patient" << "Error creating patient";
         QTest::newRow("document refuses its values") << "fill fails" << "Error filling in report";
+        QTest::newRow("no work folder") << "no work folder" << "Error creating the report folder";
     }
 
     void failuresBeforeTheHandOver()
@@ -224,13 +225,24 @@ private slots:
         const QUrl url = situation == QLatin1String("network") ? QUrl(QStringLiteral("https://example.org/r.pdf"))
                                                                 : QUrl();
 
+        const QByteArray tmp = qgetenv("TMPDIR");
+        if (situation == QLatin1String("no work folder")) {
+            // A file where the temporary folder should be: no folder can be made in it.
+            const QString file = m_dir.filePath(QStringLiteral("not-a-folder"));
+            QVERIFY(writeText(file, "x"));
+            qputenv("TMPDIR", file.toLocal8Bit());
+        }
         MessageCatcher catcher;
         bool accepted = true;
-        QCOMPARE(print(document, accepted, url), QList<bool>{false});
+        const QList<bool> results = print(document, accepted, url);
+        qputenv("TMPDIR", tmp);
+        QCOMPARE(results, QList<bool>{false});
         QVERIFY(!accepted);
         QVERIFY2(catcher.contains(message), qPrintable(catcher.messages().join(u'\n')));
         if (situation == QLatin1String("fill fails"))
             QVERIFY(!QFileInfo::exists(stored.document->reportWorkDir));
+        // Nothing lands in the current folder when there is no work folder.
+        QVERIFY(!QFileInfo::exists(QStringLiteral("institute_logo.png")));
         // The generator was never reached: nothing stays connected to it.
         QVERIFY(!QObject::disconnect(ReportGenerator::reportGenerator(), &ReportGenerator::completed, document,
                                      &StudyDocument::manageReportComplete));
