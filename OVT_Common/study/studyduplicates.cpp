@@ -1,5 +1,6 @@
 #include "study/studyentity.h"
 
+#include "archive/filters/filterstatements.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/ovt_storage.h"
 #include "study/documentfactory.h"
@@ -16,20 +17,14 @@ QList<int> StudyEntity::getCollidingStudies(StudyEntity* study)
     QList<int> ids;
     if (!study)
         return ids;
-    const QString where = QStringLiteral("StudyEntity::getCollidingStudies");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("SELECT id FROM studies WHERE plugin_uuid = :plugin_uuid AND study_type = "
-                                      ":study_type  AND creation_date = :creation_date"))) {
-        storage::queryFailed(where, query);
+    if (!filterstatements::run(query, QStringLiteral("StudyEntity::getCollidingStudies"),
+                               QStringLiteral("SELECT id FROM studies WHERE plugin_uuid = :plugin_uuid AND "
+                                              "study_type = :study_type  AND creation_date = :creation_date"),
+                               {{QStringLiteral(":plugin_uuid"), study->plugin_uuid()},
+                                {QStringLiteral(":study_type"), study->study_type()},
+                                {QStringLiteral(":creation_date"), study->creation_date()}}))
         return ids;
-    }
-    query.bindValue(QStringLiteral(":plugin_uuid"), study->plugin_uuid());
-    query.bindValue(QStringLiteral(":study_type"), study->study_type());
-    query.bindValue(QStringLiteral(":creation_date"), study->creation_date());
-    if (!query.exec()) {
-        storage::queryFailed(where, query);
-        return ids;
-    }
     while (query.next())
         ids << query.value(0).toInt();
     return ids;
@@ -59,8 +54,10 @@ bool StudyEntity::duplicateDoc(QObject* object, int docId)
     copy->setId(-1);
     copy->setIdOvt(OVTModel::getAvailableID(QStringLiteral("documents"), source->idOvt()));
     addDocument(copy);
-    for (const QVariant& file : source->files())
-        copy->addFile(file.value<StudyFile*>());
+    for (const QVariant& entry : source->files()) {
+        if (auto* file = entry.value<StudyFile*>())
+            copy->addFile(file);
+    }
 
     if (save(false) && copy->save(false)) {
         TagsQueryFilter tags;
@@ -72,14 +69,9 @@ bool StudyEntity::duplicateDoc(QObject* object, int docId)
         return true;
     }
 
-    QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("DELETE from documents_tags WHERE document_id = :document_id"))) {
-        storage::queryFailed(QStringLiteral("StudyEntity::deleteAssociationWithTag"), query);
-    } else {
-        query.bindValue(QStringLiteral(":document_id"), copy->id());
-        if (!query.exec())
-            storage::queryFailed(QStringLiteral("StudyEntity::deleteAssociationWithTag"), query);
-    }
+    filterstatements::run(QStringLiteral("StudyEntity::deleteAssociationWithTag"),
+                          QStringLiteral("DELETE from documents_tags WHERE document_id = :document_id"),
+                          {{QStringLiteral(":document_id"), copy->id()}});
     removeDocument(copy);
     return false;
 }
