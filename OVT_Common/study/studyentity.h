@@ -141,7 +141,8 @@ public:
     // Stores a copy of the listed document `docId`, made by the plug-in `object`, with the same media
     // files and tags.
     Q_INVOKABLE bool duplicateDoc(QObject* object, int docId);
-    // Completed years of the patient on the local date of the study; 0 without a birth date.
+    // Completed years of the patient on the local date of the study; 0 without a birth date, -1
+    // (logged) without a patient or with a birth after the study.
     Q_INVOKABLE int patientAgeAtStudyTime();
     bool importVersion(QDataStream& stream, int version) override;
 

@@ -111,7 +111,7 @@ private slots:
 
     void init() { QVERIFY(emptyStudyTables() && execSql(QStringLiteral("DELETE FROM tags WHERE id > 0"))); }
 
-    void collidingStudiesShareVersionTypeAndInstant()
+    void collidingStudiesSharePluginTypeAndInstant()
     {
         const int first = storeStudy(QStringLiteral("Test_Vantor"), instant);
         Patient patient;
