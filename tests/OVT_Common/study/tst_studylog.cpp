@@ -77,6 +77,8 @@ private slots:
         // Central European time: 23:30 UTC is already the next day there.
         qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
         tzset();
+        // Whatever the machine's language, lines without a locale of their own use commas.
+        QLocale::setDefault(QLocale::c());
         QVERIFY(openStudyArchive(this, &m_adminId));
         StringsManager::init(this, nullptr);
         stringsManager()->addConversionEntry(QStringLiteral("Test_Vantor"), QStringLiteral("Test study"));
