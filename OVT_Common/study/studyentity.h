@@ -132,6 +132,20 @@ public:
     // Whether `filename` names a file directly inside one folder (no separator, not "." or "..").
     static bool isPlainFileName(const QString& filename);
 
+    // Study log: one line per exported study under one header line, fields separated as the
+    // locale's numbers need.
+    static QString exportLogGetHeader();
+    Q_INVOKABLE QString exportLogGetData();
+    // Stored studies of the same plug-in and study type created at the same instant as `study`.
+    static QList<int> getCollidingStudies(StudyEntity* study);
+    // Stores a copy of the listed document `docId`, made by the plug-in `object`, with the same media
+    // files and tags.
+    Q_INVOKABLE bool duplicateDoc(QObject* object, int docId);
+    // Completed years of the patient on the local date of the study; 0 without a birth date, -1
+    // (logged) without a patient or with a birth after the study.
+    Q_INVOKABLE int patientAgeAtStudyTime();
+    bool importVersion(QDataStream& stream, int version) override;
+
 signals:
     void pluginUUIDChanged();
     void studyTypeChanged();
