@@ -1,5 +1,7 @@
 #include "study/studydocument.h"
 
+#include "study/csvfields.h"
+
 #include "archive/patient.h"
 #include "settings/settingsmanager.h"
 #include "study/studyentity.h"
@@ -74,20 +76,12 @@ bool writeExportFile(const QUrl& fileUrl, const QString& text)
 
 char StudyDocument::csvSeparator()
 {
-    const QString half = QLocale().toString(0.5, 'g', 6);
-    return half.size() > 1 && half.at(1) == QLatin1Char(',') ? ';' : ',';
+    return csvfields::separator();
 }
 
 QString StudyDocument::exportField(const QString& value, char separator)
 {
-    // Quoted only when needed, so plain fields stay as they are and a name can never shift a column.
-    const bool needsQuotes = value.contains(QLatin1Char(separator)) || value.contains(u'"')
-                             || value.contains(u'\n') || value.contains(u'\r');
-    if (!needsQuotes)
-        return value;
-    QString quoted = value;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    return csvfields::field(value, separator);
 }
 
 bool StudyDocument::exportDataCsv(const QUrl& fileUrl)

@@ -27,13 +27,6 @@ QString reportDate(const QDateTime& date)
     return date.toLocalTime().toString(reportDateFormat);
 }
 
-// Whole years from the birth date to the study's (UTC) date, counted as the calendar counts them.
-int ageAtStudyDate(const QDate& birthDate, const QDate& studyDate)
-{
-    const qint64 days = birthDate.isValid() ? birthDate.daysTo(studyDate) : 0;
-    return QDate(1, 1, 1).addDays(days).year() - 1;
-}
-
 // The keys `prefix` + each suffix, from the properties of `object` (their stored values).
 void insertProperties(QVariantMap& values, const QString& prefix, const QObject& object,
                       const KeysAndProperties& keysAndProperties)
@@ -126,10 +119,9 @@ bool StudyDocument::exportReport(QUrl fileUrl)
                   birthdate.isNull() ? QStringLiteral("--") : birthdate.date().toString(QStringLiteral("MM/dd/yyyy")));
     insertProperties(values, QStringLiteral("patient_"), *patient, addressKeys);
     insertProperties(values, QStringLiteral("patient_"), *patient, {{"email", "email"}});
-    values.insert(QStringLiteral("patient_age"),
-                  birthdate.isNull() ? QStringLiteral("---")
-                                     : QString::number(ageAtStudyDate(birthdate.date(),
-                                                                      owner->creation_date().toUTC().date())));
+    // The study log's age: birthdays counted on the study's local date.
+    const int age = birthdate.isNull() ? -1 : owner->patientAgeAtStudyTime();
+    values.insert(QStringLiteral("patient_age"), age < 0 ? QStringLiteral("---") : QString::number(age));
     insertOperator(values, QStringLiteral("creator_"), creator_id());
     insertOperator(values, QStringLiteral("last_modifier_"), last_modifier_id());
     insertInstitute(values, owner->institute_id());
