@@ -42,7 +42,9 @@ public:
             qWarning() << "JobWatcher::start: a job must be started on the thread of its owner";
             return false;
         }
-        finish();
+        // A completion may itself start a job of the family: wait until the family is idle.
+        while (m_watcher)
+            finish();
         auto* watcher = new QFutureWatcher<T>(m_context);
         m_watcher = watcher;
         m_completion = std::move(completion);

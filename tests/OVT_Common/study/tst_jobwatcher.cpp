@@ -16,6 +16,7 @@ private slots:
     void completionRunsOnceOnOwnerThread();
     void secondJobKeepsFirstCompletion();
     void completionMayStartNextJob();
+    void jobStartedByCompletionKeepsItsTurn();
     void startOffOwnerThreadRefused();
     void destructionWaitsForJob();
 };
@@ -74,6 +75,24 @@ void TestJobWatcher::completionMayStartNextJob()
                          }));
     QTRY_COMPARE(results.size(), 2);
     QCOMPARE(results, (QList<bool>{false, true}));
+}
+
+void TestJobWatcher::jobStartedByCompletionKeepsItsTurn()
+{
+    // The first job's completion starts a follow-up; a third job started meanwhile waits for both.
+    QObject owner;
+    JobWatcher<int> family(&owner);
+    QList<int> results;
+    QVERIFY(family.start([] { return 1; },
+                         [&] {
+                             results << family.result();
+                             family.start([] { return 2; }, [&] { results << family.result(); });
+                         }));
+    QVERIFY(family.start([] { return 3; }, [&] { results << family.result(); }));
+    QCOMPARE(results, (QList<int>{1, 2}));
+    QTRY_COMPARE(results.size(), 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(results, (QList<int>{1, 2, 3}));
 }
 
 void TestJobWatcher::startOffOwnerThreadRefused()

@@ -23,6 +23,8 @@ private slots:
     void loadsByInterfaceId();
     void refusesLibraryWithoutInterface();
     void defaultsOfOptionalOperations();
+    void jobsNotInThisLibraryRefused_data();
+    void jobsNotInThisLibraryRefused();
     void currentStudyOwnership();
     void currentStudyFileAlwaysNotifies();
     void currentReviewDocId_data();
@@ -98,6 +100,52 @@ void TestOVTPluginInterface::defaultsOfOptionalOperations()
     QVERIFY(!plugin->exportStudyReport(nullptr, QUrl()));
     QCOMPARE(plugin->currentReviewDocId(), -1);
     QCOMPARE(plugin->studyCreationErrorNumber(), 0);
+}
+
+void TestOVTPluginInterface::jobsNotInThisLibraryRefused_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("exportStudy") << QStringLiteral("exportStudy");
+    QTest::newRow("exportDocsStudy") << QStringLiteral("exportDocsStudy");
+    QTest::newRow("mergeDocumentResults") << QStringLiteral("mergeDocumentResults");
+    QTest::newRow("mergeDocsStudyResults") << QStringLiteral("mergeDocsStudyResults");
+    QTest::newRow("importStudy") << QStringLiteral("importStudy");
+    QTest::newRow("checkImportStudyUnique") << QStringLiteral("checkImportStudyUnique");
+    QTest::newRow("createStudy") << QStringLiteral("createStudy");
+}
+
+void TestOVTPluginInterface::jobsNotInThisLibraryRefused()
+{
+    QFETCH(QString, operation);
+    const QUrl url(QStringLiteral("file:///tmp/export"));
+    const QString type = QStringLiteral("CSV");
+    QList<QSignalSpy*> completions;
+    for (const char* completion : {SIGNAL(studyCreateComplete(bool)), SIGNAL(studyExportComplete(bool)),
+                                   SIGNAL(studyDocsExportComplete(QString)), SIGNAL(studyDocsMergeComplete(QString)),
+                                   SIGNAL(documentMergeComplete(QString)), SIGNAL(studyImportComplete(int))})
+        completions << new QSignalSpy(m_plugin, completion);
+    ovt::test::MessageCatcher catcher;
+    bool started = true;
+    if (operation == QLatin1String("exportStudy"))
+        started = m_plugin->exportStudy(url, nullptr);
+    else if (operation == QLatin1String("exportDocsStudy"))
+        started = m_plugin->exportDocsStudy(url, nullptr, type);
+    else if (operation == QLatin1String("mergeDocumentResults"))
+        started = m_plugin->mergeDocumentResults(nullptr, type);
+    else if (operation == QLatin1String("mergeDocsStudyResults"))
+        started = m_plugin->mergeDocsStudyResults(nullptr, type);
+    else if (operation == QLatin1String("importStudy"))
+        started = m_plugin->importStudy(url, false);
+    else if (operation == QLatin1String("checkImportStudyUnique"))
+        started = m_plugin->checkImportStudyUnique(url);
+    else
+        started = m_plugin->createStudy(nullptr, {url.toString()}, true, false, false, QRect());
+    QVERIFY(!started);
+    QVERIFY(catcher.contains(QStringLiteral("OVTPluginInterface::") + operation));
+    QCoreApplication::processEvents();
+    for (QSignalSpy* spy : completions)
+        QCOMPARE(spy->count(), 0);
+    qDeleteAll(completions);
 }
 
 void TestOVTPluginInterface::currentStudyOwnership()
