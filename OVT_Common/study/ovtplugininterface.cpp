@@ -64,28 +64,6 @@ bool OVTPluginInterface::exportStudy(QUrl destDir, StudyEntity* study)
     return notAvailable("exportStudy");
 }
 
-bool OVTPluginInterface::exportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType)
-{
-    Q_UNUSED(destDir)
-    Q_UNUSED(study)
-    Q_UNUSED(exportType)
-    return notAvailable("exportDocsStudy");
-}
-
-bool OVTPluginInterface::mergeDocumentResults(StudyDocument* pDoc, QString exportType)
-{
-    Q_UNUSED(pDoc)
-    Q_UNUSED(exportType)
-    return notAvailable("mergeDocumentResults");
-}
-
-bool OVTPluginInterface::mergeDocsStudyResults(StudyEntity* study, QString exportType)
-{
-    Q_UNUSED(study)
-    Q_UNUSED(exportType)
-    return notAvailable("mergeDocsStudyResults");
-}
-
 bool OVTPluginInterface::importStudy(QUrl path, bool overwrite)
 {
     Q_UNUSED(path)

@@ -5,6 +5,7 @@
 #include "study/imagebgra.h"
 #include "study/jobwatcher.h"
 
+#include <QDir>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -74,6 +75,21 @@ public:
     Q_INVOKABLE virtual bool mergeDocsStudyResults(StudyEntity* study, QString exportType);
     Q_INVOKABLE virtual bool importStudy(QUrl path, bool overwrite = true);
     Q_INVOKABLE virtual bool checkImportStudyUnique(QUrl path);
+    // Results exports and merges (ovtplugininterface_results.cpp). The jobs run on the pool and
+    // reload each document there from the archive.
+    Q_INVOKABLE virtual bool exportStudiesLog(QUrl destDir, QString data, bool bSingle);
+    virtual QString processExportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType);
+    virtual QString processMergeDocuments(StudyDocument* pDoc, QString exportType);
+    virtual QString processMergeDocsStudy(StudyEntity* study, QString exportType);
+    QDir getTempReportDir() const;
+    // Prints through the process-wide report generator; exportStudyReportComplete() follows, possibly
+    // before this returns.
+    void generateReport(QString outputPdf, QString templatePath, QString stylePath, QString imagesPath,
+                        QDir& workDir, const QVariantMap& values);
+public slots:
+    void manageReportComplete(bool result);
+
+public:
     // Called once by the main program right after loading: the plug-in publishes itself and its types.
     virtual void registerProperties(QQmlContext* context);
     // A new, parentless document of the plug-in's class; null for a class the plug-in does not know.
