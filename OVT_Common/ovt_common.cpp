@@ -1,15 +1,31 @@
 #include "ovt_common.h"
 
+#include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
-#include "media/encoder.h"
-#include "media/mdkencoder.h"
-#include "media/presetmanager.h"
+#include "media/mediatypes.h"
+#include "study/studytypes.h"
 
 #include <QDebug>
+#include <QList>
 #include <QMetaType>
-#include <QQmlContext>
+#include <QPointF>
+#include <QRect>
 #include <QThreadPool>
-#include <QtQml/qqml.h>
+
+#include <opencv2/core.hpp>
+
+namespace {
+
+// Value types of the libraries and Qt containers that frames and geometry travel as.
+void registerValueTypes()
+{
+    qRegisterMetaType<cv::Mat>("cv::Mat");
+    qRegisterMetaType<QList<QRect>>("QList<QRect>");
+    qRegisterMetaType<QList<QList<QPointF>>>("QList<QList<QPointF>>");
+    qRegisterMetaType<QList<qreal>>("QList<qreal>");
+}
+
+} // namespace
 
 void OVTCommon::init(QQmlContext* context)
 {
@@ -19,14 +35,11 @@ void OVTCommon::init(QQmlContext* context)
     if (!storage::initDatabase())
         qFatal("The archive could not be opened (wrong archive key, or the new archive could not be created)");
 
-    qRegisterMetaType<Encoder*>("Encoder*");
-    qmlRegisterType<MdkEncoder>("Nuvrel", 1, 0, "MdkEncoder");
-
-    if (context) {
-        auto* presets = new PresetManager(context);
-        presets->loadPresets();
-        context->setContextProperty(QStringLiteral("presetManager"), presets);
-    }
+    // Each concern registers its own QML types, meta types and context properties.
+    registerValueTypes();
+    archivetypes::registerTypes(context);
+    studytypes::registerTypes();
+    mediatypes::registerTypes(context);
 }
 
 void OVTCommon::uninit()

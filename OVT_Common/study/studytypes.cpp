@@ -1,0 +1,31 @@
+#include "study/studytypes.h"
+
+#include "study/inputcommandprocessor.h"
+#include "study/ovtgraphvalues.h"
+#include "study/ovtplugininterface.h"
+#include "study/studydocument.h"
+#include "study/studyentity.h"
+#include "study/studyfile.h"
+#include "study/timedlist.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QtQml/qqml.h>
+
+void studytypes::registerTypes()
+{
+    constexpr const char* module = "Nuvrel";
+    qRegisterMetaType<OVTPluginInterface*>("OVTPluginInterface*");
+    // These are QObjects: they travel by pointer only.
+    qmlRegisterType<OVTGraphValues>(module, 1, 0, "GraphValues");
+    qRegisterMetaType<OVTGraphValues*>("GraphValues*");
+    qmlRegisterType<TimedList>(module, 1, 0, "TimedList");
+    qRegisterMetaType<TimedList*>("TimedList*");
+    qmlRegisterType<StudyEntity>(module, 1, 0, "StudyEntity");
+    qRegisterMetaType<StudyEntity*>("StudyEntity*");
+    qRegisterMetaType<StudyDocument*>("StudyDocument*");
+    qRegisterMetaType<QList<StudyDocument*>>("QList<StudyDocument*>");
+    qRegisterMetaType<StudyFile*>("StudyFile*");
+    qRegisterMetaType<QList<StudyFile*>>("QList<StudyFile*>");
+    qmlRegisterType<InputCommandProcessor>(module, 1, 0, "InputCommandProcessor");
+}

@@ -1,0 +1,155 @@
+#include "ovt_testmain.h"
+
+#include "archive/ovtquerymodel.h"
+#include "ovt_common.h"
+
+#include <QMetaType>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QScopedPointer>
+
+using namespace ovt::test;
+
+class TestRegistrations : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine* m_engine = nullptr;
+
+    QObject* property(const char* name) const
+    {
+        return m_engine->rootContext()->contextProperty(QLatin1String(name)).value<QObject*>();
+    }
+
+    // The object a QML snippet makes; null (with the errors shown) when it fails.
+    QObject* create(const QByteArray& qml)
+    {
+        QQmlComponent component(m_engine);
+        component.setData(qml, QUrl());
+        QObject* object = component.create();
+        if (!object)
+            qWarning().noquote() << component.errorString();
+        return object;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        OVTCommon::init(m_engine->rootContext());
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_engine;
+        closeArchive();
+    }
+
+    void contextProperties_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("userModel") << "userModel" << "OVTQueryModel";
+        QTest::newRow("patientsModel") << "patientsModel" << "OVTQueryModel";
+        QTest::newRow("instituteModel") << "instituteModel" << "OVTQueryModel";
+        QTest::newRow("protocolsFilter") << "protocolsFilter" << "ProtocolsQueryFilter";
+        QTest::newRow("docPreviewsFilter") << "docPreviewsFilter" << "DocumentsPreviewsQueryFilter";
+        QTest::newRow("studyFilter") << "studyFilter" << "StudyQueryFilter";
+        QTest::newRow("documentFilter") << "documentFilter" << "DocumentQueryFilter";
+        QTest::newRow("documentSingleStudyFilter") << "documentSingleStudyFilter" << "DocumentQueryFilter";
+        QTest::newRow("patientFilter") << "patientFilter" << "PatientQueryFilter";
+        QTest::newRow("tagsFilter") << "tagsFilter" << "TagsQueryFilter";
+        QTest::newRow("filesFilter") << "filesFilter" << "FilesQueryFilter";
+        QTest::newRow("lastImportFilter") << "lastImportFilter" << "LastImportQueryFilter";
+        QTest::newRow("protocolModel") << "protocolModel" << "OVTQueryModel";
+        QTest::newRow("tagModel") << "tagModel" << "OVTQueryModel";
+        QTest::newRow("presetManager") << "presetManager" << "PresetManager";
+    }
+
+    void contextProperties()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QObject* object = property(qPrintable(name));
+        QVERIFY(object);
+        QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
+        // They go with the root context, that is with the engine.
+        QCOMPARE(object->parent(), m_engine->rootContext());
+
+        // And QML sees the same object under that name.
+        QScopedPointer<QObject> probe(
+            create("import QtQml 2.15\nQtObject { property QtObject seen: " + name.toLatin1() + " }"));
+        QVERIFY(probe);
+        QCOMPARE(probe->property("seen").value<QObject*>(), object);
+    }
+
+    void documentFiltersAreDistinct()
+    {
+        auto* all = qobject_cast<OVTQueryModel*>(property("documentFilter"));
+        auto* single = qobject_cast<OVTQueryModel*>(property("documentSingleStudyFilter"));
+        QVERIFY(all && single);
+        QVERIFY(all != single);
+        const QVariantMap condition = {{QStringLiteral("data_type"), QStringLiteral("single_value")},
+                                       {QStringLiteral("table"), QStringLiteral("patients")},
+                                       {QStringLiteral("table_column"), QStringLiteral("sex")},
+                                       {QStringLiteral("comparison_type"), QStringLiteral("equal")},
+                                       {QStringLiteral("value"), QStringLiteral("F")}};
+        single->setConditions({condition});
+        QCOMPARE(single->conditions().size(), 1);
+        QVERIFY(all->conditions().isEmpty());
+        single->setConditions({});
+    }
+
+    void qmlCreatesTypes_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("OVTQueryModel") << QByteArray("OVTQueryModel") << "OVTQueryModel";
+        QTest::newRow("MdkEncoder") << QByteArray("MdkEncoder") << "MdkEncoder";
+        QTest::newRow("GraphValues") << QByteArray("GraphValues") << "OVTGraphValues";
+        QTest::newRow("TimedList") << QByteArray("TimedList") << "TimedList";
+        QTest::newRow("StudyEntity") << QByteArray("StudyEntity") << "StudyEntity";
+        QTest::newRow("User") << QByteArray("User") << "User";
+        QTest::newRow("Patient") << QByteArray("Patient") << "Patient";
+        QTest::newRow("Institute") << QByteArray("Institute") << "Institute";
+        QTest::newRow("Protocol") << QByteArray("Protocol") << "Protocol";
+        QTest::newRow("Tag") << QByteArray("Tag") << "Tag";
+        QTest::newRow("InputCommandProcessor") << QByteArray("InputCommandProcessor") << "InputCommandProcessor";
+    }
+
+    void qmlCreatesTypes()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QString, className);
+        QScopedPointer<QObject> object(create("import Nuvrel 1.0\n" + type + " {}"));
+        QVERIFY(object);
+        QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
+    }
+
+    void unknownVersionIsRefused()
+    {
+        QQmlComponent component(m_engine);
+        component.setData("import Nuvrel 2.0\nTimedList {}", QUrl());
+        QVERIFY(component.isError());
+    }
+
+    void metaTypes_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        for (const char* name :
+             {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
+              "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
+              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+
+    void metaTypes()
+    {
+        QFETCH(QByteArray, name);
+        QVERIFY(QMetaType::fromName(name).isValid());
+    }
+};
+
+OVT_TEST_MAIN(TestRegistrations)
+#include "tst_registrations.moc"
