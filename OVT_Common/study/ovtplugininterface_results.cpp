@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -85,6 +86,18 @@ void prepareStudy(StudyEntity* study)
     study->institute();
 }
 
+// An id code as a part of a file name. Codes of imported documents are outside input: anything but
+// letters, digits, '-' and '_' would reach out of the export's folder.
+QString fileNamePart(const QString& idCode)
+{
+    QString part = idCode;
+    for (QChar& c : part) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
+            c = u'_';
+    }
+    return part;
+}
+
 bool refused(const char* operation, const char* reason)
 {
     qWarning().noquote() << QStringLiteral("OVTPluginInterface::%1: %2")
@@ -112,12 +125,18 @@ QString OVTPluginInterface::processExportDocsStudy(QUrl destDir, StudyEntity* st
     const ExportType* type = findExportType(exportType);
     if (!type)
         qWarning().noquote() << QStringLiteral("Unknown export type: ") + exportType;
+    QSet<QString> usedNames;
     for (StudyDocument* document : documentsOf(study)) {
         // A document that cannot be read again is not exported from what memory still holds.
         bool written = false;
         if (type && document->load(-1)) {
-            const QString name = destDir.toString() + u'_' + document->getIdDate() + QLatin1String(type->suffix);
-            written = writeDocumentExport(document, type->kind, QUrl(name, QUrl::TolerantMode));
+            QString name = destDir.toString() + u'_' + fileNamePart(document->getIdDate());
+            // Two documents with one id code (imported ones can have it) keep a file each.
+            if (usedNames.contains(name))
+                name += u'_' + QString::number(document->id());
+            usedNames.insert(name);
+            written = writeDocumentExport(document, type->kind,
+                                          QUrl(name + QLatin1String(type->suffix), QUrl::TolerantMode));
         } else if (type) {
             qWarning() << "OVTPluginInterface::processExportDocsStudy: document" << document->id()
                        << "could not be reloaded";

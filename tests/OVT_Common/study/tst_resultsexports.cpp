@@ -202,6 +202,44 @@ private slots:
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("S1_") + secondId + "_results.csv"});
     }
 
+    void idCodesNeverLoseOrEscapeAFile_data()
+    {
+        QTest::addColumn<QString>("firstCode");
+        QTest::addColumn<QString>("secondCode");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("same id code") << firstId << firstId
+                                      << QStringList{"S1_" + firstId + "_results.csv",
+                                                     "S1_" + firstId + "_%2_results.csv"};
+        QTest::newRow("hostile id code") << "D1/../../../x" << secondId
+                                         << QStringList{"S1_D1__________x_results.csv",
+                                                        "S1_" + secondId + "_results.csv"};
+    }
+
+    void idCodesNeverLoseOrEscapeAFile()
+    {
+        QFETCH(QString, firstCode);
+        QFETCH(QString, secondCode);
+        QFETCH(QStringList, expected);
+        StoredDocument stored;
+        ExportDocument* second = nullptr;
+        QVERIFY(storeTwoDocuments(stored, second));
+        const QString setCode = QStringLiteral("UPDATE documents SET id_ovt = '%1' WHERE id = %2");
+        QVERIFY(execAll({setCode.arg(firstCode).arg(stored.document->id()),
+                         setCode.arg(secondCode).arg(second->id())}));
+        const QString dir = folder(QStringLiteral("codes") + QString::number(second->id()));
+        QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
+        QVERIFY(m_plugin.exportDocsStudy(QUrl::fromLocalFile(dir + QStringLiteral("/S1")), stored.study.data(),
+                                         QStringLiteral("CSV")));
+        QVERIFY(done.wait());
+        QCOMPARE(done.first().first().toString(), QString());
+        QStringList names;
+        for (const QString& name : expected)
+            names << QString(name).replace(QLatin1String("%2"), QString::number(second->id()));
+        names.sort();
+        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), names);
+        QVERIFY(QDir(m_out.path()).entryList({QStringLiteral("x_results.csv")}).isEmpty());
+    }
+
     void documentsExportIntoMissingFolderReportsEveryDocument()
     {
         StoredDocument stored;
