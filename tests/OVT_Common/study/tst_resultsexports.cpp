@@ -93,6 +93,15 @@ class TestResultsExports : public QObject
                && execAll({setCode.arg(firstId).arg(stored.document->id()), setCode.arg(secondId).arg(second->id())});
     }
 
+    // The result text of a documents export job; "not started" when it did not start or end.
+    QString exportDocs(const QUrl& dest, StudyEntity* study, const QString& exportType)
+    {
+        QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
+        if (!m_plugin.exportDocsStudy(dest, study, exportType) || !done.wait())
+            return QStringLiteral("not started");
+        return done.first().first().toString();
+    }
+
     QString folder(const QString& name) const
     {
         QDir(m_out.path()).mkpath(name);
@@ -137,9 +146,7 @@ private slots:
         const QString dest = dir + QStringLiteral("/S260304140000001");
 
         QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
-        QVERIFY(m_plugin.exportDocsStudy(QUrl::fromLocalFile(dest), stored.study.data(), exportType));
-        QVERIFY(done.wait());
-        QCOMPARE(done.first().first().toString(), QString());
+        QCOMPARE(exportDocs(QUrl::fromLocalFile(dest), stored.study.data(), exportType), QString());
         QCOMPARE(QDir(dir).entryList(QDir::Files).size(), 2);
 
         // Each file holds what the document itself writes for that type.
@@ -175,11 +182,7 @@ private slots:
         const QString dir = folder(QStringLiteral("unknown"));
         MessageCatcher catcher;
 
-        QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
-        QVERIFY(m_plugin.exportDocsStudy(QUrl::fromLocalFile(dir + QStringLiteral("/S1")), stored.study.data(),
-                                         exportType));
-        QVERIFY(done.wait());
-        QCOMPARE(done.first().first().toString(),
+        QCOMPARE(exportDocs(QUrl::fromLocalFile(dir + QStringLiteral("/S1")), stored.study.data(), exportType),
                  QStringLiteral("Doc ID: ") + firstId + QStringLiteral("\nDoc ID: ") + secondId + u'\n');
         QVERIFY(QDir(dir).isEmpty());
         QVERIFY(catcher.contains(QStringLiteral("Unknown export type")));
@@ -195,10 +198,8 @@ private slots:
         const QString dir = folder(QStringLiteral("unreadable"));
         const QString dest = dir + QStringLiteral("/S1");
 
-        QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
-        QVERIFY(m_plugin.exportDocsStudy(QUrl::fromLocalFile(dest), stored.study.data(), QStringLiteral("CSV")));
-        QVERIFY(done.wait());
-        QCOMPARE(done.first().first().toString(), QStringLiteral("Doc ID: ") + firstId + u'\n');
+        QCOMPARE(exportDocs(QUrl::fromLocalFile(dest), stored.study.data(), QStringLiteral("CSV")),
+                 QStringLiteral("Doc ID: ") + firstId + u'\n');
         QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("S1_") + secondId + "_results.csv"});
     }
 
@@ -227,11 +228,9 @@ private slots:
         QVERIFY(execAll({setCode.arg(firstCode).arg(stored.document->id()),
                          setCode.arg(secondCode).arg(second->id())}));
         const QString dir = folder(QStringLiteral("codes") + QString::number(second->id()));
-        QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
-        QVERIFY(m_plugin.exportDocsStudy(QUrl::fromLocalFile(dir + QStringLiteral("/S1")), stored.study.data(),
-                                         QStringLiteral("CSV")));
-        QVERIFY(done.wait());
-        QCOMPARE(done.first().first().toString(), QString());
+        QCOMPARE(exportDocs(QUrl::fromLocalFile(dir + QStringLiteral("/S1")), stored.study.data(),
+                            QStringLiteral("CSV")),
+                 QString());
         QStringList names;
         for (const QString& name : expected)
             names << QString(name).replace(QLatin1String("%2"), QString::number(second->id()));
@@ -245,11 +244,8 @@ private slots:
         StoredDocument stored;
         ExportDocument* second = nullptr;
         QVERIFY(storeTwoDocuments(stored, second));
-        QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
         const QUrl dest = QUrl::fromLocalFile(m_out.filePath(QStringLiteral("missing/S1")));
-        QVERIFY(m_plugin.exportDocsStudy(dest, stored.study.data(), QStringLiteral("TSV")));
-        QVERIFY(done.wait());
-        QCOMPARE(done.first().first().toString(),
+        QCOMPARE(exportDocs(dest, stored.study.data(), QStringLiteral("TSV")),
                  QStringLiteral("Doc ID: ") + firstId + QStringLiteral("\nDoc ID: ") + secondId + u'\n');
     }
 
@@ -365,7 +361,8 @@ private slots:
     {
         QTest::addColumn<QUrl>("destination");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << QUrl::fromLocalFile(QStringLiteral("/nonexistent/orvanta/x")) << "Error exporting study log data";
+        QTest::newRow("missing folder") << QUrl::fromLocalFile(QStringLiteral("/nonexistent/orvanta/x"))
+                                        << "Error exporting study log data";
         QTest::newRow("not a local folder") << QUrl(QStringLiteral("https://example.org/x")) << "not a local folder";
         QTest::newRow("empty") << QUrl() << "not a local folder";
     }
