@@ -204,11 +204,14 @@ bool OVTPluginInterface::createStudy(StudyEntity* study, const QStringList& file
         setCurrentStudyFile(job->newFiles.first());
 
     NewStudyData* record = job.release();
-    return m_boolJob.start([this, record] { return processStudyFileAddition(record); },
-                           [this, record] {
-                               notifyCreation();
-                               delete record;
-                           });
+    const bool started = m_boolJob.start([this, record] { return processStudyFileAddition(record); },
+                                         [this, record] {
+                                             notifyCreation();
+                                             delete record;
+                                         });
+    if (!started)
+        delete record;
+    return started;
 }
 
 void OVTPluginInterface::notifyCreation()
