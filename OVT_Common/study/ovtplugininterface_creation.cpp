@@ -411,9 +411,13 @@ bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
             if (i == 0) {
                 if (!last.at(i)->save(false))
                     qDebug() << "OVTPluginInterface: the study file could not be saved";
-            } else {
-                study->removeStudyFile(last.at(i));
+                continue;
             }
+            // Sources of one name made in the same millisecond share the kept file's name: removing
+            // such a row must not take the joined media with it.
+            if (last.at(i)->computePath() == last.first()->computePath())
+                last.at(i)->setExt(last.at(i)->ext() + QStringLiteral(".joined"));
+            study->removeStudyFile(last.at(i));
         }
         return true;
     }

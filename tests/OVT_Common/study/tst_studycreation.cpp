@@ -239,6 +239,19 @@ private slots:
         QCOMPARE(countRows(QStringLiteral("files")), 1);
     }
 
+    void joinsDicomFilesOfOneName()
+    {
+        // Files of one name from two folders: the joined video must survive the removal of the second row.
+        QVERIFY(QDir(m_media.path()).mkpath(QStringLiteral("d1")) && QDir(m_media.path()).mkpath(QStringLiteral("d2")));
+        const QString first = dicom(QStringLiteral("d1/IM0001"), 32, 32, 3);
+        const QString second = dicom(QStringLiteral("d2/IM0001"), 32, 32, 3);
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QCOMPARE(create(study.get(), {first, second}), 1);
+        QCOMPARE(study->fileList().size(), 1);
+        QVERIFY(QFile::exists(stored(study.get())));
+        QCOMPARE(readVideo(stored(study.get())).frames, 6);
+    }
+
     void transcodesAndJoinsVideos_data()
     {
         QTest::addColumn<QStringList>("names");
