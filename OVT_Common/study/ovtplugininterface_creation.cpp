@@ -60,10 +60,12 @@ QString localPath(const QString& name)
     return QUrl(name, QUrl::TolerantMode).toLocalFile();
 }
 
-// DICOM files come with ".dcm" or with no extension at all.
+// DICOM files come with ".dcm" or with no extension at all; a full stop in a folder name is no
+// extension.
 bool isDicomName(const QString& name)
 {
-    return name.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive) || !name.contains(u'.');
+    const QString fileName = QFileInfo(name).fileName();
+    return fileName.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive) || !fileName.contains(u'.');
 }
 
 bool cropsImage(const QRect& crop)
@@ -76,6 +78,16 @@ QImage limitedImage(const QImage& image)
     if (image.width() <= imageSizeLimit && image.height() <= imageSizeLimit)
         return image;
     return image.scaled(imageSizeLimit, imageSizeLimit, Qt::KeepAspectRatio, Qt::FastTransformation);
+}
+
+// The one frame of a single-image file, or a null image when none comes.
+QImage singleFrame(QDicomDecoder& decoder)
+{
+    QImage image(decoder.getWidth(), decoder.getHeight(), QImage::Format_RGB32);
+    decoder.nextFrame();
+    if (decoder.getFrame(image))
+        return QImage();
+    return image;
 }
 
 void takeNameFrom(StudyFile* file, const QString& source)
@@ -292,9 +304,8 @@ bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
                         break;
                     }
                     file->setExt(QStringLiteral("png"));
-                    QImage image(decoder.getWidth(), decoder.getHeight(), QImage::Format_RGB32);
-                    decoder.nextFrame();
-                    if (decoder.getFrame(image) || image.isNull()) {
+                    QImage image = singleFrame(decoder);
+                    if (image.isNull()) {
                         qDebug().noquote() << QStringLiteral("OVTPluginInterface: no frame in ") + source;
                         fail(DicomInvalid);
                         break;
@@ -454,13 +465,12 @@ QString OVTPluginInterface::processDicomFile(QString fileName)
     auto convert = [decoder, opened, folder]() -> QString {
         if (!opened)
             return QString();
-        QImage image(decoder->getWidth(), decoder->getHeight(), QImage::Format_RGB32);
         if (decoder->isSingleImage()) {
-            decoder->nextFrame();
-            if (decoder->getFrame(image) || image.isNull())
-                return QString();
-            return limitedImage(image).save(folder.filePath(previewImageName)) ? previewImageName : QString();
+            const QImage image = singleFrame(*decoder);
+            return !image.isNull() && limitedImage(image).save(folder.filePath(previewImageName)) ? previewImageName
+                                                                                                 : QString();
         }
+        QImage image(decoder->getWidth(), decoder->getHeight(), QImage::Format_RGB32);
         Encoder encoder;
         encoder.outputFile.setFileName(folder.filePath(previewVideoName));
         encoder.setFrameRate(decoder->getFps());

@@ -252,6 +252,17 @@ private slots:
         QCOMPARE(readVideo(stored(study.get())).frames, 6);
     }
 
+    void dicomWithoutExtensionInDottedFolder()
+    {
+        QVERIFY(QDir(m_media.path()).mkpath(QStringLiteral("exam.2026")));
+        const QString source = dicom(QStringLiteral("exam.2026/IM0002"), 32, 32, 3);
+        QCOMPARE(m_plugin->preprocessFile(url(source)).value(QStringLiteral("file_type")).toString(),
+                 QStringLiteral("DICOM"));
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QCOMPARE(create(study.get(), {source}), 1);
+        QCOMPARE(readVideo(stored(study.get())).frames, 3);
+    }
+
     void transcodesAndJoinsVideos_data()
     {
         QTest::addColumn<QStringList>("names");
