@@ -1,5 +1,6 @@
 #include "study/ovtplugininterface.h"
 
+#include "media/ffmpeg/ovt_ffmpeg.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
@@ -82,19 +83,6 @@ void OVTPluginInterface::registerProperties(QQmlContext* context)
     Q_UNUSED(context)
 }
 
-bool OVTPluginInterface::createStudy(StudyEntity* study, const QStringList& fileNames, bool bNewStudy,
-                                     bool isImageFile, bool transcode, const QRect& cropRect)
-{
-    Q_UNUSED(study)
-    Q_UNUSED(fileNames)
-    Q_UNUSED(bNewStudy)
-    Q_UNUSED(isImageFile)
-    Q_UNUSED(transcode)
-    Q_UNUSED(cropRect)
-    m_studyCreationError = 0;
-    return notAvailable("createStudy");
-}
-
 bool OVTPluginInterface::exportStudyReport(StudyEntity* study, const QUrl& fileUrl)
 {
     Q_UNUSED(study)
@@ -164,7 +152,7 @@ ImageBGRA OVTPluginInterface::cvMatToImageBGRA(const cv::Mat& mat)
 void OVTPluginInterface::processAborted()
 {
     qDebug() << "OVTPluginInterface::processAborted()";
-    m_abort = true;
+    ovt::ff::storeFlag(&m_abort, true);
 }
 
 void OVTPluginInterface::keepLastFrame(const cv::Mat& img, double timestamp, bool bValid)

@@ -24,6 +24,7 @@ class QQmlContext;
 class StudyDocument;
 class StudyEntity;
 class StudyFile;
+struct NewStudyData;
 
 // Base class and Qt plug-in interface of every analysis plug-in: the rest of the system reaches a
 // plug-in only through its virtual operations, properties and signals. A plug-in's root object derives
@@ -106,6 +107,23 @@ public:
     // The code of the last refused or failed study creation; 0 when none.
     Q_INVOKABLE int studyCreationErrorNumber() const;
 
+    // Study creation, DICOM preview and video conversion (ovtplugininterface_creation.cpp).
+    Q_INVOKABLE QString studyCreationErrorString() const;
+    static QString studyCreationErrorText(int code);
+    // The DICOM information of a DICOM file (by name: ".dcm" or no extension), else an empty map.
+    Q_INVOKABLE QVariantMap preprocessFile(QString file);
+    // Converts a DICOM file into "dcmImage.png" or "dcmVideo.mp4" of the current folder; its file URL,
+    // or empty. Processes events until the conversion has finished.
+    Q_INVOKABLE QString processDicomFile(QString fileName);
+    // Deletes both preview files a second later.
+    Q_INVOKABLE void removeDicomFile();
+    // Joins and re-encodes `inFiles` into `outFile`; reported by videoConversionComplete.
+    Q_INVOKABLE bool videoConvert(QStringList inFiles, QString outFile);
+    // The job of createStudy (pool thread).
+    bool processStudyFileAddition(NewStudyData* job);
+    void notifyCreation();
+    void notifyVideoConversion();
+
     StudyEntity* currentStudy() const;
     // The plug-in owns the current study: it becomes its parent; the study it replaces is released.
     void setCurrentStudy(StudyEntity* study);
@@ -152,8 +170,9 @@ protected:
     JobWatcher<QString> m_mergeJob;
     // Written by pool jobs, read on the GUI thread.
     std::atomic<int> m_studyCreationError{0};
-    // A request polled by the conversions between frames, not a lock.
-    std::atomic<bool> m_abort{false};
+    // A request polled by the conversions between frames, not a lock; a plain bool because the
+    // transcoder takes it by pointer: read and written with ovt::ff::loadFlag/storeFlag.
+    bool m_abort = false;
 
 private:
     QPointer<StudyEntity> m_currentStudy;
