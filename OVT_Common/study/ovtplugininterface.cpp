@@ -57,13 +57,6 @@ void OVTPluginInterface::setLastFrameInvalid()
     m_lastFrameValid = false;
 }
 
-bool OVTPluginInterface::exportStudy(QUrl destDir, StudyEntity* study)
-{
-    Q_UNUSED(destDir)
-    Q_UNUSED(study)
-    return notAvailable("exportStudy");
-}
-
 bool OVTPluginInterface::exportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType)
 {
     Q_UNUSED(destDir)
@@ -84,19 +77,6 @@ bool OVTPluginInterface::mergeDocsStudyResults(StudyEntity* study, QString expor
     Q_UNUSED(study)
     Q_UNUSED(exportType)
     return notAvailable("mergeDocsStudyResults");
-}
-
-bool OVTPluginInterface::importStudy(QUrl path, bool overwrite)
-{
-    Q_UNUSED(path)
-    Q_UNUSED(overwrite)
-    return notAvailable("importStudy");
-}
-
-bool OVTPluginInterface::checkImportStudyUnique(QUrl path)
-{
-    Q_UNUSED(path)
-    return notAvailable("checkImportStudyUnique");
 }
 
 void OVTPluginInterface::registerProperties(QQmlContext* context)

@@ -109,8 +109,6 @@ void TestOVTPluginInterface::jobsNotInThisLibraryRefused_data()
     QTest::newRow("exportDocsStudy") << QStringLiteral("exportDocsStudy");
     QTest::newRow("mergeDocumentResults") << QStringLiteral("mergeDocumentResults");
     QTest::newRow("mergeDocsStudyResults") << QStringLiteral("mergeDocsStudyResults");
-    QTest::newRow("importStudy") << QStringLiteral("importStudy");
-    QTest::newRow("checkImportStudyUnique") << QStringLiteral("checkImportStudyUnique");
     QTest::newRow("createStudy") << QStringLiteral("createStudy");
 }
 
