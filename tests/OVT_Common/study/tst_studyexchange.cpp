@@ -112,6 +112,8 @@ private slots:
     void hostileFileNameIsRefused_data();
     void hostileFileNameIsRefused();
     void nonAdministratorWithUnknownOperatorsIsRefused();
+    void versionTwoFolderImports();
+    void oldRowIdsNameNoRowsHere();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -422,6 +424,90 @@ void TestStudyExchange::nonAdministratorWithUnknownOperatorsIsRefused()
     // Once the operators are known, the same operator may import it.
     QVERIFY(addOperator(QStringLiteral("rossi"), User::CAN_READ_ARCHIVES) > 0);
     QVERIFY(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)) > 0);
+}
+
+// A folder as the version before protocols and document operators wrote it: media files named without
+// the "_", the study record in the stream format of that time, document records without operators.
+void TestStudyExchange::versionTwoFolderImports()
+{
+    QVERIFY(exportSource());
+    StudyEntity loaded;
+    QVERIFY(loaded.loadWithFactory(&m_plugin, m_sourceStudyId));
+    const QString folder = m_exports.filePath(QStringLiteral("v2.tst"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/documents")));
+    QVERIFY(QDir(m_folder).rename(QStringLiteral("files"), folder + QStringLiteral("/files")));
+    QString legacyName = m_mediaName;
+    legacyName.remove(legacyName.lastIndexOf(u'_'), 1);
+    QVERIFY(QFile::copy(m_folder + u'/' + m_mediaName, folder + u'/' + legacyName));
+
+    QFile record(folder + QStringLiteral("/study"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    QDataStream stream(&record);
+    stream.setVersion(QDataStream::Qt_5_11);
+    stream << StudyEntity::classMagic << quint32(2);
+    const QMetaObject* meta = loaded.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (meta->property(i).isStored() && qstrcmp(meta->property(i).name(), "measurements") != 0)
+            stream << meta->property(i).read(&loaded);
+    }
+    QVERIFY(OVTModel::exportObject(stream, loaded.patient()));
+    QVERIFY(OVTModel::exportObject(stream, loaded.creator()));
+    QVERIFY(OVTModel::exportObject(stream, loaded.lastModifier()));
+    QVERIFY(OVTModel::exportObject(stream, loaded.institute()));
+    stream << QMap<qint32, qint32>{{m_sourceDocumentId, m_sourceFileId}};
+    record.close();
+
+    StudyDocument* document = loaded.documentList().first();
+    QVERIFY(document->load(-1));
+    QFile documentRecord(folder + QStringLiteral("/documents/") + QString::number(m_sourceDocumentId));
+    QVERIFY(documentRecord.open(QIODevice::WriteOnly));
+    QDataStream documentStream(&documentRecord);
+    QVERIFY(OVTModel::exportObject(documentStream, document));
+    const QList<Tag*> tags = document->getDocTags();
+    documentStream << qint32(tags.size());
+    for (const Tag* tag : tags)
+        QVERIFY(OVTModel::exportObject(documentStream, tag));
+    documentRecord.close();
+
+    QVERIFY(openTarget());
+    const int id = m_plugin.processImportStudy(QUrl::fromLocalFile(folder));
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QCOMPARE(imported.patient()->idOvt(), QStringLiteral("P-EX-1"));
+    QCOMPARE(imported.fileList().size(), 1);
+    QCOMPARE(readFile(imported.filePath(m_mediaName)), mediaBytes);
+    QCOMPARE(imported.documentList().size(), 1);
+    QCOMPARE(imported.documentList().first()->files().size(), 1);
+    QCOMPARE(imported.documentList().first()->getTags(), QStringLiteral("carotid"));
+}
+
+// The row ids in a folder are another archive's: a media file whose old id is the id of a file of
+// another study here must leave that file's row alone, even while its calibration is being read.
+void TestStudyExchange::oldRowIdsNameNoRowsHere()
+{
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    const int first = importFolder(false);
+    QVERIFY(first > 0);
+    QSqlQuery query(*storage::db());
+    QVERIFY(query.exec(QStringLiteral("SELECT id, cal_line_value FROM files WHERE study_id = %1").arg(first)));
+    QVERIFY(query.next());
+    const int firstFileId = query.value(0).toInt();
+    const double firstValue = query.value(1).toDouble();
+    QCOMPARE(firstFileId, m_sourceFileId);
+
+    QVERIFY(rewriteRecordValue(m_folder + QStringLiteral("/files/") + QString::number(m_sourceFileId),
+                               StudyFile::staticMetaObject, "calLineValue", 9.5));
+    const int second = importFolder(false);
+    QVERIFY(second > 0);
+    QVERIFY(query.exec(QStringLiteral("SELECT cal_line_value, study_id FROM files WHERE id = %1").arg(firstFileId)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toDouble(), firstValue);
+    QCOMPARE(query.value(1).toInt(), first);
+    QCOMPARE(rowsWhere(QStringLiteral("files"), QStringLiteral("study_id = %1 AND cal_line_value = 9.5").arg(second)),
+             1);
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
