@@ -114,6 +114,7 @@ private slots:
     void nonAdministratorWithUnknownOperatorsIsRefused();
     void versionTwoFolderImports();
     void oldRowIdsNameNoRowsHere();
+    void versionOneFolderImports();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -508,6 +509,54 @@ void TestStudyExchange::oldRowIdsNameNoRowsHere()
     QCOMPARE(query.value(1).toInt(), first);
     QCOMPARE(rowsWhere(QStringLiteral("files"), QStringLiteral("study_id = %1 AND cal_line_value = 9.5").arg(second)),
              1);
+}
+
+// The first version: one operator for the study, the media file named by prefix and extension alone.
+void TestStudyExchange::versionOneFolderImports()
+{
+    const QString folder = m_exports.filePath(QStringLiteral("v1.tst"));
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/documents")));
+    QFile media(folder + QStringLiteral("/clip.mp4"));
+    QVERIFY(media.open(QIODevice::WriteOnly));
+    media.write(mediaBytes);
+    media.close();
+
+    Patient patient;
+    patient.setIdOvt(QStringLiteral("P-V1"));
+    patient.set_last_name(QStringLiteral("Verdi"));
+    User operatorRecord;
+    operatorRecord.setUsername(QStringLiteral("bianchi"));
+    operatorRecord.setFirstName(QStringLiteral("Luca"));
+    operatorRecord.setLastName(QStringLiteral("Bianchi"));
+    Institute institute;
+    institute.set_name(QStringLiteral("Old clinic"));
+    QFile record(folder + QStringLiteral("/study"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    QDataStream stream(&record);
+    stream << StudyEntity::classMagic << quint32(1);
+    const QVariantList values{QString(), 7, 7, QDateTime(QDate(2013, 1, 2), QTime(3, 4), Qt::UTC),
+                              QLatin1String(testPluginUuid), QStringLiteral("Other"), QStringLiteral("clip.mp4"),
+                              1, 1, 1};
+    for (const QVariant& value : values)
+        stream << value;
+    QVERIFY(OVTModel::exportObject(stream, &patient));
+    QVERIFY(OVTModel::exportObject(stream, &operatorRecord));
+    QVERIFY(OVTModel::exportObject(stream, &institute));
+    record.close();
+
+    const int id = m_plugin.processImportStudy(QUrl::fromLocalFile(folder));
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QCOMPARE(imported.patient()->idOvt(), QStringLiteral("P-V1"));
+    QCOMPARE(imported.creator()->username(), QStringLiteral("bianchi"));
+    QCOMPARE(imported.lastModifier()->username(), QStringLiteral("bianchi"));
+    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'bianchi' AND active = 0")), 1);
+    QCOMPARE(imported.fileList().size(), 1);
+    StudyFile* file = imported.fileList().first();
+    QCOMPARE(file->namePrefix(), QStringLiteral("clip"));
+    QCOMPARE(readFile(imported.filePath(file->computePath())), mediaBytes);
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
