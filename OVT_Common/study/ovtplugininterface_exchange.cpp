@@ -449,10 +449,10 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
         qDebug() << "Only an administrator can import a study whose operators are not in the archive";
         return -1;
     }
-    study.creator()->setActive(false);
-    study.lastModifier()->setActive(false);
-    if (!study.patient()->import() || !study.creator()->import() || !study.lastModifier()->import()
-        || !study.institute()->import()) {
+    // Study operators get the same second chance as the documents' ones: a user name taken here by
+    // someone else must not fail the whole import.
+    if (!study.patient()->import() || importOperator(*study.creator()) < 0
+        || importOperator(*study.lastModifier()) < 0 || !study.institute()->import()) {
         qDebug() << "Unable to import the patient, operators or institute of the study";
         return -1;
     }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -115,6 +116,7 @@ private slots:
     void versionTwoFolderImports();
     void oldRowIdsNameNoRowsHere();
     void versionOneFolderImports();
+    void takenUserNameGetsANumber();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -557,6 +559,30 @@ void TestStudyExchange::versionOneFolderImports()
     StudyFile* file = imported.fileList().first();
     QCOMPARE(file->namePrefix(), QStringLiteral("clip"));
     QCOMPARE(readFile(imported.filePath(file->computePath())), mediaBytes);
+}
+
+void TestStudyExchange::takenUserNameGetsANumber()
+{
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    // Another person holds the user name here.
+    const int other = addOperator(QStringLiteral("rossi"), User::CAN_READ_ARCHIVES);
+    QVERIFY(execAll({QStringLiteral("UPDATE operators SET first_name = 'Carla', last_name = 'Neri' WHERE id = %1")
+                         .arg(other)}));
+    const int id = importFolder(false);
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    const QString renamed = imported.creator()->username();
+    QVERIFY2(QRegularExpression(QStringLiteral("^rossi([1-9][0-9]{2,3})$")).match(renamed).hasMatch(),
+             qPrintable(renamed));
+    const int number = renamed.mid(5).toInt();
+    QVERIFY(number >= 100 && number <= 8999);
+    StudyDocument* document = imported.documentList().first();
+    QVERIFY(document->load(document->id()));
+    QVERIFY(document->creator());
+    QCOMPARE(document->creator()->username(), renamed);
+    QCOMPARE(operatorValue(other, "first_name").toString(), QStringLiteral("Carla"));
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
