@@ -117,6 +117,7 @@ private slots:
     void oldRowIdsNameNoRowsHere();
     void versionOneFolderImports();
     void takenUserNameGetsANumber();
+    void documentWithTwoFilesKeepsItsLast();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -583,6 +584,33 @@ void TestStudyExchange::takenUserNameGetsANumber()
     QVERIFY(document->creator());
     QCOMPARE(document->creator()->username(), renamed);
     QCOMPARE(operatorValue(other, "first_name").toString(), QStringLiteral("Carla"));
+}
+
+void TestStudyExchange::documentWithTwoFilesKeepsItsLast()
+{
+    QVERIFY(exportSource());
+    StudyEntity source;
+    QVERIFY(source.loadWithFactory(&m_plugin, m_sourceStudyId));
+    StudyFile* late = source.addStudyFile(QStringLiteral("late.mp4"));
+    QVERIFY(late->save(false));
+    QFile media(source.filePath(late->computePath()));
+    QVERIFY(media.open(QIODevice::WriteOnly));
+    media.close();
+    StudyDocument* document = source.documentList().first();
+    QVERIFY(document->load(document->id()));
+    document->addFile(late);
+    QVERIFY(document->save());
+    QVERIFY(m_plugin.processExportStudy(QUrl::fromLocalFile(m_folder), &source));
+
+    QVERIFY(openTarget());
+    const int id = importFolder(false);
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QCOMPARE(imported.fileList().size(), 2);
+    const QVariantList files = imported.documentList().first()->files();
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(files.first().value<StudyFile*>()->namePrefix(), QStringLiteral("late"));
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
