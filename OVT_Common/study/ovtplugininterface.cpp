@@ -8,17 +8,6 @@
 #include <QDebug>
 #include <QMetaType>
 
-namespace {
-
-// The job operations whose work is not part of this library yet: refused, never reported as started.
-bool notAvailable(const char* operation)
-{
-    qWarning().noquote() << QStringLiteral("OVTPluginInterface::%1: not available").arg(QLatin1String(operation));
-    return false;
-}
-
-} // namespace
-
 OVTPluginInterface::OVTPluginInterface(QObject* parent)
     : QObject(parent), m_boolJob(this), m_importJob(this), m_docsExportJob(this), m_mergeJob(this)
 {
@@ -56,26 +45,6 @@ void OVTPluginInterface::resetPluginSettings() {}
 void OVTPluginInterface::setLastFrameInvalid()
 {
     m_lastFrameValid = false;
-}
-
-bool OVTPluginInterface::exportStudy(QUrl destDir, StudyEntity* study)
-{
-    Q_UNUSED(destDir)
-    Q_UNUSED(study)
-    return notAvailable("exportStudy");
-}
-
-bool OVTPluginInterface::importStudy(QUrl path, bool overwrite)
-{
-    Q_UNUSED(path)
-    Q_UNUSED(overwrite)
-    return notAvailable("importStudy");
-}
-
-bool OVTPluginInterface::checkImportStudyUnique(QUrl path)
-{
-    Q_UNUSED(path)
-    return notAvailable("checkImportStudyUnique");
 }
 
 void OVTPluginInterface::registerProperties(QQmlContext* context)

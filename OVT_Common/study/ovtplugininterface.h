@@ -157,6 +157,13 @@ protected:
     // Keeps a copy of the frame under the caller's frame mutex. The copy reuses its buffer while the
     // frame size stays the same, so a steady stream allocates nothing per frame.
     void keepLastFrame(const cv::Mat& img, double timestamp, bool bValid);
+
+    // Study export and import as a folder (ovtplugininterface_exchange.cpp). The jobs run on the
+    // global thread pool. An import replacing `replacedStudyId` removes it only once the imported
+    // study is complete; the whole import is one archive unit, so a failure leaves the archive as it was.
+    bool processExportStudy(QUrl destDir, StudyEntity* study);
+    int processImportStudy(QUrl path);
+    int processImportStudy(QUrl path, int replacedStudyId);
     const cv::Mat& lastFrameCopy() const { return m_lastFrameCopy; }
     ImageBGRA lastFrameView() const { return m_lastFrameView; }
     double lastFrameTime() const { return m_lastFrameTime; }

@@ -23,8 +23,8 @@ private slots:
     void loadsByInterfaceId();
     void refusesLibraryWithoutInterface();
     void defaultsOfOptionalOperations();
-    void jobsNotInThisLibraryRefused_data();
-    void jobsNotInThisLibraryRefused();
+    void jobsWithoutTheirObjectsRefused_data();
+    void jobsWithoutTheirObjectsRefused();
     void currentStudyOwnership();
     void currentStudyFileAlwaysNotifies();
     void currentReviewDocId_data();
@@ -102,19 +102,18 @@ void TestOVTPluginInterface::defaultsOfOptionalOperations()
     QCOMPARE(plugin->studyCreationErrorNumber(), 0);
 }
 
-void TestOVTPluginInterface::jobsNotInThisLibraryRefused_data()
+void TestOVTPluginInterface::jobsWithoutTheirObjectsRefused_data()
 {
     QTest::addColumn<QString>("operation");
     QTest::newRow("exportStudy") << QStringLiteral("exportStudy");
     QTest::newRow("exportDocsStudy") << QStringLiteral("exportDocsStudy");
     QTest::newRow("mergeDocumentResults") << QStringLiteral("mergeDocumentResults");
     QTest::newRow("mergeDocsStudyResults") << QStringLiteral("mergeDocsStudyResults");
-    QTest::newRow("importStudy") << QStringLiteral("importStudy");
-    QTest::newRow("checkImportStudyUnique") << QStringLiteral("checkImportStudyUnique");
     QTest::newRow("createStudy") << QStringLiteral("createStudy");
 }
 
-void TestOVTPluginInterface::jobsNotInThisLibraryRefused()
+// A job without its study or document is refused with a log line and never reports a completion.
+void TestOVTPluginInterface::jobsWithoutTheirObjectsRefused()
 {
     QFETCH(QString, operation);
     const QUrl url(QStringLiteral("file:///tmp/export"));
@@ -134,10 +133,6 @@ void TestOVTPluginInterface::jobsNotInThisLibraryRefused()
         started = m_plugin->mergeDocumentResults(nullptr, type);
     else if (operation == QLatin1String("mergeDocsStudyResults"))
         started = m_plugin->mergeDocsStudyResults(nullptr, type);
-    else if (operation == QLatin1String("importStudy"))
-        started = m_plugin->importStudy(url, false);
-    else if (operation == QLatin1String("checkImportStudyUnique"))
-        started = m_plugin->checkImportStudyUnique(url);
     else
         started = m_plugin->createStudy(nullptr, {url.toString()}, true, false, false, QRect());
     QVERIFY(!started);
