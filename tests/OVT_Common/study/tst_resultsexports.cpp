@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 
 #include "documentfixture.h"
+#include "inprocessplugin.h"
 #include "study/ovtplugininterface.h"
 #include "study/reportgenerator.h"
 
@@ -38,27 +39,12 @@ QString bodyOf(const QString& path)
     return at < 0 ? QString() : text.left(at);
 }
 
-class ResultsPlugin : public OVTPluginInterface
+class ResultsPlugin : public InProcessPlugin
 {
 public:
-    QUuid getPluginUUID() const override { return QUuid(QString::fromLatin1(testPluginUuid)); }
-    QString getPluginCode() const override { return QStringLiteral("TEST"); }
-    QString getPluginName() const override { return QStringLiteral("Test"); }
-    QString getPluginType() const override { return QStringLiteral("Test_Vantor"); }
-    QString getPluginColor() const override { return QStringLiteral("#ff000000"); }
-    QString getPluginVersionNumber() const override { return QStringLiteral("1"); }
-    QImage getPluginDashboardIcon() const override { return {}; }
-    QString getPluginStudyExtension() const override { return QStringLiteral("tst"); }
-    QString getPluginAnalysisQMLFile() const override { return {}; }
-    QString getPluginReviewQMLFile(const QString&) const override { return {}; }
-    QString getPluginSettingsQMLFile() const override { return {}; }
-    QStringList getPluginDocumentTypes() const override { return {TestDocument::type()}; }
-    QStringList getPluginDocumentTypes(const QString&) const override { return {TestDocument::type()}; }
-    QStringList getPluginDocumentFriendlyTypes() const override { return {QStringLiteral("Test document")}; }
+    ResultsPlugin() : InProcessPlugin(QStringLiteral("TEST")) {}
     StudyDocument* createPluginStudyDocument(uint) const override { return new ExportDocument; }
     StudyDocument* createPluginStudyDocument(const QString&) const override { return new ExportDocument; }
-    void resetProcessing() override {}
-    void onFrameReceived(const cv::Mat&, double, bool) override {}
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "archive/ovt_storage.h"
 #include "dicom/qdicomdecoder.h"
+#include "inprocessplugin.h"
 #include "study/ovtplugininterface.h"
 
 #include <QDirIterator>
@@ -22,30 +23,17 @@ using namespace ovt::test;
 namespace {
 
 // The least plug-in: study creation is the base's own.
-class CreationPlugin : public OVTPluginInterface
+class CreationPlugin : public InProcessPlugin
 {
 public:
     bool images = true;
 
-    QUuid getPluginUUID() const override { return QUuid(QLatin1String(testPluginUuid)); }
-    QString getPluginCode() const override { return QStringLiteral("Test_Vantor"); }
-    QString getPluginName() const override { return QStringLiteral("Test"); }
-    QString getPluginType() const override { return QStringLiteral("Test_Vantor"); }
-    QString getPluginColor() const override { return QStringLiteral("#FF000000"); }
-    QString getPluginVersionNumber() const override { return QStringLiteral("1"); }
-    QImage getPluginDashboardIcon() const override { return {}; }
-    QString getPluginStudyExtension() const override { return QStringLiteral("tst"); }
-    QString getPluginAnalysisQMLFile() const override { return {}; }
-    QString getPluginReviewQMLFile(const QString&) const override { return {}; }
-    QString getPluginSettingsQMLFile() const override { return {}; }
     QStringList getPluginDocumentTypes() const override { return {}; }
     QStringList getPluginDocumentTypes(const QString&) const override { return {}; }
     QStringList getPluginDocumentFriendlyTypes() const override { return {}; }
     StudyDocument* createPluginStudyDocument(uint) const override { return nullptr; }
     StudyDocument* createPluginStudyDocument(const QString&) const override { return nullptr; }
     bool pluginSupportsImages() const override { return images; }
-    void resetProcessing() override {}
-    void onFrameReceived(const cv::Mat&, double, bool) override {}
 };
 
 QString url(const QString& path)

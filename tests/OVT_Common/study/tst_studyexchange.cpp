@@ -6,6 +6,7 @@
 #include "archive/institute.h"
 #include "archive/patient.h"
 #include "archive/tag.h"
+#include "inprocessplugin.h"
 #include "study/ovtplugininterface.h"
 
 #include <QDataStream>
@@ -21,43 +22,17 @@ using namespace ovt::test;
 namespace {
 
 // The plug-in side of the exchange, with the test documents as its classes.
-class ExchangePlugin : public OVTPluginInterface
+class ExchangePlugin : public InProcessPlugin
 {
     Q_OBJECT
 
 public:
-    explicit ExchangePlugin(const QString& uuid = QLatin1String(testPluginUuid)) : m_uuid(uuid) {}
+    explicit ExchangePlugin(const QString& uuid = QLatin1String(ovt::test::testPluginUuid))
+        : InProcessPlugin(QStringLiteral("test"), uuid)
+    {
+    }
     using OVTPluginInterface::processExportStudy;
     using OVTPluginInterface::processImportStudy;
-
-    QUuid getPluginUUID() const override { return QUuid(m_uuid); }
-    QString getPluginCode() const override { return QStringLiteral("test"); }
-    QString getPluginName() const override { return QStringLiteral("Test"); }
-    QString getPluginType() const override { return QStringLiteral("Test_Vantor"); }
-    QString getPluginColor() const override { return QStringLiteral("#FF000000"); }
-    QString getPluginVersionNumber() const override { return QStringLiteral("1"); }
-    QImage getPluginDashboardIcon() const override { return {}; }
-    QString getPluginStudyExtension() const override { return QStringLiteral("tst"); }
-    QString getPluginAnalysisQMLFile() const override { return {}; }
-    QString getPluginReviewQMLFile(const QString&) const override { return {}; }
-    QString getPluginSettingsQMLFile() const override { return {}; }
-    QStringList getPluginDocumentTypes() const override { return {TestDocument::type()}; }
-    QStringList getPluginDocumentTypes(const QString&) const override { return {TestDocument::type()}; }
-    QStringList getPluginDocumentFriendlyTypes() const override { return {QStringLiteral("Test document")}; }
-    StudyDocument* createPluginStudyDocument(uint classMagic) const override
-    {
-        return m_factory.createPluginStudyDocument(classMagic);
-    }
-    StudyDocument* createPluginStudyDocument(const QString& type) const override
-    {
-        return m_factory.createPluginStudyDocument(type);
-    }
-    void resetProcessing() override {}
-    void onFrameReceived(const cv::Mat&, double, bool) override {}
-
-private:
-    QString m_uuid;
-    TestDocumentFactory m_factory;
 };
 
 const QByteArray mediaBytes("not really a video");
