@@ -1,0 +1,198 @@
+#include "ovt_testmain.h"
+#include "ovt_testsupport.h"
+
+#include "archive/ovt_storage.h"
+#include "services/stringsmanager.h"
+#include "shell/pluginmanager.h"
+#include "study/ovtplugininterface.h"
+
+#include <QColor>
+#include <QFile>
+#include <QPluginLoader>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+const QString testPluginUuid = QStringLiteral("{6f1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}");
+
+} // namespace
+
+class TestPluginManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        // Two copies of one plug-in, named so that only a case-blind order puts "A" first.
+        QVERIFY(QFile::copy(QStringLiteral(OVT_TESTPLUGIN_PATH), path(QStringLiteral("libOVT_b.so"))));
+        QVERIFY(QFile::copy(QStringLiteral(OVT_TESTPLUGIN_PATH), path(QStringLiteral("libOVT_A.so"))));
+        QVERIFY(QFile::copy(QStringLiteral(OVT_NOTAPLUGIN_PATH), path(QStringLiteral("libOVT_c.so"))));
+        QFile broken(path(QStringLiteral("libOVT_d.so")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a library");
+        broken.close();
+        QVERIFY(QFile::copy(QStringLiteral(OVT_TESTPLUGIN_PATH), path(QStringLiteral("other.so"))));
+        QVERIFY(ovt::test::openFreshArchive());
+        StringsManager::init(nullptr, nullptr);
+    }
+
+    void cleanupTestCase()
+    {
+        StringsManager::uninit();
+        ovt::test::closeArchive();
+    }
+
+    void loadsInNameOrderAndSkipsTheRest()
+    {
+        ovt::test::MessageCatcher log;
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), m_folder.path());
+
+        const QVariantList plugins = manager.plugins();
+        QCOMPARE(plugins.size(), 2);
+        QCOMPARE(plugins.at(0).value<OVTPluginInterface*>(), instanceOf(QStringLiteral("libOVT_A.so")));
+        QCOMPARE(plugins.at(1).value<OVTPluginInterface*>(), instanceOf(QStringLiteral("libOVT_b.so")));
+        QVERIFY(engine.rootContext()->contextProperty(QStringLiteral("pluginManager")).value<QObject*>()
+                == &manager);
+
+        QVERIFY(log.contains(QStringLiteral("Plugin interface does not match: libOVT_c.so")));
+        QVERIFY(log.contains(QStringLiteral("QPluginLoader failed for libOVT_d.so: ")));
+        QVERIFY(log.contains(QStringLiteral("loaded plugin:libOVT_A.so")));
+        QVERIFY(!log.contains(QStringLiteral("other.so")));
+        QCOMPARE(stringsManager()->getFriendlyName(QStringLiteral("Test_Vantor")), QStringLiteral("Test analysis"));
+        QCOMPARE(stringsManager()->getFriendlyName(QStringLiteral("TEST_DOCUMENT")), QStringLiteral("Test document"));
+
+        QSignalSpy changed(&manager, &PluginManager::pluginsChanged);
+        manager.unloadPlugins();
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(manager.plugins().isEmpty());
+    }
+
+    void registersEachPluginOnce()
+    {
+        QVERIFY(ovt::test::execSql(QStringLiteral("DELETE FROM plugins")));
+        for (int start = 0; start < 2; ++start) {
+            QQmlEngine engine;
+            PluginManager manager(engine.rootContext(), m_folder.path());
+            QCOMPARE(manager.plugins().size(), 2);
+            QCOMPARE(ovt::test::rowCount(QStringLiteral("plugins")), 1);
+        }
+        QSqlQuery q(*storage::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT uuid, name FROM plugins")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), testPluginUuid);
+    }
+
+    void missingFolderLoadsNothing()
+    {
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), m_folder.filePath(QStringLiteral("absent")));
+        QVERIFY(manager.plugins().isEmpty());
+        QVERIFY(!manager.getPluginByType(QStringLiteral("Test_Vantor")));
+    }
+
+    void findsPlugins_data()
+    {
+        QTest::addColumn<QString>("uuid");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("braces") << testPluginUuid << true;
+        QTest::newRow("no braces") << testPluginUuid.mid(1, 36) << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("malformed") << QStringLiteral("6f1b2c3d-zz") << false;
+        QTest::newRow("unknown") << QStringLiteral("{00000000-0000-4000-8000-000000000001}") << false;
+    }
+
+    void findsPlugins()
+    {
+        QFETCH(QString, uuid);
+        QFETCH(bool, found);
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), m_folder.path());
+        QCOMPARE(manager.getPlugin(uuid) != nullptr, found);
+        QVERIFY(manager.getPluginByType(QStringLiteral("Test_Vantor")));
+        QVERIFY(!manager.getPluginByType(QStringLiteral("test_vantor")));
+    }
+
+    void servesIcons_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("first") << QStringLiteral("0") << true;
+        QTest::newRow("last") << QStringLiteral("1") << true;
+        QTest::newRow("past the end") << QStringLiteral("2") << false;
+        QTest::newRow("negative") << QStringLiteral("-1") << false;
+        QTest::newRow("uuid") << QString::fromLatin1(QUrl::toPercentEncoding(testPluginUuid)) << true;
+        QTest::newRow("unknown uuid") << QStringLiteral("{00000000-0000-4000-8000-000000000001}") << false;
+    }
+
+    void servesIcons()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, served);
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), m_folder.path());
+        QSize untouched(-7, -7);
+        const QImage image = manager.requestImage(id, &untouched, QSize(16, 0));
+        QCOMPARE(!image.isNull(), served);
+        if (served)
+            QCOMPARE(image.size(), QSize(16, 16));
+        QCOMPARE(untouched, QSize(-7, -7));
+    }
+
+    void fitsIcons_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("as it is") << QSize(0, 0) << QSize(32, 16);
+        QTest::newRow("invalid") << QSize(-1, -1) << QSize(32, 16);
+        QTest::newRow("width only") << QSize(64, 0) << QSize(64, 32);
+        QTest::newRow("height only") << QSize(0, 8) << QSize(16, 8);
+        QTest::newRow("box") << QSize(64, 64) << QSize(64, 64);
+        QTest::newRow("exact box") << QSize(64, 32) << QSize(64, 32);
+    }
+
+    void fitsIcons()
+    {
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        QImage icon(32, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::red);
+        const QImage fitted = PluginManager::fitIcon(icon, requested);
+        QCOMPARE(fitted.size(), expected);
+        // A box of another shape holds the icon centred on transparency.
+        if (requested == QSize(64, 64)) {
+            QCOMPARE(qAlpha(fitted.pixel(32, 5)), 0);
+            QCOMPARE(qAlpha(fitted.pixel(32, 58)), 0);
+            QCOMPARE(QColor(fitted.pixel(32, 32)), QColor(Qt::red));
+            QCOMPARE(QColor(fitted.pixel(0, 20)), QColor(Qt::red));
+        }
+    }
+
+    void studyWithoutRecordHasNoPlugin()
+    {
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), m_folder.path());
+        const QVariant found = manager.pluginForStudyImport(QUrl::fromLocalFile(m_folder.path()));
+        QVERIFY(!found.value<OVTPluginInterface*>());
+    }
+
+private:
+    QString path(const QString& name) const { return m_folder.filePath(name); }
+    OVTPluginInterface* instanceOf(const QString& name) const
+    {
+        QPluginLoader loader(path(name));
+        return qobject_cast<OVTPluginInterface*>(loader.instance());
+    }
+
+    QTemporaryDir m_folder;
+};
+
+OVT_TEST_MAIN(TestPluginManager)
+#include "tst_pluginmanager.moc"
