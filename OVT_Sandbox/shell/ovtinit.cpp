@@ -1,0 +1,171 @@
+#include "shell/ovtinit.h"
+
+#include "archive/authenticationmanager.h"
+#include "archive/ovt_storage.h"
+#include "ovt_common.h"
+#include "services/profilingmanager.h"
+#include "services/stringsmanager.h"
+#include "settings/settingsmanager.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPalette>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QSysInfo>
+#include <QTranslator>
+#include <QUrl>
+
+OVTInit::OVTInit(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void OVTInit::applyPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xE6, 0xE6, 0xE6));
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Button, QColor(0xDC, 0xDC, 0xDC));
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x00, 0x78, 0xD7));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    QApplication::setPalette(palette);
+}
+
+void OVTInit::selectGraphics()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.scenegraph.general=true"));
+}
+
+void OVTInit::enterApplicationFolder()
+{
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+}
+
+bool OVTInit::prepareDataFolder()
+{
+    const QString path = getDataLocationDirectory();
+    if (QFileInfo::exists(path))
+        return true;
+    qDebug() << "Initializing application data...";
+    if (QDir().mkpath(path))
+        return true;
+    qDebug().noquote() << QStringLiteral("Unable to access application data directory: ") + path;
+    return false;
+}
+
+void OVTInit::logBanner()
+{
+    qDebug().noquote() << QStringLiteral("ORVANTA VERSION ") + SettingsManager::softwareVersion()
+                              + QStringLiteral(" - RELEASED ON ")
+                              + SettingsManager::softwareReleaseDate().toString(Qt::TextDate)
+                              + QStringLiteral(" - ");
+    qDebug() << "Running on" << QSysInfo::prettyProductName() << "  OS code:" << QSysInfo::productVersion()
+             << "  CPU:" << QSysInfo::currentCpuArchitecture();
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i) {
+        qDebug() << "Screen:" << i << " DPI:" << screens.at(i)->logicalDotsPerInch()
+                 << " Geometry:" << screens.at(i)->geometry()
+                 << " Available geometry:" << screens.at(i)->availableGeometry();
+    }
+}
+
+void OVTInit::applyLookAndFeel()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    QApplication::setFont(font);
+    qApp->setStyleSheet(
+        QStringLiteral("QToolTip { color: #000000; background-color: #57A6DD; border: 1px solid white; }"));
+    qApp->setStyleSheet(qApp->styleSheet() + QStringLiteral("QMessageBox { messagebox-text-interaction-flags: 5; }"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+QString OVTInit::installTranslator(QTranslator& translator)
+{
+    QString localeName = QLocale::system().name();
+    QString language = localeName.left(2);
+    if (language == QLatin1String("ja")) {
+        qDebug() << "Skipped Japanese localization" << localeName;
+        localeName = QStringLiteral("xx_XX");
+        language = QStringLiteral("xx");
+    }
+    const QString prefix = QStringLiteral("../Resources/languages/ovt_");
+    if (translator.load(prefix + localeName) || translator.load(prefix + language))
+        qDebug() << "Localization found for" << localeName;
+    else
+        qDebug() << "No localization found for" << localeName;
+    QCoreApplication::installTranslator(&translator);
+    return language;
+}
+
+void OVTInit::publishManual(QQmlContext* context, const QString& language)
+{
+    const QDir appDir(QCoreApplication::applicationDirPath());
+    const QString pattern = QStringLiteral("../Resources/manual/%1/index.html");
+    QString path = appDir.absoluteFilePath(pattern.arg(language));
+    if (!QFileInfo::exists(path))
+        path = appDir.absoluteFilePath(pattern.arg(QStringLiteral("en")));
+    context->setContextProperty(QStringLiteral("htmlManual"), QUrl::fromLocalFile(path));
+}
+
+void OVTInit::initStrings(QApplication* app, QQmlContext* context)
+{
+    StringsManager::init(app, context);
+    const char* tags[] = {QT_TRANSLATE_NOOP("QObject", "Anterior Left"),
+                          QT_TRANSLATE_NOOP("QObject", "Anterior Right"),
+                          QT_TRANSLATE_NOOP("QObject", "Posterior Left"),
+                          QT_TRANSLATE_NOOP("QObject", "Posterior Right"),
+                          QT_TRANSLATE_NOOP("QObject", "Lateral Left"),
+                          QT_TRANSLATE_NOOP("QObject", "Lateral Right")};
+    for (const char* tag : tags)
+        stringsManager()->addConversionEntry(QString::fromLatin1(tag), QCoreApplication::translate("QObject", tag));
+}
+
+void OVTInit::initServices(QApplication* app, QQmlContext* context)
+{
+    SettingsManager::init(app, context);
+    ProfilingManager::init(app, context);
+    AuthenticationManager::init(app, context);
+}
+
+void OVTInit::showSplash()
+{
+    const bool partner = settingsManager()->getConfigSettingValue(QStringLiteral("KORUMI_LOGO")) != QVariant(false);
+    QPixmap picture(partner ? QStringLiteral(":///images/splash_korumi.png")
+                            : QStringLiteral(":///images/splash_nuvrel.png"));
+    picture.setDevicePixelRatio(2);
+    // Lives until the process ends.
+    auto* splash = new QSplashScreen(picture);
+    splash->show();
+    splash->finish(nullptr);
+}
+
+void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine)
+{
+    OVTCommon::init(context);
+    m_engine = pEngine;
+}
+
+void OVTInit::uninitAllModules()
+{
+    delete m_engine;
+    m_engine = nullptr;
+    OVTCommon::uninit();
+    AuthenticationManager::uninit();
+    SettingsManager::uninit();
+    qDebug() << "uninitAllModules DONE";
+}
