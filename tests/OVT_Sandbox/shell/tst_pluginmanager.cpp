@@ -5,6 +5,9 @@
 #include "services/stringsmanager.h"
 #include "shell/pluginmanager.h"
 #include "study/ovtplugininterface.h"
+#include "study/studyentity.h"
+
+#include <QDir>
 
 #include <QColor>
 #include <QFile>
@@ -181,6 +184,19 @@ private slots:
         PluginManager manager(engine.rootContext(), m_folder.path());
         const QVariant found = manager.pluginForStudyImport(QUrl::fromLocalFile(m_folder.path()));
         QVERIFY(!found.value<OVTPluginInterface*>());
+    }
+
+    void findsThePluginOfAnExportedStudy()
+    {
+        QTemporaryDir exported;
+        StudyEntity study;
+        study.setPluginUUID(testPluginUuid);
+        QVERIFY(OVTModel::exportObject(QDir(exported.path()).filePath(QStringLiteral("study")), &study));
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), m_folder.path());
+        const QVariant found = manager.pluginForStudyImport(QUrl::fromLocalFile(exported.path()));
+        QCOMPARE(found.value<OVTPluginInterface*>(), manager.getPlugin(testPluginUuid));
+        QVERIFY(found.value<OVTPluginInterface*>());
     }
 
 private:
