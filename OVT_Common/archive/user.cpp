@@ -281,38 +281,36 @@ bool User::updateOwnRow(QSqlQuery& query, const QString& where, const QDateTime&
     return true;
 }
 
-bool User::setPassword(QString password, QString passwordhint)
+bool User::writePassword(const QString& where, const QString& password, const QVariant& hint,
+                         const QString* oldPassword)
 {
-    if (!adminLoggedIn())
-        return false;
-    const QString where = QStringLiteral("User::setPassword()");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
-                                      "modification_date = :modification_date WHERE id = :id"))) {
+    const QString statement = QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
+                                             "modification_date = :modification_date WHERE id = :id") +
+                              (oldPassword ? QStringLiteral(" AND password = :oldpassword") : QString());
+    if (!query.prepare(statement)) {
         storage::queryFailed(where, query);
         return false;
     }
     query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
-    query.bindValue(QStringLiteral(":password_hint"), storage::secret(passwordhint));
+    query.bindValue(QStringLiteral(":password_hint"), storage::secret(hint));
+    if (oldPassword)
+        query.bindValue(QStringLiteral(":oldpassword"), storage::secret(hashPassword(*oldPassword)));
     return updateOwnRow(query, where, QDateTime::currentDateTimeUtc());
+}
+
+bool User::setPassword(QString password, QString passwordhint)
+{
+    if (!adminLoggedIn())
+        return false;
+    return writePassword(QStringLiteral("User::setPassword()"), password, passwordhint);
 }
 
 bool User::setPassword(QString oldpassword, QString password, QString passwordhint)
 {
     if (!loggedIn())
         return false;
-    const QString where = QStringLiteral("User::setPassword() as user");
-    QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
-                                      "modification_date = :modification_date "
-                                      "WHERE id = :id AND password = :oldpassword"))) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
-    query.bindValue(QStringLiteral(":password_hint"), storage::secret(passwordhint));
-    query.bindValue(QStringLiteral(":oldpassword"), storage::secret(hashPassword(oldpassword)));
-    return updateOwnRow(query, where, QDateTime::currentDateTimeUtc());
+    return writePassword(QStringLiteral("User::setPassword() as user"), password, passwordhint, &oldpassword);
 }
 
 bool User::resetPassword(QString password)
@@ -320,16 +318,7 @@ bool User::resetPassword(QString password)
     const bool admitted = m_resetAdmittedFor != -1 && m_resetAdmittedFor == id();
     if (!admitted && !adminLoggedIn())
         return false;
-    const QString where = QStringLiteral("User::resetPassword()");
-    QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
-                                      "modification_date = :modification_date WHERE id = :id"))) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
-    query.bindValue(QStringLiteral(":password_hint"), QVariant(QMetaType::fromType<QString>()));
-    if (!updateOwnRow(query, where, QDateTime::currentDateTimeUtc()))
+    if (!writePassword(QStringLiteral("User::resetPassword()"), password, QVariant(QMetaType::fromType<QString>())))
         return false;
     m_resetAdmittedFor = -1;
     return true;

@@ -150,6 +150,9 @@ private:
     // Binds this record's id and `now`, runs the prepared update and takes `now` as the modification
     // date when exactly one row changed.
     bool updateOwnRow(QSqlQuery& query, const QString& where, const QDateTime& now);
+    // Stores the digest of `password` and `hint` in the own row; with `oldPassword`, only when it matches.
+    bool writePassword(const QString& where, const QString& password, const QVariant& hint,
+                       const QString* oldPassword = nullptr);
 
     bool m_active = true;
     QString m_username;
