@@ -6,6 +6,7 @@
 #include "services/profilingmanager.h"
 #include "services/stringsmanager.h"
 #include "settings/settingsmanager.h"
+#include "shell/bundlelayout.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -94,16 +95,25 @@ void OVTInit::applyLookAndFeel()
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 }
 
-QString OVTInit::installTranslator(QTranslator& translator)
+QString OVTInit::systemLocaleName()
 {
-    QString localeName = QLocale::system().name();
+    return QLocale::system().name();
+}
+
+QString OVTInit::translationPrefix()
+{
+    return BundleLayout::resourcesFolder() + QLatin1String("/languages/ovt_");
+}
+
+QString OVTInit::installTranslator(QTranslator& translator, const QString& systemLocale, const QString& prefix)
+{
+    QString localeName = systemLocale;
     QString language = localeName.left(2);
     if (language == QLatin1String("ja")) {
         qDebug() << "Skipped Japanese localization" << localeName;
         localeName = QStringLiteral("xx_XX");
         language = QStringLiteral("xx");
     }
-    const QString prefix = QStringLiteral("../Resources/languages/ovt_");
     if (translator.load(prefix + localeName) || translator.load(prefix + language))
         qDebug() << "Localization found for" << localeName;
     else
@@ -112,13 +122,12 @@ QString OVTInit::installTranslator(QTranslator& translator)
     return language;
 }
 
-void OVTInit::publishManual(QQmlContext* context, const QString& language)
+void OVTInit::publishManual(QQmlContext* context, const QString& language, const QString& resources)
 {
-    const QDir appDir(QCoreApplication::applicationDirPath());
-    const QString pattern = QStringLiteral("../Resources/manual/%1/index.html");
-    QString path = appDir.absoluteFilePath(pattern.arg(language));
+    const QString pattern = resources + QLatin1String("/manual/%1/index.html");
+    QString path = pattern.arg(language);
     if (!QFileInfo::exists(path))
-        path = appDir.absoluteFilePath(pattern.arg(QStringLiteral("en")));
+        path = pattern.arg(QStringLiteral("en"));
     context->setContextProperty(QStringLiteral("htmlManual"), QUrl::fromLocalFile(path));
 }
 
@@ -142,16 +151,20 @@ void OVTInit::initServices(QApplication* app, QQmlContext* context)
     AuthenticationManager::init(app, context);
 }
 
-void OVTInit::showSplash()
+QString OVTInit::splashPicture()
 {
-    const bool partner = settingsManager()->getConfigSettingValue(QStringLiteral("KORUMI_LOGO")) != QVariant(false);
-    QPixmap picture(partner ? QStringLiteral(":///images/splash_korumi.png")
-                            : QStringLiteral(":///images/splash_nuvrel.png"));
+    if (settingsManager()->getConfigSettingValue(QStringLiteral("KORUMI_LOGO")) == QVariant(false))
+        return QStringLiteral(":///images/splash_nuvrel.png");
+    return QStringLiteral(":///images/splash_korumi.png");
+}
+
+QSplashScreen* OVTInit::showSplash()
+{
+    QPixmap picture(splashPicture());
     picture.setDevicePixelRatio(2);
-    // Lives until the process ends.
     auto* splash = new QSplashScreen(picture);
     splash->show();
-    splash->finish(nullptr);
+    return splash;
 }
 
 void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine)

@@ -5,6 +5,7 @@
 class QApplication;
 class QQmlApplicationEngine;
 class QQmlContext;
+class QSplashScreen;
 class QTranslator;
 
 // The program's start-up steps, each in its own call so that main() shows their order, and the quit
@@ -22,12 +23,22 @@ public:
     static bool prepareDataFolder();
     static void logBanner();
     static void applyLookAndFeel();
-    // Returns the language the manual is looked up in.
-    static QString installTranslator(QTranslator& translator);
-    static void publishManual(QQmlContext* context, const QString& language);
+    // Loads the translation of `localeName` (the system's by default) from "<prefix><name>.qm",
+    // falling back to the language, and installs the translator in any case. Returns the language the
+    // manual is looked up in.
+    static QString installTranslator(QTranslator& translator, const QString& localeName = systemLocaleName(),
+                                     const QString& prefix = translationPrefix());
+    static QString systemLocaleName();
+    // "<resources>/languages/ovt_".
+    static QString translationPrefix();
+    // Publishes "htmlManual": the manual of `language` in `resources`, else the English one.
+    static void publishManual(QQmlContext* context, const QString& language, const QString& resources);
     static void initStrings(QApplication* app, QQmlContext* context);
     static void initServices(QApplication* app, QQmlContext* context);
-    static void showSplash();
+    // The splash picture the configuration flag KORUMI_LOGO chooses; needs the settings service.
+    static QString splashPicture();
+    // Shows the splash picture; the screen stays until the process ends.
+    static QSplashScreen* showSplash();
 
 public slots:
     void initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine);

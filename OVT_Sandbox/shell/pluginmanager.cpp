@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "services/stringsmanager.h"
+#include "shell/bundlelayout.h"
 #include "study/ovtplugininterface.h"
 #include "study/studyentity.h"
 
@@ -26,14 +27,14 @@ PluginManager::PluginManager(QQmlContext* context, const QString& folder)
 
 QString PluginManager::pluginFolder()
 {
-    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("plugins")));
+    return BundleLayout::pluginFolder();
 }
 
 void PluginManager::loadPlugins(QQmlContext* context, const QString& folder)
 {
     qDebug() << "plugins dir:" << folder;
     const QDir dir(folder);
-    const QStringList files = dir.entryList({QStringLiteral("libOVT_*.so")}, QDir::Files,
+    const QStringList files = dir.entryList({BundleLayout::pluginFilePattern()}, QDir::Files,
                                             QDir::Name | QDir::IgnoreCase);
     for (const QString& fileName : files) {
         QPluginLoader loader(dir.absoluteFilePath(fileName));

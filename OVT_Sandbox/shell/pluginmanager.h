@@ -22,7 +22,7 @@ public:
     // Loads from `folder`; the program passes its own plug-in folder.
     explicit PluginManager(QQmlContext* context, const QString& folder = pluginFolder());
 
-    // "<program folder>/plugins", absolute.
+    // The installation's plug-in folder (BundleLayout).
     static QString pluginFolder();
     // `icon` fitted to `requested` the way the views ask for it (0 keeps the aspect ratio on that side).
     static QImage fitIcon(const QImage& icon, const QSize& requested);

@@ -67,5 +67,10 @@ QString SingleInstanceManager::getCurrentUser()
 
 void SingleInstanceManager::cleanUp()
 {
-    systemLock().remove();
+    cleanUp(systemLock());
+}
+
+void SingleInstanceManager::cleanUp(const InstanceLock& lock)
+{
+    lock.remove();
 }

@@ -24,10 +24,11 @@ public:
     static QString getCurrentUser();
     // Removes the lock file and, when empty, its folder.
     static void cleanUp();
+    static void cleanUp(const InstanceLock& lock);
+
+    // The lock in "/tmp/.Orvanta" for this process and user, as the program uses it.
+    static InstanceLock systemLock();
 
     // The text of the warning that refuses a start.
     static QString alreadyRunningText(const QString& user);
-
-private:
-    static InstanceLock systemLock();
 };

@@ -1,12 +1,100 @@
 #include "ovt_testmain.h"
 
+#include "archive/ovt_storage.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
-// Runs the program itself, headless, against the test's own data folder.
+using namespace ovt::test;
+
+namespace {
+
+constexpr int runTimeout = 60000;
+const QByteArray loopRunning = "launcher: event loop running";
+
+// A user of the program on this computer: data folder and temporary folder (where the lock lives) of
+// its own, so that no run meets the real user's data or lock.
+class Sandbox
+{
+public:
+    Sandbox()
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
+    }
+
+    void set(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString dataFolder() const
+    {
+        return m_dir.filePath(QStringLiteral("data/")) + QFileInfo(getDataLocationDirectory()).fileName();
+    }
+    QString lockFolder() const { return m_dir.filePath(QStringLiteral("tmp/.Orvanta")); }
+    QString lockFile() const { return lockFolder() + QLatin1String("/orvanta_app.lock"); }
+
+    void start(QProcess& program, const QStringList& arguments = {}) const
+    {
+        program.setProcessEnvironment(m_environment);
+        program.start(QStringLiteral(OVT_LAUNCHER_PATH), arguments);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+};
+
+struct Outcome
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray errors;
+};
+
+Outcome runToEnd(const Sandbox& sandbox)
+{
+    QProcess program;
+    sandbox.start(program);
+    Outcome outcome;
+    outcome.finished = program.waitForFinished(runTimeout) && program.exitStatus() == QProcess::NormalExit;
+    outcome.exitCode = program.exitCode();
+    outcome.errors = program.readAllStandardError();
+    return outcome;
+}
+
+// True when every text occurs in `output`, each after the one before.
+bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing)
+{
+    qsizetype from = 0;
+    for (const QByteArray& text : texts) {
+        const qsizetype at = output.indexOf(text, from);
+        if (at < 0) {
+            *missing = text;
+            return false;
+        }
+        from = at + text.size();
+    }
+    return true;
+}
+
+// The one log file of a data folder that has seen one run.
+QByteArray onlyLog(const QString& dataFolder)
+{
+    const QFileInfoList logs = QDir(dataFolder + QLatin1String("/log")).entryInfoList({"*log.txt"}, QDir::Files);
+    return logs.size() == 1 ? readFile(logs.first().filePath()) : QByteArray();
+}
+
+} // namespace
+
+// Runs the program's start-up, event loop and quit as a process of its own, headless.
 class TestOrvanta : public QObject
 {
     Q_OBJECT
@@ -14,41 +102,110 @@ class TestOrvanta : public QObject
 private slots:
     void startsInOrder()
     {
-        QProcess program;
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(QStringLiteral(OVT_PROGRAM_PATH), {});
-        QVERIFY(program.waitForStarted());
-        QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("plugins dir:"), 20000);
-        program.kill();
-        program.waitForFinished();
-        output += program.readAll();
-
-        const QList<QByteArray> steps = {"ORVANTA VERSION ", "Running on", "localization found for",
-                                         "OVTCommon::init()", "plugins dir:"};
-        qsizetype last = -1;
-        for (const QByteArray& step : steps) {
-            const qsizetype at = output.indexOf(step);
-            QVERIFY2(at > last, step.constData());
-            last = at;
-        }
+        Sandbox sandbox;
+        const Outcome outcome = runToEnd(sandbox);
+        QVERIFY(outcome.finished);
+        QByteArray missing;
+        QVERIFY2(inOrder(outcome.errors, {"ORVANTA VERSION ", "Running on", "localization found for",
+                                          "OVTCommon::init()", "plugins dir:", loopRunning},
+                         &missing),
+                 missing.constData());
     }
 
     void uncreatableDataFolderEndsAtOnce()
     {
-        QTemporaryDir dir;
-        QFile blocker(dir.filePath(QStringLiteral("file")));
+        Sandbox sandbox;
+        QFile blocker(sandbox.path(QStringLiteral("file")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), blocker.fileName() + QStringLiteral("/data"));
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(OVT_PROGRAM_PATH), {});
-        QVERIFY(program.waitForFinished(20000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 255);
-        QVERIFY(program.readAllStandardError().contains("Unable to access application data directory: "));
+        sandbox.set(QStringLiteral("XDG_DATA_HOME"), blocker.fileName() + QStringLiteral("/data"));
+        const Outcome outcome = runToEnd(sandbox);
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.exitCode, 255);
+        QVERIFY(outcome.errors.contains("Unable to access application data directory: "));
+        QVERIFY(!outcome.errors.contains("ORVANTA VERSION "));
+        // No quit handler ran: the lock stays behind, naming a process that is gone.
+        QVERIFY(QFile::exists(sandbox.lockFile()));
+    }
+
+    void quitsInOrder()
+    {
+        Sandbox sandbox;
+        const Outcome first = runToEnd(sandbox);
+        QVERIFY(first.finished);
+        QCOMPARE(first.exitCode, 0);
+        QByteArray missing;
+        QVERIFY2(inOrder(first.errors, {"Initializing application data...", "ORVANTA VERSION ", loopRunning,
+                                        "OVTCommon::uninit()", "Closing log file", "Log file closed",
+                                        "uninitAllModules DONE"},
+                         &missing),
+                 missing.constData());
+        QVERIFY(!first.errors.contains("unloadPlugins DONE"));
+
+        QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
+        QVERIFY(!QFileInfo::exists(sandbox.lockFolder()));
+        const QStringList backups = QDir(sandbox.dataFolder() + QLatin1String("/backup"))
+                                        .entryList({QStringLiteral("*_ovt5.db")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+
+        // The log was open from the banner until the backup was made; what came before or after it went
+        // to the standard error stream only.
+        const QByteArray log = onlyLog(sandbox.dataFolder());
+        QVERIFY(log.contains("ORVANTA VERSION "));
+        QVERIFY(log.trimmed().split('\n').last().contains("Closing log file"));
+        for (const char* outside : {"Initializing application data...", "uninitAllModules DONE", "unloadPlugins DONE"})
+            QVERIFY2(!log.contains(outside), outside);
+
+        // A later start finds its data folder.
+        const Outcome later = runToEnd(sandbox);
+        QVERIFY(later.finished);
+        QCOMPARE(later.exitCode, 0);
+        QVERIFY(later.errors.contains("ORVANTA VERSION "));
+        QVERIFY(!later.errors.contains("Initializing application data..."));
+    }
+
+    // The system locale comes from the environment; a Japanese one is never translated.
+    void japaneseSystemLocale()
+    {
+        Sandbox sandbox;
+        sandbox.set(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        sandbox.set(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        const Outcome outcome = runToEnd(sandbox);
+        QVERIFY(outcome.finished);
+        QCOMPARE(outcome.exitCode, 0);
+        QByteArray missing;
+        QVERIFY2(inOrder(outcome.errors, {"Skipped Japanese localization \"ja_JP\"",
+                                          "No localization found for \"xx_XX\""},
+                         &missing),
+                 missing.constData());
+    }
+
+    // The same user is never kept out: a second start goes all the way through while the first runs,
+    // and its quit removes the lock although the first still runs.
+    void secondStartBySameUser()
+    {
+        Sandbox sandbox;
+        QProcess first;
+        sandbox.start(first, {QStringLiteral("--stay")});
+        QByteArray firstErrors;
+        QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains(loopRunning), runTimeout);
+        const QJsonObject held = QJsonDocument::fromJson(readFile(sandbox.lockFile())).object();
+        QCOMPARE(held.value(QStringLiteral("pid")).toInteger(), first.processId());
+
+        const Outcome second = runToEnd(sandbox);
+        const bool firstStillRuns = first.state() == QProcess::Running;
+        first.kill();
+        first.waitForFinished();
+        QVERIFY(second.finished);
+        QCOMPARE(second.exitCode, 0);
+        QByteArray missing;
+        QVERIFY2(inOrder(second.errors, {"ORVANTA VERSION ", "OVTCommon::init()", "plugins dir:", loopRunning,
+                                         "uninitAllModules DONE"},
+                         &missing),
+                 missing.constData());
+        QVERIFY(!second.errors.contains("Refused"));
+        QVERIFY(firstStillRuns);
+        QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
     }
 };
 

@@ -1,0 +1,56 @@
+#include "shell/programrun.h"
+
+#include "archive/ovt_storage.h"
+#include "archive/pictureprovider.h"
+#include "shell/bundlelayout.h"
+#include "shell/instancelock.h"
+#include "shell/ovtinit.h"
+#include "shell/pluginmanager.h"
+#include "shell/singleinstancemanager.h"
+
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlDebuggingEnabler>
+#include <QSplashScreen>
+#include <QTranslator>
+
+int runOrvanta(QApplication& app, const InstanceLock& lock)
+{
+    if (SingleInstanceManager::checkIfAlreadyRunning(lock))
+        return 0;
+    OVTInit::applyPalette();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [lock] { SingleInstanceManager::cleanUp(lock); });
+    OVTInit::selectGraphics();
+    OVTInit::enterApplicationFolder();
+#ifndef NDEBUG
+    // The debugging services listen on a port once asked on the command line: development builds only.
+    QQmlDebuggingEnabler::enableDebugging(true);
+#endif
+    auto* init = new OVTInit(&app);
+    if (!OVTInit::prepareDataFolder())
+        return -1;
+    storage::initLog();
+    OVTInit::logBanner();
+    OVTInit::applyLookAndFeel();
+    QTranslator translator;
+    const QString language = OVTInit::installTranslator(translator);
+
+    auto* engine = new QQmlApplicationEngine;
+    QQmlContext* context = engine->rootContext();
+    OVTInit::publishManual(context, language, BundleLayout::resourcesFolder());
+    OVTInit::initStrings(&app, context);
+    OVTInit::initServices(&app, context);
+    QSplashScreen* splash = OVTInit::showSplash();
+    engine->addImageProvider(QStringLiteral("provider"), PictureProvider::pictureProvider());
+    init->initAllModules(context, engine);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, init, &OVTInit::uninitAllModules);
+
+    auto* plugins = new PluginManager(context);
+    engine->addImageProvider(QStringLiteral("plugins"), plugins);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, plugins, &PluginManager::unloadPlugins);
+
+    engine->load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
+    splash->finish(nullptr);
+    return QApplication::exec();
+}
