@@ -93,6 +93,68 @@ private slots:
         QCOMPARE(q.value(0).toString(), testPluginUuid);
     }
 
+    // What the archive holds before the start, and what the plugins table holds after it. A failed
+    // registration leaves the plug-in listed, but not said to be loaded.
+    void registration_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("registered");
+
+        const QString other = QStringLiteral("{00000000-0000-4000-8000-000000000002}");
+        const QString ours = testPluginUuid + QLatin1String("|Test_Vantor|1.0.0");
+        QTest::newRow("first start") << QStringList() << QStringList() << QStringList{ours} << QString() << true;
+        QTest::newRow("version and name changed")
+            << QStringList{"INSERT INTO plugins (uuid, name, version) VALUES ('" + testPluginUuid + "', 'OLD', '0.9')"}
+            << QStringList() << QStringList{testPluginUuid + "|OLD|0.9"} << QString() << true;
+        QTest::newRow("another plug-in's row")
+            << QStringList{"INSERT INTO plugins (uuid, name, version) VALUES ('" + other + "', 'OTHER', '2')"}
+            << QStringList() << QStringList{other + "|OTHER|2", ours} << QString() << true;
+        QTest::newRow("select fails") << QStringList{"ALTER TABLE plugins RENAME TO plugins_kept"}
+                                      << QStringList{"ALTER TABLE plugins_kept RENAME TO plugins"} << QStringList()
+                                      << "loadPlugin (SELECT)" << false;
+        QTest::newRow("insert fails")
+            << QStringList{"CREATE TRIGGER refuse BEFORE INSERT ON plugins BEGIN SELECT RAISE(ABORT, 'no'); END"}
+            << QStringList{"DROP TRIGGER refuse"} << QStringList() << "loadPlugin (INSERT)" << false;
+    }
+
+    void registration()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, logged);
+        QFETCH(bool, registered);
+
+        QVERIFY(ovt::test::execSql(QStringLiteral("DELETE FROM plugins")));
+        for (const QString& statement : before)
+            QVERIFY(ovt::test::execSql(statement));
+        int listed = 0;
+        QStringList messages;
+        {
+            ovt::test::MessageCatcher log;
+            QQmlEngine engine;
+            PluginManager manager(engine.rootContext(), m_folder.path());
+            listed = manager.plugins().size();
+            messages = log.messages();
+        }
+        for (const QString& statement : after)
+            QVERIFY(ovt::test::execSql(statement));
+
+        QCOMPARE(listed, 2);
+        QCOMPARE(messages.contains(QStringLiteral("loaded plugin:libOVT_A.so")), registered);
+        if (!logged.isEmpty())
+            QVERIFY(!messages.filter(logged).isEmpty());
+        QSqlQuery q(*storage::db());
+        QVERIFY(q.exec(QStringLiteral("SELECT uuid, name, version FROM plugins ORDER BY uuid")));
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString();
+        QCOMPARE(found, rows);
+    }
+
     void missingFolderLoadsNothing()
     {
         QQmlEngine engine;
