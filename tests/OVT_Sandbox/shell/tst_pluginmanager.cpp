@@ -1,7 +1,10 @@
 #include "ovt_testmain.h"
 #include "ovt_testsupport.h"
 
+#include "archive/institute.h"
 #include "archive/ovt_storage.h"
+#include "archive/patient.h"
+#include "archive/user.h"
 #include "services/stringsmanager.h"
 #include "shell/pluginmanager.h"
 #include "study/ovtplugininterface.h"
@@ -248,17 +251,50 @@ private slots:
         QVERIFY(!found.value<OVTPluginInterface*>());
     }
 
+    void findsThePluginOfAnExportedStudy_data()
+    {
+        QTest::addColumn<int>("recordVersion");
+        QTest::addColumn<quint32>("magic");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("current record") << 0 << StudyEntity::classMagic << true;
+        // The first version has no id_ovt before the plug-in's uuid.
+        QTest::newRow("first version") << 1 << StudyEntity::classMagic << true;
+        QTest::newRow("another class") << 1 << quint32(0x12345678) << false;
+    }
+
     void findsThePluginOfAnExportedStudy()
     {
+        QFETCH(int, recordVersion);
+        QFETCH(quint32, magic);
+        QFETCH(bool, found);
         QTemporaryDir exported;
-        StudyEntity study;
-        study.setPluginUUID(testPluginUuid);
-        QVERIFY(OVTModel::exportObject(QDir(exported.path()).filePath(QStringLiteral("study")), &study));
+        const QString record = QDir(exported.path()).filePath(QStringLiteral("study"));
+        if (recordVersion == 0) {
+            StudyEntity study;
+            study.setPluginUUID(testPluginUuid);
+            QVERIFY(OVTModel::exportObject(record, &study));
+        } else {
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream stream(&file);
+            stream << magic << quint32(recordVersion);
+            const QVariantList values{QString(), 7, 7, QDateTime(QDate(2013, 1, 2), QTime(3, 4), Qt::UTC),
+                                      testPluginUuid, QStringLiteral("Other"), QStringLiteral("clip.mp4"), 1, 1, 1};
+            for (const QVariant& value : values)
+                stream << value;
+            Patient patient;
+            User operatorRecord;
+            Institute institute;
+            QVERIFY(OVTModel::exportObject(stream, &patient));
+            QVERIFY(OVTModel::exportObject(stream, &operatorRecord));
+            QVERIFY(OVTModel::exportObject(stream, &institute));
+        }
         QQmlEngine engine;
         PluginManager manager(engine.rootContext(), m_folder.path());
-        const QVariant found = manager.pluginForStudyImport(QUrl::fromLocalFile(exported.path()));
-        QCOMPARE(found.value<OVTPluginInterface*>(), manager.getPlugin(testPluginUuid));
-        QVERIFY(found.value<OVTPluginInterface*>());
+        auto* plugin = manager.pluginForStudyImport(QUrl::fromLocalFile(exported.path())).value<OVTPluginInterface*>();
+        QCOMPARE(plugin != nullptr, found);
+        if (found)
+            QCOMPARE(plugin, manager.getPlugin(testPluginUuid));
     }
 
 private:
