@@ -8,8 +8,8 @@ class QQmlContext;
 class QSplashScreen;
 class QTranslator;
 
-// The program's start-up steps, each in its own call so that main() shows their order, and the quit
-// steps of the common services. Keeps the QML engine until quit.
+// The program's start-up steps, each in its own call so that runOrvanta() shows their order, and the
+// quit steps of the common services. Keeps the QML engine until quit.
 class OVTInit : public QObject
 {
     Q_OBJECT
@@ -23,10 +23,9 @@ public:
     static bool prepareDataFolder();
     static void logBanner();
     static void applyLookAndFeel();
-    // Loads the translation of `localeName` (the system's by default) from "<prefix><name>.qm",
-    // falling back to the language, and installs the translator in any case. Returns the language the
-    // manual is looked up in.
-    static QString installTranslator(QTranslator& translator, const QString& localeName = systemLocaleName(),
+    // Loads the translation of `systemLocale` from "<prefix><locale name>.qm", falling back to the
+    // language, and installs the translator in any case. Returns the language the manual is looked up in.
+    static QString installTranslator(QTranslator& translator, const QString& systemLocale = systemLocaleName(),
                                      const QString& prefix = translationPrefix());
     static QString systemLocaleName();
     // "<resources>/languages/ovt_".
