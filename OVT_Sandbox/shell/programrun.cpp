@@ -23,10 +23,7 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [lock] { SingleInstanceManager::cleanUp(lock); });
     OVTInit::selectGraphics();
     OVTInit::enterApplicationFolder();
-#ifndef NDEBUG
-    // The debugging services listen on a port once asked on the command line: development builds only.
     QQmlDebuggingEnabler::enableDebugging(true);
-#endif
     auto* init = new OVTInit(&app);
     if (!OVTInit::prepareDataFolder())
         return -1;
