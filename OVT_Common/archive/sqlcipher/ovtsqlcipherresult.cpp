@@ -2,6 +2,7 @@
 
 #include "archive/ovt_secretvalue.h"
 #include "ovtsqlcipherdriver.h"
+#include "ovtsqlcipherrow.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -65,11 +66,13 @@ void OVTSqlCipherResult::finalize()
     m_prepared = false;
     clearRows();
     m_record.clear();
+    m_nullTypes.clear();
 }
 
 void OVTSqlCipherResult::clearRows()
 {
-    m_rows.clear();
+    m_rowData.clear();
+    m_rowStarts.clear();
     m_firstRow = 0;
     m_done = true;
 }
@@ -114,6 +117,7 @@ bool OVTSqlCipherResult::prepare(const QString& query)
                         fieldType(sqlite3_column_decltype(m_stmt, c)),
                         QString::fromUtf8(sqlite3_column_table_name(m_stmt, c)));
         m_record.append(field);
+        m_nullTypes.append(field.metaType());
     }
     return true;
 }
@@ -180,62 +184,13 @@ bool OVTSqlCipherResult::bindAll()
     return true;
 }
 
-QVariant OVTSqlCipherResult::columnValue(int column) const
-{
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(m_stmt, column);
-        if (numericalPrecisionPolicy() == QSql::LowPrecisionInt32)
-            return QVariant(int(v));
-        return QVariant(qlonglong(v));
-    }
-    case SQLITE_FLOAT: {
-        const double v = sqlite3_column_double(m_stmt, column);
-        switch (numericalPrecisionPolicy()) {
-        case QSql::LowPrecisionInt32:
-            return QVariant(int(v));
-        case QSql::LowPrecisionInt64:
-            return QVariant(qlonglong(v));
-        default:
-            return QVariant(v);
-        }
-    }
-    case SQLITE_BLOB: {
-        const void* data = sqlite3_column_blob(m_stmt, column);
-        const int bytes = sqlite3_column_bytes(m_stmt, column);
-        return QVariant(QByteArray(static_cast<const char*>(data), bytes));
-    }
-    case SQLITE_NULL:
-        return QVariant(m_record.field(column).metaType());
-    default: {
-        const void* text = sqlite3_column_text16(m_stmt, column);
-        const int bytes = sqlite3_column_bytes16(m_stmt, column);
-        return QVariant(QString(static_cast<const QChar*>(text), bytes / int(sizeof(QChar))));
-    }
-    }
-}
-
-QVariantList OVTSqlCipherResult::currentRow() const
-{
-    const int columns = sqlite3_column_count(m_stmt);
-    QVariantList row;
-    row.reserve(columns);
-    for (int c = 0; c < columns; ++c)
-        row.append(columnValue(c));
-    return row;
-}
-
 bool OVTSqlCipherResult::stepRow()
 {
     if (m_done || !m_stmt)
         return false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        m_rows.append(currentRow());
-        if (isForwardOnly() && m_rows.size() > 1) {
-            m_rows.removeFirst();
-            ++m_firstRow;
-        }
+        keepCurrentRow();
         return true;
     }
     m_done = true;
@@ -270,7 +225,7 @@ bool OVTSqlCipherResult::exec()
     m_done = false;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
-        m_rows.append(currentRow());
+        keepCurrentRow();
     } else if (rc == SQLITE_DONE) {
         m_done = true;
         sqlite3_reset(m_stmt);
@@ -294,26 +249,53 @@ bool OVTSqlCipherResult::reset(const QString& query)
     return exec();
 }
 
+void OVTSqlCipherResult::keepCurrentRow()
+{
+    if (isForwardOnly() && !m_rowStarts.isEmpty()) {
+        m_rowData.resize(0);
+        m_rowStarts.resize(0);
+        ++m_firstRow;
+    }
+    m_rowStarts.append(m_rowData.size());
+    ovtsqlcipherrow::capture(m_stmt, m_rowData);
+}
+
+qsizetype OVTSqlCipherResult::keptRows() const
+{
+    return m_rowStarts.size();
+}
+
+QByteArrayView OVTSqlCipherResult::currentRow() const
+{
+    const qsizetype row = at() - m_firstRow;
+    if (row < 0 || row >= keptRows())
+        return {};
+    const qsizetype start = m_rowStarts.at(row);
+    const qsizetype end = row + 1 < keptRows() ? m_rowStarts.at(row + 1) : m_rowData.size();
+    return QByteArrayView(m_rowData.constData() + start, end - start);
+}
+
 QVariant OVTSqlCipherResult::data(int field)
 {
-    const int row = at() - m_firstRow;
-    if (row < 0 || row >= m_rows.size() || field < 0 || field >= m_rows.at(row).size())
+    const QByteArrayView row = currentRow();
+    if (row.isNull() || field < 0 || field >= m_nullTypes.size())
         return QVariant();
-    return m_rows.at(row).at(field);
+    return ovtsqlcipherrow::value(row, field, m_nullTypes.at(field), numericalPrecisionPolicy());
 }
 
 bool OVTSqlCipherResult::isNull(int field)
 {
-    return data(field).isNull();
+    const QByteArrayView row = currentRow();
+    return row.isNull() || ovtsqlcipherrow::isNull(row, field);
 }
 
 bool OVTSqlCipherResult::fetch(int index)
 {
     if (index < m_firstRow)
         return false;
-    while (m_firstRow + m_rows.size() <= index && stepRow()) {
+    while (m_firstRow + keptRows() <= index && stepRow()) {
     }
-    if (index < m_firstRow + m_rows.size()) {
+    if (index < m_firstRow + keptRows()) {
         setAt(index);
         return true;
     }
@@ -329,9 +311,9 @@ bool OVTSqlCipherResult::fetchLast()
 {
     while (stepRow()) {
     }
-    if (m_rows.isEmpty())
+    if (keptRows() == 0)
         return false;
-    setAt(m_firstRow + int(m_rows.size()) - 1);
+    setAt(m_firstRow + int(keptRows()) - 1);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QPointer>
 #include <QSqlRecord>
@@ -10,8 +12,8 @@ struct sqlite3;
 struct sqlite3_stmt;
 class OVTSqlCipherDriver;
 
-// One statement of an OVTSqlCipherDriver connection. Rows are stepped on demand and kept, so that
-// a query can also move backwards.
+// One statement of an OVTSqlCipherDriver connection. Rows are stepped on demand and kept in their
+// compact form, so that a query can also move backwards.
 class OVTSqlCipherResult : public QSqlResult
 {
 public:
@@ -43,8 +45,10 @@ private:
     bool bindAll();
     bool stepRow();
     void clearRows();
-    QVariant columnValue(int column) const;
-    QVariantList currentRow() const;
+    void keepCurrentRow();
+    qsizetype keptRows() const;
+    // The row at at(); a null view when it is not kept.
+    QByteArrayView currentRow() const;
     void setError(const QString& text, int type);
 
     // A list model may keep its last statement after the archive connection is gone.
@@ -52,8 +56,10 @@ private:
     sqlite3_stmt* m_stmt = nullptr;
     bool m_prepared = false;
     QSqlRecord m_record;
-    QList<QVariantList> m_rows;
-    int m_firstRow = 0;     // row index of m_rows.first(); forward-only queries keep one row
+    QList<QMetaType> m_nullTypes; // per column, the type a NULL value carries
+    QByteArray m_rowData;         // the kept rows one after the other, see ovtsqlcipherrow
+    QList<qsizetype> m_rowStarts; // where each kept row starts in m_rowData
+    int m_firstRow = 0;           // row index of the first kept row; forward-only queries keep one row
     bool m_done = true;     // the statement has no more rows to step
     int m_rowsAffected = -1;
     qint64 m_lastInsertId = 0;

@@ -122,6 +122,49 @@ private slots:
         QCOMPARE(model.columnCount(), 2);
     }
 
+    // Rows are kept in a compact form and turned into values when read: every kind of value must come
+    // back as it went in, in whichever order the rows are visited.
+    void keptRowsReadBackInAnyOrder()
+    {
+        QSqlQuery q(m_db);
+        QVERIFY(q.exec("CREATE TABLE kinds (n INTEGER, r REAL, s VARCHAR, b BLOB)"));
+        const QByteArray blob("\x00\x01\x00", 3);
+        QVERIFY(q.exec("INSERT INTO kinds VALUES (-9007199254740993, -0.5, 'è\u20ac', X'000100'), "
+                       "(NULL, NULL, '', X''), (0, 1e300, NULL, NULL), (7, 2.75, 'a longer text of its own', NULL)"));
+        QVERIFY(q.exec("SELECT n, r, s, b FROM kinds"));
+        QVERIFY(q.last());
+        QCOMPARE(q.at(), 3);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("a longer text of its own"));
+        QVERIFY(q.seek(0));
+        QCOMPARE(q.value(0).toLongLong(), Q_INT64_C(-9007199254740993));
+        QCOMPARE(q.value(1).toDouble(), -0.5);
+        QCOMPARE(q.value(2).toString(), QString::fromUtf8("è\u20ac"));
+        QCOMPARE(q.value(3).toByteArray(), blob);
+        QVERIFY(q.seek(2));
+        QCOMPARE(q.value(1).toDouble(), 1e300);
+        QVERIFY(q.isNull(2));
+        QVERIFY(!q.isNull(0));
+        QVERIFY(q.seek(1));
+        // NULL keeps its column's declared type; an empty text or blob is not NULL.
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(q.isNull(c));
+            QVERIFY(q.value(c).isNull());
+        }
+        QCOMPARE(q.value(0).metaType(), QMetaType::fromType<qlonglong>());
+        QCOMPARE(q.value(1).metaType(), QMetaType::fromType<double>());
+        QVERIFY(!q.isNull(2));
+        QCOMPARE(q.value(2).toString(), QString(""));
+        QVERIFY(!q.isNull(3));
+        QVERIFY(!q.value(4).isValid());
+
+        QSqlQuery low(m_db);
+        low.setNumericalPrecisionPolicy(QSql::LowPrecisionInt32);
+        QVERIFY(low.exec("SELECT n, r FROM kinds WHERE n = 7"));
+        QVERIFY(low.next());
+        QCOMPARE(low.value(0).metaType(), QMetaType::fromType<int>());
+        QCOMPARE(low.value(1), QVariant(2));
+    }
+
     void transactions()
     {
         QSqlQuery count(m_db);
