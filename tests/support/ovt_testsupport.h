@@ -32,6 +32,8 @@ private:
 };
 
 QByteArray readFile(const QString& path);
+// Writes `bytes` as the whole file at `path`, making missing folders; false when any of it fails.
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace ovt::test
 

@@ -40,14 +40,6 @@ QString dataFile(const QString& name)
     return getDataLocationDirectory() + u'/' + name;
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 QByteArray garbage()
 {
     return QByteArray(8192, '\x5a');
@@ -251,7 +243,7 @@ private slots:
 
     void emptyFileIsNewArchive()
     {
-        writeBytes(storage::databasePath(), QByteArray());
+        QVERIFY(writeFile(storage::databasePath(), QByteArray()));
         QVERIFY(storage::initDirectories());
         QVERIFY(storage::initDatabase());
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
@@ -374,12 +366,12 @@ private slots:
     void damagedArchiveRecoversFromNewestSoundBackup()
     {
         QVERIFY(storage::initDirectories());
-        writeBytes(storage::databasePath(), garbage());
+        QVERIFY(writeFile(storage::databasePath(), garbage()));
         const QDateTime now = QDateTime::currentDateTime();
         const QString newest = storage::backupDir().filePath(backupName(now.addDays(-1)));
         const QString second = storage::backupDir().filePath(backupName(now.addDays(-2)));
         const QString third = storage::backupDir().filePath(backupName(now.addDays(-3)));
-        writeBytes(newest, garbage());
+        QVERIFY(writeFile(newest, garbage()));
         QVERIFY(writeArchive(second, 500, false));
         QVERIFY(writeArchive(third, 501));
         const QByteArray secondBytes = readFile(second);
@@ -402,9 +394,9 @@ private slots:
     void emptyBackupIsNotSound()
     {
         QVERIFY(storage::initDirectories());
-        writeBytes(storage::databasePath(), garbage());
+        QVERIFY(writeFile(storage::databasePath(), garbage()));
         const QDateTime now = QDateTime::currentDateTime();
-        writeBytes(storage::backupDir().filePath(backupName(now.addDays(-1))), QByteArray());
+        QVERIFY(writeFile(storage::backupDir().filePath(backupName(now.addDays(-1))), QByteArray()));
         QVERIFY(writeArchive(storage::backupDir().filePath(backupName(now.addDays(-2))), 501));
         QVERIFY(storage::initDatabase());
         QCOMPARE(scalar("SELECT count(*) FROM tags").toInt(), 6);
@@ -413,8 +405,8 @@ private slots:
     void damagedArchiveWithoutBackupEnds()
     {
         QVERIFY(storage::initDirectories());
-        writeBytes(storage::databasePath(), garbage());
-        writeBytes(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1))), garbage());
+        QVERIFY(writeFile(storage::databasePath(), garbage()));
+        QVERIFY(writeFile(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1))), garbage()));
         const ProbeRun run = runProbe(QStringLiteral("init"));
         QCOMPARE(run.status, QProcess::CrashExit);
         QVERIFY2(run.err.contains("F-> DB was corrupted and no valid backup could be found"), qPrintable(run.err));

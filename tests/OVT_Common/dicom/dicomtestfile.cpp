@@ -187,10 +187,4 @@ QByteArray filled(int width, int height, unsigned char a, unsigned char b, unsig
     return data;
 }
 
-bool writeBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 } // namespace ovt::test

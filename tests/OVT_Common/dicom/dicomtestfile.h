@@ -68,7 +68,4 @@ inline int valueOfFrame(int frame) { return 10 + 20 * (frame % 12); }
 // One frame of a single colour.
 QByteArray filled(int width, int height, unsigned char a, unsigned char b, unsigned char c);
 
-// Writes `data` to `path`; false when it cannot.
-bool writeBytes(const QString& path, const QByteArray& data);
-
 } // namespace ovt::test

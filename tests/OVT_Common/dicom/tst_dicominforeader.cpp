@@ -279,10 +279,10 @@ private slots:
         QString path;
         if (kind == "text") {
             path = m_dir.filePath("text.dcm");
-            QVERIFY(writeBytes(path, QByteArray(300, 'a')));
+            QVERIFY(writeFile(path, QByteArray(300, 'a')));
         } else if (kind == "header") {
             path = write(patient());
-            QVERIFY(writeBytes(path, readFile(path).left(150)));
+            QVERIFY(writeFile(path, readFile(path).left(150)));
         }
         MessageCatcher catcher;
         const QVariantMap map = read(path);

@@ -116,7 +116,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QString, message);
         const QString path = nextPath();
-        QVERIFY(writeBytes(path, content));
+        QVERIFY(writeFile(path, content));
         MessageCatcher catcher;
         QCOMPARE(QDicomDecoder::isValidDicomFile(path), valid);
         if (!message.isEmpty())
@@ -362,11 +362,11 @@ private slots:
         if (kind == "empty path") {
             path.clear();
         } else if (kind == "not dicom") {
-            QVERIFY(writeBytes(path, QByteArray(4096, 'x')));
+            QVERIFY(writeFile(path, QByteArray(4096, 'x')));
         } else if (kind == "header only" || kind == "truncated") {
             QVERIFY(file.save(path));
             const QByteArray all = readFile(path);
-            QVERIFY(writeBytes(path, all.left(kind == "header only" ? 140 : all.size() - W * H)));
+            QVERIFY(writeFile(path, all.left(kind == "header only" ? 140 : all.size() - W * H)));
         } else if (kind == "frames > data") {
             file.set(DCM_NumberOfFrames, "4");
         } else if (kind == "frames huge") {

@@ -21,13 +21,6 @@ QString dataFile(const QString& name)
     return getDataLocationDirectory() + u'/' + name;
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 } // namespace
 
 class TestObjectIO : public QObject
@@ -120,7 +113,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QVariantMap, expected);
         const QString path = dataFile("damaged.cfg");
-        writeBytes(path, bytes);
+        QVERIFY(writeFile(path, bytes));
 
         QVariantMap map{{"stale", 1}};
         QVERIFY(storage::ObjectIO::importObject(map, path));
@@ -137,7 +130,7 @@ private slots:
     void replacesWholeFile()
     {
         const QString path = dataFile("replace.cfg");
-        writeBytes(path, QByteArray(64, 'x'));
+        QVERIFY(writeFile(path, QByteArray(64, 'x')));
         QVERIFY(storage::ObjectIO::exportObject({{"a", true}}, path));
         QCOMPARE(readFile(path), hex("00000001  00000002 0061  00000001 00 01"));
     }

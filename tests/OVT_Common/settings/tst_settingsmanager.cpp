@@ -13,13 +13,6 @@ using namespace ovt::test;
 
 namespace {
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(text);
-}
-
 const char* const onByDefault[] = {"CHECK_DATABASE_VERSION", "DOPPLER_PEAKS", "ENABLE_ACCESSIBILITY",
                                    "USE_CUSTOM_TAGS"};
 
@@ -92,7 +85,7 @@ private slots:
         QFETCH(QByteArray, json);
         QFETCH(QVariantMap, expected);
         QFETCH(QString, message);
-        writeText(SettingsManager::configFilePath(), json);
+        QVERIFY(writeFile(SettingsManager::configFilePath(), json));
 
         MessageCatcher catcher;
         SettingsManager::init(this, nullptr);
@@ -103,7 +96,7 @@ private slots:
 
     void equalValueIsNoUpdate()
     {
-        writeText(SettingsManager::configFilePath(), R"({"DOPPLER_PEAKS": true})");
+        QVERIFY(writeFile(SettingsManager::configFilePath(), R"({"DOPPLER_PEAKS": true})"));
         MessageCatcher catcher;
         SettingsManager::init(this, nullptr);
         QVERIFY(!catcher.contains(QStringLiteral("Updating config setting:")));
@@ -182,7 +175,7 @@ private slots:
 
     void damagedGeneralFileIsCompleted()
     {
-        writeText(SettingsManager::generalSettingsPath(), "\x00\x00\x00\x05garbage");
+        QVERIFY(writeFile(SettingsManager::generalSettingsPath(), "\x00\x00\x00\x05garbage"));
         SettingsManager::init(this, nullptr);
         QCOMPARE(settingsManager()->getGeneralSettings(), SettingsManager::defaultGeneralSettings());
     }

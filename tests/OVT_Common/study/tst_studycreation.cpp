@@ -91,7 +91,7 @@ class TestStudyCreation : public QObject
 
     QString garbage(const QString& name)
     {
-        return writeBytes(media(name), QByteArray(512, 'x')) ? media(name) : QString();
+        return writeFile(media(name), QByteArray(512, 'x')) ? media(name) : QString();
     }
 
     // Runs a creation to its end; the result of studyCreateComplete, or -1 when it was refused.

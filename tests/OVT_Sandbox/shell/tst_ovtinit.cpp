@@ -20,14 +20,6 @@ using namespace ovt::test;
 
 namespace {
 
-void writeText(const QString& path, const QByteArray& text)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(text), text.size());
-}
-
 } // namespace
 
 // The start-up steps that depend on what the installation and the data folder hold.
@@ -117,7 +109,7 @@ private slots:
         QFETCH(QString, published);
         QTemporaryDir resources;
         for (const QString& manual : manuals)
-            writeText(resources.filePath(QStringLiteral("manual/%1/index.html").arg(manual)), "<html/>");
+            QVERIFY(writeFile(resources.filePath(QStringLiteral("manual/%1/index.html").arg(manual)), "<html/>"));
 
         QQmlEngine engine;
         OVTInit::publishManual(engine.rootContext(), language, resources.path());
@@ -140,7 +132,7 @@ private slots:
         QFETCH(QString, picture);
         removeDataFolder();
         if (!config.isEmpty())
-            writeText(SettingsManager::configFilePath(), config);
+            QVERIFY(writeFile(SettingsManager::configFilePath(), config));
         SettingsManager::init(this, nullptr);
         const QString chosen = OVTInit::splashPicture();
         QSplashScreen* screen = OVTInit::showSplash();

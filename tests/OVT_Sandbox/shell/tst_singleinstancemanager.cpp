@@ -47,13 +47,6 @@ QByteArray lockText(const QString& user, qint64 pid)
     return QJsonDocument(QJsonObject{{"user", user}, {"pid", pid}}).toJson();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QFile::Permissions rwAll()
 {
     return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
@@ -124,7 +117,7 @@ private slots:
         const QString path = guard.filePath();
         QCOMPARE(path, lockPath());
         if (!content.isEmpty())
-            writeBytes(path, content);
+            QVERIFY(writeFile(path, content));
 
         MessageCatcher catcher;
         const std::optional<QString> other = guard.otherUser();
@@ -150,7 +143,7 @@ private slots:
     void rewriteKeepsMode()
     {
         QVERIFY(QDir().mkpath(m_folder));
-        writeBytes(lockPath(), lockText("someone with a much longer name than bob", 123456789) + QByteArray(200, ' '));
+        QVERIFY(writeFile(lockPath(), lockText("someone with a much longer name than bob", 123456789) + QByteArray(200, ' ')));
         const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
         QVERIFY(QFile::setPermissions(lockPath(), ownerOnly));
 
@@ -174,7 +167,7 @@ private slots:
         QFETCH(QString, logged);
         QVERIFY(QDir().mkpath(m_folder));
         const QString target = m_folder + QLatin1String("/../precious.txt");
-        writeBytes(target, lockText("alice", holderPid));
+        QVERIFY(writeFile(target, lockText("alice", holderPid)));
         if (symbolic)
             QVERIFY(QFile::link(target, lockPath()));
         else
@@ -231,7 +224,7 @@ private slots:
         if (::geteuid() == 0)
             QSKIP("File modes do not bind the superuser");
         QVERIFY(QDir().mkpath(m_folder));
-        writeBytes(lockPath(), lockText("alice", holderPid));
+        QVERIFY(writeFile(lockPath(), lockText("alice", holderPid)));
         QVERIFY(QFile::setPermissions(lockPath(), QFile::Permissions()));
         MessageCatcher catcher;
         QVERIFY(!lock(ProcessInfo{true, 1001, program}).otherUser());
@@ -248,7 +241,7 @@ private slots:
 
         // A folder that holds other files stays.
         QVERIFY(guard.write());
-        writeBytes(m_folder + QLatin1String("/other"), "x");
+        QVERIFY(writeFile(m_folder + QLatin1String("/other"), "x"));
         guard.remove();
         QVERIFY(!QFile::exists(lockPath()));
         QVERIFY(QFile::exists(m_folder + QLatin1String("/other")));
@@ -335,7 +328,7 @@ private slots:
         QCOMPARE(InstanceLock::lookupProcess(pid).uid, qint64(65534));
 
         QVERIFY(QDir().mkpath(m_folder));
-        writeBytes(lockPath(), lockText("nobody", pid));
+        QVERIFY(writeFile(lockPath(), lockText("nobody", pid)));
         const InstanceLock guard(m_folder, QStringLiteral("root"), QCoreApplication::applicationPid(),
                                  &InstanceLock::lookupProcess);
         QCOMPARE(guard.otherUser(), std::optional<QString>(QStringLiteral("nobody")));
@@ -349,7 +342,7 @@ private slots:
     {
         const InstanceLock guard = lock(ProcessInfo{true, 1001, program});
         QVERIFY(QDir().mkpath(m_folder));
-        writeBytes(lockPath(), lockText("alice", holderPid));
+        QVERIFY(writeFile(lockPath(), lockText("alice", holderPid)));
 
         QString title;
         QString text;
@@ -385,7 +378,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(ProcessInfo, holder);
         QVERIFY(QDir().mkpath(m_folder));
-        writeBytes(lockPath(), lockText(user, holderPid));
+        QVERIFY(writeFile(lockPath(), lockText(user, holderPid)));
         QVERIFY(!SingleInstanceManager::checkIfAlreadyRunning(lock(holder)));
         QCOMPARE(QJsonDocument::fromJson(readFile(lockPath())).object(), (QJsonObject{{"user", "bob"}, {"pid", selfPid}}));
     }
