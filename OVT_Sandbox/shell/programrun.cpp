@@ -23,7 +23,10 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [lock] { SingleInstanceManager::cleanUp(lock); });
     OVTInit::selectGraphics();
     OVTInit::enterApplicationFolder();
+#ifndef NDEBUG
+    // The debugging service takes any peer on its port: development builds only.
     QQmlDebuggingEnabler::enableDebugging(true);
+#endif
     auto* init = new OVTInit(&app);
     if (!OVTInit::prepareDataFolder())
         return -1;
