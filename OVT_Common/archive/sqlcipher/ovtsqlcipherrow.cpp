@@ -1,6 +1,7 @@
 #include "ovtsqlcipherrow.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <cstring>
 
@@ -43,32 +44,59 @@ const char* find(QByteArrayView row, int column)
 
 void capture(sqlite3_stmt* stmt, QByteArray& row)
 {
-    // One pass, each column asked once: every call into SQLite takes the connection's mutex.
+    // Each column is asked once (every call into SQLite costs), then the row is written in one go.
+    struct Column
+    {
+        int type;
+        qint64 number; // integer value, or the bits of a float
+        const void* bytes;
+        qint32 length;
+    };
     const int columns = sqlite3_column_count(stmt);
+    QVarLengthArray<Column, 32> values(columns);
+    qsizetype size = 0;
     for (int c = 0; c < columns; ++c) {
-        const int type = sqlite3_column_type(stmt, c);
-        row.append(char(type));
-        switch (type) {
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(stmt, c);
-            row.append(reinterpret_cast<const char*>(&v), 8);
+        Column& v = values[c];
+        v.type = sqlite3_column_type(stmt, c);
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            v.number = sqlite3_column_int64(stmt, c);
+            size += 1 + 8;
             break;
-        }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(stmt, c);
-            row.append(reinterpret_cast<const char*>(&v), 8);
+            const double d = sqlite3_column_double(stmt, c);
+            std::memcpy(&v.number, &d, 8);
+            size += 1 + 8;
             break;
         }
+        case SQLITE_NULL: size += 1; break;
+        default:
+            v.bytes = v.type == SQLITE_BLOB ? sqlite3_column_blob(stmt, c)
+                                            : static_cast<const void*>(sqlite3_column_text(stmt, c));
+            v.length = sqlite3_column_bytes(stmt, c);
+            size += 1 + 4 + v.length;
+            break;
+        }
+    }
+    const qsizetype start = row.size();
+    row.resize(start + size);
+    char* at = row.data() + start;
+    for (const Column& v : values) {
+        *at++ = char(v.type);
+        switch (v.type) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            std::memcpy(at, &v.number, 8);
+            at += 8;
+            break;
         case SQLITE_NULL: break;
-        default: {
-            const void* bytes = type == SQLITE_BLOB ? sqlite3_column_blob(stmt, c)
-                                                    : static_cast<const void*>(sqlite3_column_text(stmt, c));
-            const qint32 length = sqlite3_column_bytes(stmt, c);
-            row.append(reinterpret_cast<const char*>(&length), 4);
-            if (length > 0)
-                row.append(static_cast<const char*>(bytes), length);
+        default:
+            std::memcpy(at, &v.length, 4);
+            at += 4;
+            if (v.length > 0)
+                std::memcpy(at, v.bytes, size_t(v.length));
+            at += v.length;
             break;
-        }
         }
     }
 }
