@@ -39,3 +39,24 @@ function(ovt_add_benchmark name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OVT_BENCHMARK_SHORT=1"
                                           LABELS benchmark TIMEOUT 600)
 endfunction()
+
+# ovt_add_sanitized_test(NAME SOURCES ... [LIBS ...])
+# Code that reads outside data or indexes into frames runs a second time under AddressSanitizer and UBSan:
+# SOURCES (the test and the code under test) are compiled with the sanitizers, LIBS linked as usual.
+# Label "sanitizer". Nothing is added when the whole build is sanitized already.
+function(ovt_add_sanitized_test name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(OVT_SANITIZE)
+    return()
+  endif()
+  set(sanitizers -fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_executable(${name} ${S_SOURCES})
+  target_compile_definitions(${name} PRIVATE ${S_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${sanitizers} -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE ${sanitizers})
+  target_link_libraries(${name} PRIVATE Qt6::Test ovt_test_support ${S_LIBS})
+  ovt_set_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS sanitizer TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
