@@ -66,7 +66,7 @@ Rectangle {
     MouseArea {
         id: mouseArea
         anchors.fill: parent
-        hoverEnabled: true
+        hoverEnabled: root.enabled
         onClicked: {
             keys.leaveKeyboardMode()
             root.clicked()

@@ -172,7 +172,8 @@ Rectangle {
         readonly property bool holding: pressed && containsMouse && !root.disarmed
 
         anchors.fill: parent
-        hoverEnabled: true
+        // Disabled items still get hover events; a disabled button takes none.
+        hoverEnabled: root.enabled
         onPressed: root.pressed()
         onReleased: root.released()
         onClicked: {
