@@ -58,8 +58,7 @@ Rectangle {
         width: root.width * zoom
         height: root.height * zoom
         // Requested again at each size, so the provider fits the icon to what is drawn.
-        sourceSize.width: width
-        sourceSize.height: height
+        sourceSize: Qt.size(width, height)
         source: root.plugin ? "image://plugins/" + root.plugin.getPluginUUID() : ""
     }
 

@@ -129,8 +129,7 @@ Rectangle {
         width: side
         height: side
         // Twice the drawn size, so that the icon stays sharp on high-density screens.
-        sourceSize.width: 2 * side
-        sourceSize.height: 2 * side
+        sourceSize: Qt.size(2 * side, 2 * side)
         source: root.imageSource
         smooth: true
         visible: false

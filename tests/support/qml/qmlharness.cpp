@@ -16,12 +16,7 @@ namespace ovt::test {
 
 QmlHarnessSetup::QmlHarnessSetup() = default;
 
-QmlHarnessSetup::~QmlHarnessSetup()
-{
-    delete m_clock;
-    delete m_clipboard;
-    delete m_pluginIcons;
-}
+QmlHarnessSetup::~QmlHarnessSetup() = default;
 
 void QmlHarnessSetup::applicationAvailable()
 {
@@ -50,6 +45,17 @@ void QmlHarnessSetup::qmlEngineAvailable(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("pluginIcons"), m_pluginIcons);
     m_clock->release();
     m_pluginIcons->clear();
+}
+
+void QmlHarnessSetup::cleanupTestCase()
+{
+    // While the application object still exists: the clock gives the toolkit its own timer back.
+    delete m_clock;
+    delete m_clipboard;
+    delete m_pluginIcons;
+    m_clock = nullptr;
+    m_clipboard = nullptr;
+    m_pluginIcons = nullptr;
 }
 
 QString TestClipboard::text() const

@@ -25,6 +25,7 @@ public:
 public slots:
     void applicationAvailable();
     void qmlEngineAvailable(QQmlEngine* engine);
+    void cleanupTestCase();
 
 private:
     TestClock* m_clock = nullptr;

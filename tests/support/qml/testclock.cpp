@@ -69,6 +69,10 @@ void TestClock::take()
     m_driver->install();
     m_keepRunning->start();
     deliverPostedEvents();
+    // A tick at the moment of taking settles the real time spent since the toolkit's last tick, so
+    // that none of it reaches the animations started afterwards.
+    m_driver->advance();
+    deliverPostedEvents();
     m_taken = true;
     emit takenChanged();
     emit elapsedChanged();

@@ -10,6 +10,7 @@ TestCase {
     function prepare() {
         failOnWarning(/.?/)
         testClock.release()
+        pluginIcons.clear()
         mainItem.reset()
         mouseMove(mainItem, mainItem.width - 1, mainItem.height - 1)
     }
