@@ -60,22 +60,25 @@ Rectangle {
         font.bold: root.textBold
     }
 
-    Row {
+    // The test overlay, 50 px below the item.
+    Text {
+        id: elideWord
+        objectName: "elideTestWord"
         visible: root.elideTest
         y: root.height + 50
-        spacing: 5
-
-        Text {
-            text: "ELIDE"
-            color: root.eliding ? "red" : "#555555"
-            font.family: ovtGS.textTitle1FontFamily
-            font.pixelSize: 14
-        }
-        Text {
-            text: "cW:" + root.width + " mT:" + metricsText.contentWidth
-            color: root.textColor
-            font.family: ovtGS.textTitle1FontFamily
-            font.pixelSize: 14
-        }
+        text: "ELIDE"
+        color: root.eliding ? "red" : "#555555"
+        font.family: ovtGS.textTitle1FontFamily
+        font.pixelSize: 14
+    }
+    Text {
+        objectName: "elideTestSizes"
+        visible: root.elideTest
+        x: elideWord.width + 5
+        y: root.height + 50
+        text: "cW:" + root.width + " mT:" + metricsText.contentWidth
+        color: root.textColor
+        font.family: ovtGS.textTitle1FontFamily
+        font.pixelSize: 14
     }
 }
