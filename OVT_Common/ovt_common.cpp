@@ -3,12 +3,14 @@
 #include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
 #include "media/mediatypes.h"
+#include "qml/commonqml.h"
 #include "study/studytypes.h"
 
 #include <QDebug>
 #include <QList>
 #include <QMetaType>
 #include <QPointF>
+#include <QQmlContext>
 #include <QRect>
 #include <QThreadPool>
 
@@ -40,6 +42,8 @@ void OVTCommon::init(QQmlContext* context)
     archivetypes::registerTypes(context);
     studytypes::registerTypes();
     mediatypes::registerTypes(context);
+    if (context)
+        commonqml::registerModule(context->engine());
 }
 
 void OVTCommon::uninit()

@@ -29,6 +29,25 @@ function(_ovt_add_test_executable name sources libs resources)
   ovt_set_warnings(${name})
 endfunction()
 
+# ovt_add_qml_test(NAME [DIR folder])
+# A Qt Quick Test executable that runs every tst_*.qml of the calling folder (or DIR) headless, inside
+# the QML test harness (tests/support/qml, described in tests/README.md), with the software renderer
+# so that grabbed pictures are the same on every machine. The QML files are read from the source
+# folder when the test runs. Label "qml".
+function(ovt_add_qml_test name)
+  cmake_parse_arguments(Q "" "DIR" "" ${ARGN})
+  if(NOT Q_DIR)
+    set(Q_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  add_executable(${name} ${OVT_QML_TEST_MAIN})
+  target_compile_definitions(${name} PRIVATE OVT_QML_TEST_NAME="${name}" OVT_QML_TEST_DIR="${Q_DIR}")
+  target_link_libraries(${name} PRIVATE ovt_qml_harness)
+  ovt_set_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+endfunction()
+
 # ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
 # A QBENCHMARK executable. ctest runs it once in a short mode (one iteration, label "benchmark") so that
 # it keeps building and running; run it by hand for the real figures.

@@ -3,6 +3,8 @@
 #include "archive/ovtquerymodel.h"
 #include "ovt_common.h"
 
+#include <QColor>
+#include <QFile>
 #include <QMetaType>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -132,6 +134,15 @@ private slots:
         QQmlComponent component(m_engine);
         component.setData("import Nuvrel 2.0\nTimedList {}", QUrl());
         QVERIFY(component.isError());
+    }
+
+    // The shared QML module, from the library's resources, in the engine the library was started with.
+    void commonQmlModuleImports()
+    {
+        QVERIFY(QFile::exists(QStringLiteral(":/OVT_Common/qml/OVTCommon/qmldir")));
+        QScopedPointer<QObject> style(create("import OVTCommon 1.0\nGlobalStyle {}"));
+        QVERIFY(style);
+        QCOMPARE(style->property("colorOn").value<QColor>(), QColor(QStringLiteral("#2fa0f7")));
     }
 
     void metaTypes_data()
