@@ -21,10 +21,16 @@ float weightedMean(const cv::Mat1f& square, const CentroidMasks& masks)
         int c = first;
         float rowSum = 0;
 #if CV_SIMD128
-        cv::v_float32x4 sum = cv::v_setzero_f32();
+        // Two sums side by side: the additions of one do not wait for the other's.
+        cv::v_float32x4 sum0 = cv::v_setzero_f32();
+        cv::v_float32x4 sum1 = cv::v_setzero_f32();
+        for (; c + 8 <= end; c += 8) {
+            sum0 = cv::v_fma(cv::v_load(grey + c), cv::v_load(mask + c), sum0);
+            sum1 = cv::v_fma(cv::v_load(grey + c + 4), cv::v_load(mask + c + 4), sum1);
+        }
         for (; c + 4 <= end; c += 4)
-            sum = cv::v_fma(cv::v_load(grey + c), cv::v_load(mask + c), sum);
-        rowSum = cv::v_reduce_sum(sum);
+            sum0 = cv::v_fma(cv::v_load(grey + c), cv::v_load(mask + c), sum0);
+        rowSum = cv::v_reduce_sum(sum0 + sum1);
 #endif
         for (; c < end; ++c)
             rowSum += grey[c] * mask[c];
@@ -55,15 +61,28 @@ cv::Point2f computeBaricenter(const cv::Mat1f& square, const CentroidMasks& mask
         float rowColumnMoment = 0;
 #if CV_SIMD128
         const cv::v_float32x4 mean = cv::v_setall_f32(localMean);
-        cv::v_float32x4 weightSum = cv::v_setzero_f32();
-        cv::v_float32x4 momentSum = cv::v_setzero_f32();
-        for (; c + 4 <= end; c += 4) {
-            const cv::v_float32x4 w = cv::v_abs(cv::v_load(grey + c) - mean) * cv::v_load(mask + c);
-            weightSum = weightSum + w;
-            momentSum = cv::v_fma(w, cv::v_load(columnOffsets + c), momentSum);
+        cv::v_float32x4 weightSum0 = cv::v_setzero_f32();
+        cv::v_float32x4 weightSum1 = cv::v_setzero_f32();
+        cv::v_float32x4 momentSum0 = cv::v_setzero_f32();
+        cv::v_float32x4 momentSum1 = cv::v_setzero_f32();
+        auto weightsAt = [&](int column) {
+            return cv::v_abs(cv::v_load(grey + column) - mean) * cv::v_load(mask + column);
+        };
+        for (; c + 8 <= end; c += 8) {
+            const cv::v_float32x4 w0 = weightsAt(c);
+            const cv::v_float32x4 w1 = weightsAt(c + 4);
+            weightSum0 = weightSum0 + w0;
+            weightSum1 = weightSum1 + w1;
+            momentSum0 = cv::v_fma(w0, cv::v_load(columnOffsets + c), momentSum0);
+            momentSum1 = cv::v_fma(w1, cv::v_load(columnOffsets + c + 4), momentSum1);
         }
-        rowWeight = cv::v_reduce_sum(weightSum);
-        rowColumnMoment = cv::v_reduce_sum(momentSum);
+        for (; c + 4 <= end; c += 4) {
+            const cv::v_float32x4 w = weightsAt(c);
+            weightSum0 = weightSum0 + w;
+            momentSum0 = cv::v_fma(w, cv::v_load(columnOffsets + c), momentSum0);
+        }
+        rowWeight = cv::v_reduce_sum(weightSum0 + weightSum1);
+        rowColumnMoment = cv::v_reduce_sum(momentSum0 + momentSum1);
 #endif
         for (; c < end; ++c) {
             const float w = std::abs(grey[c] - localMean) * mask[c];

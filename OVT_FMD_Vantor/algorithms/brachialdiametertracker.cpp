@@ -169,8 +169,14 @@ BrachialDiameterTracker::WallFit BrachialDiameterTracker::refineWall(const WallL
     equispaceRow(m_points, pointsPerWall, startOf(start), endOf(start));
     refined.resize(m_points.size());
     for (int pass = 0; pass < refinementPasses; ++pass) {
-        for (size_t i = 0; i < m_points.size(); ++i)
-            refined[i] = cv::Point2f(m_points[i]) + centroidOffset(m_points[i], pass);
+        // Once the line settles most points repeat: a point refined with the same masks in the pass
+        // before keeps that result instead of computing the same centroid again.
+        const bool sameMasks = pass > 0 && (pass < largeMaskPasses) == (pass - 1 < largeMaskPasses);
+        for (size_t i = 0; i < m_points.size(); ++i) {
+            if (!sameMasks || m_points[i] != m_previousPoints[i])
+                refined[i] = cv::Point2f(m_points[i]) + centroidOffset(m_points[i], pass);
+        }
+        m_previousPoints = m_points;
         SlopeLine line;
         // A fit without a finite slope keeps the line the points came from.
         if (fitSlopeLine(refined, cv::DIST_L2, line)) {

@@ -110,6 +110,7 @@ private:
     int m_frameHeight = 0;
     GreyPlane m_grey;
     std::vector<cv::Point> m_points;
+    std::vector<cv::Point> m_previousPoints;
     std::vector<cv::Point2f> m_nearRefined;
     std::vector<cv::Point2f> m_farRefined;
     std::vector<cv::Point> m_nearFound;
