@@ -94,16 +94,24 @@ private slots:
     {
         QTest::addColumn<double>("calibration");
         QTest::addColumn<double>("tilt");
-        QTest::addColumn<double>("baselineMm");
-        QTest::addColumn<double>("noise");
+        QTest::addColumn<double>("nearPhase");
+        QTest::addColumn<double>("farPhase");
         QTest::addColumn<uint>("seed");
-        // Baselines a quarter pixel apart put the interfaces at every sub-pixel phase.
-        for (const double calibration : {10.0, 20.0}) {
-            for (const double tilt : {0.0, 4.0, -6.5}) {
+        // Level interfaces at pairs of sub-pixel phases (the rows past a pixel centre), sixths at
+        // 10 px/mm where the phase matters most, quarters at 20; on tilted walls the phase runs along
+        // the wall anyway.
+        uint seed = 100;
+        for (const auto& [calibration, steps] : {std::pair(10.0, 6), std::pair(20.0, 4)}) {
+            for (int nearStep = 0; nearStep < steps; ++nearStep) {
+                for (int farStep = 0; farStep < steps; ++farStep) {
+                    QTest::addRow("%g px/mm, level, phases %d/%d and %d/%d", calibration, nearStep, steps, farStep, steps)
+                        << calibration << 0.0 << double(nearStep) / steps << double(farStep) / steps << seed++;
+                }
+            }
+            for (const double tilt : {4.0, -6.5}) {
                 for (int quarter = 0; quarter < 4; ++quarter) {
-                    const double baselineMm = 3.8 + quarter * 0.25 / calibration;
-                    QTest::addRow("%g px/mm, %g deg, +%d/4 px", calibration, tilt, quarter)
-                        << calibration << tilt << baselineMm << 3.0 << uint(100 + quarter);
+                    QTest::addRow("%g px/mm, %g deg, phase %d/4", calibration, tilt, quarter)
+                        << calibration << tilt << quarter / 4.0 << quarter / 4.0 << seed++;
                 }
             }
         }
@@ -112,17 +120,19 @@ private slots:
     {
         QFETCH(double, calibration);
         QFETCH(double, tilt);
-        QFETCH(double, baselineMm);
-        QFETCH(double, noise);
+        QFETCH(double, nearPhase);
+        QFETCH(double, farPhase);
         QFETCH(uint, seed);
         DiameterCurve curve;
-        curve.baselineMm = baselineMm;
+        // 3.8 mm is a whole even number of pixels: on a whole axis row both interfaces are at phase 0.
+        curve.baselineMm = 3.8 + (farPhase - nearPhase) / calibration;
         curve.baselineFrames = 200;
         curve.cuffFrames = 0;
         curve.dilationFrames = 0;
         curve.dilation = 0;
         BrachialScene scene = BrachialSequence::centredScene(calibration, curve, tilt, regionWidthMm, seed);
-        scene.noiseSigma = noise;
+        scene.axisY = std::floor(scene.axisY) + (nearPhase + farPhase) / 2;
+        scene.noiseSigma = 3;
         BrachialSequence sequence(scene, curve);
         std::unique_ptr<OVTAlgoDiameterBar> tracker(startedTracker(sequence));
 
@@ -142,7 +152,9 @@ private slots:
         const double drift = meanOf(errors.end() - 50, errors.end()) - meanOf(errors.begin(), errors.begin() + 50);
         qInfo("worst %.3f px, largest step %.3f px, drift %.3f px", worst, largestStep, drift);
         QVERIFY(worst <= tolerancePx);
-        QVERIFY(largestStep <= 0.2);
+        // An interface half-way between rows may settle on either neighbour; a lost wall would jump
+        // by pixels.
+        QVERIFY(largestStep <= tolerancePx);
         QVERIFY(std::abs(drift) <= 0.05);
     }
 };
