@@ -36,7 +36,7 @@ public:
         } while (s < 1.001);
     }
 
-    // Mean of the control-polygon length and the chord after `depth` halvings (2^depth pieces), in single
+    // Mean of the control-polygon length and the chord after `depth` halvings (2^depth sub-curves), in single
     // precision.
     float computeApproxLength(int depth) const;
 

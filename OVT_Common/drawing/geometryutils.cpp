@@ -266,14 +266,14 @@ float GeometryUtils::getClosestPoint(const QVector2D& point, bool useSpline, boo
     discretizeSpline(polygon, closed, curve, segmentStarts);
     if (closed && !curve.isEmpty())
         curve.append(curve.first());
-    int piece = -1;
-    const float arc = getClosestPoint(point, curve, closest, piece);
+    int winner = -1;
+    const float arc = getClosestPoint(point, curve, closest, winner);
 
-    // The polygon edge that the winning piece of the discretised curve belongs to.
+    // The polygon edge that the winning step of the discretised curve belongs to.
     const int n = int(polygon.size());
     index = n < 2 ? 0 : n - 1;
     for (int k = 1; k < n; ++k) {
-        if (segmentStarts[size_t(k)] > piece) {
+        if (segmentStarts[size_t(k)] > winner) {
             index = k - 1;
             break;
         }
