@@ -1,11 +1,13 @@
 #include "algorithms/edgestrengthfield.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 constexpr size_t simdBlock = 16;
+// Rows are copied in whole blocks: the few values past a run land where the next run is copied, or in the
+// padding, and weigh nothing.
+constexpr int copyBlock = 4;
 
 } // namespace
 
@@ -31,15 +33,15 @@ bool EdgeStrengthField::setKernels(const std::vector<float>& meanKernel, const s
         }
         if (last < first)
             continue;
-        m_runs.push_back({row - m_radius, first - m_radius, last - first + 1, int(m_meanWeights.size())});
+        m_runs.push_back({row - m_radius, first - m_radius, last - first + 1, int(m_meanWeights.size()), 0});
         for (int col = first; col <= last; ++col) {
             const size_t k = size_t(row) * size_t(size) + size_t(col);
             m_meanWeights.push_back(meanKernel[k]);
             m_momentWeights.push_back(momentKernel[k]);
         }
     }
-    // Padding: the gathered window's tail stays zero and weighs nothing.
-    const size_t padded = (m_meanWeights.size() + simdBlock - 1) / simdBlock * simdBlock;
+    // Padding to whole SIMD blocks, with room for the last row's block copy.
+    const size_t padded = (m_meanWeights.size() + copyBlock - 1 + simdBlock - 1) / simdBlock * simdBlock;
     m_meanWeights.resize(padded, 0.0f);
     m_momentWeights.resize(padded, 0.0f);
     m_window.assign(padded, 0.0f);
@@ -62,8 +64,11 @@ bool EdgeStrengthField::load(const ImageBGRA& frame, int x0, int y0, int x1, int
     m_y0 = y0;
     m_width = x1 - x0 + 1;
     const int height = y1 - y0 + 1;
-    // Grows once to the largest box seen; later frames reuse it.
-    m_plane.resize(size_t(m_width) * size_t(height));
+    // Grows once to the largest box seen; later frames reuse it. The slack at the end takes the block
+    // copies of the last row.
+    m_plane.resize(size_t(m_width) * size_t(height) + copyBlock);
+    for (Run& run : m_runs)
+        run.planeOffset = std::ptrdiff_t(run.dy) * m_width + run.dx;
     float* out = m_plane.data();
     for (int y = y0; y <= y1; ++y) {
         const uint8_t* pixel = frame.data + (size_t(y) * size_t(frame.width) + size_t(x0)) * 4 + 2;
@@ -78,11 +83,12 @@ float EdgeStrengthField::foam(int x, int y)
     const float* centre = m_plane.data() + offset(x, y);
     float* window = m_window.data();
     for (const Run& run : m_runs) {
-        const float* from = centre + std::ptrdiff_t(run.dy) * m_width + run.dx;
+        const float* from = centre + run.planeOffset;
         float* to = window + run.weights;
-#pragma omp simd
-        for (int k = 0; k < run.length; ++k)
-            to[k] = from[k];
+        for (int k = 0; k < run.length; k += copyBlock) {
+            for (int j = 0; j < copyBlock; ++j)
+                to[k + j] = from[k + j];
+        }
     }
 
     // Independent partial sums per lane, so that the additions do not wait on each other.

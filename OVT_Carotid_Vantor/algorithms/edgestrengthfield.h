@@ -33,6 +33,7 @@ private:
         int dx;     // column offset of the run's first entry
         int length;
         int weights; // index of its first weight
+        std::ptrdiff_t planeOffset; // from the centre, in the loaded plane
     };
 
     std::size_t offset(int x, int y) const { return std::size_t(y - m_y0) * std::size_t(m_width) + std::size_t(x - m_x0); }
