@@ -46,10 +46,13 @@ void PeakFinder::mark(const std::vector<float>& trace, double cx, double cy, int
 {
     marks.clear();
     const int n = int(trace.size());
+    // Checked before the conversion, so that no calibration overflows it.
     const double span = 1.2 * cx;
     if (n <= 0 || !(span < double(n)))
         return;
     const int j = int(span) | 1;
+    if (j >= n)
+        return;
     const int half = j / 2;
     const int count = std::max(j, 1);
     const int m0 = int(0.05 * cx);
