@@ -92,6 +92,9 @@ void DrawingManager::drawPoints(QImage& image, const QVariantList& points, const
     const double diameter = 2 * radius;
     for (const QVariant& entry : points) {
         const QPointF p = entry.toPointF();
+        // The painter would draw nothing for them, but log each one.
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            continue;
         painter.drawEllipse(QRectF(p.x() + 0.5 - radius, p.y() + 0.5 - radius, diameter, diameter));
     }
 }

@@ -59,7 +59,9 @@ public:
     static std::vector<cv::Point> convertToCvPoints(const QVariantList& points);
     static cv::Point convertToCvPoint(const QVariant& point);
 
-    // The frame's pixels as an image that paints into them (no copy); the format painting uses.
+    // The frame's pixels as an image that paints into them (no copy). Premultiplied ARGB32: on the
+    // opaque frames the sources deliver it holds the same bytes as ARGB32 and paints the same pixels,
+    // with fewer conversions (benchmark bench_drawingmanager).
     static QImage wrapFrame(const cv::Mat& frame);
-    static constexpr QImage::Format frameFormat = QImage::Format_ARGB32;
+    static constexpr QImage::Format frameFormat = QImage::Format_ARGB32_Premultiplied;
 };
