@@ -219,6 +219,20 @@ private slots:
         QVERIFY(catcher.messages().isEmpty());
     }
 
+    void pointsThatAreNotFiniteAreSkipped()
+    {
+        cv::Mat frame = solidFrame(0);
+        ovt::test::MessageCatcher catcher;
+        DrawingManager drawer;
+        drawer.drawOverlay(frame, DrawingManager::CenterPoints,
+                           {QPointF(qQNaN(), 5), QPointF(5, qInf()), QPointF(-qInf(), qQNaN()), QPointF(30, 20)});
+        cv::Mat alone = solidFrame(0);
+        drawer.drawOverlay(alone, DrawingManager::CenterPoints, {QPointF(30, 20)});
+        QVERIFY(sameBytes(frame, alone));
+        QCOMPARE(pixel(frame, 30, 20), cv::Vec3b(0, 0, 255));
+        QVERIFY(catcher.messages().isEmpty());
+    }
+
     void emptyFrameIsRefused()
     {
         ovt::test::MessageCatcher catcher;
