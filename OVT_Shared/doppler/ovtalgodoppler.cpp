@@ -10,11 +10,6 @@ namespace {
 
 const float nullVelocity = float(ovt::nullValue);
 
-bool flagOn(const QString& name)
-{
-    return ConfigFlags::isOn(name);
-}
-
 QVariantList toVariantList(const std::vector<QPointF>& points)
 {
     QVariantList list;
@@ -160,7 +155,7 @@ void OVTAlgoDoppler::computeDoppler(const ImageBGRA& image)
     m_maxVel = 0;
     m_minVel = 0;
     m_edVel = 0;
-    if (flagOn(QStringLiteral("DOPPLER_PEAKS"))) {
+    if (ConfigFlags::isOn(QStringLiteral("DOPPLER_PEAKS"))) {
         m_peakFinder.mark(m_trace.heights, cx, cy, roi.x, float(roi.y) + m_zeroLine, m_marks);
         m_peakPos = toVariantList(m_marks.positive);
         m_peakNeg = toVariantList(m_marks.negative);
@@ -170,10 +165,10 @@ void OVTAlgoDoppler::computeDoppler(const ImageBGRA& image)
         m_edVel = m_marks.endDiastolicVelocity;
     }
 
-    if (flagOn(QStringLiteral("DOPPLER_UPDATE_POSITION")))
+    if (ConfigFlags::isOn(QStringLiteral("DOPPLER_UPDATE_POSITION")))
         m_updatePosition = m_sweepFinder.find(image, roi);
 
-    if (flagOn(QStringLiteral("COMPUTE_DOPPLER_ENVELOPE")))
+    if (ConfigFlags::isOn(QStringLiteral("COMPUTE_DOPPLER_ENVELOPE")))
         m_sweep.update(m_updatePosition, m_trace.heights, cy, roi.width);
 
     // Average height over the region's columns in cm/s; a region without columns averages nothing.
