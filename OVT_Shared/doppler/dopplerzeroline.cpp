@@ -76,27 +76,31 @@ ZeroLineResult findZeroLine(const ImageBGRA& image, const ROI_int& roi)
     result.noiseLevel = k;
     result.suggestedThreshold = std::min(k + 49, 100);
 
+    // Rows below the frame count 0; only the rows inside it are kept.
     const int h = roi.height;
-    std::vector<int> values(size_t(h), 0);
-    for (int m = 0; m < window.rowEnd; ++m)
+    const int rows = window.rowEnd;
+    std::vector<int> values(size_t(rows), 0);
+    for (int m = 0; m < rows; ++m)
         values[size_t(m)] = rowValue(image, roi, m, window.colEnd, floor);
+    auto v = [&](int m) { return m < rows ? double(values[size_t(m)]) : 0.0; };
 
     // The region's first and last rows are never the baseline; a tie goes to the lower row.
     int row = h - 2;
     int best = 0;
-    for (int m = 1; m <= h - 2; ++m) {
+    for (int m = 1; m <= std::min(h - 2, rows - 1); ++m) {
         if (values[size_t(m)] >= best) {
             best = values[size_t(m)];
             row = m;
         }
     }
+    if (best == 0)
+        row = h - 2;
     result.row = float(row);
 
     // A baseline drawn over two rows lies between them.
     if (row > 2 && row < 254) {
-        const double g = values[size_t(row)];
+        const double g = v(row);
         const double t = 0.1 * g;
-        auto v = [&](int m) { return double(values[size_t(m)]); };
         if (row + 2 <= h - 1 && t > v(row - 1) && t > v(row + 2) && v(row + 1) > 0.5 * g)
             result.row = float(row) + 0.5f;
         else if (t > v(row + 1) && v(row - 1) > 0.5 * g && t > v(row - 2))
