@@ -5,7 +5,7 @@
 #include "algorithms/greyplane.h"
 #include "algorithms/ovtalgodiameterinit.h"
 #include "algorithms/recentvalues.h"
-#include "algorithms/roi_int.h"
+#include "region/roi_int.h"
 #include "algorithms/walllines.h"
 #include "archive/ovt_nullvalue.h"
 #include "study/imagebgra.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "algorithms/roi_int.h"
+#include "region/roi_int.h"
 
 namespace ovt::fmd {
 

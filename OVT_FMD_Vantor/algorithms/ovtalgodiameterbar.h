@@ -1,7 +1,7 @@
 #pragma once
 
 #include "algorithms/brachialdiametertracker.h"
-#include "algorithms/roi_int.h"
+#include "region/roi_int.h"
 #include "study/imagebgra.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "algorithms/roi_int.h"
+#include "region/roi_int.h"
 #include "study/imagebgra.h"
 
 #include <opencv2/core/types.hpp>
