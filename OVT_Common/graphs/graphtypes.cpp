@@ -1,0 +1,13 @@
+#include "graphs/graphtypes.h"
+
+#include "graphs/ovtgraphitem.h"
+
+#include <QMetaType>
+#include <QtQml/qqml.h>
+
+void graphtypes::registerTypes()
+{
+    constexpr const char* module = "Nuvrel";
+    qmlRegisterType<OVTGraphItem>(module, 1, 0, "GraphItem");
+    qRegisterMetaType<OVTGraphItem*>("OVTGraphItem*");
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+namespace graphtypes {
+
+// The graph QML types of "Nuvrel" 1.0: the graph item as "GraphItem".
+OVT_COMMON_EXPORT void registerTypes();
+
+} // namespace graphtypes
