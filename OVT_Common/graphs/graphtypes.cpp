@@ -1,5 +1,6 @@
 #include "graphs/graphtypes.h"
 
+#include "graphs/graphedithistory.h"
 #include "graphs/ovtgraphitem.h"
 
 #include <QMetaType>
@@ -10,4 +11,5 @@ void graphtypes::registerTypes()
     constexpr const char* module = "Nuvrel";
     qmlRegisterType<OVTGraphItem>(module, 1, 0, "GraphItem");
     qRegisterMetaType<OVTGraphItem*>("OVTGraphItem*");
+    qmlRegisterType<GraphEditHistory>(module, 1, 0, "GraphEditHistory");
 }
