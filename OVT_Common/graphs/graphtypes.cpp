@@ -1,5 +1,6 @@
 #include "graphs/graphtypes.h"
 
+#include "graphs/graphareacolumns.h"
 #include "graphs/graphedithistory.h"
 #include "graphs/ovtgraphitem.h"
 
@@ -12,4 +13,5 @@ void graphtypes::registerTypes()
     qmlRegisterType<OVTGraphItem>(module, 1, 0, "GraphItem");
     qRegisterMetaType<OVTGraphItem*>("OVTGraphItem*");
     qmlRegisterType<GraphEditHistory>(module, 1, 0, "GraphEditHistory");
+    qmlRegisterType<GraphAreaColumns>(module, 1, 0, "GraphAreaColumns");
 }
