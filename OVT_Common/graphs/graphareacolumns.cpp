@@ -4,9 +4,10 @@
 #include "graphs/ovtgraphitem.h"
 #include "study/ovtgraphvalues.h"
 
-#include <QList>
+#include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 GraphAreaColumns::GraphAreaColumns(QQuickItem* parent)
@@ -111,10 +112,19 @@ void GraphAreaColumns::setPointColor(const QColor& color)
     set(m_pointColor, color);
 }
 
+// The columns are written as pixels into a picture kept between paints, then drawn at once: one
+// blended span per pixel of a 1-pixel column costs far more than the pixels themselves.
 void GraphAreaColumns::paint(QPainter* painter)
 {
-    if (!m_graph || !m_graph->values() || m_lineNumber <= 0)
+    if (!m_graph || !m_graph->values() || m_lineNumber <= 0 || !painter)
         return;
+    const QSize size = QSizeF(width(), height()).toSize();
+    if (size.isEmpty())
+        return;
+    if (m_picture.size() != size)
+        m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+
     const OVTGraphValues* series = m_graph->values();
     const GraphMapping mapping = m_graph->mapping();
     double lo = 0;
@@ -123,40 +133,48 @@ void GraphAreaColumns::paint(QPainter* painter)
     const double graphWidth = m_graph->width();
     const double graphHeight = m_graph->height();
     const double baseline = m_baseline;
+    const QRgb normal = premultiplied(m_positiveColor, m_posAlpha);
+    const QRgb strong = premultiplied(m_positiveColor, m_hlAlpha);
+    const QRgb point = premultiplied(m_pointColor, m_pointColor.alphaF());
 
-    QList<QRectF> normal;
-    QList<QRectF> highlighted;
-    QList<QRectF> points;
-    normal.reserve(m_lineNumber);
     for (int k = 0; k < m_lineNumber; ++k) {
         const double x = double(k) * m_lineSpace;
+        if (x >= size.width())
+            break;
         const double value = series->valueAt(mapping.pxToTime(x, graphWidth));
         const bool missing = !OVTGraphValues::isValid(value);
         const double curveY = missing ? baseline - 50 : GraphMapping::valueToPx(value, graphHeight, lo, hi) - 0.5;
         if (!std::isfinite(curveY))
             continue;
-        if (m_showPoints) {
-            points.append(QRectF(x, curveY, 1, 1));
-            points.append(QRectF(x, baseline, 1, 1));
-        }
+        const int column = int(x);
         // From the bottom of the curve's dot to the bottom of the baseline's dot.
-        if (missing || !(curveY < baseline) || !(m_areaFrom < x && x < m_areaTo))
-            continue;
-        const QRectF fill(x, curveY + 1, 1, baseline - curveY);
-        if (m_showHighlight && m_highlightFrom < x && x < m_highlightTo)
-            highlighted.append(fill);
-        else
-            normal.append(fill);
+        if (!missing && curveY < baseline && m_areaFrom < x && x < m_areaTo) {
+            const bool highlighted = m_showHighlight && m_highlightFrom < x && x < m_highlightTo;
+            fillColumn(column, curveY + 1, baseline + 1, highlighted ? strong : normal);
+        }
+        if (m_showPoints) {
+            fillColumn(column, curveY, curveY + 1, point);
+            fillColumn(column, baseline, baseline + 1, point);
+        }
     }
+    painter->drawImage(QPointF(0, 0), m_picture);
+}
 
-    painter->setPen(Qt::NoPen);
-    QColor colour = m_positiveColor;
-    colour.setAlphaF(float(qBound<qreal>(0, m_posAlpha, 1)));
-    painter->setBrush(colour);
-    painter->drawRects(normal.constData(), int(normal.size()));
-    colour.setAlphaF(float(qBound<qreal>(0, m_hlAlpha, 1)));
-    painter->setBrush(colour);
-    painter->drawRects(highlighted.constData(), int(highlighted.size()));
-    painter->setBrush(m_pointColor);
-    painter->drawRects(points.constData(), int(points.size()));
+QRgb GraphAreaColumns::premultiplied(const QColor& colour, qreal alpha)
+{
+    QColor c = colour;
+    c.setAlphaF(float(qBound<qreal>(0, alpha, 1)));
+    return qPremultiply(c.rgba());
+}
+
+// Rows whose centres lie in [top, bottom).
+void GraphAreaColumns::fillColumn(int column, double top, double bottom, QRgb colour)
+{
+    const double rows = m_picture.height();
+    const int first = int(std::clamp(std::ceil(top - 0.5), 0.0, rows));
+    const int end = int(std::clamp(std::ceil(bottom - 0.5), 0.0, rows));
+    const qsizetype stride = m_picture.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* pixel = reinterpret_cast<QRgb*>(m_picture.bits()) + qsizetype(first) * stride + column;
+    for (int row = first; row < end; ++row, pixel += stride)
+        *pixel = colour;
 }

@@ -4,6 +4,7 @@
 #include "graphs/ovtgraphitem.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QQuickPaintedItem>
 
@@ -57,6 +58,8 @@ signals:
 private:
     template <typename T>
     void set(T& member, const T& value);
+    static QRgb premultiplied(const QColor& colour, qreal alpha);
+    void fillColumn(int column, double top, double bottom, QRgb colour);
 
     QPointer<OVTGraphItem> m_graph;
     qreal m_areaFrom = 0;
@@ -72,4 +75,5 @@ private:
     qreal m_hlAlpha = 0.8;
     bool m_showPoints = false;
     QColor m_pointColor = QColor(Qt::white);
+    QImage m_picture;
 };

@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -192,8 +191,17 @@ void GraphPainter::paintCurve(QPainter* painter, int first, int last, double lo,
     const double pages = double(to) / frames;
     const double head = pages - std::ceil(pages) + 1;
 
-    QPainterPath path;
-    path.reserve(int(to - from) + 3);
+    painter->setPen(linePen(m_look.color, m_look.thickness));
+    painter->setBrush(Qt::NoBrush);
+    // The curve goes out in pieces of a few dozen points, each piece starting where the last ended: a
+    // wide antialiased stroke of one long polyline costs many times more to fill than its pieces do.
+    constexpr int piece = 32;
+    QVarLengthArray<QPointF, piece> run;
+    auto flush = [&] {
+        if (run.size() > 1)
+            painter->drawPolyline(run.constData(), int(run.size()));
+        run.clear();
+    };
     bool penDown = false;
     // A point that cannot be placed (a value the range cannot map) is a gap, as a null sample is.
     auto place = [&](double u, double value) {
@@ -205,10 +213,14 @@ void GraphPainter::paintCurve(QPainter* painter, int first, int last, double lo,
             penDown = false;
             return;
         }
-        if (penDown)
-            path.lineTo(x, y);
-        else
-            path.moveTo(x, y);
+        if (!penDown)
+            flush();
+        if (run.size() == piece) {
+            const QPointF joint = run.last();
+            flush();
+            run.append(joint);
+        }
+        run.append(QPointF(x, y));
         penDown = true;
     };
 
@@ -253,9 +265,7 @@ void GraphPainter::paintCurve(QPainter* painter, int first, int last, double lo,
             break;
         }
     }
-    painter->setPen(linePen(m_look.color, m_look.thickness));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawPath(path);
+    flush();
 }
 
 void GraphPainter::paintMarker(QPainter* painter, int last) const
