@@ -74,15 +74,18 @@ private slots:
     void refusedDeletionsAreNotRecorded_data()
     {
         QTest::addColumn<QVariantList>("interval");
-        QTest::newRow("empty range") << pair(2.0, 2.0);
-        QTest::newRow("inside a gap") << pair(4.1, 4.5);
-        QTest::newRow("not a pair") << QVariantList{1.0};
-        QTest::newRow("not numbers") << QVariantList{QStringLiteral("1"), QStringLiteral("2")};
+        // An attempt the series refuses still takes the copy; one that is not an interval does not.
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("empty range") << pair(2.0, 2.0) << true;
+        QTest::newRow("inside a gap") << pair(4.1, 4.5) << true;
+        QTest::newRow("not a pair") << QVariantList{1.0} << false;
+        QTest::newRow("not numbers") << QVariantList{QStringLiteral("1"), QStringLiteral("2")} << false;
     }
 
     void refusedDeletionsAreNotRecorded()
     {
         QFETCH(QVariantList, interval);
+        QFETCH(bool, copied);
         QVERIFY(m_series.deleteInterval(4.0, 5.0));
         const QList<double> before = m_series.values();
         QSignalSpy edited(m_history.get(), &GraphEditHistory::edited);
@@ -91,6 +94,7 @@ private slots:
         QCOMPARE(m_history->insertIndex(), 0);
         QCOMPARE(edited.count(), 0);
         QCOMPARE(m_series.values(), before);
+        QCOMPARE(m_history->originalValues() != nullptr, copied);
     }
 
     void undoRebuildsFromTheCopy()
