@@ -25,6 +25,27 @@ TestMainWindow {
         }
     }
 
+    // Bands declared as a view declares them.
+    Component {
+        id: bandsComponent
+        GraphItem {
+            x: 40
+            y: 40
+            width: 400
+            height: 200
+            interval: 10
+            color: "transparent"
+            valueLabels: false
+            intervalsLabels: false
+            intervalEvenColor: "#101010"
+            intervalOddColor: "#202020"
+            intervalHoverColor: "#c0c0c0"
+            intervals: [2, 3]
+            timedIntervals: [[6, 7]]
+            intervalIndices: [0]
+        }
+    }
+
     Component {
         id: areaComponent
         GraphArea {}
@@ -91,6 +112,24 @@ TestMainWindow {
             compareColor(image.pixel(60, 100), "#0000ff")
             compareColor(image.pixel(200, 100), "#ffffff")
             compareColor(image.pixel(60, 150), "#ffffff")
+        }
+
+        // Bands as views set them: durations, [start, end] lists with colour indices, and one added.
+        function test_bandsFromQml() {
+            const graph = createTemporaryObject(bandsComponent, window)
+            graph.values.append(1)
+            graph.addIntervals([8, 9])
+            graph.hoverInterval = 1
+            compare(graph.timedIntervals.length, 2)
+            compare(graph.timedIntervals[1], [8, 9])
+            graph.update()
+            waitForRendering(graph)
+            const image = grabImage(graph)
+            compareColor(image.pixel(40, 20), "#101010")
+            compareColor(image.pixel(160, 20), "#202020")
+            compareColor(image.pixel(220, 20), "#ffffff")
+            compareColor(image.pixel(260, 20), "#101010")
+            compareColor(image.pixel(340, 20), "#c0c0c0")
         }
 
         // A pass that appends many samples at once makes one notice.
