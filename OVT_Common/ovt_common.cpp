@@ -2,6 +2,7 @@
 
 #include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
+#include "graphs/graphtypes.h"
 #include "media/mediatypes.h"
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
@@ -41,6 +42,7 @@ void OVTCommon::init(QQmlContext* context)
     registerValueTypes();
     archivetypes::registerTypes(context);
     studytypes::registerTypes();
+    graphtypes::registerTypes();
     mediatypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());

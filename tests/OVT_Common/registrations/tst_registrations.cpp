@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("OVTQueryModel") << QByteArray("OVTQueryModel") << "OVTQueryModel";
         QTest::newRow("MdkEncoder") << QByteArray("MdkEncoder") << "MdkEncoder";
         QTest::newRow("GraphValues") << QByteArray("GraphValues") << "OVTGraphValues";
+        QTest::newRow("GraphItem") << QByteArray("GraphItem") << "OVTGraphItem";
         QTest::newRow("TimedList") << QByteArray("TimedList") << "TimedList";
         QTest::newRow("StudyEntity") << QByteArray("StudyEntity") << "StudyEntity";
         QTest::newRow("User") << QByteArray("User") << "User";

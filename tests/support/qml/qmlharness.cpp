@@ -1,7 +1,9 @@
 #include "qmlharness.h"
 
 #include "fakeplugins.h"
+#include "graphs/graphtypes.h"
 #include "qml/commonqml.h"
+#include "study/studytypes.h"
 #include "testclock.h"
 
 #include <QClipboard>
@@ -27,6 +29,9 @@ void QmlHarnessSetup::applicationAvailable()
     QGuiApplication::setFont(font);
 
     qmlRegisterType<FakePlugin>("OVTTest", 1, 0, "FakePlugin");
+    // The library's object types that shared components build on, as OVTCommon::init registers them.
+    studytypes::registerTypes();
+    graphtypes::registerTypes();
     m_clock = new TestClock;
     m_clipboard = new TestClipboard;
     m_pluginIcons = new PluginIconRequests;
