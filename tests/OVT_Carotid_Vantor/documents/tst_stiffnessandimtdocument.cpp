@@ -602,7 +602,7 @@ private slots:
     }
 
     // A 20 s recording at 25 fps analysed over its last 10 s ([10, 20]): the diameter is 6.0 mm with
-    // 7.0 at each peak frame; the IMT 0.6 mm but 1.0 mm over the cut [12, 14]; velocities constant.
+    // 7.0 at each peak frame; the IMT 0.6 mm but 1.0 mm over the cut [12, 14]; velocities mostly constant.
     void implicitValuesOverTheWindow()
     {
         Document document;
@@ -613,7 +613,10 @@ private slots:
         document.setImtPtr(&imt);
         fillSeries(*document.velocityPositivePtr(), 501, 40.0);
         fillSeries(*document.velocityNegativePtr(), 501, -10.0);
-        fillSeries(*document.velocityMaxPtr(), 501, 90.0);
+        // The maximum velocity alternates 80 (even frames) and 100 cm/s: the window's 126 even and 125
+        // odd frames average (126·80 + 125·100)/251 = 22580/251, not the series' maximum.
+        for (int frame = 0; frame <= 500; ++frame)
+            document.velocityMaxPtr()->append(frame % 2 == 0 ? 80.0 : 100.0);
         fillSeries(*document.velocityMinPtr(), 501, -20.0);
         fillSeries(*document.velocityEdPtr(), 501, 15.0);
         // Peaks at 11.4 (frame 285), 12.4 (frame 310) and 19.4 (frame 485).
@@ -641,7 +644,7 @@ private slots:
         QCOMPARE(QString::number(document.stdImt(), 'f', 12), QStringLiteral("0.000000000000"));
         QCOMPARE(document.meanPosVel(), 40.0);
         QCOMPARE(document.meanNegVel(), -10.0);
-        QCOMPARE(document.maxVel(), 90.0);
+        QCOMPARE(document.maxVel(), 22580.0 / 251);
         QCOMPARE(document.minVel(), -20.0);
         QCOMPARE(document.edVel(), 15.0);
         // The stored IMT keeps its cut samples.
