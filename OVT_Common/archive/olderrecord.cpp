@@ -29,4 +29,20 @@ bool readRecordWithoutCode(QDataStream& stream, OVTModel& object, const char* co
     return true;
 }
 
+bool readRecordLacking(QDataStream& stream, OVTModel& object, const QList<QByteArray>& lacking)
+{
+    const QMetaObject* meta = object.metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.isStored() || lacking.contains(QByteArrayView(property.name())))
+            continue;
+        QVariant value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        property.write(&object, value);
+    }
+    return true;
+}
+
 } // namespace archive

@@ -2,6 +2,9 @@
 
 #include "ovt_common_global.h"
 
+#include <QByteArray>
+#include <QList>
+
 class OVTModel;
 class QDataStream;
 
@@ -11,5 +14,10 @@ namespace archive {
 // every stored property but `id_ovt`, in property order. When `codeBefore` names a property, the
 // value that stands just before it in the record is the id code. False when the record ends early.
 OVT_COMMON_EXPORT bool readRecordWithoutCode(QDataStream& stream, OVTModel& object, const char* codeBefore);
+
+// Reads an export record of an older class version that lacked some properties: one value for every
+// stored property in property order, final ones included, except those named in `lacking`. A value
+// that a property does not take (one without a setter) is passed over. False when the record ends early.
+OVT_COMMON_EXPORT bool readRecordLacking(QDataStream& stream, OVTModel& object, const QList<QByteArray>& lacking);
 
 } // namespace archive

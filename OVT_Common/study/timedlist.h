@@ -21,6 +21,8 @@ public:
     static constexpr quint32 streamVersion = 1;
 
     explicit TimedList(QObject* parent = nullptr);
+    // Same fps and entries, without a parent: a copy held by value must not belong to another object.
+    TimedList(const TimedList& other);
     TimedList& operator=(const TimedList& other);
     bool operator!=(const TimedList& other) const;
 

@@ -2,6 +2,8 @@
 
 #include "archive/ovtquerymodel.h"
 #include "ovt_common.h"
+#include "study/ovtgraphvalues.h"
+#include "study/timedlist.h"
 
 #include <QColor>
 #include <QFile>
@@ -152,7 +154,8 @@ private slots:
         for (const char* name :
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
-              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*"})
+              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
+              "TimedList"})
             QTest::newRow(name) << QByteArray(name);
     }
 
@@ -160,6 +163,29 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QVERIFY(QMetaType::fromName(name).isValid());
+    }
+
+    // Documents store their series by value: a QVariant names the type, and reading finds it by that name.
+    void seriesTravelInsideVariants()
+    {
+        OVTGraphValues series;
+        series.setFps(30);
+        series.append(6.5);
+        TimedList list;
+        list.append(QStringLiteral("entry"));
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << QVariant::fromValue(series) << QVariant::fromValue(list);
+        }
+        QDataStream in(bytes);
+        QVariant readSeries;
+        QVariant readList;
+        in >> readSeries >> readList;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(readSeries.value<OVTGraphValues>().values(), QList<double>{6.5});
+        QCOMPARE(readSeries.value<OVTGraphValues>().fps(), 30.0);
+        QCOMPARE(readList.value<TimedList>().entries(), list.entries());
     }
 };
 

@@ -276,6 +276,18 @@ private slots:
         QVERIFY(a != b);
     }
 
+    // A copy made by value (as a QVariant holds one) belongs to no object, whatever the source's parent.
+    void copyConstructionKeepsNoParent()
+    {
+        QObject owner;
+        TimedList source(&owner);
+        fill(source, {1, QStringLiteral("a")}, 30);
+        const TimedList copy(source);
+        QCOMPARE(copy.parent(), nullptr);
+        QCOMPARE(copy.fps(), 30.0);
+        QCOMPARE(copy.entries(), source.entries());
+    }
+
     void streamLayout()
     {
         TimedList list;
