@@ -4,7 +4,7 @@
 
 #include "documents/diametermeans.h"
 #include "documents/documentnumbers.h"
-#include "documents/imtstatistics.h"
+#include "documents/imtwindowstatistics.h"
 #include "documents/stiffnessformulas.h"
 
 #include <QDebug>
@@ -43,7 +43,7 @@ void OVTCarotidDocumentStiffnessAndIMT::computeImplicitValues()
         qDebug().noquote() << QStringLiteral("nPulsesDiameter: ") + QString::number(diameters.meanCycles)
                                   + QStringLiteral("     nPulsesSysDiast: ") + QString::number(diameters.peakCycles);
 
-    const ImtStatistics imt = imtstatistics::compute(m_imt, m_imtEditing, from, to);
+    const ImtWindowStatistics imt = imtwindowstatistics::compute(m_imt, m_imtEditing, from, to);
     m_meanImt = imt.mean;
     m_maxImt = imt.max;
     m_minImt = imt.min;

@@ -1,6 +1,6 @@
 #include "ovt_testmain.h"
 
-#include "documents/imtstatistics.h"
+#include "documents/imtwindowstatistics.h"
 
 #include "archive/ovt_nullvalue.h"
 #include "study/ovtgraphvalues.h"
@@ -34,7 +34,7 @@ bool near(double actual, double expected)
 
 } // namespace
 
-class TestImtStatistics : public QObject
+class TestImtWindowStatistics : public QObject
 {
     Q_OBJECT
 
@@ -46,7 +46,7 @@ private slots:
         OVTGraphValues imt;
         fillRamp(imt);
         const QList<double> before = imt.values();
-        const ImtStatistics stats = imtstatistics::compute(imt, cutList({{0.08, 0.28}}), 0, 0.36);
+        const ImtWindowStatistics stats = imtwindowstatistics::compute(imt, cutList({{0.08, 0.28}}), 0, 0.36);
         QVERIFY(near(stats.mean, 0.95));
         QVERIFY(near(stats.min, 0.5));
         QVERIFY(near(stats.max, 1.4));
@@ -59,7 +59,7 @@ private slots:
     {
         OVTGraphValues imt;
         fillRamp(imt);
-        const ImtStatistics stats = imtstatistics::compute(imt, {}, 0.2, 0.28);
+        const ImtWindowStatistics stats = imtwindowstatistics::compute(imt, {}, 0.2, 0.28);
         QVERIFY(near(stats.mean, 1.1));
         QVERIFY(near(stats.min, 1.0));
         QVERIFY(near(stats.max, 1.2));
@@ -78,14 +78,14 @@ private slots:
         QFETCH(QVariantList, cuts);
         OVTGraphValues imt;
         fillRamp(imt);
-        QVERIFY(near(imtstatistics::compute(imt, cuts, 0, 0.36).mean, 0.95));
+        QVERIFY(near(imtwindowstatistics::compute(imt, cuts, 0, 0.36).mean, 0.95));
     }
 
     void everythingCutGivesNull()
     {
         OVTGraphValues imt;
         fillRamp(imt);
-        const ImtStatistics stats = imtstatistics::compute(imt, cutList({{0.0, 0.36}}), 0, 0.36);
+        const ImtWindowStatistics stats = imtwindowstatistics::compute(imt, cutList({{0.0, 0.36}}), 0, 0.36);
         QCOMPARE(stats.mean, N);
         QCOMPARE(stats.min, N);
         QCOMPARE(stats.max, N);
@@ -99,9 +99,9 @@ private slots:
         fillRamp(imt);
         const QVariantList cuts = cutList({{0.0, 0.12}, {0.08, 0.2}});
         // Frames 0-5 cut: 1.1, 1.2, 1.3, 1.4 remain.
-        QVERIFY(near(imtstatistics::compute(imt, cuts, 0, 0.36).mean, 1.25));
+        QVERIFY(near(imtwindowstatistics::compute(imt, cuts, 0, 0.36).mean, 1.25));
     }
 };
 
-OVT_TEST_MAIN(TestImtStatistics)
-#include "tst_imtstatistics.moc"
+OVT_TEST_MAIN(TestImtWindowStatistics)
+#include "tst_imtwindowstatistics.moc"

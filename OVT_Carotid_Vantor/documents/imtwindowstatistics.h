@@ -5,7 +5,7 @@
 class OVTGraphValues;
 
 // IMT statistics over the analysis window with the intervals the operator cut left out.
-struct ImtStatistics
+struct ImtWindowStatistics
 {
     double mean;
     double max;
@@ -13,11 +13,11 @@ struct ImtStatistics
     double std;
 };
 
-namespace imtstatistics {
+namespace imtwindowstatistics {
 
 // The cuts ([from, to] in seconds, in the order applied; entries of fewer than two values passed
 // over) are made on a copy: `imt` keeps every sample. Each statistic is the null value when the
 // window holds no valid sample.
-ImtStatistics compute(const OVTGraphValues& imt, const QVariantList& cuts, double from, double to);
+ImtWindowStatistics compute(const OVTGraphValues& imt, const QVariantList& cuts, double from, double to);
 
-} // namespace imtstatistics
+} // namespace imtwindowstatistics

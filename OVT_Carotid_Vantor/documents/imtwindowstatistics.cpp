@@ -1,11 +1,11 @@
-#include "documents/imtstatistics.h"
+#include "documents/imtwindowstatistics.h"
 
 #include "documents/documentnumbers.h"
 #include "study/ovtgraphvalues.h"
 
-namespace imtstatistics {
+namespace imtwindowstatistics {
 
-ImtStatistics compute(const OVTGraphValues& imt, const QVariantList& cuts, double from, double to)
+ImtWindowStatistics compute(const OVTGraphValues& imt, const QVariantList& cuts, double from, double to)
 {
     OVTGraphValues kept(imt);
     kept.setParent(nullptr);
@@ -19,4 +19,4 @@ ImtStatistics compute(const OVTGraphValues& imt, const QVariantList& cuts, doubl
             knownOrNull(kept.computeMin(from, to)), knownOrNull(kept.computeStd(from, to, true))};
 }
 
-} // namespace imtstatistics
+} // namespace imtwindowstatistics
