@@ -2,6 +2,7 @@
 
 #include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
+#include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
@@ -42,6 +43,7 @@ void OVTCommon::init(QQmlContext* context)
     archivetypes::registerTypes(context);
     studytypes::registerTypes();
     mediatypes::registerTypes(context);
+    drawing::registerTypes();
     if (context)
         commonqml::registerModule(context->engine());
 }

@@ -129,6 +129,21 @@ private slots:
         QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
     }
 
+    void qmlCreatesRegions_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        for (const char* type : {"AbstractROI", "ROI_Rectangle", "ROI_Ellipse"})
+            QTest::newRow(type) << QByteArray(type);
+    }
+
+    void qmlCreatesRegions()
+    {
+        QFETCH(QByteArray, type);
+        QScopedPointer<QObject> object(create("import ROIs 1.0\n" + type + " {}"));
+        QVERIFY(object);
+        QCOMPARE(QByteArray(object->metaObject()->className()), type);
+    }
+
     void unknownVersionIsRefused()
     {
         QQmlComponent component(m_engine);
@@ -151,7 +166,8 @@ private slots:
         for (const char* name :
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
-              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*"})
+              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "RectExt",
+              "AbstractROI::ROI_State"})
             QTest::newRow(name) << QByteArray(name);
     }
 
