@@ -2,6 +2,7 @@
 
 #include "drawing/abstractroi.h"
 #include "drawing/roi_ellipse.h"
+#include "drawing/roi_polygon.h"
 #include "drawing/roi_rectangle.h"
 #include "drawing/roistatistics.h"
 
@@ -111,12 +112,26 @@ private slots:
         QCOMPARE(mask.at<uchar>(100, 100), uchar(255));
     }
 
+    void polygonMaskFollowsItsVertices()
+    {
+        ROI_Polygon roi;
+        roi.setSize(QSizeF(640, 480));
+        RectExt rect(200, 200, 100, 100, 0);
+        rect.type = 2;
+        rect.polygon = {QVariant(QPointF(-0.5, -0.5)), QVariant(QPointF(0.5, -0.5)), QVariant(QPointF(-0.5, 0.5))};
+        roi.setRectExt(QVariant::fromValue(rect));
+        const cv::Mat mask = roi.computeMask(QSize(640, 480), QRect(0, 0, 640, 480));
+        QCOMPARE(setPixels(mask), QRect(QPoint(150, 150), QPoint(250, 250)));
+        QCOMPARE(mask.at<uchar>(160, 160), uchar(255));
+        QCOMPARE(mask.at<uchar>(240, 240), uchar(0));
+    }
+
     // A region reaching past the picture is measured on the part that lies on it.
     void regionsReachingPastThePicture_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QRect>("imageRect");
-        for (int kind = 0; kind < 2; ++kind) {
+        for (int kind = 0; kind < 3; ++kind) {
             const QByteArray name = QByteArray::number(kind);
             QTest::newRow(name + " left of the picture") << kind << QRect(150, 0, 64, 48);
             QTest::newRow(name + " right of the picture") << kind << QRect(60, 60, 64, 48);
@@ -134,8 +149,17 @@ private slots:
         std::unique_ptr<AbstractROI> roi;
         if (kind == 0)
             roi = region<ROI_Rectangle>(QPointF(100, 100), QPointF(120, 80), 30);
-        else
+        else if (kind == 1)
             roi = region<ROI_Ellipse>(QPointF(100, 100), QPointF(120, 80), 30);
+        else {
+            auto polygon = std::make_unique<ROI_Polygon>();
+            polygon->setSize(QSizeF(640, 480));
+            RectExt rect(100, 100, 120, 80, 30);
+            rect.type = 2;
+            rect.polygon = {QVariant(QPointF(-0.5, -0.5)), QVariant(QPointF(0.5, 0)), QVariant(QPointF(-0.2, 0.5))};
+            polygon->setRectExt(QVariant::fromValue(rect));
+            roi = std::move(polygon);
+        }
         const QImage picture = grey(64, 48, 90);
         const cv::Mat mask = roi->computeMask(picture.size(), imageRect);
         QCOMPARE(mask.rows, 48);
@@ -207,6 +231,22 @@ private slots:
         QCOMPARE(roi->computeMedianValue(QImage(), QRect(0, 0, 40, 40)), -1.0);
         QCOMPARE(roi->computeAR(QImage(), QRect(0, 0, 40, 40)), 0.0);
         QVERIFY(!catcher.messages().isEmpty());
+    }
+
+    // A polygon without vertices has no outline.
+    void noOutlineMeasuresZero()
+    {
+        ROI_Polygon roi;
+        roi.setSize(QSizeF(64, 48));
+        const QImage picture = grey(64, 48, 77);
+        const QRect imageRect(0, 0, 64, 48);
+        QCOMPARE(cv::countNonZero(roi.computeMask(picture.size(), imageRect)), 0);
+        QCOMPARE(roi.computeMeanValue(picture, imageRect), 0.0);
+        QCOMPARE(roi.computeStdDeviation(picture, imageRect), 0.0);
+        std::vector<float> nrl{1, 2};
+        roi._computeNRLs(picture, imageRect, nrl);
+        QVERIFY(nrl.empty());
+        QCOMPARE(roi.computeAR(picture, imageRect), 0.0);
     }
 
     void radialLengths_data()

@@ -132,7 +132,7 @@ private slots:
     void qmlCreatesRegions_data()
     {
         QTest::addColumn<QByteArray>("type");
-        for (const char* type : {"AbstractROI", "ROI_Rectangle", "ROI_Ellipse"})
+        for (const char* type : {"AbstractROI", "ROI_Rectangle", "ROI_Ellipse", "ROI_Polygon", "Roi_PolygonEditor"})
             QTest::newRow(type) << QByteArray(type);
     }
 
@@ -167,7 +167,7 @@ private slots:
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "RectExt",
-              "AbstractROI::ROI_State"})
+              "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType"})
             QTest::newRow(name) << QByteArray(name);
     }
 
