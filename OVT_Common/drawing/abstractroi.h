@@ -185,6 +185,9 @@ public:
 
     void paint(QPainter* painter) override;
 
+    // Halves away from zero, as every pointer position is taken.
+    static QPoint roundedPosition(const QPointF& position);
+
 public slots:
     void _setModified();
     void handleArrowKey();
@@ -242,8 +245,6 @@ protected:
     // Assigns without tests; repaint and signals are the caller's.
     void assignGeometry(const QPointF& center, double w, double h, double rotation);
     RoiHitAreas hitAreas() const;
-    // Halves away from zero, as every pointer position is taken.
-    static QPoint roundedPosition(const QPointF& position);
 
 private:
     // A synthetic left-button event at the keyboard cursor, handed to the (virtual) handler.

@@ -8,16 +8,11 @@
 #include <QPainter>
 #include <QVector2D>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
 constexpr float removalReachSquared = 100.0f;
-
-QPoint rounded(const QPointF& position)
-{
-    return QPoint(int(std::round(position.x())), int(std::round(position.y())));
-}
 
 } // namespace
 
@@ -54,7 +49,7 @@ void Roi_PolygonEditor::hoverMoveEvent(QHoverEvent* event)
     if (!m_target)
         return;
     const QPolygonF shown = m_target->getXformedPolygonRepresentation();
-    const QPointF cursor = rounded(event->position());
+    const QPointF cursor = AbstractROI::roundedPosition(event->position());
     if (m_action == ActionType::ADD_POINT)
         findAddCandidate(shown, cursor);
     else
