@@ -3,6 +3,7 @@
 #include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
 #include "graphs/graphtypes.h"
+#include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
@@ -44,6 +45,7 @@ void OVTCommon::init(QQmlContext* context)
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
+    drawing::registerTypes();
     if (context)
         commonqml::registerModule(context->engine());
 }

@@ -132,6 +132,21 @@ private slots:
         QCOMPARE(QString::fromLatin1(object->metaObject()->className()), className);
     }
 
+    void qmlCreatesRegions_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        for (const char* type : {"AbstractROI", "ROI_Rectangle", "ROI_Ellipse", "ROI_Polygon", "Roi_PolygonEditor"})
+            QTest::newRow(type) << QByteArray(type);
+    }
+
+    void qmlCreatesRegions()
+    {
+        QFETCH(QByteArray, type);
+        QScopedPointer<QObject> object(create("import ROIs 1.0\n" + type + " {}"));
+        QVERIFY(object);
+        QCOMPARE(QByteArray(object->metaObject()->className()), type);
+    }
+
     void unknownVersionIsRefused()
     {
         QQmlComponent component(m_engine);
@@ -155,7 +170,7 @@ private slots:
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
-              "TimedList"})
+              "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType"})
             QTest::newRow(name) << QByteArray(name);
     }
 
