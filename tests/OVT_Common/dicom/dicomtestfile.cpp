@@ -156,9 +156,9 @@ QByteArray DicomTestFile::fragment(int frame)
     return QByteArray(reinterpret_cast<const char*>(bytes), int(fragment->getLength()));
 }
 
-bool DicomTestFile::save(const QString& path)
+bool DicomTestFile::save(const QString& path, E_TransferSyntax xfer)
 {
-    return m_file->saveFile(QFile::encodeName(path).constData(), m_xfer).good();
+    return m_file->saveFile(QFile::encodeName(path).constData(), xfer == EXS_Unknown ? m_xfer : xfer).good();
 }
 
 QByteArray greyFrames(int width, int height, int frames)

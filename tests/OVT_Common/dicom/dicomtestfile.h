@@ -53,7 +53,8 @@ public:
     // The bytes of the compressed fragment of `frame`; empty when there is none.
     QByteArray fragment(int frame);
 
-    bool save(const QString& path);
+    // Saved in the encoding compress() chose, or uncompressed in `xfer` when given.
+    bool save(const QString& path, E_TransferSyntax xfer = EXS_Unknown);
     DcmDataset& dataset() { return *m_file->getDataset(); }
 
 private:
