@@ -20,7 +20,10 @@ mkdir -p "$fuzz/corpus" "$fuzz/findings"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-options=(-max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=3072
+# A deflated file can make the toolkit reserve an element's declared length (up to 4 GiB) before its
+# stream ends; the reservation is never touched and fails cleanly under a limit, so single
+# allocations up to that size are let through and only memory in use counts.
+options=(-max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=3072 -malloc_limit_mb=4200
          -artifact_prefix="$fuzz/findings/" -print_final_stats=1)
 if [ "$jobs" -gt 1 ]; then
   options+=(-jobs="$jobs" -workers="$jobs")

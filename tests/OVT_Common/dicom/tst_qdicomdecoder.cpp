@@ -635,13 +635,27 @@ private slots:
         QVERIFY(good.save(files.last()));
         expected << QStringLiteral("640 x 480, thumbnail 170 x 128");
 
+        // Every input the fuzzer found, under the same limit: refused or read, never past it.
+        const QDir found(QFINDTESTDATA("../../fuzz/regressions/dicomreader"));
+        QVERIFY(found.exists());
+        for (const QFileInfo& input : found.entryInfoList(QDir::Files, QDir::Name)) {
+            files << input.filePath();
+            expected << QString();
+        }
+
         QProcess child;
         child.start(opener, QStringList{QStringLiteral("128")} + files);
         QVERIFY(child.waitForFinished(120000));
         const QString output = QString::fromLatin1(child.readAllStandardOutput());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
                  qPrintable(output + QString::fromLatin1(child.readAllStandardError())));
-        QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+        QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            if (expected[i].isEmpty())
+                lines[i].clear(); // any outcome will do, as long as the child got through
+        }
+        QCOMPARE(lines, expected);
     }
 
     void withoutPixelData()
