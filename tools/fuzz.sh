@@ -18,12 +18,13 @@ cmake --build "$fuzz" --parallel "$(nproc)"
 "$build/bin/dicom_fuzz_seeds" "$fuzz/seeds" >/dev/null
 mkdir -p "$fuzz/corpus" "$fuzz/findings"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 # A deflated file can make the toolkit reserve an element's declared length (up to 4 GiB) before its
-# stream ends; the reservation is never touched and fails cleanly under a limit, so single
-# allocations up to that size are let through and only memory in use counts.
-options=(-max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=3072 -malloc_limit_mb=4200
+# stream ends; in the program that reservation is never touched, or fails cleanly under a memory
+# limit. Here allocations above 1 GiB fail as they would under such a limit (the toolkit asks
+# without exceptions and refuses the file), so that only memory really used counts.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1:max_allocation_size_mb=1024}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+options=(-max_total_time="$seconds" -max_len=65536 -timeout=60 -rss_limit_mb=3072
          -artifact_prefix="$fuzz/findings/" -print_final_stats=1)
 if [ "$jobs" -gt 1 ]; then
   options+=(-jobs="$jobs" -workers="$jobs")

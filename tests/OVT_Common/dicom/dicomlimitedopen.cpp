@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <QImage>
+#include <QThreadPool>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -38,6 +40,15 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     qInstallMessageHandler(quiet);
+    // What the machine has (cores, stack limit) must not change the address space the files need:
+    // one malloc arena, and image scaling's one helper thread started (and kept) before the limit.
+    mallopt(M_ARENA_MAX, 1);
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setStackSize(1 << 20);
+    pool->setExpiryTimeout(-1);
+    pool->start([] {});
+    pool->waitForDone();
     QDicomDecoder::isValidDicomFile(QString()); // loads what the reader needs before the limit is taken
     const rlim_t current = addressSpace();
     if (current == 0)
