@@ -137,7 +137,8 @@ bool QDicomDecoder::pixelDataFits() const
     // Uncompressed 4:2:2 colour stores two samples per pixel.
     const QString photometric = stringValue(*m_dataset, 0x0028, 0x0004).trimmed();
     const bool subsampled = samples == 3
-                         && (photometric == QLatin1String("YBR_FULL_422") || photometric == QLatin1String("YBR_PARTIAL_422"));
+                         && (photometric == QLatin1String("YBR_FULL_422")
+                             || photometric == QLatin1String("YBR_PARTIAL_422"));
     const quint64 needed = ((subsampled ? frameBits / 3 * 2 : frameBits) * frames + 7) / 8;
     if (quint64(element->getLength()) < needed) {
         qDebug() << "Error: DICOM pixel data of" << element->getLength() << "bytes is shorter than the"
@@ -356,7 +357,9 @@ QImage QDicomDecoder::generateThumbnailFromDicomFile(const QString& path)
     }
     QSize size = picture.size().scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatioByExpanding);
     if (std::max(size.width(), size.height()) > thumbnailLongestSide)
-        size = picture.size().scaled(thumbnailLongestSide, thumbnailLongestSide, Qt::KeepAspectRatio).expandedTo({1, 1});
+        size = picture.size()
+                   .scaled(thumbnailLongestSide, thumbnailLongestSide, Qt::KeepAspectRatio)
+                   .expandedTo({1, 1});
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

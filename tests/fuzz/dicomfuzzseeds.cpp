@@ -155,7 +155,8 @@ int main(int argc, char** argv)
     {
         DicomTestFile file; // this maker's JPEG colour is YCbCr under an RGB label
         file.image(QStringLiteral("RGB"), W, H, 3, colourFrames(W, H, 2), 2);
-        file.set(DCM_Manufacturer, QStringLiteral("TELEMED")).set(DCM_RecommendedDisplayFrameRate, QStringLiteral("10"));
+        file.set(DCM_Manufacturer, QStringLiteral("TELEMED"))
+            .set(DCM_RecommendedDisplayFrameRate, QStringLiteral("10"));
         patient(file);
         if (file.compress(EXS_JPEGProcess1, true))
             file.set(DCM_PhotometricInterpretation, QStringLiteral("RGB"));
