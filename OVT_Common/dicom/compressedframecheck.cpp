@@ -152,7 +152,9 @@ bool CompressedFrameCheck::rleFits(unsigned int frame, unsigned int firstFragmen
                      << "byte fragment or out of order (offset" << start << ", next" << end << ")";
             return false;
         }
-        if (quint64(end - start) * rleMostExpansion < stripeBytes) {
+        // A run needs a control byte and a value: a one-byte segment yields nothing, and the toolkit
+        // then reads the byte before its output buffer to fill the stripe.
+        if (end - start < 2 || quint64(end - start) * rleMostExpansion < stripeBytes) {
             qDebug() << "Error: RLE segment" << s + 1 << "of DICOM frame" << frame << "has" << end - start
                      << "bytes, too few for the declared" << m_shape.columns << "x" << m_shape.rows << "frame";
             return false;
