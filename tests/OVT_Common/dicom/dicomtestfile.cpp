@@ -142,9 +142,14 @@ DcmPixelItem* fragmentItem(DcmDataset& dataset, int frame)
 
 bool DicomTestFile::breakFragment(int frame)
 {
+    return setFragment(frame, QByteArray::fromHex("ff001234"));
+}
+
+bool DicomTestFile::setFragment(int frame, const QByteArray& bytes)
+{
     DcmPixelItem* fragment = fragmentItem(dataset(), frame);
-    const Uint8 junk[4] = {0xFF, 0x00, 0x12, 0x34};
-    return fragment && fragment->putUint8Array(junk, sizeof junk).good();
+    return fragment
+        && fragment->putUint8Array(reinterpret_cast<const Uint8*>(bytes.constData()), Uint32(bytes.size())).good();
 }
 
 QByteArray DicomTestFile::fragment(int frame)

@@ -567,6 +567,28 @@ private slots:
         QVERIFY2(!catcher.messages().filter(message).isEmpty(), qPrintable(catcher.messages().join('\n')));
     }
 
+    // The last segment of one byte yields no pixel, and the toolkit would fill its stripe with the byte
+    // before its output buffer.
+    void rleSegmentOfOneByteIsRefused()
+    {
+        DicomTestFile file;
+        file.image(QStringLiteral("RGB"), 4, 4, 3, filled(4, 4, 200, 100, 50));
+        QVERIFY(file.compress(EXS_RLELossless));
+        QByteArray fragment(64, '\0');
+        const Uint8 offsets[] = {3, 64, 66, 69}; // segment count, then where each segment starts
+        for (int i = 0; i < 4; ++i)
+            fragment[4 * i] = char(offsets[i]);
+        fragment += QByteArray::fromHex("f1c8f16400"); // 16 x 200, 16 x 100, an empty literal run
+        fragment += '\0';
+        QVERIFY(file.setFragment(0, fragment));
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+        MessageCatcher catcher;
+        QVERIFY(!QDicomDecoder().open(path));
+        QVERIFY2(!catcher.messages().filter("RLE segment 3 of DICOM frame 0 has 1 bytes").isEmpty(),
+                 qPrintable(catcher.messages().join('\n')));
+    }
+
     // Rows or Columns that differ from the compressed stream's own frame header are refused before
     // anything is decoded or scaled.
     void forgedCompressedSize_data()
