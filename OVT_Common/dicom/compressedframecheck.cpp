@@ -102,6 +102,36 @@ bool standalone(Uint8 marker)
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8); // TEM, RSTn, SOI
 }
 
+// The toolkit's JPEG decoder first walks the frame's first fragment for the sample precision, two
+// bytes at a time from its start, and on a TEM marker (FF 01) that walk never moves on. Followed
+// here step by step: false when it would hang, true when it ends (found or not).
+bool toolkitPrecisionScanEnds(const Uint8* data, Uint32 length)
+{
+    Uint32 offset = 0;
+    while (offset + 4 < length) {
+        const Uint8 first = data[offset];
+        const Uint8 second = data[offset + 1];
+        const Uint32 segment = Uint32(data[offset + 2] << 8 | data[offset + 3]) + 2;
+        if (first != 0xFF)
+            return true; // it stops at anything that is no marker
+        if (second == 0x01)
+            return false;
+        if (isJpegFrameHeader(second))
+            return true;
+        if (second == 0xFF)
+            offset += 1;
+        else if (second >= 0xD0 && second <= 0xD9)
+            offset += 2;
+        else if (second == 0xC4 || second == 0xC8 || second == 0xCC || second >= 0xDA)
+            offset += segment; // DHT, JPG, DAC, SOS and the markers after it carry a length
+        else if (second > 0x02 && second <= 0xBF)
+            offset += 2; // reserved
+        else
+            return true;
+    }
+    return true;
+}
+
 } // namespace
 
 CompressedFrameCheck::CompressedFrameCheck(DcmPixelSequence& fragments, E_TransferSyntax xfer, const Shape& shape)
@@ -165,6 +195,14 @@ bool CompressedFrameCheck::rleFits(unsigned int frame, unsigned int firstFragmen
 
 bool CompressedFrameCheck::jpegFits(unsigned int frame, unsigned int firstFragment, bool jpegLs) const
 {
+    const Uint8* first = nullptr;
+    Uint32 firstLength = 0;
+    if (!jpegLs && fragment(m_fragments, firstFragment, first, firstLength) && first
+        && !toolkitPrecisionScanEnds(first, firstLength)) {
+        qDebug() << "Error: the JPEG stream of DICOM frame" << frame
+                 << "holds a TEM marker where the toolkit's decoder would stall";
+        return false;
+    }
     FragmentStream stream(m_fragments, firstFragment);
     Uint8 value = 0;
     while (stream.byte(value)) {

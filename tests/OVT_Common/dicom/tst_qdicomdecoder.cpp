@@ -589,6 +589,24 @@ private slots:
                  qPrintable(catcher.messages().join('\n')));
     }
 
+    // A TEM marker ahead of the frame header is legal JPEG, but the toolkit's scan for the sample
+    // precision stops moving there: the frame is refused instead of hanging the conversion.
+    void jpegTemMarkerIsRefused()
+    {
+        DicomTestFile file;
+        file.image(QStringLiteral("MONOCHROME2"), W, H, 1, greyFrames(W, H, 1));
+        QVERIFY(file.compress(EXS_JPEGProcess1));
+        QByteArray fragment = file.fragment(0);
+        QVERIFY(fragment.startsWith("\xff\xd8"));
+        fragment.insert(2, "\xff\x01");
+        QVERIFY(file.setFragment(0, fragment));
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+        MessageCatcher catcher;
+        QVERIFY(!QDicomDecoder().open(path));
+        QVERIFY2(!catcher.messages().filter("TEM marker").isEmpty(), qPrintable(catcher.messages().join('\n')));
+    }
+
     // Rows or Columns that differ from the compressed stream's own frame header are refused before
     // anything is decoded or scaled.
     void forgedCompressedSize_data()
