@@ -7,3 +7,5 @@ bash "$root/tools/install-deps.sh"
 bash "$root/tools/build.sh"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+# The DICOM reader's fuzz target, for a minute (longer runs: tools/fuzz.sh SECONDS).
+bash "$root/tools/fuzz.sh" 60

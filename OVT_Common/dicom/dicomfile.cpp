@@ -89,6 +89,12 @@ QString stringValue(DcmItem& item, unsigned short group, unsigned short element,
     return ok ? QString::fromLatin1(text.c_str(), int(text.size())) : QString();
 }
 
+unsigned int toolkitFrameCount(DcmItem& item)
+{
+    Sint32 frames = 0;
+    return item.findAndGetSint32(DcmTagKey(0x0028, 0x0008), frames).good() && frames > 1 ? unsigned(frames) : 1u;
+}
+
 double numberValue(DcmItem& item, unsigned short group, unsigned short element)
 {
     bool ok = false;

@@ -27,6 +27,8 @@ QByteArray toolkitPath(const QString& path);
 
 // Text of a string attribute of `item`; empty when absent. `found` tells absent from empty.
 QString stringValue(DcmItem& item, unsigned short group, unsigned short element, bool* found = nullptr);
+// Number of Frames as the toolkit's decoders read it: 1 when absent, not a number or below 1.
+unsigned int toolkitFrameCount(DcmItem& item);
 // A decimal number of the attribute's text, "." as separator; 0 when absent, not a number or not finite.
 double numberValue(DcmItem& item, unsigned short group, unsigned short element);
 

@@ -1,5 +1,6 @@
 #include "dicom/qdicomdecoder.h"
 
+#include "dicom/compressedframedecoder.h"
 #include "dicom/dicomfile.h"
 #include "dicom/dicomframepacing.h"
 
@@ -24,10 +25,13 @@ using ovt::dicom::stringValue;
 
 constexpr unsigned long partialAccessFlags = CIF_UsePartialAccessToPixelData;
 constexpr double leastRate = 0.1;
-constexpr double thumbnailSide = 128.0;
+constexpr int thumbnailSide = 128;
+// The longer side of a thumbnail of a very long and narrow image; past it the shorter side gives way.
+constexpr int thumbnailLongestSide = 8 * thumbnailSide;
 // A decoded frame larger than this is refused before the toolkit allocates it; far above any
-// ultrasound frame, and it keeps a forged size from taking the machine's memory.
-constexpr quint64 largestFrameBytes = quint64(1) << 30;
+// ultrasound frame, and it keeps a forged size from taking the machine's memory (the toolkit and
+// the ARGB copy hold a frame about four times over).
+constexpr quint64 largestFrameBytes = quint64(256) << 20;
 
 int clampToByte(double value)
 {
@@ -54,6 +58,9 @@ bool QDicomDecoder::loadIntoMemory(const QString& path)
 {
     ovt::dicom::registerDecoders();
     m_image.reset(); // it may still read from the file that is replaced now
+    m_frameDataset.reset();
+    m_compressed.reset();
+    m_frameFailed = false;
     m_dataset = nullptr;
     if (!ovt::dicom::loadFile(*m_file, path))
         return false;
@@ -69,11 +76,17 @@ bool QDicomDecoder::loadIntoMemory(const QString& path)
     qDebug() << "numberofFrames" << m_numberOfFrames;
     if (!pixelDataFits())
         return false;
+    if (DcmXfer(m_dataset->getOriginalXfer()).isEncapsulated() && hasPixelData()) {
+        m_compressed = CompressedFrameDecoder::create(*m_dataset);
+        if (!m_compressed)
+            return false;
+    }
 
     makeImage(0);
+    if (m_frameFailed)
+        return false;
     if (m_image && m_image->getStatus() != EIS_Normal) {
-        DcmElement* pixels = nullptr;
-        if (m_dataset->findAndGetElement(DCM_PixelData, pixels).good() && pixels) {
+        if (hasPixelData()) {
             qDebug() << "Error: cannot decode the image of DICOM file" << path << "("
                      << DicomImage::getString(m_image->getStatus()) << ")";
             m_image.reset();
@@ -121,7 +134,12 @@ bool QDicomDecoder::pixelDataFits() const
         }
         return true;
     }
-    const quint64 needed = (frameBits * frames + 7) / 8;
+    // Uncompressed 4:2:2 colour stores two samples per pixel.
+    const QString photometric = stringValue(*m_dataset, 0x0028, 0x0004).trimmed();
+    const bool subsampled = samples == 3
+                         && (photometric == QLatin1String("YBR_FULL_422")
+                             || photometric == QLatin1String("YBR_PARTIAL_422"));
+    const quint64 needed = ((subsampled ? frameBits / 3 * 2 : frameBits) * frames + 7) / 8;
     if (quint64(element->getLength()) < needed) {
         qDebug() << "Error: DICOM pixel data of" << element->getLength() << "bytes is shorter than the"
                  << frames << "frames it declares (" << needed << "bytes)";
@@ -130,10 +148,28 @@ bool QDicomDecoder::pixelDataFits() const
     return true;
 }
 
-void QDicomDecoder::makeImage(unsigned long frame)
+bool QDicomDecoder::hasPixelData() const
+{
+    DcmElement* pixels = nullptr;
+    return m_dataset->findAndGetElement(DCM_PixelData, pixels).good() && pixels;
+}
+
+void QDicomDecoder::makeImage(unsigned int frame)
 {
     m_image.reset(); // the toolkit releases its frame buffers before the next one is allocated
-    m_image = std::make_unique<DicomImage>(m_file.get(), m_dataset->getOriginalXfer(), m_imageFlags, frame, 1);
+    m_frameDataset.reset();
+    m_imageFrame = frame;
+    m_frameFailed = false;
+    if (!m_compressed) {
+        m_image = std::make_unique<DicomImage>(m_file.get(), m_dataset->getOriginalXfer(), m_imageFlags, frame, 1);
+        return;
+    }
+    m_frameDataset = m_compressed->decode(frame);
+    if (!m_frameDataset) {
+        m_frameFailed = true;
+        return;
+    }
+    m_image = std::make_unique<DicomImage>(m_frameDataset.get(), EXS_LittleEndianExplicit, m_imageFlags, 0, 1);
 }
 
 void QDicomDecoder::readColourHandling()
@@ -171,7 +207,7 @@ bool QDicomDecoder::open(const QString& path)
 {
     if (!loadIntoMemory(path))
         return false;
-    m_singleImage = !m_image || m_image->getNumberOfFrames() <= 1;
+    m_singleImage = !m_image || ovt::dicom::toolkitFrameCount(*m_dataset) <= 1;
     m_width = m_image ? unsigned(m_image->getWidth()) : 0;
     m_height = m_image ? unsigned(m_image->getHeight()) : 0;
 
@@ -227,6 +263,11 @@ void QDicomDecoder::writeColour(const unsigned char* rgb, QImage& out) const
 
 bool QDicomDecoder::getFrame(QImage& out)
 {
+    if (m_frameFailed) {
+        out = QImage();
+        qDebug() << "Error: cannot decode DICOM frame" << m_imageFrame;
+        return true;
+    }
     if (!m_image) {
         out = QImage();
         return m_end;
@@ -244,8 +285,8 @@ bool QDicomDecoder::getFrame(QImage& out)
     if (!data || m_image->getOutputDataSize(8) < needed || unsigned(m_image->getWidth()) != m_width
         || unsigned(m_image->getHeight()) != m_height) {
         // A declared frame the pixel data cannot give: the conversion must not take a blank frame.
-        qDebug() << "Error: cannot decode DICOM frame" << (m_frameIndex > 0 ? m_frameIndex - m_frameStep : 0)
-                 << "(" << DicomImage::getString(m_image->getStatus()) << ")";
+        qDebug() << "Error: cannot decode DICOM frame" << m_imageFrame << "("
+                 << DicomImage::getString(m_image->getStatus()) << ")";
         return true;
     }
     if (monochrome) {
@@ -314,8 +355,12 @@ QImage QDicomDecoder::generateThumbnailFromDicomFile(const QString& path)
                 std::copy_n(data + size_t(y) * size_t(width), width, picture.scanLine(y));
         }
     }
-    return picture.scaled(int(thumbnailSide), int(thumbnailSide), Qt::KeepAspectRatioByExpanding,
-                          Qt::SmoothTransformation);
+    QSize size = picture.size().scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatioByExpanding);
+    if (std::max(size.width(), size.height()) > thumbnailLongestSide)
+        size = picture.size()
+                   .scaled(thumbnailLongestSide, thumbnailLongestSide, Qt::KeepAspectRatio)
+                   .expandedTo({1, 1});
+    return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QVariantMap QDicomDecoder::retrieveDicomInfos(const QString& path)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CompressedFrameDecoder;
 class DcmDataset;
 class DcmFileFormat;
 class DicomImage;
@@ -50,14 +51,19 @@ public:
 private:
     bool loadIntoMemory(const QString& path);
     bool pixelDataFits() const;
-    void makeImage(unsigned long frame);
+    bool hasPixelData() const;
+    void makeImage(unsigned int frame);
     void readColourHandling();
     double readFrameRate() const;
     void writeColour(const unsigned char* rgb, QImage& out) const;
 
-    std::unique_ptr<DicomImage> m_image;
     std::unique_ptr<DcmFileFormat> m_file;
     DcmDataset* m_dataset = nullptr;
+    std::unique_ptr<CompressedFrameDecoder> m_compressed; // set for encapsulated pixel data
+    std::unique_ptr<DcmDataset> m_frameDataset;           // the decoded frame the image shows
+    std::unique_ptr<DicomImage> m_image;                  // reads m_file or m_frameDataset
+    unsigned int m_imageFrame = 0;                        // file frame of m_image
+    bool m_frameFailed = false;                           // that frame could not be decoded
     unsigned long m_imageFlags;
     double m_fps = 0.0;
     unsigned int m_width = 0;

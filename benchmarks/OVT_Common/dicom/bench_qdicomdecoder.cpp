@@ -3,6 +3,9 @@
 #include "dicom/qdicomdecoder.h"
 #include "dicomtestfile.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace ovt::test;
@@ -52,6 +55,38 @@ private slots:
             }
         }
         QCOMPARE(handedOut, frames());
+    }
+
+    // The toolkit's own converter on the same JPEG baseline file, every frame rendered and written
+    // out: the speed the reader is held to. A one-frame file tells the converter's start-up apart.
+    void toolkitConverter_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("all frames") << frames();
+        QTest::newRow("one frame") << 1;
+    }
+    void toolkitConverter()
+    {
+        QFETCH(int, count);
+        const QString converter = QStandardPaths::findExecutable(QStringLiteral("dcmj2pnm"));
+        if (converter.isEmpty())
+            QSKIP("dcmj2pnm is not installed");
+        const QString path = count == frames() ? m_dir.filePath(QStringLiteral("jpeg baseline.dcm"))
+                                               : m_dir.filePath(QStringLiteral("one frame.dcm"));
+        if (count != frames()) {
+            DicomTestFile file;
+            file.image(QStringLiteral("RGB"), width, height, 3, colourFrames(width, height, 1), 1);
+            QVERIFY(file.compress(EXS_JPEGProcess1));
+            QVERIFY(file.save(path));
+        }
+        QVERIFY(QFileInfo::exists(path));
+        const QString out = m_dir.filePath(QStringLiteral("frame"));
+        QBENCHMARK {
+            QProcess process;
+            process.start(converter, {QStringLiteral("+Fa"), path, out});
+            QVERIFY(process.waitForFinished(60000));
+            QCOMPARE(process.exitCode(), 0);
+        }
     }
 };
 

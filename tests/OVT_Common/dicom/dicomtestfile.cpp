@@ -116,30 +116,54 @@ bool DicomTestFile::compress(E_TransferSyntax xfer, bool rgbStream)
     return ok;
 }
 
-bool DicomTestFile::breakFragment(int frame)
+namespace {
+
+DcmPixelItem* fragmentItem(DcmDataset& dataset, int frame)
 {
     DcmElement* element = nullptr;
-    if (dataset().findAndGetElement(DCM_PixelData, element).bad())
-        return false;
+    if (dataset.findAndGetElement(DCM_PixelData, element).bad())
+        return nullptr;
     auto* pixels = dynamic_cast<DcmPixelData*>(element);
     if (!pixels)
-        return false;
+        return nullptr;
     E_TransferSyntax xfer = EXS_Unknown;
     const DcmRepresentationParameter* parameter = nullptr;
     pixels->getCurrentRepresentationKey(xfer, parameter);
     DcmPixelSequence* sequence = nullptr;
     if (pixels->getEncapsulatedRepresentation(xfer, parameter, sequence).bad() || !sequence)
-        return false;
+        return nullptr;
     DcmPixelItem* fragment = nullptr;
-    if (sequence->getItem(fragment, Uint32(frame + 1)).bad() || !fragment)
-        return false;
-    const Uint8 junk[4] = {0xFF, 0x00, 0x12, 0x34};
-    return fragment->putUint8Array(junk, sizeof junk).good();
+    if (sequence->getItem(fragment, Uint32(frame + 1)).bad())
+        return nullptr;
+    return fragment;
 }
 
-bool DicomTestFile::save(const QString& path)
+} // namespace
+
+bool DicomTestFile::breakFragment(int frame)
 {
-    return m_file->saveFile(QFile::encodeName(path).constData(), m_xfer).good();
+    return setFragment(frame, QByteArray::fromHex("ff001234"));
+}
+
+bool DicomTestFile::setFragment(int frame, const QByteArray& bytes)
+{
+    DcmPixelItem* fragment = fragmentItem(dataset(), frame);
+    return fragment
+        && fragment->putUint8Array(reinterpret_cast<const Uint8*>(bytes.constData()), Uint32(bytes.size())).good();
+}
+
+QByteArray DicomTestFile::fragment(int frame)
+{
+    DcmPixelItem* fragment = fragmentItem(dataset(), frame);
+    Uint8* bytes = nullptr;
+    if (!fragment || fragment->getUint8Array(bytes).bad() || !bytes)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(bytes), int(fragment->getLength()));
+}
+
+bool DicomTestFile::save(const QString& path, E_TransferSyntax xfer)
+{
+    return m_file->saveFile(QFile::encodeName(path).constData(), xfer == EXS_Unknown ? m_xfer : xfer).good();
 }
 
 QByteArray greyFrames(int width, int height, int frames)

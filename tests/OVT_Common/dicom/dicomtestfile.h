@@ -50,8 +50,13 @@ public:
     bool compress(E_TransferSyntax xfer, bool rgbStream = false);
     // Replaces the compressed fragment of `frame` by a few bytes that decode to nothing.
     bool breakFragment(int frame);
+    // Replaces the compressed fragment of `frame` by `bytes`.
+    bool setFragment(int frame, const QByteArray& bytes);
+    // The bytes of the compressed fragment of `frame`; empty when there is none.
+    QByteArray fragment(int frame);
 
-    bool save(const QString& path);
+    // Saved in the encoding compress() chose, or uncompressed in `xfer` when given.
+    bool save(const QString& path, E_TransferSyntax xfer = EXS_Unknown);
     DcmDataset& dataset() { return *m_file->getDataset(); }
 
 private:

@@ -5,6 +5,8 @@
 #include "dicomtestfile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ovt::test;
@@ -82,6 +84,26 @@ class TestQDicomDecoder : public QObject
     int m_count = 0;
 
     QString nextPath() { return m_dir.filePath(QStringLiteral("f%1.dcm").arg(++m_count)); }
+
+    // A compressed colour file of two frames whose Rows and Columns are changed after encoding.
+    static bool forgedSizeFile(const QString& path, E_TransferSyntax xfer, int rows, int columns)
+    {
+        DicomTestFile file;
+        file.image(QStringLiteral("RGB"), W, H, 3, colourFrames(W, H, 2), 2);
+        if (!file.compress(xfer))
+            return false;
+        file.dataset().putAndInsertUint16(DCM_Rows, Uint16(rows));
+        file.dataset().putAndInsertUint16(DCM_Columns, Uint16(columns));
+        return file.save(path);
+    }
+
+    // An uncompressed grey image of 65535 x 24 pixels.
+    static bool longImageFile(const QString& path)
+    {
+        DicomTestFile file;
+        file.image(QStringLiteral("MONOCHROME2"), 65535, 24, 1, greyFrames(65535, 24, 1));
+        return file.save(path);
+    }
 
     // A saved file of flat frames with the given rate attributes.
     QString pacedFile(int frames, bool withFrameCount, const QList<std::pair<DcmTagKey, QString>>& rate)
@@ -292,6 +314,23 @@ private slots:
         QVERIFY(decoder.nextFrame());
     }
 
+    // Uncompressed 4:2:2 colour holds two samples per pixel (Y, Y, Cb, Cr for two pixels).
+    void uncompressedSubsampledColour()
+    {
+        const QByteArray ybr = toYbrFull(filled(1, 1, 200, 100, 50));
+        QByteArray pixels;
+        for (int i = 0; i < W * H / 2; ++i)
+            pixels += QByteArray(1, ybr[0]) + ybr[0] + ybr[1] + ybr[2];
+        DicomTestFile file;
+        file.image(QStringLiteral("YBR_FULL_422"), W, H, 3, pixels);
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+        QImage image;
+        QVERIFY(firstFrame(path, image));
+        const int difference = maxDifference(image, filled(W, H, 200, 100, 50), 3, 0);
+        QVERIFY2(difference >= 0 && difference <= 2, qPrintable(QString::number(difference)));
+    }
+
     // This maker's JPEG files hold YCbCr samples under an RGB label.
     void makerColourRule_data()
     {
@@ -472,6 +511,191 @@ private slots:
             ++handedOut;
         }
         QCOMPARE(handedOut, 2);
+    }
+
+    // RLE segment headers are checked before the toolkit's decoder trusts them. The first case is a
+    // crash seen in the field: one byte of a two-frame RGB file moves the third segment of the second
+    // frame far outside its fragment.
+    void forgedRleHeader_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("at");    // byte of the frame's 64-byte RLE header
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("third offset far outside") << 1 << 15 << QByteArray("\x3b") << "lies outside";
+        QTest::newRow("first frame, third offset outside") << 0 << 15 << QByteArray("\x3b") << "lies outside";
+        QTest::newRow("offset inside the header") << 1 << 4 << QByteArray("\x20\0\0\0", 4) << "lies outside";
+        QTest::newRow("offsets out of order") << 1 << 8 << QByteArray("\x40\0\0\0", 4) << "lies outside";
+        QTest::newRow("no segments") << 1 << 0 << QByteArray("\0", 1) << "names 0 segments";
+        QTest::newRow("sixteen segments") << 1 << 0 << QByteArray("\x10") << "names 16 segments";
+        QTest::newRow("one segment for three samples") << 1 << 0 << QByteArray("\x01") << "names 1 segments";
+    }
+    void forgedRleHeader()
+    {
+        QFETCH(int, frame);
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        DicomTestFile file;
+        file.image(QStringLiteral("RGB"), W, H, 3, colourFrames(W, H, 2), 2);
+        QVERIFY(file.compress(EXS_RLELossless));
+        const QByteArray fragment = file.fragment(frame);
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+        QByteArray content = readFile(path);
+        const int header = int(content.indexOf(fragment));
+        QVERIFY(header > 0 && fragment.size() >= 64);
+        if (frame == 1 && at == 15)
+            qInfo("third segment offset of the second frame ends at byte %d", header + at);
+        content.replace(header + at, bytes.size(), bytes);
+        QVERIFY(writeFile(path, content));
+
+        MessageCatcher catcher;
+        QDicomDecoder decoder;
+        if (frame == 0) {
+            QVERIFY(!decoder.open(path));
+        } else {
+            QVERIFY(decoder.open(path));
+            QImage image;
+            QVERIFY(!decoder.nextFrame());
+            QVERIFY(!decoder.getFrame(image));
+            QCOMPARE(maxDifference(image, colourFrames(W, H, 2), 3, 0), 0);
+            QVERIFY(!decoder.nextFrame());
+            QVERIFY(decoder.getFrame(image));
+            QVERIFY(decoder.nextFrame());
+        }
+        QVERIFY2(!catcher.messages().filter(message).isEmpty(), qPrintable(catcher.messages().join('\n')));
+    }
+
+    // The last segment of one byte yields no pixel, and the toolkit would fill its stripe with the byte
+    // before its output buffer.
+    void rleSegmentOfOneByteIsRefused()
+    {
+        DicomTestFile file;
+        file.image(QStringLiteral("RGB"), 4, 4, 3, filled(4, 4, 200, 100, 50));
+        QVERIFY(file.compress(EXS_RLELossless));
+        QByteArray fragment(64, '\0');
+        const Uint8 offsets[] = {3, 64, 66, 69}; // segment count, then where each segment starts
+        for (int i = 0; i < 4; ++i)
+            fragment[4 * i] = char(offsets[i]);
+        fragment += QByteArray::fromHex("f1c8f16400"); // 16 x 200, 16 x 100, an empty literal run
+        fragment += '\0';
+        QVERIFY(file.setFragment(0, fragment));
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+        MessageCatcher catcher;
+        QVERIFY(!QDicomDecoder().open(path));
+        QVERIFY2(!catcher.messages().filter("RLE segment 3 of DICOM frame 0 has 1 bytes").isEmpty(),
+                 qPrintable(catcher.messages().join('\n')));
+    }
+
+    // A TEM marker ahead of the frame header is legal JPEG, but the toolkit's scan for the sample
+    // precision stops moving there: the frame is refused instead of hanging the conversion.
+    void jpegTemMarkerIsRefused()
+    {
+        DicomTestFile file;
+        file.image(QStringLiteral("MONOCHROME2"), W, H, 1, greyFrames(W, H, 1));
+        QVERIFY(file.compress(EXS_JPEGProcess1));
+        QByteArray fragment = file.fragment(0);
+        QVERIFY(fragment.startsWith("\xff\xd8"));
+        fragment.insert(2, "\xff\x01");
+        QVERIFY(file.setFragment(0, fragment));
+        const QString path = nextPath();
+        QVERIFY(file.save(path));
+        MessageCatcher catcher;
+        QVERIFY(!QDicomDecoder().open(path));
+        QVERIFY2(!catcher.messages().filter("TEM marker").isEmpty(), qPrintable(catcher.messages().join('\n')));
+    }
+
+    // Rows or Columns that differ from the compressed stream's own frame header are refused before
+    // anything is decoded or scaled.
+    void forgedCompressedSize_data()
+    {
+        QTest::addColumn<int>("xfer");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QString>("message");
+        const std::pair<const char*, E_TransferSyntax> kinds[] = {
+            {"jpeg", EXS_JPEGProcess1}, {"jpeg-ls", EXS_JPEGLSLossless}, {"rle", EXS_RLELossless}};
+        for (const auto& [kind, xfer] : kinds) {
+            const QString message = xfer == EXS_RLELossless ? "too few for the declared" : "compressed stream holds";
+            QTest::addRow("%s, rows 65535", kind) << int(xfer) << 65535 << W << message;
+            QTest::addRow("%s, columns 65535", kind) << int(xfer) << H << 65535 << message;
+        }
+        QTest::newRow("jpeg, one row more") << int(EXS_JPEGProcess1) << H + 1 << W << "holds 32 x 24";
+    }
+    void forgedCompressedSize()
+    {
+        QFETCH(int, xfer);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QString, message);
+        const QString path = nextPath();
+        QVERIFY(forgedSizeFile(path, E_TransferSyntax(xfer), rows, columns));
+        MessageCatcher catcher;
+        QDicomDecoder decoder;
+        QVERIFY(!decoder.open(path));
+        QVERIFY2(!catcher.messages().filter(message).isEmpty(), qPrintable(catcher.messages().join('\n')));
+        QVERIFY(QDicomDecoder().generateThumbnailFromDicomFile(path).isNull());
+    }
+
+    // A file whose size is what it says but far from square keeps a small thumbnail.
+    void thumbnailOfLongImageIsBounded()
+    {
+        const QString path = nextPath();
+        QVERIFY(longImageFile(path));
+        const QImage thumb = QDicomDecoder().generateThumbnailFromDicomFile(path);
+        QCOMPARE(thumb.size(), QSize(1024, 1));
+    }
+
+    // Forged sizes are opened in a child process whose address space may grow by 128 MB only: a
+    // reader that believed them would need more (the thumbnail alone of 65535 x 24 took 180 MB).
+    void forgedSizesStayWithinMemoryLimit()
+    {
+        const QString opener = QCoreApplication::applicationDirPath() + QStringLiteral("/dicom_limited_open");
+        QVERIFY2(QFileInfo::exists(opener), qPrintable(opener));
+        QStringList files;
+        QStringList expected;
+        const std::tuple<E_TransferSyntax, int, int> forged[] = {{EXS_JPEGProcess1, 65535, W},
+                                                                  {EXS_JPEGProcess1, H, 65535},
+                                                                  {EXS_JPEGLSLossless, H, 65535},
+                                                                  {EXS_RLELossless, H, 65535}};
+        for (const auto& [xfer, rows, columns] : forged) {
+            files << nextPath();
+            QVERIFY(forgedSizeFile(files.last(), xfer, rows, columns));
+            expected << QStringLiteral("refused");
+        }
+        files << nextPath();
+        QVERIFY(longImageFile(files.last()));
+        expected << QStringLiteral("65535 x 24, thumbnail 1024 x 1");
+        DicomTestFile good;
+        good.image(QStringLiteral("RGB"), 640, 480, 3, colourFrames(640, 480, 2), 2);
+        QVERIFY(good.compress(EXS_JPEGProcess1));
+        files << nextPath();
+        QVERIFY(good.save(files.last()));
+        expected << QStringLiteral("640 x 480, thumbnail 170 x 128");
+
+        // Every input the fuzzer found, under the same limit: refused or read, never past it.
+        const QDir found(QFINDTESTDATA("../../fuzz/regressions/dicomreader"));
+        QVERIFY(found.exists());
+        for (const QFileInfo& input : found.entryInfoList(QDir::Files, QDir::Name)) {
+            files << input.filePath();
+            expected << QString();
+        }
+
+        QProcess child;
+        child.start(opener, QStringList{QStringLiteral("128")} + files);
+        QVERIFY(child.waitForFinished(120000));
+        const QString output = QString::fromLatin1(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(output + QString::fromLatin1(child.readAllStandardError())));
+        QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), expected.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            if (expected[i].isEmpty())
+                lines[i].clear(); // any outcome will do, as long as the child got through
+        }
+        QCOMPARE(lines, expected);
     }
 
     void withoutPixelData()
