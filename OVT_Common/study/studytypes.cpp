@@ -16,11 +16,13 @@ void studytypes::registerTypes()
 {
     constexpr const char* module = "Nuvrel";
     qRegisterMetaType<OVTPluginInterface*>("OVTPluginInterface*");
-    // These are QObjects: they travel by pointer only.
+    // QML reaches them by pointer; documents store them by value in QVariants, which a data file names.
     qmlRegisterType<OVTGraphValues>(module, 1, 0, "GraphValues");
     qRegisterMetaType<OVTGraphValues*>("GraphValues*");
+    qRegisterMetaType<OVTGraphValues>("OVTGraphValues");
     qmlRegisterType<TimedList>(module, 1, 0, "TimedList");
     qRegisterMetaType<TimedList*>("TimedList*");
+    qRegisterMetaType<TimedList>("TimedList");
     qmlRegisterType<StudyEntity>(module, 1, 0, "StudyEntity");
     qRegisterMetaType<StudyEntity*>("StudyEntity*");
     qRegisterMetaType<StudyDocument*>("StudyDocument*");

@@ -14,6 +14,13 @@ TimedList::TimedList(QObject* parent)
 {
 }
 
+TimedList::TimedList(const TimedList& other)
+    : QObject(other.parent()),
+      m_fps(other.m_fps),
+      m_entries(other.m_entries)
+{
+}
+
 TimedList& TimedList::operator=(const TimedList& other)
 {
     if (this == &other)

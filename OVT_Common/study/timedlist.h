@@ -21,6 +21,8 @@ public:
     static constexpr quint32 streamVersion = 1;
 
     explicit TimedList(QObject* parent = nullptr);
+    // Same parent, fps and entries: documents hand their lists out by value.
+    TimedList(const TimedList& other);
     TimedList& operator=(const TimedList& other);
     bool operator!=(const TimedList& other) const;
 

@@ -1,9 +1,12 @@
 #include "ovt_testmain.h"
 
 #include "archive/ovtquerymodel.h"
+#include "study/ovtgraphvalues.h"
+#include "study/timedlist.h"
 #include "ovt_common.h"
 
 #include <QColor>
+#include <QDataStream>
 #include <QFile>
 #include <QMetaType>
 #include <QQmlComponent>
@@ -149,8 +152,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("name");
         for (const char* name :
-             {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
-              "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
+             {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "OVTGraphValues", "TimedList",
+              "StudyEntity*", "StudyDocument*", "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*"})
             QTest::newRow(name) << QByteArray(name);
     }
@@ -159,6 +162,32 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QVERIFY(QMetaType::fromName(name).isValid());
+    }
+
+    // A document data file names the series types of its values; a fresh process must find them.
+    void seriesTravelInsideVariants()
+    {
+        OVTGraphValues series;
+        series.setFps(30);
+        series.append(2.5);
+        TimedList list;
+        list.setFps(50);
+        list.append(QPointF(1, 2));
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << QVariant::fromValue(series) << QVariant::fromValue(list);
+            QCOMPARE(out.status(), QDataStream::Ok);
+        }
+        QDataStream in(bytes);
+        QVariant readSeries;
+        QVariant readList;
+        in >> readSeries >> readList;
+        QCOMPARE(in.status(), QDataStream::Ok);
+        QCOMPARE(readSeries.value<OVTGraphValues>().values(), QList<double>{2.5});
+        QCOMPARE(readSeries.value<OVTGraphValues>().fps(), 30.0);
+        QCOMPARE(readList.value<TimedList>().entries(), QList<QVariant>{QPointF(1, 2)});
+        QCOMPARE(readList.value<TimedList>().fps(), 50.0);
     }
 };
 
