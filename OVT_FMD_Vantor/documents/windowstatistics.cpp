@@ -14,19 +14,25 @@ double finiteOrNull(double value)
     return std::isfinite(value) ? value : ovt::nullValue;
 }
 
+// A series without a usable frame rate (a damaged file) puts every time at frame 0: it holds no
+// window at all.
+bool hasFrameRate(const OVTGraphValues& series)
+{
+    return std::isfinite(series.fps()) && series.fps() > 0;
+}
+
 } // namespace
 
 double WindowStatistics::validSeconds(const OVTGraphValues& series, TimeWindow window)
 {
-    const double fps = series.fps();
-    if (!std::isfinite(fps) || fps <= 0)
+    if (!hasFrameRate(series))
         return 0;
-    return double(series.countValidData(window.from, window.to, true)) / fps;
+    return double(series.countValidData(window.from, window.to, true)) / series.fps();
 }
 
 bool WindowStatistics::hasValidSample(const OVTGraphValues& series, TimeWindow window)
 {
-    return series.countValidData(window.from, window.to, true) > 0;
+    return hasFrameRate(series) && series.countValidData(window.from, window.to, true) > 0;
 }
 
 double WindowStatistics::mean(const OVTGraphValues& series, TimeWindow window)

@@ -7,8 +7,8 @@ class OVTGraphValues;
 namespace ovt::fmd {
 
 // The statistics of one series over a closed window, each the null value when the window holds no
-// valid sample of the series or when the figure is not a finite number: nothing computed from no
-// data passes for a measurement.
+// valid sample of the series (a series without a positive frame rate holds none) or when the figure
+// is not a finite number: nothing computed from no data passes for a measurement.
 class WindowStatistics
 {
 public:
