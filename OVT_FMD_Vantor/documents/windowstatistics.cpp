@@ -2,6 +2,7 @@
 
 #include "archive/ovt_nullvalue.h"
 #include "study/ovtgraphvalues.h"
+#include "study/seriesextremes.h"
 
 #include <cmath>
 
@@ -46,12 +47,15 @@ double WindowStatistics::maximum(const OVTGraphValues& series, TimeWindow window
 {
     if (!hasValidSample(series, window))
         return ovt::nullValue;
-    return finiteOrNull(series.computeMax(window.from, window.to));
+    // Samples that are not numbers count as valid but never become the maximum: the envelope's
+    // starting value would come out.
+    const double maximum = series.computeMax(window.from, window.to);
+    return maximum == SeriesExtremes::initialMax ? ovt::nullValue : finiteOrNull(maximum);
 }
 
 double WindowStatistics::maximumTime(const OVTGraphValues& series, TimeWindow window)
 {
-    if (!hasValidSample(series, window))
+    if (!ovt::isValid(maximum(series, window)))
         return ovt::nullValue;
     return finiteOrNull(series.computeMaxTime(window.from, window.to));
 }

@@ -288,6 +288,13 @@ private slots:
         QTest::newRow("not a number in the baseline")
             << Setup([](OVTFMDDocumentFMD& d) { d.meanDiameterPtr()->insert(qQNaN(), 3); })
             << nulls({"baselineDiameter", "fmd"});
+        QTest::newRow("not a number over the vasodilation")
+            << Setup([](OVTFMDDocumentFMD& d) {
+                   for (int t = 25; t <= 145; ++t)
+                       d.meanDiameterPtr()->insert(qQNaN(), t);
+               })
+            << nulls({"maximumDiameter", "maximumTimeDiameter", "recoveryDiameter", "fmd", "fmdr",
+                      "areaVasodilationToMaxShear", "areaVasodilationToMaxVelocity"});
         QTest::newRow("baseline diameter of 0")
             << Setup([](OVTFMDDocumentFMD& d) {
                    for (int t = 0; t <= 20; ++t)
