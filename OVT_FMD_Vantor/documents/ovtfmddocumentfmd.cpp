@@ -11,7 +11,7 @@ namespace {
 
 // What the export records of the older class versions do not hold.
 const QByteArrayList lackingInVersion2 = {
-    "selected",    "minMeanDiameterChartValue", "maxMeanDiameterChartValue", "posPeakPointsDoppler",
+    "selected", "minMeanDiameterChartValue", "maxMeanDiameterChartValue", "posPeakPointsDoppler",
     "negPeakPointsDoppler", "updateLines", "velocityMax", "velocityMin", "velocityEd", "pwVelBuffer",
     "pwVelStartTime", "pwVelEndTime", "edPeakPointsDoppler"};
 const QByteArrayList lackingInVersion1 = {

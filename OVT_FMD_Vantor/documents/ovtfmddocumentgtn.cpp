@@ -11,9 +11,8 @@ namespace {
 
 // What the export records of the older class versions do not hold. Unlike the FMD document's, the
 // peak lists, the sweep lines and the chart bounds are in them.
-const QByteArrayList lackingInVersion2 = {"selected",    "velocityMax",  "velocityMin",
-                                          "velocityEd",  "pwVelBuffer",  "pwVelStartTime",
-                                          "pwVelEndTime", "edPeakPointsDoppler"};
+const QByteArrayList lackingInVersion2 = {"selected", "velocityMax", "velocityMin", "velocityEd", "pwVelBuffer",
+                                          "pwVelStartTime", "pwVelEndTime", "edPeakPointsDoppler"};
 const QByteArrayList lackingInVersion1 = {
     "id_ovt", "creator_id", "last_modifier_id", "picture", "notes", "calibrationLines",
     "dopplerX_CalibrationLines", "dopplerY_CalibrationLines", "calibrationValue", "calibrationValueDopplerX",

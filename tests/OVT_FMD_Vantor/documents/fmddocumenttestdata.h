@@ -125,11 +125,23 @@ inline DocumentKind gtnKind()
             gtnLackingInVersion1()};
 }
 
+inline StudyDocument* newDocument(bool flowMediated)
+{
+    return flowMediated ? static_cast<StudyDocument*>(new OVTFMDDocumentFMD) : new OVTFMDDocumentGTN;
+}
+
 // The value property of that name (the first of a pair; the pointer twin follows it).
 inline QMetaProperty storedProperty(const QObject& object, const char* name)
 {
     return object.metaObject()->property(object.metaObject()->indexOfProperty(name));
 }
+
+// The pointer twin of a series or timed list: the property right after the stored value.
+inline QMetaProperty twinOf(const QObject& object, const char* name)
+{
+    return object.metaObject()->property(object.metaObject()->indexOfProperty(name) + 1);
+}
+
 
 inline OVTGraphValues seriesOf(double fps, const QList<double>& samples)
 {
@@ -189,6 +201,20 @@ inline bool sameValue(const QVariant& a, const QVariant& b)
         return !(x != y);
     }
     return a == b;
+}
+
+// A value written through the property of that name.
+inline bool writeSample(QObject& object, const QByteArray& name, int seed)
+{
+    const QMetaProperty property = storedProperty(object, name);
+    return property.write(&object, sampleValue(property, seed));
+}
+
+// Whether the property of that name holds the value written with that seed.
+inline bool holdsSample(const QObject& object, const QByteArray& name, int seed)
+{
+    const QMetaProperty property = storedProperty(object, name);
+    return sameValue(property.read(&object), sampleValue(property, seed));
 }
 
 } // namespace ovt::test

@@ -42,10 +42,8 @@ private slots:
         StudyDocument* document = kind.make();
         study->addDocument(document);
         document->addFile(study->addStudyFile(QStringLiteral("brachial.mp4")));
-        for (int i = 0; i < kind.stored.size(); ++i) {
-            const QMetaProperty property = storedProperty(*document, kind.stored.at(i));
-            property.write(document, sampleValue(property, i));
-        }
+        for (int i = 0; i < kind.stored.size(); ++i)
+            QVERIFY2(writeSample(*document, kind.stored.at(i), i), kind.stored.at(i).constData());
         document->setNotes(QStringLiteral("cuff on the forearm"));
         QVERIFY(document->save());
         QCOMPARE(columnValue(QStringLiteral("documents"), document->id(), "document_type").toString(), type);
@@ -53,10 +51,8 @@ private slots:
         std::unique_ptr<StudyDocument> loaded(kind.make());
         QVERIFY(loaded->load(document->id()));
         QCOMPARE(loaded->notes(), QStringLiteral("cuff on the forearm"));
-        for (int i = 0; i < kind.stored.size(); ++i) {
-            const QMetaProperty property = storedProperty(*loaded, kind.stored.at(i));
-            QVERIFY2(sameValue(property.read(loaded.get()), sampleValue(property, i)), kind.stored.at(i).constData());
-        }
+        for (int i = 0; i < kind.stored.size(); ++i)
+            QVERIFY2(holdsSample(*loaded, kind.stored.at(i), i), kind.stored.at(i).constData());
     }
 
     // A value the data file cannot hold fails the save: nothing is stored that would not read back.
@@ -68,8 +64,7 @@ private slots:
         StudyDocument* document = kind.make();
         study->addDocument(document);
         document->setProperty("baselineDuration", 60.0);
-        auto* rois = qvariant_cast<TimedList*>(
-            document->metaObject()->property(document->metaObject()->indexOfProperty("roisDiameter") + 1).read(document));
+        auto* rois = qvariant_cast<TimedList*>(twinOf(*document, "roisDiameter").read(document));
         rois->append(QVariant::fromValue<QObject*>(this));
         MessageCatcher log;
         QVERIFY(!document->save());

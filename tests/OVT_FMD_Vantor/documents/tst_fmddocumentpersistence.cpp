@@ -88,8 +88,7 @@ private slots:
         std::unique_ptr<StudyDocument> written(kind.make());
         const QByteArrayList names = baseDataFileProperties() + kind.stored;
         for (int i = 0; i < names.size(); ++i)
-            QVERIFY2(storedProperty(*written, names.at(i)).write(written.get(), sampleValue(storedProperty(*written, names.at(i)), i)),
-                     names.at(i).constData());
+            QVERIFY2(writeSample(*written, names.at(i), i), names.at(i).constData());
         written->setProperty("baselineAlert", true);
 
         QByteArray bytes;
@@ -104,10 +103,8 @@ private slots:
         QCOMPARE(in.status(), QDataStream::Ok);
         QVERIFY(read->hasValidData());
         QVERIFY(in.atEnd());
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant value = storedProperty(*read, names.at(i)).read(read.get());
-            QVERIFY2(sameValue(value, sampleValue(storedProperty(*read, names.at(i)), i)), names.at(i).constData());
-        }
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(holdsSample(*read, names.at(i), i), names.at(i).constData());
         // The flags are not stored.
         QCOMPARE(read->property("baselineAlert").toBool(), false);
     }
@@ -165,7 +162,7 @@ private slots:
         std::unique_ptr<StudyDocument> written(kind.make());
         const QByteArrayList names = kind.stored;
         for (int i = 0; i < names.size(); ++i)
-            storedProperty(*written, names.at(i)).write(written.get(), sampleValue(storedProperty(*written, names.at(i)), i));
+            QVERIFY2(writeSample(*written, names.at(i), i), names.at(i).constData());
         QByteArray record;
         {
             QDataStream out(&record, QIODevice::WriteOnly);
@@ -178,10 +175,8 @@ private slots:
         QVERIFY(OVTModel::importObject(in, read.get(), magic, version));
         QCOMPARE(version, 3u);
         QCOMPARE(read->idOvt(), written->idOvt());
-        for (int i = 0; i < names.size(); ++i) {
-            const QVariant value = storedProperty(*read, names.at(i)).read(read.get());
-            QVERIFY2(sameValue(value, sampleValue(storedProperty(*read, names.at(i)), i)), names.at(i).constData());
-        }
+        for (int i = 0; i < names.size(); ++i)
+            QVERIFY2(holdsSample(*read, names.at(i), i), names.at(i).constData());
     }
 
     // Records of versions 1 and 2 lack properties: the rest are read in order, the lacking ones keep
@@ -217,13 +212,12 @@ private slots:
         QCOMPARE(in.version(), int(streamVersion));
 
         for (int i = 0; i < names.size(); ++i) {
-            const QMetaProperty property = storedProperty(*read, names.at(i));
-            if (!property.isWritable())
-                continue; // the study id is in the record but not taken from it
-            const QVariant expected = sampleValue(property, i);
-            QVERIFY2(sameValue(property.read(read.get()), expected), names.at(i).constData());
+            // The study id is in the record but not taken from it.
+            if (storedProperty(*read, names.at(i)).isWritable())
+                QVERIFY2(holdsSample(*read, names.at(i), i), names.at(i).constData());
         }
-        const QByteArrayList calibrations = {"calibrationValue", "calibrationValueDopplerX", "calibrationValueDopplerY"};
+        const QByteArrayList calibrations = {"calibrationValue", "calibrationValueDopplerX",
+                                             "calibrationValueDopplerY"};
         for (const QByteArray& name : lacking) {
             const QMetaProperty property = storedProperty(*read, name);
             QVERIFY2(sameValue(property.read(read.get()), property.read(fresh.get())), name.constData());
@@ -245,7 +239,8 @@ private slots:
     // A version 2 record of the vasodilation class keeps its peak points, sweep lines and chart bounds.
     void vasodilationVersion2KeepsPeaksSweepsAndBounds()
     {
-        const QByteArrayList names = without(baseRecordProperties() + gtnStoredProperties(), gtnLackingInVersion2());
+        const QByteArrayList names =
+            without(baseRecordProperties() + gtnStoredProperties(), gtnLackingInVersion2());
         for (const char* kept : {"posPeakPointsDoppler", "negPeakPointsDoppler", "updateLines",
                                  "minMeanDiameterChartValue", "maxMeanDiameterChartValue"})
             QVERIFY2(names.contains(kept), kept);
@@ -314,8 +309,8 @@ private slots:
         quint32 version = 0;
         MessageCatcher log;
         QVERIFY(!OVTModel::importObject(in, read.get(), magic, version));
-        QVERIFY(log.contains(QStringLiteral("%1: version 2 record holds a QVariantList where meanDiameter is expected")
-                                 .arg(QLatin1String(read->metaObject()->className()))));
+        QVERIFY(log.contains(QLatin1String(read->metaObject()->className())
+                             + QStringLiteral(": version 2 record holds a QVariantList where meanDiameter is")));
         QCOMPARE(read->property("instantDiameter").value<OVTGraphValues>().values().size(), 3);
         QCOMPARE(read->property("shearPositive").value<OVTGraphValues>().values().size(), 0);
     }
@@ -327,9 +322,7 @@ private slots:
     {
         QFETCH(DocumentKind, kind);
         std::unique_ptr<StudyDocument> document(kind.make());
-        auto* points = qvariant_cast<TimedList*>(document->metaObject()
-                                                     ->property(document->metaObject()->indexOfProperty("pointsDiameter") + 1)
-                                                     .read(document.get()));
+        auto* points = qvariant_cast<TimedList*>(twinOf(*document, "pointsDiameter").read(document.get()));
         QVERIFY(points);
         // An object a view put into the list: it has no stream form.
         points->append(QVariant::fromValue<QObject*>(this));
@@ -338,8 +331,8 @@ private slots:
         MessageCatcher log;
         out << *document;
         QCOMPARE(out.status(), QDataStream::WriteFailed);
-        QVERIFY(log.contains(QStringLiteral("%1: the value of pointsDiameter cannot be written to the data file")
-                                 .arg(QLatin1String(document->metaObject()->className()))));
+        QVERIFY(log.contains(QLatin1String(document->metaObject()->className())
+                             + QStringLiteral(": the value of pointsDiameter cannot be written to the data file")));
     }
 
     void writableValues_data()

@@ -12,16 +12,6 @@ using namespace ovt::test;
 
 Q_DECLARE_METATYPE(ovt::test::DocumentKind)
 
-namespace {
-
-// The pointer twin of a series or timed list: the property right after the stored value.
-QMetaProperty twinOf(const QObject& object, const char* name)
-{
-    return object.metaObject()->property(object.metaObject()->indexOfProperty(name) + 1);
-}
-
-} // namespace
-
 class TestFMDDocumentProperties : public QObject
 {
     Q_OBJECT

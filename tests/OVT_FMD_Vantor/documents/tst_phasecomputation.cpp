@@ -206,8 +206,7 @@ private slots:
         OVTGraphValues time;
         for (int frame = 0; frame <= 15000; ++frame)
             time.append(frame / 25.0);
-        std::unique_ptr<StudyDocument> document(flowMediated ? static_cast<StudyDocument*>(new OVTFMDDocumentFMD)
-                                                             : new OVTFMDDocumentGTN);
+        std::unique_ptr<StudyDocument> document(newDocument(flowMediated));
         document->setProperty("baselineDuration", b);
         if (flowMediated)
             document->setProperty("ischemiaDuration", i);

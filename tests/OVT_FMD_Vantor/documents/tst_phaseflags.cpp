@@ -78,21 +78,25 @@ private slots:
         const Phases fmd{true, 60, 300, 240};
         const Phases gtn{false, 60, 0, 240};
         const Flags none{false, false, false, false, false, false};
+        const Flags baselineAlert{true, false, false, false, false, false};
+        const Flags baselineBoth{true, true, false, false, false, false};
+        const Flags recoveryAlert{false, false, false, true, false, false};
+        const Flags recoveryBoth{false, false, false, true, true, false};
+        const Flags noMaximum{false, false, true, false, false, false};
+        const Flags noMaximumNoRecovery{false, false, true, true, true, false};
         QTest::newRow("FMD whole") << fmd << -1.0 << -1.0 << false << none;
         QTest::newRow("FMD baseline 20 s") << fmd << 20.0 << -1.0 << false << none;
-        QTest::newRow("FMD baseline 19.9 s") << fmd << 19.9 << -1.0 << false << Flags{true, false, false, false, false, false};
-        QTest::newRow("FMD baseline 5 s") << fmd << 5.0 << -1.0 << false << Flags{true, false, false, false, false, false};
-        QTest::newRow("FMD baseline 4.9 s") << fmd << 4.9 << -1.0 << false << Flags{true, true, false, false, false, false};
-        QTest::newRow("FMD baseline empty") << fmd << 0.0 << -1.0 << false << Flags{true, true, false, false, false, false};
+        QTest::newRow("FMD baseline 19.9 s") << fmd << 19.9 << -1.0 << false << baselineAlert;
+        QTest::newRow("FMD baseline 5 s") << fmd << 5.0 << -1.0 << false << baselineAlert;
+        QTest::newRow("FMD baseline 4.9 s") << fmd << 4.9 << -1.0 << false << baselineBoth;
+        QTest::newRow("FMD baseline empty") << fmd << 0.0 << -1.0 << false << baselineBoth;
         QTest::newRow("FMD recovery 20 s") << fmd << -1.0 << 20.0 << false << none;
-        QTest::newRow("FMD recovery 19.9 s") << fmd << -1.0 << 19.9 << false << Flags{false, false, false, true, false, false};
-        QTest::newRow("FMD recovery 5 s") << fmd << -1.0 << 5.0 << false << Flags{false, false, false, true, false, false};
-        QTest::newRow("FMD recovery 4.9 s") << fmd << -1.0 << 4.9 << false << Flags{false, false, false, true, true, false};
-        QTest::newRow("FMD no maximum") << fmd << -1.0 << -1.0 << true << Flags{false, false, true, true, true, false};
-        QTest::newRow("FMD V = 0") << Phases{true, 60, 300, 0} << -1.0 << -1.0 << false
-                                   << Flags{false, false, true, true, true, false};
-        QTest::newRow("FMD V = 119") << Phases{true, 60, 300, 119} << -1.0 << -1.0 << false
-                                     << Flags{false, false, false, true, true, false};
+        QTest::newRow("FMD recovery 19.9 s") << fmd << -1.0 << 19.9 << false << recoveryAlert;
+        QTest::newRow("FMD recovery 5 s") << fmd << -1.0 << 5.0 << false << recoveryAlert;
+        QTest::newRow("FMD recovery 4.9 s") << fmd << -1.0 << 4.9 << false << recoveryBoth;
+        QTest::newRow("FMD no maximum") << fmd << -1.0 << -1.0 << true << noMaximumNoRecovery;
+        QTest::newRow("FMD V = 0") << Phases{true, 60, 300, 0} << -1.0 << -1.0 << false << noMaximumNoRecovery;
+        QTest::newRow("FMD V = 119") << Phases{true, 60, 300, 119} << -1.0 << -1.0 << false << recoveryBoth;
         QTest::newRow("FMD V = 120") << Phases{true, 60, 300, 120} << -1.0 << -1.0 << false << none;
         QTest::newRow("FMD T = 9.9") << Phases{true, 3, 3, 3.9} << -1.0 << -1.0 << false
                                      << Flags{true, true, true, true, true, true};
@@ -100,14 +104,12 @@ private slots:
         QTest::newRow("FMD T = 10") << Phases{true, 3, 3, 4} << -1.0 << -1.0 << false
                                     << Flags{true, true, false, true, true, false};
         QTest::newRow("vasodilation whole") << gtn << -1.0 << -1.0 << false << none;
-        QTest::newRow("vasodilation baseline 19.9 s")
-            << gtn << 19.9 << -1.0 << false << Flags{true, false, false, false, false, false};
-        QTest::newRow("vasodilation baseline 4.9 s")
-            << gtn << 4.9 << -1.0 << false << Flags{true, true, false, false, false, false};
-        QTest::newRow("vasodilation no maximum") << gtn << -1.0 << -1.0 << true << Flags{false, false, true, false, false, false};
-        QTest::newRow("vasodilation V = 0") << Phases{false, 60, 0, 0} << -1.0 << -1.0 << false
-                                            << Flags{false, false, true, false, false, false};
-        QTest::newRow("vasodilation V = 60, no recovery") << Phases{false, 60, 0, 60} << -1.0 << -1.0 << false << none;
+        QTest::newRow("vasodilation baseline 19.9 s") << gtn << 19.9 << -1.0 << false << baselineAlert;
+        QTest::newRow("vasodilation baseline 4.9 s") << gtn << 4.9 << -1.0 << false << baselineBoth;
+        QTest::newRow("vasodilation no maximum") << gtn << -1.0 << -1.0 << true << noMaximum;
+        QTest::newRow("vasodilation V = 0") << Phases{false, 60, 0, 0} << -1.0 << -1.0 << false << noMaximum;
+        QTest::newRow("vasodilation V = 60, no recovery") << Phases{false, 60, 0, 60} << -1.0 << -1.0 << false
+                                                          << none;
         QTest::newRow("vasodilation T = 9.9") << Phases{false, 5, 0, 4.9} << -1.0 << -1.0 << false
                                               << Flags{true, true, true, false, false, true};
     }
@@ -119,8 +121,7 @@ private slots:
         QFETCH(bool, maximumEmpty);
         QFETCH(Flags, expected);
         const OVTGraphValues series = diameter(phases, baselineValid, recoveryValid, maximumEmpty);
-        std::unique_ptr<StudyDocument> document(phases.flowMediated ? static_cast<StudyDocument*>(new OVTFMDDocumentFMD)
-                                                                    : new OVTFMDDocumentGTN);
+        std::unique_ptr<StudyDocument> document(newDocument(phases.flowMediated));
         document->setProperty("baselineDuration", phases.b);
         if (phases.flowMediated)
             document->setProperty("ischemiaDuration", phases.i);
@@ -190,10 +191,12 @@ private slots:
         document.setIschemiaDuration(300);
         document.setVasodilationDuration(240);
         document.setMeanDiameter(diameter({true, 60, 300, 240}, -1, -1, false));
-        document.setMeanDiameterEditing({QVariant(QVariantList{10}), QStringLiteral("x"), QVariant(QVariantList{0, 59})});
+        document.setMeanDiameterEditing(
+            {QVariant(QVariantList{10}), QStringLiteral("x"), QVariant(QVariantList{0, 59})});
         MessageCatcher log;
         document.computeAlerts();
-        QVERIFY(log.contains(QStringLiteral("Mean diameter edit skipped, not an interval of two numbers: QVariant(QVariantList, QList(QVariant(int, 10)))")));
+        QVERIFY(log.contains(QStringLiteral("Mean diameter edit skipped, not an interval of two numbers: "
+                                            "QVariant(QVariantList, QList(QVariant(int, 10)))")));
         // Cut up to 59 s: the ten frames from 59.1 s to 60 s are left, 1 s of samples.
         QVERIFY(document.baselineFault());
     }
@@ -214,8 +217,7 @@ private slots:
         const Phases phases{flowMediated, 60, flowMediated ? 300.0 : 0.0, 240};
         OVTGraphValues series = diameter(phases, -1, -1, true);
         series.insert(4.5, frameAt(phases.start() + 150)); // the only sample after S
-        std::unique_ptr<StudyDocument> document(flowMediated ? static_cast<StudyDocument*>(new OVTFMDDocumentFMD)
-                                                             : new OVTFMDDocumentGTN);
+        std::unique_ptr<StudyDocument> document(newDocument(flowMediated));
         document->setProperty("baselineDuration", phases.b);
         if (flowMediated)
             document->setProperty("ischemiaDuration", phases.i);
