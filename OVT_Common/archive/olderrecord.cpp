@@ -3,6 +3,7 @@
 #include "archive/ovtmodel.h"
 
 #include <QDataStream>
+#include <QDebug>
 #include <QMetaProperty>
 
 namespace archive {
@@ -38,9 +39,20 @@ bool readRecordLacking(QDataStream& stream, OVTModel& object, const QList<QByteA
             continue;
         QVariant value;
         stream >> value;
-        if (stream.status() != QDataStream::Ok)
+        if (stream.status() != QDataStream::Ok) {
+            qDebug().nospace() << meta->className() << ": older record ends before " << property.name();
             return false;
-        property.write(&object, value);
+        }
+        // A read-only property (the study id) is in the record but not taken from it.
+        if (!property.isWritable())
+            continue;
+        // A value its property refuses means the record is not laid out as expected: reading on would
+        // put later values into the wrong properties.
+        if (!property.write(&object, value)) {
+            qDebug().nospace() << meta->className() << ": older record holds a " << value.metaType().name()
+                               << " where " << property.name() << " is expected";
+            return false;
+        }
     }
     return true;
 }

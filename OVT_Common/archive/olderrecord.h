@@ -16,8 +16,9 @@ namespace archive {
 OVT_COMMON_EXPORT bool readRecordWithoutCode(QDataStream& stream, OVTModel& object, const char* codeBefore);
 
 // Reads an export record of an older class version that lacked some properties: one value for every
-// stored property in property order, final ones included, except those named in `lacking`. A value
-// that a property does not take (one without a setter) is passed over. False when the record ends early.
+// stored property in property order, final ones included, except those named in `lacking`. A read-only
+// property's value is passed over. False, with a log line naming the property, when the record ends
+// early or a property refuses its value; the properties read so far keep their new values.
 OVT_COMMON_EXPORT bool readRecordLacking(QDataStream& stream, OVTModel& object, const QList<QByteArray>& lacking);
 
 } // namespace archive

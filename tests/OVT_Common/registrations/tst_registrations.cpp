@@ -1,11 +1,14 @@
 #include "ovt_testmain.h"
 
 #include "archive/ovtquerymodel.h"
+#include "study/ovtgraphvalues.h"
+#include "study/timedlist.h"
 #include "ovt_common.h"
 #include "study/ovtgraphvalues.h"
 #include "study/timedlist.h"
 
 #include <QColor>
+#include <QDataStream>
 #include <QFile>
 #include <QMetaType>
 #include <QQmlComponent>
@@ -180,27 +183,30 @@ private slots:
         QVERIFY(QMetaType::fromName(name).isValid());
     }
 
-    // Documents store their series by value: a QVariant names the type, and reading finds it by that name.
+    // A document data file names the series types of its values; a fresh process must find them.
     void seriesTravelInsideVariants()
     {
         OVTGraphValues series;
         series.setFps(30);
-        series.append(6.5);
+        series.append(2.5);
         TimedList list;
-        list.append(QStringLiteral("entry"));
+        list.setFps(50);
+        list.append(QPointF(1, 2));
         QByteArray bytes;
         {
             QDataStream out(&bytes, QIODevice::WriteOnly);
             out << QVariant::fromValue(series) << QVariant::fromValue(list);
+            QCOMPARE(out.status(), QDataStream::Ok);
         }
         QDataStream in(bytes);
         QVariant readSeries;
         QVariant readList;
         in >> readSeries >> readList;
         QCOMPARE(in.status(), QDataStream::Ok);
-        QCOMPARE(readSeries.value<OVTGraphValues>().values(), QList<double>{6.5});
+        QCOMPARE(readSeries.value<OVTGraphValues>().values(), QList<double>{2.5});
         QCOMPARE(readSeries.value<OVTGraphValues>().fps(), 30.0);
-        QCOMPARE(readList.value<TimedList>().entries(), list.entries());
+        QCOMPARE(readList.value<TimedList>().entries(), QList<QVariant>{QPointF(1, 2)});
+        QCOMPARE(readList.value<TimedList>().fps(), 50.0);
     }
 };
 
