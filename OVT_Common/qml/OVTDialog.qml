@@ -94,8 +94,11 @@ Popup {
             focusManager.popGroups()
     }
 
-    contentItem: Column {
+    // The popup's content item takes this column as its only child, sized to the inner width.
+    Column {
         id: content
+        objectName: "content"
+        width: parent.width
         spacing: 10
 
         Row {

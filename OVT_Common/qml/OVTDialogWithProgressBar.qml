@@ -81,7 +81,6 @@ Popup {
     rightPadding: 30
 
     background: Rectangle {
-        id: frame
         objectName: "frame"
         radius: 4
         color: root.bgColor
@@ -91,14 +90,14 @@ Popup {
 
     enter: Transition {
         SequentialAnimation {
-            NumberAnimation { target: frame; property: "opacity"; from: 0; to: 1; duration: 200 }
+            NumberAnimation { target: root.background; property: "opacity"; from: 0; to: 1; duration: 200 }
             NumberAnimation { target: content; property: "opacity"; from: 0; to: 1; duration: 200 }
         }
     }
     exit: Transition {
         SequentialAnimation {
             NumberAnimation { target: content; property: "opacity"; from: 1; to: 0; duration: 200 }
-            NumberAnimation { target: frame; property: "opacity"; from: 1; to: 0; duration: 200 }
+            NumberAnimation { target: root.background; property: "opacity"; from: 1; to: 0; duration: 200 }
         }
     }
 
@@ -120,9 +119,11 @@ Popup {
         onTriggered: root.updateRemainingString()
     }
 
-    contentItem: Item {
+    // Starts transparent: the enter transition shows it after the frame.
+    Item {
         id: content
         objectName: "content"
+        anchors.fill: parent
         opacity: 0
 
         Rectangle {

@@ -1,4 +1,3 @@
-import QtQuick
 import QtQuick.Layouts
 
 // A borderless label-and-value row of the analysis and review views.

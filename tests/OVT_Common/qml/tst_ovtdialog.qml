@@ -69,7 +69,7 @@ TestMainWindow {
             compare(dialog.x, Math.round((window.width - 420) / 2))
             compare(dialog.y, 0)
             compare([dialog.topPadding, dialog.bottomPadding, dialog.leftPadding, dialog.rightPadding], [15, 15, 30, 30])
-            compare(dialog.height, 30 + dialog.contentItem.implicitHeight)
+            compare(dialog.height, 30 + findChild(dialog.contentItem, "content").implicitHeight)
             compare(dialog.modal, true)
             compareColor(dialog.background.color, Qt.rgba(0.92, 0.92, 0.92, 1))
             compareColor(dialog.background.border.color, Qt.rgba(0.56, 0.56, 0.56, 1))

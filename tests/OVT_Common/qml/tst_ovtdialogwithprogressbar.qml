@@ -193,7 +193,7 @@ TestMainWindow {
         // soon as the exit starts.
         function test_transitions() {
             const dialog = make()
-            const frame = dialog.background, content = dialog.contentItem
+            const frame = dialog.background, content = part(dialog, "content")
             dialog.open()
             compare(mainItem.enableClose, false)
             testClock.advance(100)
