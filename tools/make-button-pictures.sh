@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the icon pictures of the common image buttons into OVT_Common/images/: only their alpha
-# channel is used (the buttons paint their own colour through it). 128 x 128, so that they stay sharp
-# at twice the largest icon size. Run once by hand when they change; the PNGs are committed.
+# Draws the icon pictures of the common controls and dialogs into OVT_Common/images/. The image buttons
+# use only their alpha channel (they paint their own colour through it); the check box ticks, the eyes of
+# the password field and the program icon are shown as drawn. 128 x 128, so that they stay sharp at twice
+# the largest icon size. Run once by hand when they change; the PNGs are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
