@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Draws the icon pictures of the common image buttons into OVT_Common/images/: only their alpha
-# channel is used (the buttons paint their own colour through it). 128 x 128, so that they stay sharp
-# at twice the largest icon size. Run once by hand when they change; the PNGs are committed.
+# Draws the icon pictures of the common controls and dialogs into OVT_Common/images/. The image buttons
+# use only their alpha channel (they paint their own colour through it); the check box ticks, the eyes of
+# the password field and the program icon are shown as drawn. 128 x 128, so that they stay sharp at twice
+# the largest icon size. Run once by hand when they change; the PNGs are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -12,6 +13,8 @@ cat > "$work/pictures.cpp" <<'CPP'
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
+#include <QPen>
 #include <QtMath>
 
 namespace {
@@ -64,6 +67,193 @@ QImage add()
     return picture;
 }
 
+// Strokes `path` with round ends and joins.
+QImage stroked(const QPainterPath& path, qreal width, const QColor& colour)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(path);
+    return picture;
+}
+
+// A tick; also shown as it is (dark or white) inside the check box.
+QImage tick(const QColor& colour)
+{
+    QPainterPath path;
+    path.moveTo(24, 66);
+    path.lineTo(52, 94);
+    path.lineTo(104, 34);
+    return stroked(path, 20, colour);
+}
+
+QImage cross()
+{
+    QPainterPath path;
+    path.moveTo(30, 30);
+    path.lineTo(98, 98);
+    path.moveTo(98, 30);
+    path.lineTo(30, 98);
+    return stroked(path, 20, Qt::black);
+}
+
+// A triangle pointing down (or up).
+QImage triangle(bool down)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal tip = down ? 100 : 28;
+    const qreal base = down ? 36 : 92;
+    path.moveTo(20, base);
+    path.lineTo(108, base);
+    path.lineTo(64, tip);
+    path.closeSubpath();
+    painter.fillPath(path, Qt::black);
+    return picture;
+}
+
+// A floppy disk: body, shutter cut out at the top and a label cut out at the bottom.
+QPainterPath disk()
+{
+    QPainterPath body;
+    body.moveTo(18, 18);
+    body.lineTo(94, 18);
+    body.lineTo(110, 34);
+    body.lineTo(110, 110);
+    body.lineTo(18, 110);
+    body.closeSubpath();
+    QPainterPath holes;
+    holes.addRect(QRectF(38, 18, 44, 28));
+    holes.addRoundedRect(QRectF(34, 66, 60, 34), 4, 4);
+    return body.subtracted(holes);
+}
+
+QImage save()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(disk(), Qt::black);
+    return picture;
+}
+
+// The disk with a diagonal bar through it, kept apart from the disk by a gap.
+QImage discard()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPathStroker gap;
+    gap.setWidth(30);
+    gap.setCapStyle(Qt::RoundCap);
+    QPainterPath bar;
+    bar.moveTo(12, 12);
+    bar.lineTo(116, 116);
+    painter.fillPath(disk().subtracted(gap.createStroke(bar)), Qt::black);
+    painter.setPen(QPen(Qt::black, 12, Qt::SolidLine, Qt::RoundCap));
+    painter.drawPath(bar);
+    return picture;
+}
+
+// A letter i: dot and stem.
+QImage info()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addEllipse(QPointF(64, 24), 12, 12);
+    path.addRoundedRect(QRectF(52, 48, 24, 66), 6, 6);
+    painter.fillPath(path, Qt::black);
+    return picture;
+}
+
+// A rounded triangle with an exclamation mark cut out of it.
+QImage warning()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath outline;
+    outline.moveTo(64, 14);
+    outline.lineTo(118, 110);
+    outline.lineTo(10, 110);
+    outline.closeSubpath();
+    QPainterPathStroker round;
+    round.setWidth(12);
+    round.setJoinStyle(Qt::RoundJoin);
+    QPainterPath body = outline.united(round.createStroke(outline));
+    QPainterPath mark;
+    mark.addRoundedRect(QRectF(57, 44, 14, 40), 6, 6);
+    mark.addEllipse(QPointF(64, 97), 8, 8);
+    painter.fillPath(body.subtracted(mark), Qt::black);
+    return picture;
+}
+
+QImage question()
+{
+    QPainterPath hook;
+    hook.moveTo(38, 42);
+    hook.cubicTo(38, 8, 92, 8, 92, 40);
+    hook.cubicTo(92, 62, 64, 62, 64, 84);
+    QImage picture = stroked(hook, 18, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(64, 110), 11, 11);
+    return picture;
+}
+
+// An open eye, drawn as it is in dark grey; `crossed` adds the slash of the hide button.
+QImage eye(bool crossed)
+{
+    const QColor grey(0x55, 0x55, 0x55);
+    QPainterPath lids;
+    lids.moveTo(12, 64);
+    lids.quadTo(64, 4, 116, 64);
+    lids.quadTo(64, 124, 12, 64);
+    QImage picture = stroked(lids, 9, grey);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(grey);
+    painter.drawEllipse(QPointF(64, 64), 18, 18);
+    if (crossed) {
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setPen(QPen(Qt::transparent, 22, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(22, 106), QPointF(106, 22));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(grey, 9, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(22, 106), QPointF(106, 22));
+    }
+    return picture;
+}
+
+// The program's icon, in colour: a blue tile with a white pulse wave.
+QImage programIcon()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x20, 0x27, 0x3c));
+    painter.drawRoundedRect(QRectF(4, 4, 120, 120), 24, 24);
+    QPainterPath wave;
+    wave.moveTo(18, 76);
+    wave.lineTo(42, 76);
+    wave.lineTo(54, 30);
+    wave.lineTo(68, 100);
+    wave.lineTo(80, 60);
+    wave.lineTo(110, 60);
+    painter.setPen(QPen(QColor(0x2f, 0xa0, 0xf7), 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(wave);
+    return picture;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,9 +262,28 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    return settings().save(folder + QLatin1String("/settings-64.png")) && add().save(folder + QLatin1String("/new.png"))
-               ? 0
-               : 1;
+    const QList<QPair<QString, QImage>> pictures = {
+        { QStringLiteral("settings-64.png"), settings() },
+        { QStringLiteral("new.png"), add() },
+        { QStringLiteral("ok.png"), tick(QColor(0x40, 0x40, 0x40)) },
+        { QStringLiteral("ok-W.png"), tick(Qt::white) },
+        { QStringLiteral("cancel.png"), cross() },
+        { QStringLiteral("MD-Down.png"), triangle(true) },
+        { QStringLiteral("MD-Up.png"), triangle(false) },
+        { QStringLiteral("save.png"), save() },
+        { QStringLiteral("discard.png"), discard() },
+        { QStringLiteral("info.png"), info() },
+        { QStringLiteral("warning.png"), warning() },
+        { QStringLiteral("question.png"), question() },
+        { QStringLiteral("eye.png"), eye(false) },
+        { QStringLiteral("eye-off.png"), eye(true) },
+        { QStringLiteral("ovt-icon.png"), programIcon() },
+    };
+    for (const auto& [name, picture] : pictures) {
+        if (!picture.save(folder + QLatin1Char('/') + name))
+            return 1;
+    }
+    return 0;
 }
 CPP
 

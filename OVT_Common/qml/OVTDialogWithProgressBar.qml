@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls
+
+// The modal progress dialog of a long operation: busy, counting or percentage with the remaining
+// time and a Cancel button. Only the holder closes it, also after Cancel.
+Popup {
+    id: root
+
+    property string displayedText: ""
+    property bool indeterminateProgressBar: true
+    property bool canBeAborted: false
+    property alias value: bar.value
+    property string timestring: ""
+    property color bgColor: Qt.rgba(0.92, 0.92, 0.92, 1)
+    property color borderColor: Qt.rgba(0.56, 0.56, 0.56, 1)
+    property var focusGroups: [cancelButton]
+
+    // Views attach to it with connect(): a handler attribute would be named onOnAbort.
+    signal onAbort()
+
+    function setTo(max) {
+        bar.to = max
+    }
+
+    function setValue(value) {
+        bar.value = value
+    }
+
+    function setLabelText(textForLabel) {
+        label.text = textForLabel
+    }
+
+    // Whole seconds, "h:mm:ss" from one hour up (hours not taken modulo a day), "mm:ss" below. An
+    // estimate below zero is taken as none left.
+    function remainingText(estimation) {
+        const seconds = Math.floor(Math.max(0, estimation) / 1000)
+        const hours = Math.floor(seconds / 3600)
+        const rest = seconds - 3600 * hours
+        const minutes = Math.floor(rest / 60)
+        const secs = rest - 60 * minutes
+        const twoDigits = (n) => (n < 10 ? "0" : "") + n
+        const minutesAndSeconds = twoDigits(minutes) + ":" + twoDigits(secs)
+        return hours > 0 ? hours + ":" + minutesAndSeconds : minutesAndSeconds
+    }
+
+    function setProgress(percentage, estimation) {
+        indeterminateProgressBar = false
+        bar.value = percentage
+        timestring = remainingText(estimation)
+    }
+
+    function init() {
+        refreshTimer.restart()
+        bar.value = 0
+        timestring = ""
+        updateRemainingString()
+    }
+
+    function closeProgressDialog() {
+        refreshTimer.stop()
+        bar.value = 0
+        timestring = ""
+        remaining.text = ""
+        close()
+    }
+
+    function updateRemainingString() {
+        remaining.text = timestring !== "" ? "- " + timestring : ""
+    }
+
+    parent: overlayOVTDialog
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    focus: true
+    width: 420
+    height: canBeAborted ? 180 : 120
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: 0
+    padding: 15
+    leftPadding: 30
+    rightPadding: 30
+
+    background: Rectangle {
+        objectName: "frame"
+        radius: 4
+        color: root.bgColor
+        border.width: 1
+        border.color: root.borderColor
+    }
+
+    enter: Transition {
+        SequentialAnimation {
+            NumberAnimation { target: root.background; property: "opacity"; from: 0; to: 1; duration: 200 }
+            NumberAnimation { target: content; property: "opacity"; from: 0; to: 1; duration: 200 }
+        }
+    }
+    exit: Transition {
+        SequentialAnimation {
+            NumberAnimation { target: content; property: "opacity"; from: 1; to: 0; duration: 200 }
+            NumberAnimation { target: root.background; property: "opacity"; from: 1; to: 0; duration: 200 }
+        }
+    }
+
+    onAboutToShow: {
+        mainItem.enableClose = false
+        if (enableKeyboardNavigation || enableAccessibility)
+            focusManager.pushGroups(focusGroups)
+    }
+    onAboutToHide: {
+        mainItem.enableClose = true
+        if (enableKeyboardNavigation || enableAccessibility)
+            focusManager.popGroups()
+    }
+
+    Timer {
+        id: refreshTimer
+        interval: 1000
+        repeat: true
+        onTriggered: root.updateRemainingString()
+    }
+
+    // Starts transparent: the enter transition shows it after the frame.
+    Item {
+        id: content
+        objectName: "content"
+        anchors.fill: parent
+        opacity: 0
+
+        Rectangle {
+            id: panel
+            objectName: "panel"
+            anchors.fill: parent
+            anchors.margins: 10
+            radius: 3
+            color: "white"
+
+            Image {
+                objectName: "programIcon"
+                width: 60
+                height: 60
+                // Twice the shown size, for a sharp icon.
+                sourceSize: Qt.size(120, 120)
+                source: "qrc:/OVT_Common/images/ovt-icon.png"
+            }
+
+            Text {
+                id: label
+                objectName: "label"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 30
+                text: root.displayedText
+                color: "blue"
+                font.family: Qt.application.font.family
+                font.pixelSize: 12
+            }
+
+            ProgressBar {
+                id: bar
+                objectName: "bar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: label.bottom
+                anchors.topMargin: 10
+                from: 0
+                to: 100
+                value: 0
+                indeterminate: root.indeterminateProgressBar
+            }
+
+            Text {
+                id: remaining
+                objectName: "remaining"
+                visible: root.canBeAborted
+                anchors.right: bar.right
+                anchors.top: bar.bottom
+                color: "#555555"
+            }
+
+            KeyboardButton {
+                id: cancelButton
+                objectName: "cancelButton"
+                visible: root.canBeAborted
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                text: qsTr("Cancel")
+                onClicked: root.onAbort()
+            }
+        }
+    }
+}
