@@ -168,6 +168,11 @@ QString PlainListStatement::countStatement(const ListFilter& filter) const
     return QLatin1String("SELECT COUNT(*) FROM (") + m_baseQuery + restriction(filter, false) + u')';
 }
 
+QString PlainListStatement::restrictionStatement(const ListFilter& filter) const
+{
+    return m_baseQuery + restriction(filter, false);
+}
+
 QString PlainListStatement::pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const
 {
     if (m_rowId.isEmpty())
@@ -237,7 +242,7 @@ QString JoinedListStatement::keyExpression(const QString& key, const QString& li
     return key;
 }
 
-QString JoinedListStatement::rowsNamedBy(const QStringList& texts) const
+QString JoinedListStatement::rowsNamedBy(const QStringList& texts, bool joinFree) const
 {
     QSet<QString> joins;
     QSet<QString> named;
@@ -253,7 +258,8 @@ QString JoinedListStatement::rowsNamedBy(const QStringList& texts) const
     QSet<QString> taken;
     for (const Column& column : m_columns) {
         // The conditions may name result columns, which SQLite finds by their aliases.
-        if (!named.contains(column.alias) || taken.contains(column.alias))
+        const bool wanted = named.contains(column.alias) || (joinFree && column.join.isEmpty());
+        if (!wanted || taken.contains(column.alias))
             continue;
         taken.insert(column.alias);
         QString expression = column.expression;
@@ -279,6 +285,12 @@ QString JoinedListStatement::countStatement(const ListFilter& filter) const
 {
     return QLatin1String("SELECT COUNT(*) FROM (") + rowsNamedBy({filter.where, filter.linked}) +
            restriction(filter, false) + u')';
+}
+
+QString JoinedListStatement::restrictionStatement(const ListFilter& filter) const
+{
+    // Columns the taker does not select cost nothing: SQLite folds this statement into the taker's.
+    return rowsNamedBy({filter.where, filter.linked}, true) + restriction(filter, false);
 }
 
 QString JoinedListStatement::pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const

@@ -47,6 +47,9 @@ public:
     virtual QString keyExpression(const QString& key, const QString& linked) const = 0;
 
     virtual QString countStatement(const ListFilter& filter) const = 0;
+    // The rows that pass `filter`, in no order, for another list to restrict itself by: it selects
+    // from them any column that needs no join.
+    virtual QString restrictionStatement(const ListFilter& filter) const = 0;
     virtual QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const = 0;
 
     // " ORDER BY key dir, id dir" of `order` with `key` written as given.
@@ -68,6 +71,7 @@ public:
     QString rowId() const override;
     QString keyExpression(const QString& key, const QString& linked) const override;
     QString countStatement(const ListFilter& filter) const override;
+    QString restrictionStatement(const ListFilter& filter) const override;
     QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
 
 private:
@@ -113,13 +117,15 @@ public:
     QString rowId() const override;
     QString keyExpression(const QString& key, const QString& linked) const override;
     QString countStatement(const ListFilter& filter) const override;
+    QString restrictionStatement(const ListFilter& filter) const override;
     QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
 
 private:
     // The select list of every column, with the linked conditions filled in.
     QString columns(const QString& linked) const;
-    // "SELECT id AS ovt_row_id[, columns named] FROM table joins named" for what `texts` name.
-    QString rowsNamedBy(const QStringList& texts) const;
+    // "SELECT id AS ovt_row_id[, columns named] FROM table joins named" for what `texts` name; with
+    // `joinFree`, also every column that needs no join.
+    QString rowsNamedBy(const QStringList& texts, bool joinFree = false) const;
 
     QString m_table;
     QString m_rowId;

@@ -24,7 +24,9 @@ struct PublishedQueries
 {
     QMutex mutex;
     QMap<QString, QString> values;
-    QHash<QString, QString> statements; // by placeholder prefix
+    // By placeholder prefix: a list's statement, and the statement that selects the same rows for
+    // another list to restrict itself by (no order, only the joins its conditions need).
+    QHash<QString, QPair<QString, QString>> statements;
 };
 
 PublishedQueries& published()
@@ -420,17 +422,22 @@ void OVTQueryModel::setInnerClause(const QString& innerClause)
     if (m_innerClause == innerClause)
         return;
     if (!innerClause.isEmpty()) {
-        // The text goes into the statement as it is: only a statement that a list built itself,
-        // with its values bound, may restrict another list.
+        // Only a statement that a list built itself, with its values bound, may restrict another
+        // list; what goes into this list's statements is the one that list published with it.
         PublishedQueries& table = published();
         QMutexLocker lock(&table.mutex);
-        bool isListStatement = false;
-        for (auto it = table.statements.cbegin(); it != table.statements.cend() && !isListStatement; ++it)
-            isListStatement = it.value() == innerClause;
-        if (!isListStatement) {
+        QString restriction;
+        for (auto it = table.statements.cbegin(); it != table.statements.cend() && restriction.isEmpty(); ++it) {
+            if (it.value().first == innerClause)
+                restriction = it.value().second;
+        }
+        if (restriction.isEmpty()) {
             qWarning().noquote() << "Inner clause refused, not the statement of an archive list:" << innerClause;
             return;
         }
+        m_innerRestriction = restriction;
+    } else {
+        m_innerRestriction.clear();
     }
     m_innerClause = innerClause;
     emit innerClauseChanged();
@@ -533,5 +540,9 @@ void OVTQueryModel::publish()
     unpublish(table, m_placeholderPrefix);
     for (auto it = m_boundValues.cbegin(); it != m_boundValues.cend(); ++it)
         table.values.insert(it.key(), it.value());
-    table.statements.insert(m_placeholderPrefix, m_lastExecutedQuery);
+    ListFilter filter;
+    filter.where = m_built.where;
+    filter.linked = m_built.linked;
+    const QString restriction = m_statement ? m_statement->restrictionStatement(filter) : m_lastExecutedQuery;
+    table.statements.insert(m_placeholderPrefix, qMakePair(m_lastExecutedQuery, restriction));
 }

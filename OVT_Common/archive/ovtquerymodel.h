@@ -105,6 +105,9 @@ protected:
     virtual void bindQueryValues(QSqlQuery& query);
     // The restriction by `innerClause`; it may name only columns of the list's main table.
     virtual QString getInnerClause() const;
+    // What the inner clause stands for in this list's statements: the rows of the list that handed it
+    // over, in the statement that list published to select them (set with the inner clause).
+    QString innerStatement() const { return m_innerRestriction; }
     virtual QString getCustomCondition(const QString& placeholder) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.
@@ -142,6 +145,7 @@ private:
     bool m_andPolicy = true;
     QMap<QString, QString> m_boundValues;
     QString m_innerClause;
+    QString m_innerRestriction;
     QString m_lastExecutedQuery;
     QString m_placeholderPrefix;
     mutable QHash<QString, QStringList> m_tableColumns;

@@ -6,10 +6,11 @@
 namespace {
 
 // Last name, ", " and first name; the first name alone without a last name.
-QString patientFullName()
+QString patientFullName(const char* alias = "patients")
 {
-    return QStringLiteral("CASE WHEN patients.last_name IS NULL OR patients.last_name = '' THEN patients.first_name "
-                          "ELSE patients.last_name || ', ' || IFNULL(patients.first_name, '') END");
+    return QStringLiteral("CASE WHEN %1.last_name IS NULL OR %1.last_name = '' THEN %1.first_name "
+                          "ELSE %1.last_name || ', ' || IFNULL(%1.first_name, '') END")
+        .arg(QLatin1String(alias));
 }
 
 QString operatorFullName(const char* alias)
@@ -147,14 +148,17 @@ QString StudyQueryFilter::getInnerClause() const
 {
     if (innerClause().isEmpty())
         return QString();
-    return QLatin1String(" AND studies.id IN (SELECT sd_studyID FROM ( ") + innerClause() + QLatin1String(" ) rs)");
+    return QLatin1String(" AND studies.id IN (SELECT sd_studyID FROM ( ") + innerStatement() + QLatin1String(" ) rs)");
 }
 
+// The search columns study_id_ovt, patient_fullname and creator_fullname, with the names matched in
+// their own tables once rather than joined for every study.
 QString StudyQueryFilter::getCustomCondition(const QString& placeholder) const
 {
-    return filterstatements::searchExpression(
-        {QStringLiteral("study_id_ovt"), QStringLiteral("patient_fullname"), QStringLiteral("creator_fullname")},
-        placeholder);
+    return QStringLiteral("(studies.id_ovt LIKE %1 OR studies.patient_id IN (SELECT searched.id FROM patients AS "
+                          "searched WHERE %2 LIKE %1) OR studies.creator_id IN (SELECT searched.id FROM operators AS "
+                          "searched WHERE %3 LIKE %1))")
+        .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
 }
 
 DocumentQueryFilter::DocumentQueryFilter(QObject* parent) : OVTQueryModel(parent)
@@ -182,16 +186,19 @@ QString DocumentQueryFilter::getInnerClause() const
 {
     if (innerClause().isEmpty())
         return QString();
-    return QLatin1String(" AND documents.study_id IN (SELECT study_id FROM ( ") + innerClause() +
+    return QLatin1String(" AND documents.study_id IN (SELECT study_id FROM ( ") + innerStatement() +
            QLatin1String(" ) rs)");
 }
 
+// The search columns document_id_ovt, study_id_ovt, doc_patient_fullname and doc_creator_fullname,
+// with the studies and operators matched once rather than joined for every document.
 QString DocumentQueryFilter::getCustomCondition(const QString& placeholder) const
 {
-    return filterstatements::searchExpression({QStringLiteral("document_id_ovt"), QStringLiteral("study_id_ovt"),
-                                               QStringLiteral("doc_patient_fullname"),
-                                               QStringLiteral("doc_creator_fullname")},
-                                              placeholder);
+    return QStringLiteral("(documents.id_ovt LIKE %1 OR documents.study_id IN (SELECT searched.id FROM studies AS "
+                          "searched LEFT JOIN patients AS searched_patient ON searched_patient.id = "
+                          "searched.patient_id WHERE searched.id_ovt LIKE %1 OR IFNULL(%2, '') LIKE %1) OR "
+                          "documents.creator_id IN (SELECT searched.id FROM operators AS searched WHERE %3 LIKE %1))")
+        .arg(placeholder, patientFullName("searched_patient"), operatorFullName("searched"));
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)
