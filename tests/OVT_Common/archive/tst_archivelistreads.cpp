@@ -10,6 +10,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <memory>
@@ -56,10 +57,12 @@ bool fillEveryList()
     return true;
 }
 
-// A commit on a connection of another thread, as the document saves of the pool make.
+// A commit on a connection of another thread, as the document saves of the pool make. The pool is
+// the test's own: its thread and connection end with it, before the archive of the next case opens.
 bool commitOnPoolThread(const QString& tagName)
 {
-    return QtConcurrent::run([tagName] {
+    QThreadPool pool;
+    return QtConcurrent::run(&pool, [tagName] {
                if (!storage::transaction())
                    return false;
                QSqlQuery q(*storage::db());
