@@ -222,6 +222,9 @@ bool ensureIndexes(QSqlDatabase& database)
     // the column and then sorts every match.
     static const char* const statements[] = {
         "CREATE INDEX IF NOT EXISTS documents_study_id_index ON documents (study_id)",
+        // A study's documents of one type, found in the index alone: the study list restricted by
+        // the document list of a type, and the documents of such studies.
+        "CREATE INDEX IF NOT EXISTS documents_study_id_type_index ON documents (study_id, document_type)",
         "CREATE INDEX IF NOT EXISTS documents_creation_date_index ON documents (creation_date)",
         "CREATE INDEX IF NOT EXISTS documents_modification_date_index ON documents (modification_date)",
         "CREATE INDEX IF NOT EXISTS documents_id_ovt_index ON documents (id_ovt)",

@@ -144,11 +144,14 @@ QVariantMap StudyQueryFilter::getSingleStudy(QString id)
         {QStringLiteral("id"), QStringLiteral("id_ovt"), QStringLiteral("study_type"), QStringLiteral("plugin_uuid")});
 }
 
+// The studies that have a document in the other list's rows, looked up per study (through the
+// documents' study index) rather than collecting every document of that list first.
 QString StudyQueryFilter::getInnerClause() const
 {
     if (innerClause().isEmpty())
         return QString();
-    return QLatin1String(" AND studies.id IN (SELECT sd_studyID FROM ( ") + innerStatement() + QLatin1String(" ) rs)");
+    return QLatin1String(" AND EXISTS (SELECT 1 FROM ( ") + innerStatement() +
+           QLatin1String(" ) rs WHERE rs.sd_studyID = studies.id)");
 }
 
 // The search columns study_id_ovt, patient_fullname and creator_fullname, with the names matched in
@@ -182,6 +185,8 @@ QVariantMap DocumentQueryFilter::getSingleDocument(QString ovt_doc)
         {QStringLiteral("id"), QStringLiteral("id_ovt"), QStringLiteral("study_id")});
 }
 
+// The documents whose study is among the other list's rows: those studies are fewer than the
+// documents, so they are collected once.
 QString DocumentQueryFilter::getInnerClause() const
 {
     if (innerClause().isEmpty())

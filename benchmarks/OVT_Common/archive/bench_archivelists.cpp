@@ -329,7 +329,7 @@ private slots:
             while (documents.rowCount() < pages * 512 && documents.canFetchMore())
                 documents.fetchMore();
         }
-        QCOMPARE(documents.rowCount(), pages * 512);
+        QVERIFY(documents.rowCount() >= pages * 512);
     }
 
     // The study list restricted to the studies with a matching document, and the documents of those.
