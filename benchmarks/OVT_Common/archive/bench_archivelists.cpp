@@ -223,7 +223,8 @@ private slots:
         keepStatement("documentList", literalStatement(documents));
     }
 
-    // The document list's statement alone, stepped forward: what SQLite and the driver cost without the model.
+    // The document list's whole statement stepped forward: what one statement over every row costs
+    // SQLite and the driver (the lists read a count and a page instead).
     void documentStatementOnly()
     {
         DocumentQueryFilter documents;
