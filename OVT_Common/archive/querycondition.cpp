@@ -84,7 +84,6 @@ public:
         t += QLatin1String(innerClauseMarker);
         t += m_input.groupingSuffix;
         if (!m_input.sortColumn.isEmpty()) {
-            // A linked table has many rows per list row: nothing to sort by.
             if (sortable(m_input.sortColumn)) {
                 out.sortKey = m_input.sortColumn;
                 t += QLatin1String(" ORDER BY ") + m_input.sortColumn;
@@ -120,6 +119,7 @@ private:
         return !table.isEmpty() && m_input.linkedTable && m_input.linkedTable(table);
     }
 
+    // A linked table has many rows per list row: nothing to sort by.
     bool sortable(const QString& column) const
     {
         if (!known(column))
