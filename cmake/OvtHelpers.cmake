@@ -6,6 +6,10 @@ function(ovt_set_warnings target)
   target_compile_definitions(${target} PRIVATE QT_NO_FOREACH QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 endfunction()
 
+# A library is recorded as needed only when something of it is used: the program loads no library
+# at start that it does not call.
+add_link_options("LINKER:--as-needed")
+
 if(OVT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)

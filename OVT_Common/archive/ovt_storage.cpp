@@ -215,9 +215,22 @@ bool runScript(QSqlDatabase& database, const QString& resource, const QString& w
 
 bool ensureIndexes(QSqlDatabase& database)
 {
-    // The archive lists count documents per study and join documents to their studies.
+    // The archive lists count documents per study and join documents to their studies. They page
+    // through their rows in the order of a column of their own table, after the last row's value and
+    // id: an index on the column (with the row id in each entry) serves every page alike. Columns of
+    // a few values (the types) get none: without statistics SQLite takes such an index for a filter on
+    // the column and then sorts every match.
     static const char* const statements[] = {
         "CREATE INDEX IF NOT EXISTS documents_study_id_index ON documents (study_id)",
+        // A study's documents of one type, found in the index alone: the study list restricted by
+        // the document list of a type, and the documents of such studies.
+        "CREATE INDEX IF NOT EXISTS documents_study_id_type_index ON documents (study_id, document_type)",
+        "CREATE INDEX IF NOT EXISTS documents_creation_date_index ON documents (creation_date)",
+        "CREATE INDEX IF NOT EXISTS documents_modification_date_index ON documents (modification_date)",
+        "CREATE INDEX IF NOT EXISTS documents_id_ovt_index ON documents (id_ovt)",
+        "CREATE INDEX IF NOT EXISTS studies_creation_date_index ON studies (creation_date)",
+        "CREATE INDEX IF NOT EXISTS studies_modification_date_index ON studies (modification_date)",
+        "CREATE INDEX IF NOT EXISTS studies_id_ovt_index ON studies (id_ovt)",
     };
     bool ok = true;
     for (const char* statement : statements) {

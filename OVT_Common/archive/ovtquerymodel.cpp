@@ -24,7 +24,9 @@ struct PublishedQueries
 {
     QMutex mutex;
     QMap<QString, QString> values;
-    QHash<QString, QString> statements; // by placeholder prefix
+    // By placeholder prefix: a list's statement, and the statement that selects the same rows for
+    // another list to restrict itself by (no order, only the joins its conditions need).
+    QHash<QString, QPair<QString, QString>> statements;
 };
 
 PublishedQueries& published()
@@ -47,7 +49,18 @@ void unpublish(PublishedQueries& table, const QString& prefix)
 
 std::atomic<int> placeholderCounter{0};
 
-// Rows loaded by a rebuild before the view fetches the rest on demand.
+// The placeholder names a statement holds, each once.
+QSet<QString> placeholdersIn(const QString& sql)
+{
+    static const QRegularExpression placeholderPattern(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*"));
+    QSet<QString> names;
+    QRegularExpressionMatchIterator matches = placeholderPattern.globalMatch(sql);
+    while (matches.hasNext())
+        names.insert(matches.next().captured(0));
+    return names;
+}
+
+// Rows of one page: a rebuild loads one, the views fetch the others on demand.
 constexpr int rowsLoadedAtOnce = 512;
 
 } // namespace
@@ -68,12 +81,59 @@ OVTQueryModel::~OVTQueryModel()
 
 QVariant OVTQueryModel::data(const QModelIndex& item, int role) const
 {
-    if (role < Qt::UserRole)
-        return QSqlQueryModel::data(item, role);
-    const int column = role - Qt::UserRole - 1;
-    if (column < 0)
+    if (!item.isValid())
         return QVariant();
-    return QSqlQueryModel::data(index(item.row(), column), Qt::DisplayRole);
+    int column = item.column();
+    if (role >= Qt::UserRole)
+        column = role - Qt::UserRole - 1;
+    else if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    if (column < 0 || column >= m_columns.count())
+        return QVariant();
+    return rows().value(item.row(), column);
+}
+
+int OVTQueryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows().count();
+}
+
+int OVTQueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns.count();
+}
+
+QVariant OVTQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.count())
+        return m_columns.fieldName(section);
+    return QSqlQueryModel::headerData(section, orientation, role);
+}
+
+bool OVTQueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !m_statement)
+        return false;
+    const int loaded = rows().count(); // the base query's first page comes first
+    if (m_plan.cursor.atEnd())
+        return false;
+    return !m_plan.built || loaded < m_count;
+}
+
+void OVTQueryModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    ListRows more;
+    if (!loadPage(m_plan, more)) {
+        m_plan.cursor.finish();
+        return;
+    }
+    if (more.count() == 0)
+        return;
+    beginInsertRows(QModelIndex(), m_rows.count(), m_rows.count() + more.count() - 1);
+    m_rows.append(std::move(more));
+    endInsertRows();
 }
 
 QVariantMap OVTQueryModel::get(int idx) const
@@ -126,22 +186,51 @@ QString OVTQueryModel::getLastExecutedQuery() const
     return m_lastExecutedQuery;
 }
 
+const ListRows& OVTQueryModel::rows() const
+{
+    if (m_statement && !m_plan.built && !m_baseRowsRead) {
+        // The base query's first rows, read when something first looks at them: to whoever looks,
+        // the list has always held them, so nothing is announced.
+        auto* self = const_cast<OVTQueryModel*>(this);
+        self->m_baseRowsRead = true;
+        if (!self->loadPage(self->m_plan, self->m_rows))
+            self->m_plan.cursor.finish();
+    }
+    return m_rows;
+}
+
 bool OVTQueryModel::setBaseQuery(const QString& baseQuery)
 {
+    return takeColumns(baseQuery, std::make_unique<PlainListStatement>(baseQuery));
+}
+
+bool OVTQueryModel::setListStatement(std::unique_ptr<ListStatement> statement)
+{
+    const QString baseQuery = statement->baseQuery();
+    return takeColumns(baseQuery, std::move(statement));
+}
+
+bool OVTQueryModel::takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement)
+{
     m_baseQuery.clear();
+    // The columns without the rows: a list is not run before a view asks for it.
     QSqlQuery query(*storage::db());
-    if (!query.exec(baseQuery)) {
+    if (!query.exec(baseQuery + QLatin1String(" LIMIT 0"))) {
         storage::queryFailed(QStringLiteral("OVTQueryModel::setBaseQuery()"), query);
         return false;
     }
-    setQuery(std::move(query));
-    if (lastError().isValid())
-        return false;
+    beginResetModel();
+    m_rows.clear();
+    m_columns = query.record();
+    m_statement = std::move(statement);
+    m_plan = Plan();
+    m_baseRowsRead = false;
     m_baseQuery = baseQuery;
     m_roleNames.clear();
-    const QSqlRecord columns = record();
-    for (int i = 0; i < columns.count(); ++i)
-        m_roleNames.insert(Qt::UserRole + 1 + i, columns.fieldName(i).toUtf8());
+    for (int i = 0; i < m_columns.count(); ++i)
+        m_roleNames.insert(Qt::UserRole + 1 + i, m_columns.fieldName(i).toUtf8());
+    endResetModel();
+    queryChange();
     return true;
 }
 
@@ -157,29 +246,122 @@ void OVTQueryModel::rebuildQuery()
         return;
     }
     const QString text = modifyQueryString(m_baseQuery);
-    QSqlQuery query(*storage::db());
-    const bool prepared = query.prepare(replaceInnerClauseMarker(text, getInnerClause()));
-    if (prepared)
-        bindQueryValues(query);
     m_lastExecutedQuery = replaceInnerClauseMarker(text, QString());
     publish();
-    if (!prepared || !query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
-        return;
-    }
 
-    int rows = 0;
-    if (query.driver()->hasFeature(QSqlDriver::QuerySize))
-        rows = query.size();
-    else if (query.last())
-        rows = query.at() + 1;
+    Plan plan = newPlan();
+    const int rows = countRows(plan);
+    if (rows < 0)
+        return;
+    ListRows firstPage;
+    if (!loadPage(plan, firstPage))
+        return;
     m_count = rows;
     emit countChanged();
 
-    setQuery(std::move(query));
-    while (rowCount() < rowsLoadedAtOnce && canFetchMore())
-        fetchMore();
+    beginResetModel();
+    m_rows = std::move(firstPage);
+    m_plan = std::move(plan);
+    endResetModel();
+    queryChange();
     emit queryChanged();
+}
+
+OVTQueryModel::Plan OVTQueryModel::newPlan() const
+{
+    Plan plan;
+    plan.built = true;
+    plan.filter.where = m_built.where;
+    plan.filter.linked = m_built.linked;
+    plan.filter.inner = getInnerClause();
+    plan.order.key = m_built.sortKey;
+    plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
+    plan.order.caseSensitive = m_sortCaseSensitive;
+    plan.key = m_statement->keyExpression(plan.order.key, plan.filter.linked);
+    if (!plan.key.isEmpty() && !plan.order.caseSensitive)
+        plan.key += QLatin1String(" COLLATE NOCASE");
+    plan.cursor = ListCursor(plan.order.ascending, !plan.key.isEmpty());
+
+    for (auto it = m_boundValues.cbegin(); it != m_boundValues.cend(); ++it)
+        plan.values.insert(it.key(), it.value());
+    if (!m_innerClause.isEmpty()) {
+        // The values of the statement taken in, as its list published them: later pages bind the
+        // same ones, whatever that list does meanwhile.
+        PublishedQueries& table = published();
+        QMutexLocker lock(&table.mutex);
+        for (const QString& name : placeholdersIn(m_innerClause)) {
+            const auto value = table.values.constFind(name);
+            if (value != table.values.cend() && !plan.values.contains(name))
+                plan.values.insert(name, value.value());
+        }
+    }
+    return plan;
+}
+
+bool OVTQueryModel::runStatement(QSqlQuery& query, const QString& sql, const Plan& plan)
+{
+    if (!query.prepare(sql)) {
+        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+        return false;
+    }
+    m_running = &plan;
+    bindQueryValues(query);
+    m_running = nullptr;
+    if (!query.exec()) {
+        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+        return false;
+    }
+    return true;
+}
+
+int OVTQueryModel::countRows(const Plan& plan)
+{
+    QSqlQuery query(*storage::db());
+    query.setForwardOnly(true);
+    if (!runStatement(query, m_statement->countStatement(plan.filter), plan))
+        return -1;
+    if (!query.next()) {
+        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
+{
+    static const QString keyName = u':' + QStringLiteral("ovt_after_key");
+    static const QString rowName = u':' + QStringLiteral("ovt_after_row");
+    const QString rowId = m_statement->rowId();
+    int wanted = rowsLoadedAtOnce;
+    while (wanted > 0 && !plan.cursor.atEnd()) {
+        ListFilter filter = plan.filter;
+        filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
+        const int limit = rowId.isEmpty() ? 0 : wanted;
+        QSqlQuery query(*storage::db());
+        if (!runStatement(query, m_statement->pageStatement(filter, plan.order, limit), plan))
+            return false;
+        // Stepping to the end resets the statement: the page keeps its rows, not the read.
+        const int got = query.last() ? query.at() + 1 : 0;
+        if (query.lastError().isValid()) {
+            storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+            return false;
+        }
+        QVariant lastKey;
+        qlonglong lastRow = 0;
+        if (got > 0) {
+            const QSqlRecord record = query.record();
+            int keyColumn = record.indexOf(QStringLiteral("ovt_sort_key"));
+            if (keyColumn < 0 && !plan.order.key.isEmpty())
+                keyColumn = record.indexOf(plan.order.key);
+            if (keyColumn >= 0)
+                lastKey = query.value(keyColumn);
+            lastRow = query.value(record.indexOf(QStringLiteral("ovt_row_id"))).toLongLong();
+        }
+        rows.append(std::move(query), got);
+        plan.cursor.advance(got, limit > 0 && got == limit, lastKey, lastRow);
+        wanted -= got;
+    }
+    return true;
 }
 
 QHash<int, QByteArray> OVTQueryModel::roleNames() const
@@ -240,17 +422,22 @@ void OVTQueryModel::setInnerClause(const QString& innerClause)
     if (m_innerClause == innerClause)
         return;
     if (!innerClause.isEmpty()) {
-        // The text goes into the statement as it is: only a statement that a list built itself,
-        // with its values bound, may restrict another list.
+        // Only a statement that a list built itself, with its values bound, may restrict another
+        // list; what goes into this list's statements is the one that list published with it.
         PublishedQueries& table = published();
         QMutexLocker lock(&table.mutex);
-        bool isListStatement = false;
-        for (auto it = table.statements.cbegin(); it != table.statements.cend() && !isListStatement; ++it)
-            isListStatement = it.value() == innerClause;
-        if (!isListStatement) {
+        QString restriction;
+        for (auto it = table.statements.cbegin(); it != table.statements.cend() && restriction.isEmpty(); ++it) {
+            if (it.value().first == innerClause)
+                restriction = it.value().second;
+        }
+        if (restriction.isEmpty()) {
             qWarning().noquote() << "Inner clause refused, not the statement of an archive list:" << innerClause;
             return;
         }
+        m_innerRestriction = restriction;
+    } else {
+        m_innerRestriction.clear();
     }
     m_innerClause = innerClause;
     emit innerClauseChanged();
@@ -298,40 +485,39 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     input.conditions = m_conditions;
     input.andPolicy = m_andPolicy;
     input.placeholderPrefix = m_placeholderPrefix;
-    input.groupingSuffix = m_groupingSuffix;
     input.sortColumn = m_sortColumn;
     input.sortAscending = m_sortOrder == Qt::AscendingOrder;
     input.sortCaseSensitive = m_sortCaseSensitive;
     input.customCondition = [this](const QString& placeholder) { return getCustomCondition(placeholder); };
     input.knownColumn = [this](const QString& name) { return isKnownColumn(name); };
-    QueryText built = buildQueryText(baseQuery, input);
-    m_boundValues = built.boundValues;
-    return built.text;
+    if (m_statement) {
+        const ListStatement* statement = m_statement.get();
+        input.linkedTable = [statement](const QString& table) { return statement->isLinkedTable(table); };
+        input.linkedClause = [statement](const QString& linked) { return statement->linkedClause(linked); };
+    }
+    m_built = buildQueryText(baseQuery, input);
+    m_boundValues = m_built.boundValues;
+    if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
+        // Columns that show linked rows show those that pass the linked conditions.
+        m_built.text = m_statement->baseQuery(m_built.linked) + m_built.text.mid(baseQuery.size());
+    }
+    return m_built.text;
 }
 
 void OVTQueryModel::bindQueryValues(QSqlQuery& query)
 {
+    if (!m_running)
+        return;
     // Only the placeholders the statement holds are bound, each under its whole name (":q1_pattern1"
     // is not ":q1_pattern10").
-    static const QRegularExpression placeholderPattern(QStringLiteral(":[A-Za-z_][A-Za-z0-9_]*"));
-    QSet<QString> names;
-    QRegularExpressionMatchIterator matches = placeholderPattern.globalMatch(query.lastQuery());
-    while (matches.hasNext())
-        names.insert(matches.next().captured(0));
-
-    for (auto it = m_boundValues.cbegin(); it != m_boundValues.cend(); ++it) {
-        if (names.contains(it.key()))
-            query.bindValue(it.key(), it.value());
-    }
-    if (m_innerClause.isEmpty())
-        return;
-    PublishedQueries& table = published();
-    QMutexLocker lock(&table.mutex);
-    for (const QString& name : std::as_const(names)) {
-        if (m_boundValues.contains(name) || !m_innerClause.contains(name))
-            continue;
-        const auto value = table.values.constFind(name);
-        if (value != table.values.cend())
+    static const QString keyName = QStringLiteral(":ovt_after_key");
+    static const QString rowName = QStringLiteral(":ovt_after_row");
+    for (const QString& name : placeholdersIn(query.lastQuery())) {
+        if (name == keyName)
+            query.bindValue(name, m_running->cursor.lastKey());
+        else if (name == rowName)
+            query.bindValue(name, m_running->cursor.lastRow());
+        else if (const auto value = m_running->values.constFind(name); value != m_running->values.cend())
             query.bindValue(name, value.value());
     }
 }
@@ -354,5 +540,9 @@ void OVTQueryModel::publish()
     unpublish(table, m_placeholderPrefix);
     for (auto it = m_boundValues.cbegin(); it != m_boundValues.cend(); ++it)
         table.values.insert(it.key(), it.value());
-    table.statements.insert(m_placeholderPrefix, m_lastExecutedQuery);
+    ListFilter filter;
+    filter.where = m_built.where;
+    filter.linked = m_built.linked;
+    const QString restriction = m_statement ? m_statement->restrictionStatement(filter) : m_lastExecutedQuery;
+    table.statements.insert(m_placeholderPrefix, qMakePair(m_lastExecutedQuery, restriction));
 }

@@ -1,21 +1,32 @@
 #pragma once
 
+#include "archive/listcursor.h"
+#include "archive/listrows.h"
+#include "archive/liststatement.h"
+#include "archive/querycondition.h"
 #include "ovt_common_global.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <memory>
 
 class QSqlQuery;
 
 // The list model behind every archive list: one SELECT built from a fixed base query, the views'
 // conditions, an inner clause that restricts it to another list's result, and the sorting. Result
 // columns are offered to QML as roles named by their field names.
+//
+// A rebuild counts the rows with a statement of their own and loads the first page; the views fetch
+// further pages, each after the sort key and id of the last row loaded. Every statement is stepped to
+// its end at once, so no list holds a read of the connection between events.
 class OVT_COMMON_EXPORT OVTQueryModel : public QSqlQueryModel
 {
     Q_OBJECT
@@ -33,6 +44,11 @@ public:
     ~OVTQueryModel() override;
 
     Q_INVOKABLE QVariant data(const QModelIndex& item, int role = Qt::DisplayRole) const override;
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override;
     Q_INVOKABLE QVariantMap get(int idx) const;
     Q_INVOKABLE void connectRebuildQuery();
     Q_INVOKABLE void disconnectRebuildQuery();
@@ -41,6 +57,7 @@ public:
     Q_INVOKABLE void refresh();
     Q_INVOKABLE QString getLastExecutedQuery() const;
 
+    // Reads the columns of `baseQuery` without running it: its rows are read when first looked at.
     bool setBaseQuery(const QString& baseQuery);
     void rebuildQuery();
     QHash<int, QByteArray> roleNames() const override;
@@ -83,13 +100,39 @@ protected:
     void queryChange() override;
 
     virtual QString modifyQueryString(QString baseQuery);
+    // Binds the values of the statement being run: the list's own and those of its inner clause, as
+    // they were when the list was rebuilt.
     virtual void bindQueryValues(QSqlQuery& query);
+    // The restriction by `innerClause`; it may name only columns of the list's main table.
     virtual QString getInnerClause() const;
+    // What the inner clause stands for in this list's statements: the rows of the list that handed it
+    // over, in the statement that list published to select them (set with the inner clause).
+    QString innerStatement() const { return m_innerRestriction; }
     virtual QString getCustomCondition(const QString& placeholder) const;
 
-    void setGroupingSuffix(const QString& suffix) { m_groupingSuffix = suffix; }
+    // Takes a list described column by column; its base query is what setBaseQuery takes.
+    bool setListStatement(std::unique_ptr<ListStatement> statement);
 
 private:
+    // What the rows of the list are read with: the filter, order and values of one rebuild, and
+    // where the next page begins.
+    struct Plan
+    {
+        ListFilter filter;
+        ListOrder order;
+        QString key; // the sort key expression with its collation
+        QMap<QString, QVariant> values;
+        ListCursor cursor;
+        bool built = false; // false: the bare base query, before the first rebuild
+    };
+
+    bool takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement);
+    // The loaded rows; before the first rebuild the base query's first page, read on first use.
+    const ListRows& rows() const;
+    Plan newPlan() const;
+    int countRows(const Plan& plan);
+    bool loadPage(Plan& plan, ListRows& rows);
+    bool runStatement(QSqlQuery& query, const QString& sql, const Plan& plan);
     void publish();
 
     QHash<int, QByteArray> m_roleNames;
@@ -101,9 +144,17 @@ private:
     QVariantList m_conditions;
     bool m_andPolicy = true;
     QMap<QString, QString> m_boundValues;
-    QString m_groupingSuffix;
     QString m_innerClause;
+    QString m_innerRestriction;
     QString m_lastExecutedQuery;
     QString m_placeholderPrefix;
     mutable QHash<QString, QStringList> m_tableColumns;
+
+    std::unique_ptr<ListStatement> m_statement;
+    QSqlRecord m_columns;
+    QueryText m_built; // the parts of the last statement text
+    Plan m_plan;
+    const Plan* m_running = nullptr; // the plan whose statement is being bound
+    ListRows m_rows;
+    bool m_baseRowsRead = false;
 };

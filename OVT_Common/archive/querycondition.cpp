@@ -51,8 +51,8 @@ public:
                 return;
             const QString from = nextPattern();
             const QString to = nextPattern();
-            m_direct += m_separator + u'(' + c.role + QLatin1String(" BETWEEN ") + from + QLatin1String(" AND ") +
-                        to + u')';
+            addDirect(tableOf(c.role),
+                      u'(' + c.role + QLatin1String(" BETWEEN ") + from + QLatin1String(" AND ") + to + u')');
             m_bound.insert(from, c.dateFrom);
             m_bound.insert(to, c.dateTo);
             break;
@@ -67,15 +67,25 @@ public:
     {
         QueryText out;
         out.boundValues = m_bound;
-        QString t = baseQuery + QLatin1String(" WHERE ") +
-                    (m_input.andPolicy || m_bound.isEmpty() ? QLatin1String("1") : QLatin1String("0"));
-        t += m_direct;
+        QString where = QLatin1String(" WHERE ") +
+                        (m_input.andPolicy || m_bound.isEmpty() ? QLatin1String("1") : QLatin1String("0"));
+        where += m_direct;
         for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it)
-            t += QLatin1String(" AND (") + it.value().join(QLatin1String(" OR ")) + u')';
+            where += QLatin1String(" AND (") + it.value().join(QLatin1String(" OR ")) + u')';
+        out.where = where;
+        QStringList linked = m_linkedDirect;
+        for (auto it = m_linkedGroups.cbegin(); it != m_linkedGroups.cend(); ++it)
+            linked.append(u'(' + it.value().join(QLatin1String(" OR ")) + u')');
+        out.linked = linked.join(QLatin1String(" AND "));
+
+        QString t = baseQuery + where;
+        if (!out.linked.isEmpty() && m_input.linkedClause)
+            t += m_input.linkedClause(out.linked);
         t += QLatin1String(innerClauseMarker);
         t += m_input.groupingSuffix;
         if (!m_input.sortColumn.isEmpty()) {
-            if (known(m_input.sortColumn)) {
+            if (sortable(m_input.sortColumn)) {
+                out.sortKey = m_input.sortColumn;
                 t += QLatin1String(" ORDER BY ") + m_input.sortColumn;
                 if (!m_input.sortCaseSensitive)
                     t += QLatin1String(" COLLATE NOCASE");
@@ -98,6 +108,41 @@ private:
         return false;
     }
 
+    static QString tableOf(const QString& name)
+    {
+        const qsizetype dot = name.indexOf(u'.');
+        return dot < 0 ? QString() : name.left(dot);
+    }
+
+    bool isLinked(const QString& table) const
+    {
+        return !table.isEmpty() && m_input.linkedTable && m_input.linkedTable(table);
+    }
+
+    // A linked table has many rows per list row: nothing to sort by.
+    bool sortable(const QString& column) const
+    {
+        if (!known(column))
+            return false;
+        if (!isLinked(tableOf(column)))
+            return true;
+        qWarning().noquote() << "Column name refused, not a column of this list:" << column;
+        return false;
+    }
+
+    void addDirect(const QString& table, const QString& fragment)
+    {
+        if (isLinked(table))
+            m_linkedDirect.append(fragment);
+        else
+            m_direct += m_separator + fragment;
+    }
+
+    void addToGroup(const QString& table, const QString& key, const QString& part)
+    {
+        (isLinked(table) ? m_linkedGroups : m_groups)[key].append(part);
+    }
+
     void addSingleValue(const QueryCondition& c)
     {
         if (!QueryCondition::tables().contains(c.table)) {
@@ -116,10 +161,10 @@ private:
         else if (c.comparison == QLatin1String("smaller"))
             op = " < ";
         if (op) {
-            m_groups[column].append(column + QLatin1String(op) + p);
+            addToGroup(c.table, column, column + QLatin1String(op) + p);
             m_bound.insert(p, c.value);
         } else if (c.comparison == QLatin1String("like")) {
-            m_direct += m_separator + column + QLatin1String(" LIKE ") + p;
+            addDirect(c.table, column + QLatin1String(" LIKE ") + p);
             m_bound.insert(p, u'%' + c.value + u'%');
         } else {
             qDebug().noquote() << QLatin1String("Invalid comparison_type '") + c.comparison +
@@ -156,16 +201,16 @@ private:
         const QString ageTo = placeholder(QLatin1String("age_to") + suffix);
         const QString ageFrom = placeholder(QLatin1String("age_from") + suffix);
         const QString agePlus = placeholder(QLatin1String("age_plus") + suffix);
+        const QString table = tableOf(c.role);
         if (c.min < 0) {
-            m_direct += m_separator + c.role + QLatin1String(" > date('now', ") + ageTo + u')';
+            addDirect(table, c.role + QLatin1String(" > date('now', ") + ageTo + u')');
             m_bound.insert(ageTo, years(-(c.max + 1)));
         } else if (c.max < 0) {
-            m_direct += m_separator + c.role + QLatin1String(" <= date('now', ") + ageFrom + u')';
+            addDirect(table, c.role + QLatin1String(" <= date('now', ") + ageFrom + u')');
             m_bound.insert(ageFrom, years(-c.min));
         } else {
-            m_direct += m_separator + u'(' + c.role + QLatin1String(" BETWEEN date('now', ") + ageTo +
-                        QLatin1String(", ") + agePlus + QLatin1String(") AND date('now', ") + ageFrom +
-                        QLatin1String("))");
+            addDirect(table, u'(' + c.role + QLatin1String(" BETWEEN date('now', ") + ageTo + QLatin1String(", ") +
+                                 agePlus + QLatin1String(") AND date('now', ") + ageFrom + QLatin1String("))"));
             m_bound.insert(ageTo, years(-(c.max + 1)));
             m_bound.insert(agePlus, QStringLiteral("+1 day"));
             m_bound.insert(ageFrom, years(-c.min));
@@ -193,6 +238,8 @@ private:
     const QString m_separator;
     QString m_direct;
     QMap<QString, QStringList> m_groups; // ordered by key, as the text wants them
+    QStringList m_linkedDirect;
+    QMap<QString, QStringList> m_linkedGroups;
     QMap<QString, QString> m_bound;
     int m_pattern = 0;
     int m_ranges = 0;

@@ -51,12 +51,21 @@ struct OVT_COMMON_EXPORT QueryTextInput
     // True for a column or "table.column" name the list knows; names that reach the text unbound pass
     // through it first.
     std::function<bool(const QString& name)> knownColumn;
+    // True for a table that the list reaches through a link table instead of joining it (the tags of
+    // a document): conditions on it are handed back apart (QueryText::linked), never sorted by.
+    std::function<bool(const QString& table)> linkedTable;
+    // The text that puts the linked conditions (ANDed, whatever the policy) into the statement after
+    // the WHERE clause.
+    std::function<QString(const QString& conditions)> linkedClause;
 };
 
 struct OVT_COMMON_EXPORT QueryText
 {
     QString text; // holds the inner-clause marker "%1" exactly once
     QMap<QString, QString> boundValues;
+    QString where;   // " WHERE " and the conditions on the list's own rows
+    QString linked;  // the conditions on linked tables, ANDed; empty when there are none
+    QString sortKey; // the sort column when it was taken, else empty
 };
 
 // The marker in the statement text where another list's restriction goes.

@@ -6,10 +6,11 @@
 namespace {
 
 // Last name, ", " and first name; the first name alone without a last name.
-QString patientFullName()
+QString patientFullName(const char* alias = "patients")
 {
-    return QStringLiteral("CASE WHEN patients.last_name IS NULL OR patients.last_name = '' THEN patients.first_name "
-                          "ELSE patients.last_name || ', ' || IFNULL(patients.first_name, '') END");
+    return QStringLiteral("CASE WHEN %1.last_name IS NULL OR %1.last_name = '' THEN %1.first_name "
+                          "ELSE %1.last_name || ', ' || IFNULL(%1.first_name, '') END")
+        .arg(QLatin1String(alias));
 }
 
 QString operatorFullName(const char* alias)
@@ -18,41 +19,119 @@ QString operatorFullName(const char* alias)
     return a + QLatin1String(".last_name || ', ' || ") + a + QLatin1String(".first_name");
 }
 
-} // namespace
+using Join = JoinedListStatement::Join;
+using Column = JoinedListStatement::Column;
+
+QString linkedMarker()
+{
+    return QLatin1String(JoinedListStatement::linkedMarker);
+}
 
 // Every link of a study may be missing (a removed operator or institute, a plug-in not installed
-// here): the outer joins keep such a study in the list.
+// here): the outer joins keep such a study in the list. Its protocols are linked rows, read per study.
+std::unique_ptr<ListStatement> studyList()
+{
+    const QString protocols = QStringLiteral("FROM studies_protocols LEFT JOIN protocols ON protocols.id = "
+                                             "studies_protocols.protocol_id WHERE studies_protocols.study_id = "
+                                             "studies.id");
+    const QList<Join> joins{
+        {QStringLiteral("patients"), QStringLiteral(" LEFT JOIN patients ON patients.id = studies.patient_id"), {}},
+        {QStringLiteral("creators"),
+         QStringLiteral(" LEFT JOIN operators AS creators ON creators.id = studies.creator_id"), {}},
+        {QStringLiteral("modifiers"),
+         QStringLiteral(" LEFT JOIN operators AS modifiers ON modifiers.id = studies.last_modifier_id"), {}},
+        {QStringLiteral("institutes"),
+         QStringLiteral(" LEFT JOIN institutes ON institutes.id = studies.institute_id"), {}},
+        {QStringLiteral("plugins"), QStringLiteral(" LEFT JOIN plugins ON plugins.uuid = studies.plugin_uuid"), {}},
+    };
+    const QList<Column> columns{
+        {QStringLiteral("patient_id_ovt"), QStringLiteral("patients.id_ovt"), QStringLiteral("patients")},
+        {QStringLiteral("patient_fullname"), patientFullName(), QStringLiteral("patients")},
+        {QStringLiteral("sex"), QStringLiteral("patients.sex"), QStringLiteral("patients")},
+        {QStringLiteral("study_id_ovt"), QStringLiteral("studies.id_ovt"), {}},
+        {QStringLiteral("numdocs"),
+         QStringLiteral("(SELECT NULLIF(COUNT(*), 0) FROM documents AS counted WHERE counted.study_id = studies.id)"),
+         {}},
+        {QStringLiteral("name"), QStringLiteral("plugins.name"), QStringLiteral("plugins")},
+        {QStringLiteral("plugin_uuid"), QStringLiteral("studies.plugin_uuid"), {}},
+        {QStringLiteral("study_type"), QStringLiteral("studies.study_type"), {}},
+        {QStringLiteral("study_id"), QStringLiteral("studies.id"), {}},
+        {QStringLiteral("creator_fullname"), operatorFullName("creators"), QStringLiteral("creators")},
+        {QStringLiteral("modifier_fullname"), operatorFullName("modifiers"), QStringLiteral("modifiers")},
+        {QStringLiteral("institute_name"), QStringLiteral("institutes.name"), QStringLiteral("institutes")},
+        {QStringLiteral("id"), QStringLiteral("creators.id"), QStringLiteral("creators")},
+        {QStringLiteral("id"), QStringLiteral("institutes.id"), QStringLiteral("institutes")},
+        {QStringLiteral("study_creation_date"), QStringLiteral("studies.creation_date"), {}},
+        {QStringLiteral("study_modification_date"), QStringLiteral("studies.modification_date"), {}},
+        {QStringLiteral("protocol_id"),
+         QLatin1String("(SELECT GROUP_CONCAT(protocols.id, ',') ") + protocols + linkedMarker() + u')', {}},
+        {QStringLiteral("protocol_name"),
+         QLatin1String("(SELECT GROUP_CONCAT(protocols.name, ',') ") + protocols + linkedMarker() + u')', {}},
+        {QStringLiteral("all_protocols"),
+         QStringLiteral("(SELECT GROUP_CONCAT(every.name, ',') FROM studies_protocols AS linked "
+                        "JOIN protocols AS every ON every.id = linked.protocol_id WHERE linked.study_id = studies.id)"),
+         {}},
+    };
+    return std::make_unique<JoinedListStatement>(
+        QStringLiteral("studies"), QStringLiteral("studies.id"), joins, columns,
+        JoinedListStatement::Link{{QStringLiteral("studies_protocols"), QStringLiteral("protocols")}, protocols});
+}
+
+// A document keeps its row when its operators or its study's patient are gone. Its tags are linked
+// rows, read per document.
+std::unique_ptr<ListStatement> documentList(bool customTags)
+{
+    const QString tags = QStringLiteral("FROM documents_tags LEFT JOIN tags ON tags.id = documents_tags.tag_id "
+                                        "WHERE documents_tags.document_id = documents.id");
+    const QList<Join> joins{
+        {QStringLiteral("creators"),
+         QStringLiteral(" LEFT JOIN operators AS creators ON creators.id = documents.creator_id"), {}},
+        {QStringLiteral("modifiers"),
+         QStringLiteral(" LEFT JOIN operators AS modifiers ON modifiers.id = documents.last_modifier_id"), {}},
+        {QStringLiteral("studies"), QStringLiteral(" LEFT JOIN studies ON studies.id = documents.study_id"), {}},
+        {QStringLiteral("patients"), QStringLiteral(" LEFT JOIN patients ON patients.id = studies.patient_id"),
+         QStringLiteral("studies")},
+    };
+    const QList<Column> columns{
+        {QStringLiteral("document_id"), QStringLiteral("documents.id"), {}},
+        {QStringLiteral("document_id_ovt"), QStringLiteral("documents.id_ovt"), {}},
+        {QStringLiteral("sd_studyID"), QStringLiteral("documents.study_id"), {}},
+        {QStringLiteral("tag_id"), QLatin1String("(SELECT GROUP_CONCAT(tags.id, ',') ") + tags + linkedMarker() + u')',
+         {}},
+        {QStringLiteral("tag_name"),
+         QLatin1String("(SELECT GROUP_CONCAT(tags.name, ',') ") + tags + linkedMarker() + u')', {}},
+        {QStringLiteral("all_tags"),
+         QLatin1String("(SELECT GROUP_CONCAT(tags.id || '#' || tags.name, ',') FROM documents_tags AS linked "
+                       "JOIN tags ON tags.id = linked.tag_id WHERE linked.document_id = documents.id") +
+             (customTags ? QLatin1String("") : QLatin1String(" AND tags.id < 0 ")) + u')',
+         {}},
+        {QStringLiteral("study_id_ovt"), QStringLiteral("studies.id_ovt"), QStringLiteral("studies")},
+        {QStringLiteral("study_type"), QStringLiteral("studies.study_type"), QStringLiteral("studies")},
+        {QStringLiteral("doc_patient_id_ovt"), QStringLiteral("patients.id_ovt"), QStringLiteral("patients")},
+        {QStringLiteral("doc_patient_fullname"), QLatin1String("IFNULL(") + patientFullName() + QLatin1String(", '')"),
+         QStringLiteral("patients")},
+        {QStringLiteral("doc_creator_fullname"), operatorFullName("creators"), QStringLiteral("creators")},
+        {QStringLiteral("doc_modifier_fullname"), operatorFullName("modifiers"), QStringLiteral("modifiers")},
+        {QStringLiteral("doc_creation_date"), QStringLiteral("documents.creation_date"), {}},
+        {QStringLiteral("doc_modification_date"), QStringLiteral("documents.modification_date"), {}},
+        {QStringLiteral("document_type"), QStringLiteral("documents.document_type"), {}},
+    };
+    return std::make_unique<JoinedListStatement>(
+        QStringLiteral("documents"), QStringLiteral("documents.id"), joins, columns,
+        JoinedListStatement::Link{{QStringLiteral("documents_tags"), QStringLiteral("tags")}, tags});
+}
+
+} // namespace
+
 StudyQueryFilter::StudyQueryFilter(QObject* parent) : OVTQueryModel(parent)
 {
-    setBaseQuery(baseQuery());
+    setListStatement(studyList());
     clear();
-    setGroupingSuffix(QStringLiteral(" GROUP BY studies.id"));
 }
 
 QString StudyQueryFilter::baseQuery()
 {
-    return QLatin1String("SELECT patients.id_ovt AS patient_id_ovt, ") + patientFullName() +
-           QLatin1String(" AS patient_fullname, patients.sex AS sex, studies.id_ovt AS study_id_ovt, "
-                         "(SELECT NULLIF(COUNT(*), 0) FROM documents AS counted WHERE counted.study_id = studies.id) "
-                         "AS numdocs, plugins.name AS name, studies.plugin_uuid AS plugin_uuid, "
-                         "studies.study_type AS study_type, studies.id AS study_id, ") +
-           operatorFullName("creators") + QLatin1String(" AS creator_fullname, ") + operatorFullName("modifiers") +
-           QLatin1String(" AS modifier_fullname, institutes.name AS institute_name, creators.id AS id, "
-                         "institutes.id AS id, studies.creation_date AS study_creation_date, "
-                         "studies.modification_date AS study_modification_date, "
-                         "GROUP_CONCAT(protocols.id, ',') AS protocol_id, "
-                         "GROUP_CONCAT(protocols.name, ',') AS protocol_name, "
-                         "(SELECT GROUP_CONCAT(every.name, ',') FROM studies_protocols AS linked "
-                         "JOIN protocols AS every ON every.id = linked.protocol_id "
-                         "WHERE linked.study_id = studies.id) AS all_protocols "
-                         "FROM studies "
-                         "LEFT JOIN patients ON patients.id = studies.patient_id "
-                         "LEFT JOIN operators AS creators ON creators.id = studies.creator_id "
-                         "LEFT JOIN operators AS modifiers ON modifiers.id = studies.last_modifier_id "
-                         "LEFT JOIN institutes ON institutes.id = studies.institute_id "
-                         "LEFT JOIN plugins ON plugins.uuid = studies.plugin_uuid "
-                         "LEFT JOIN studies_protocols ON studies_protocols.study_id = studies.id "
-                         "LEFT JOIN protocols ON protocols.id = studies_protocols.protocol_id");
+    return studyList()->baseQuery();
 }
 
 QVariantMap StudyQueryFilter::getSingleStudy(QString id)
@@ -65,50 +144,35 @@ QVariantMap StudyQueryFilter::getSingleStudy(QString id)
         {QStringLiteral("id"), QStringLiteral("id_ovt"), QStringLiteral("study_type"), QStringLiteral("plugin_uuid")});
 }
 
+// The studies that have a document in the other list's rows, looked up per study (through the
+// documents' study index) rather than collecting every document of that list first.
 QString StudyQueryFilter::getInnerClause() const
 {
     if (innerClause().isEmpty())
         return QString();
-    return QLatin1String(" AND studies.id IN (SELECT sd_studyID FROM ( ") + innerClause() + QLatin1String(" ) rs)");
+    return QLatin1String(" AND EXISTS (SELECT 1 FROM ( ") + innerStatement() +
+           QLatin1String(" ) rs WHERE rs.sd_studyID = studies.id)");
 }
 
+// The search columns study_id_ovt, patient_fullname and creator_fullname, with the names matched in
+// their own tables once rather than joined for every study.
 QString StudyQueryFilter::getCustomCondition(const QString& placeholder) const
 {
-    return filterstatements::searchExpression(
-        {QStringLiteral("study_id_ovt"), QStringLiteral("patient_fullname"), QStringLiteral("creator_fullname")},
-        placeholder);
+    return QStringLiteral("(studies.id_ovt LIKE %1 OR studies.patient_id IN (SELECT searched.id FROM patients AS "
+                          "searched WHERE %2 LIKE %1) OR studies.creator_id IN (SELECT searched.id FROM operators AS "
+                          "searched WHERE %3 LIKE %1))")
+        .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
 }
 
-// A document keeps its row when its operators or its study's patient are gone.
 DocumentQueryFilter::DocumentQueryFilter(QObject* parent) : OVTQueryModel(parent)
 {
-    setBaseQuery(baseQuery(ConfigFlags::value(QStringLiteral("USE_CUSTOM_TAGS")).toBool()));
+    setListStatement(documentList(ConfigFlags::value(QStringLiteral("USE_CUSTOM_TAGS")).toBool()));
     clear();
-    setGroupingSuffix(QStringLiteral(" GROUP BY documents.id"));
 }
 
 QString DocumentQueryFilter::baseQuery(bool customTags)
 {
-    return QLatin1String("SELECT documents.id AS document_id, documents.id_ovt AS document_id_ovt, "
-                         "documents.study_id AS sd_studyID, GROUP_CONCAT(tags.id, ',') AS tag_id, "
-                         "GROUP_CONCAT(tags.name, ',') AS tag_name, "
-                         "(SELECT GROUP_CONCAT(tags.id || '#' || tags.name, ',') FROM documents_tags AS linked "
-                         "JOIN tags ON tags.id = linked.tag_id WHERE linked.document_id = documents.id") +
-           (customTags ? QLatin1String("") : QLatin1String(" AND tags.id < 0 ")) +
-           QLatin1String(") AS all_tags, studies.id_ovt AS study_id_ovt, studies.study_type AS study_type, "
-                         "patients.id_ovt AS doc_patient_id_ovt, IFNULL(") +
-           patientFullName() + QLatin1String(", '') AS doc_patient_fullname, ") + operatorFullName("creators") +
-           QLatin1String(" AS doc_creator_fullname, ") + operatorFullName("modifiers") +
-           QLatin1String(" AS doc_modifier_fullname, documents.creation_date AS doc_creation_date, "
-                         "documents.modification_date AS doc_modification_date, "
-                         "documents.document_type AS document_type "
-                         "FROM documents "
-                         "LEFT JOIN operators AS creators ON creators.id = documents.creator_id "
-                         "LEFT JOIN operators AS modifiers ON modifiers.id = documents.last_modifier_id "
-                         "LEFT JOIN documents_tags ON documents_tags.document_id = documents.id "
-                         "LEFT JOIN tags ON tags.id = documents_tags.tag_id "
-                         "LEFT JOIN studies ON studies.id = documents.study_id "
-                         "LEFT JOIN patients ON patients.id = studies.patient_id");
+    return documentList(customTags)->baseQuery();
 }
 
 QVariantMap DocumentQueryFilter::getSingleDocument(QString ovt_doc)
@@ -121,19 +185,25 @@ QVariantMap DocumentQueryFilter::getSingleDocument(QString ovt_doc)
         {QStringLiteral("id"), QStringLiteral("id_ovt"), QStringLiteral("study_id")});
 }
 
+// The documents whose study is among the other list's rows: those studies are fewer than the
+// documents, so they are collected once.
 QString DocumentQueryFilter::getInnerClause() const
 {
     if (innerClause().isEmpty())
         return QString();
-    return QLatin1String(" AND sd_studyID IN (SELECT study_id FROM ( ") + innerClause() + QLatin1String(" ) rs)");
+    return QLatin1String(" AND documents.study_id IN (SELECT study_id FROM ( ") + innerStatement() +
+           QLatin1String(" ) rs)");
 }
 
+// The search columns document_id_ovt, study_id_ovt, doc_patient_fullname and doc_creator_fullname,
+// with the studies and operators matched once rather than joined for every document.
 QString DocumentQueryFilter::getCustomCondition(const QString& placeholder) const
 {
-    return filterstatements::searchExpression({QStringLiteral("document_id_ovt"), QStringLiteral("study_id_ovt"),
-                                               QStringLiteral("doc_patient_fullname"),
-                                               QStringLiteral("doc_creator_fullname")},
-                                              placeholder);
+    return QStringLiteral("(documents.id_ovt LIKE %1 OR documents.study_id IN (SELECT searched.id FROM studies AS "
+                          "searched LEFT JOIN patients AS searched_patient ON searched_patient.id = "
+                          "searched.patient_id WHERE searched.id_ovt LIKE %1 OR IFNULL(%2, '') LIKE %1) OR "
+                          "documents.creator_id IN (SELECT searched.id FROM operators AS searched WHERE %3 LIKE %1))")
+        .arg(placeholder, patientFullName("searched_patient"), operatorFullName("searched"));
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)

@@ -3,6 +3,8 @@
 #include "archive/filters/listfilters.h"
 #include "archive/ovt_storage.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 
 using namespace ovt::test;
@@ -14,10 +16,47 @@ bool shortMode()
     return qEnvironmentVariableIntValue("OVT_BENCHMARK_SHORT") == 1;
 }
 
-// 10,000 studies with five documents each; a twentieth of it in the short mode of the test runs.
+// 10,000 studies with five documents each (OVT_BENCH_STUDIES sets another number, 50000 for the large
+// archive); 500 in the short mode of the test runs.
 int studyCount()
 {
-    return shortMode() ? 500 : 10000;
+    if (shortMode())
+        return 500;
+    const int asked = qEnvironmentVariableIntValue("OVT_BENCH_STUDIES");
+    return asked > 0 ? asked : 10000;
+}
+
+// With OVT_BENCH_KEEP set to a folder, the filled archive is copied there ("archive.db") and each case
+// writes the statement its list ran as "<case>.sql", values in place, for the sqlcipher shell.
+QString keepFolder()
+{
+    return qEnvironmentVariable("OVT_BENCH_KEEP");
+}
+
+// The statement of `model` with its values written in, and the inner clause where the list puts it.
+QString literalStatement(const OVTQueryModel& model, const QString& inner = QString())
+{
+    QString text = model.getLastExecutedQuery();
+    if (!inner.isEmpty()) {
+        const qsizetype at = text.indexOf(QLatin1String(" GROUP BY"));
+        text.insert(at < 0 ? text.indexOf(QLatin1String(" ORDER BY")) : at, inner);
+    }
+    QMap<QString, QString> values = model.boundValues();
+    // Longer names first, so that ":q1_pattern1" never replaces part of ":q1_pattern10".
+    QStringList names = values.keys();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& name : names)
+        text.replace(name, u'\'' + QString(values.value(name)).replace(u'\'', QLatin1String("''")) + u'\'');
+    return text;
+}
+
+void keepStatement(const char* name, const QString& sql)
+{
+    if (keepFolder().isEmpty())
+        return;
+    QFile file(QDir(keepFolder()).filePath(QLatin1String(name) + QLatin1String(".sql")));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(sql.toUtf8() + ";\n");
 }
 
 constexpr int documentsPerStudy = 5;
@@ -120,6 +159,24 @@ QVariantMap searchFor(const QString& text)
     return {{QStringLiteral("data_type"), QStringLiteral("custom")}, {QStringLiteral("pattern"), text}};
 }
 
+QVariantMap equal(const char* table, const char* column, const char* value)
+{
+    return {{"data_type", "single_value"},
+            {"table", table},
+            {"table_column", column},
+            {"comparison_type", "equal"},
+            {"value", value}};
+}
+
+// Newest first, as the archive tables open.
+void sortNewestFirst(OVTQueryModel& model, const char* column)
+{
+    model.disconnectRebuildQuery();
+    model.setSortColumn(QLatin1String(column));
+    model.setSortOrder(Qt::DescendingOrder);
+    model.connectRebuildQuery();
+}
+
 } // namespace
 
 // The archive screens rebuild these lists on the GUI thread at every filter change.
@@ -134,6 +191,12 @@ private slots:
         QVERIFY(fillArchive(studyCount()));
         // The archive start-up adds the list indexes; reopen as the program would.
         closeArchive();
+        if (!keepFolder().isEmpty()) {
+            QDir().mkpath(keepFolder());
+            const QString copy = QDir(keepFolder()).filePath(QStringLiteral("archive.db"));
+            QFile::remove(copy);
+            QVERIFY(QFile::copy(QDir(getDataLocationDirectory()).filePath(QStringLiteral("ovt5.db")), copy));
+        }
         QVERIFY(storage::initDatabase());
     }
     void cleanupTestCase() { closeArchive(); }
@@ -141,28 +204,31 @@ private slots:
     void studyList()
     {
         StudyQueryFilter studies;
-        studies.setSortColumn(QStringLiteral("study_creation_date"));
+        sortNewestFirst(studies, "study_creation_date");
         QBENCHMARK {
             studies.refresh();
         }
         QCOMPARE(studies.count(), studyCount());
+        keepStatement("studyList", literalStatement(studies));
     }
 
     void documentList()
     {
         DocumentQueryFilter documents;
-        documents.setSortColumn(QStringLiteral("doc_creation_date"));
+        sortNewestFirst(documents, "doc_creation_date");
         QBENCHMARK {
             documents.refresh();
         }
         QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
+        keepStatement("documentList", literalStatement(documents));
     }
 
-    // The document list's statement alone, stepped forward: what SQLite and the driver cost without the model.
+    // The document list's whole statement stepped forward: what one statement over every row costs
+    // SQLite and the driver (the lists read a count and a page instead).
     void documentStatementOnly()
     {
         DocumentQueryFilter documents;
-        documents.setSortColumn(QStringLiteral("doc_creation_date"));
+        sortNewestFirst(documents, "doc_creation_date");
         documents.refresh();
         const QString sql = documents.getLastExecutedQuery();
         QBENCHMARK {
@@ -179,12 +245,92 @@ private slots:
     void studyListSearched()
     {
         StudyQueryFilter studies;
-        studies.setSortColumn(QStringLiteral("study_creation_date"));
+        sortNewestFirst(studies, "study_creation_date");
         studies.setConditions({searchFor(QStringLiteral("Name1"))});
         QBENCHMARK {
             studies.refresh();
         }
         QVERIFY(studies.count() > 0);
+        keepStatement("studyListSearched", literalStatement(studies));
+    }
+
+    void documentListSearched()
+    {
+        DocumentQueryFilter documents;
+        sortNewestFirst(documents, "doc_creation_date");
+        documents.setConditions({searchFor(QStringLiteral("Name1"))});
+        QBENCHMARK {
+            documents.refresh();
+        }
+        QVERIFY(documents.count() > 0);
+        keepStatement("documentListSearched", literalStatement(documents));
+    }
+
+    // One click on a column title: the list sorted by another column of its own.
+    void documentSortChange()
+    {
+        DocumentQueryFilter documents;
+        sortNewestFirst(documents, "doc_creation_date");
+        documents.refresh();
+        bool modified = false;
+        QBENCHMARK {
+            modified = !modified;
+            documents.setSortColumn(modified ? QStringLiteral("doc_modification_date") : QStringLiteral("doc_creation_date"));
+        }
+        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
+        keepStatement("documentSortChange", literalStatement(documents));
+    }
+
+    void studySortChange()
+    {
+        StudyQueryFilter studies;
+        sortNewestFirst(studies, "study_creation_date");
+        studies.refresh();
+        bool modified = false;
+        QBENCHMARK {
+            modified = !modified;
+            studies.setSortColumn(modified ? QStringLiteral("study_modification_date")
+                                           : QStringLiteral("study_creation_date"));
+        }
+        QCOMPARE(studies.count(), studyCount());
+        keepStatement("studySortChange", literalStatement(studies));
+    }
+
+    // Sorted by a name that comes from another table: every row's key is computed.
+    void documentSortByPatient()
+    {
+        DocumentQueryFilter documents;
+        sortNewestFirst(documents, "doc_patient_fullname");
+        QBENCHMARK {
+            documents.refresh();
+        }
+        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
+        keepStatement("documentSortByPatient", literalStatement(documents));
+    }
+
+    void studySortByPatient()
+    {
+        StudyQueryFilter studies;
+        sortNewestFirst(studies, "patient_fullname");
+        QBENCHMARK {
+            studies.refresh();
+        }
+        QCOMPARE(studies.count(), studyCount());
+        keepStatement("studySortByPatient", literalStatement(studies));
+    }
+
+    // The first hundred pages (fewer in a small archive): a deep page costs what the first does.
+    void documentPages()
+    {
+        DocumentQueryFilter documents;
+        sortNewestFirst(documents, "doc_creation_date");
+        const int pages = qMin(100, studyCount() * documentsPerStudy / 512);
+        QBENCHMARK {
+            documents.refresh();
+            while (documents.rowCount() < pages * 512 && documents.canFetchMore())
+                documents.fetchMore();
+        }
+        QVERIFY(documents.rowCount() >= pages * 512);
     }
 
     // The study list restricted to the studies with a matching document, and the documents of those.
@@ -192,16 +338,10 @@ private slots:
     {
         StudyQueryFilter studies;
         DocumentQueryFilter documents;
-        documents.setConditions({QVariantMap{{"data_type", "single_value"},
-                                             {"table", "documents"},
-                                             {"table_column", "document_type"},
-                                             {"comparison_type", "equal"},
-                                             {"value", "IMT"}}});
-        studies.setConditions({QVariantMap{{"data_type", "single_value"},
-                                           {"table", "patients"},
-                                           {"table_column", "sex"},
-                                           {"comparison_type", "equal"},
-                                           {"value", "F"}}});
+        sortNewestFirst(studies, "study_creation_date");
+        sortNewestFirst(documents, "doc_creation_date");
+        documents.setConditions({equal("documents", "document_type", "IMT")});
+        studies.setConditions({equal("patients", "sex", "F")});
         QBENCHMARK {
             studies.setInnerClause(documents.getLastExecutedQuery());
             studies.refresh();
@@ -210,6 +350,12 @@ private slots:
         }
         QVERIFY(studies.count() > 0);
         QVERIFY(documents.count() > 0);
+        keepStatement("crossRestrictedStudies",
+                      literalStatement(studies, QLatin1String(" AND studies.id IN (SELECT sd_studyID FROM ( ") +
+                                                    literalStatement(documents) + QLatin1String(" ) rs)")));
+        keepStatement("crossRestrictedDocuments",
+                      literalStatement(documents, QLatin1String(" AND sd_studyID IN (SELECT study_id FROM ( ") +
+                                                      literalStatement(studies) + QLatin1String(" ) rs)")));
     }
 };
 

@@ -263,7 +263,7 @@ void TestArchiveFilters::emptyInnerClauseRestrictsNothing()
     studies.setInnerClause(QString());
     studies.refresh();
     QCOMPARE(studies.count(), 3);
-    QCOMPARE(studies.getLastExecutedQuery(), StudyQueryFilter::baseQuery() + QStringLiteral(" WHERE 1 GROUP BY studies.id"));
+    QCOMPARE(studies.getLastExecutedQuery(), StudyQueryFilter::baseQuery() + QStringLiteral(" WHERE 1"));
 }
 
 void TestArchiveFilters::singleRecordLookups()

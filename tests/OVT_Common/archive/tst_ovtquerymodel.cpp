@@ -57,9 +57,12 @@ class TestOVTQueryModel : public QObject
 private slots:
     void cleanup() { closeArchive(); }
     void newModelShowsBaseRows();
+    void columnsAreReadWithoutRunningTheList();
     void failingBaseQuery();
     void rebuildWithoutBaseQuery();
     void pagedLoading();
+    void pagesFollowTheOrderOfOneStatement_data();
+    void pagesFollowTheOrderOfOneStatement();
     void emptyResultStillSignals();
     void equalWritesDoNotRebuild();
     void connectTwiceRebuildsTwice();
@@ -85,6 +88,21 @@ void TestOVTQueryModel::newModelShowsBaseRows()
     QCOMPARE(spies.updated.count(), 1);
     QCOMPARE(spies.queryChanged.count(), 0);
     QCOMPARE(model.getLastExecutedQuery(), QString());
+}
+
+// A list's rows are not read when it is made (the program makes its lists at start-up): a base query
+// whose rows cannot be computed still gives its columns.
+void TestOVTQueryModel::columnsAreReadWithoutRunningTheList()
+{
+    fillTags(3);
+    OVTQueryModel model;
+    QVERIFY(model.setBaseQuery(QStringLiteral("SELECT id, abs(id - id - 9223372036854775807 - 1) AS overflow FROM tags")));
+    QCOMPARE(model.roleNames().value(Qt::UserRole + 2), QByteArray("overflow"));
+    QCOMPARE(model.columnCount(), 2);
+    MessageCatcher catcher;
+    QCOMPARE(model.rowCount(), 0); // first looked at now: the rows fail
+    QVERIFY(catcher.contains(QStringLiteral("integer overflow")));
+    QVERIFY(!model.canFetchMore());
 }
 
 void TestOVTQueryModel::failingBaseQuery()
@@ -128,6 +146,65 @@ void TestOVTQueryModel::pagedLoading()
     // A rebuild with the same result still announces its count.
     model.refresh();
     QCOMPARE(spies.countChanged.count(), 2);
+}
+
+void TestOVTQueryModel::pagesFollowTheOrderOfOneStatement_data()
+{
+    QTest::addColumn<QString>("sortColumn");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("nullEvery"); // every n-th description NULL; negative: all but every n-th
+    QTest::newRow("unsorted") << "" << true << true << "tags.id" << 7;
+    QTest::newRow("ties and NULLs") << "description" << true << true << "description ASC, tags.id ASC" << 7;
+    QTest::newRow("ties and NULLs, descending")
+        << "description" << false << true << "description DESC, tags.id DESC" << 7;
+    QTest::newRow("NULLs over a page") << "description" << true << true << "description ASC, tags.id ASC" << -3;
+    QTest::newRow("NULLs over a page, descending")
+        << "description" << false << true << "description DESC, tags.id DESC" << -3;
+    QTest::newRow("any case") << "description" << true << false << "description COLLATE NOCASE ASC, tags.id ASC" << 7;
+    QTest::newRow("any case, descending")
+        << "description" << false << false << "description COLLATE NOCASE DESC, tags.id DESC" << 7;
+    QTest::newRow("table column")
+        << "tags.creation_date" << false << true << "tags.creation_date DESC, tags.id DESC" << 7;
+    QTest::newRow("unique names") << "name" << false << true << "name DESC, tags.id DESC" << 7;
+}
+
+// Pages follow each other after the last row's key and id: together they are the rows of the list's
+// one statement in its order, ties broken by id, NULL keys first ascending and last descending.
+void TestOVTQueryModel::pagesFollowTheOrderOfOneStatement()
+{
+    QFETCH(QString, sortColumn);
+    QFETCH(bool, ascending);
+    QFETCH(bool, caseSensitive);
+    QFETCH(QString, order);
+    QFETCH(int, nullEvery);
+    fillTags(1500);
+    // Descriptions with ties across pages, in both cases, and NULLs among them.
+    const QString isNull = nullEvery > 0 ? QStringLiteral("id % %1 = 0").arg(nullEvery)
+                                         : QStringLiteral("id % %1 <> 0").arg(-nullEvery);
+    QVERIFY(execSql(QStringLiteral("UPDATE tags SET description = CASE WHEN %1 THEN NULL "
+                                   "WHEN id % 2 = 0 THEN 'group ' || (id % 5) ELSE 'GROUP ' || (id % 5) END, "
+                                   "creation_date = '2024-01-' || printf('%02d', 1 + id % 3)")
+                        .arg(isNull)));
+    OVTQueryModel model;
+    QVERIFY(model.setBaseQuery(QStringLiteral("SELECT * FROM tags")));
+    model.disconnectRebuildQuery();
+    model.setSortColumn(sortColumn);
+    model.setSortOrder(ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    model.setSortCaseSensitive(caseSensitive);
+    model.refresh();
+    QCOMPARE(model.count(), 1506);
+    while (model.canFetchMore())
+        model.fetchMore();
+    QCOMPARE(model.rowCount(), 1506);
+
+    QSqlQuery q(*storage::db());
+    QVERIFY(q.exec(QStringLiteral("SELECT id FROM tags ORDER BY ") + order));
+    for (int row = 0; row < 1506; ++row) {
+        QVERIFY(q.next());
+        QCOMPARE(model.data(model.index(row, 0)).toInt(), q.value(0).toInt());
+    }
 }
 
 void TestOVTQueryModel::emptyResultStillSignals()

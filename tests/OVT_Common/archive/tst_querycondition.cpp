@@ -93,6 +93,7 @@ private slots:
     void statementText_data();
     void statementText();
     void twoAgeRangesHaveOwnPlaceholders();
+    void linkedTablesApart();
     void searchTextNeverChangesTheStatement_data();
     void searchTextNeverChangesTheStatement();
     void ageRangeSelectsWholeYears();
@@ -254,6 +255,30 @@ void TestQueryCondition::twoAgeRangesHaveOwnPlaceholders()
                                        {":q7_age_plus", "+1 day"},
                                        {":q7_age_from", "-30 years"},
                                        {":q7_age_from1", "-60 years"}}));
+}
+
+// Conditions on a table reached through a link are handed back apart, ANDed, and stand where the
+// list puts them; the table's columns are no sort key.
+void TestQueryCondition::linkedTablesApart()
+{
+    QueryTextInput input;
+    input.conditions = {single("tags", "id", "equal", "7"), single("documents", "document_type", "equal", "IMT"),
+                        single("tags", "id", "equal", "-1"), single("tags", "name", "like", "x")};
+    input.placeholderPrefix = QStringLiteral("q7_");
+    input.sortColumn = QStringLiteral("tags.name");
+    input.knownColumn = [](const QString&) { return true; };
+    input.linkedTable = [](const QString& table) { return table == QLatin1String("tags"); };
+    input.linkedClause = [](const QString& linked) { return QStringLiteral(" AND EXISTS (") + linked + u')'; };
+    MessageCatcher catcher;
+    const QueryText built = buildQueryText(QStringLiteral("B"), input);
+    QCOMPARE(built.where, QStringLiteral(" WHERE 1 AND (documents.document_type = ") + p(1) + u')');
+    QCOMPARE(built.linked, QStringLiteral("tags.name LIKE ") + p(3) + QStringLiteral(" AND (tags.id = ") + p(0) +
+                               QStringLiteral(" OR tags.id = ") + p(2) + u')');
+    QCOMPARE(built.text, QStringLiteral("B") + built.where + QStringLiteral(" AND EXISTS (") + built.linked +
+                             QStringLiteral(")%1"));
+    QVERIFY(built.sortKey.isEmpty());
+    QVERIFY(catcher.contains(QStringLiteral("Column name refused, not a column of this list: tags.name")));
+    QCOMPARE(built.boundValues.size(), 4);
 }
 
 void TestQueryCondition::searchTextNeverChangesTheStatement_data()

@@ -1,0 +1,311 @@
+#include "archive/liststatement.h"
+
+#include <QSet>
+
+namespace {
+
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isIdentifierPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Calls `take(word, qualifies)` for every identifier of `sql` outside quotes that is not a
+// placeholder and does not follow a dot; `qualifies` is true when a dot follows it ("table.").
+template <typename Take>
+void forEachName(const QString& sql, Take take)
+{
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            i = sql.indexOf(c, i + 1);
+            if (i < 0)
+                return;
+            ++i;
+            continue;
+        }
+        if (!isIdentifierStart(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        while (end < n && isIdentifierPart(sql.at(end)))
+            ++end;
+        const QChar before = i > 0 ? sql.at(i - 1) : QChar();
+        if (before != u':' && before != u'.' && !(i > 0 && isIdentifierPart(before)))
+            take(sql.mid(i, end - i), end < n && sql.at(end) == u'.');
+        i = end;
+    }
+}
+
+// The position of the top-level FROM of a SELECT text, -1 when there is none.
+qsizetype topLevelFrom(const QString& sql)
+{
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            i = sql.indexOf(c, i + 1);
+            if (i < 0)
+                return -1;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && (i == 0 || !isIdentifierPart(sql.at(i - 1))) &&
+                   sql.mid(i, 4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 &&
+                   (i + 4 >= n || !isIdentifierPart(sql.at(i + 4)))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The name the first table after FROM goes by (its alias when it has one).
+QString firstTableName(const QString& tables)
+{
+    QStringList words;
+    forEachName(tables, [&words](const QString& word, bool) { words.append(word); });
+    if (words.size() < 2)
+        return QString();
+    static const QSet<QString> notAliases{"WHERE", "LEFT", "INNER", "CROSS", "NATURAL", "JOIN", "ON",
+                                          "USING", "GROUP", "ORDER", "LIMIT", "AS"};
+    if (words.size() >= 4 && words.at(2).compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+        return words.at(3);
+    if (words.size() >= 3 && !notAliases.contains(words.at(2).toUpper()))
+        return words.at(2);
+    return words.at(1);
+}
+
+QString limitText(int limit)
+{
+    return limit > 0 ? QLatin1String(" LIMIT ") + QString::number(limit) : QString();
+}
+
+} // namespace
+
+bool ListStatement::isLinkedTable(const QString& table) const
+{
+    Q_UNUSED(table)
+    return false;
+}
+
+QString ListStatement::linkedClause(const QString& linked) const
+{
+    Q_UNUSED(linked)
+    return QString();
+}
+
+QString ListStatement::orderBy(const QString& key, const ListOrder& order) const
+{
+    const QLatin1String direction = order.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC");
+    QStringList terms;
+    if (!key.isEmpty())
+        terms.append(key + (order.caseSensitive ? QString() : QStringLiteral(" COLLATE NOCASE")) + direction);
+    // Without a sort key the rows keep the order of their ids.
+    if (!rowId().isEmpty())
+        terms.append(rowId() + (key.isEmpty() ? QLatin1String(" ASC") : direction));
+    return terms.isEmpty() ? QString() : QLatin1String(" ORDER BY ") + terms.join(QLatin1String(", "));
+}
+
+QString ListStatement::restriction(const ListFilter& filter, bool withKeyset) const
+{
+    QString body = filter.where;
+    if (body.startsWith(QLatin1String(" WHERE ")))
+        body = body.mid(7);
+    if (!filter.linked.isEmpty())
+        body += linkedClause(filter.linked);
+    body += filter.inner;
+    QStringList parts;
+    // The conditions as the list's statement has them, in parentheses so that the keyset holds
+    // whatever their policy.
+    if (!body.isEmpty() && body != QLatin1String("1"))
+        parts.append(u'(' + body + u')');
+    if (withKeyset && !filter.keyset.isEmpty())
+        parts.append(filter.keyset);
+    return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
+}
+
+PlainListStatement::PlainListStatement(const QString& baseQuery) : m_baseQuery(baseQuery)
+{
+    const qsizetype from = topLevelFrom(baseQuery);
+    if (from < 0) {
+        m_columns = baseQuery;
+        return;
+    }
+    m_columns = baseQuery.left(from).trimmed();
+    m_tables = baseQuery.mid(from);
+    const QString table = firstTableName(m_tables);
+    if (!table.isEmpty())
+        m_rowId = table + QLatin1String(".rowid");
+}
+
+QString PlainListStatement::baseQuery(const QString& linked) const
+{
+    Q_UNUSED(linked)
+    return m_baseQuery;
+}
+
+QString PlainListStatement::rowId() const
+{
+    return m_rowId;
+}
+
+QString PlainListStatement::keyExpression(const QString& key, const QString& linked) const
+{
+    Q_UNUSED(linked)
+    return key;
+}
+
+QString PlainListStatement::countStatement(const ListFilter& filter) const
+{
+    return QLatin1String("SELECT COUNT(*) FROM (") + m_baseQuery + restriction(filter, false) + u')';
+}
+
+QString PlainListStatement::restrictionStatement(const ListFilter& filter) const
+{
+    return m_baseQuery + restriction(filter, false);
+}
+
+QString PlainListStatement::pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const
+{
+    if (m_rowId.isEmpty())
+        return m_baseQuery + restriction(filter, false) + orderBy(order.key, order);
+    // A result column is read from the row itself; the select list cannot name it again.
+    const bool hiddenKey = order.key.contains(u'.');
+    return m_columns + (hiddenKey ? QLatin1String(", ") + order.key + QLatin1String(" AS ovt_sort_key") : QString()) +
+           QLatin1String(", ") + m_rowId + QLatin1String(" AS ovt_row_id ") + m_tables + restriction(filter, true) +
+           orderBy(order.key, order) + limitText(limit);
+}
+
+JoinedListStatement::JoinedListStatement(const QString& table, const QString& rowId, const QList<Join>& joins,
+                                         const QList<Column>& columns, const Link& link)
+    : m_table(table), m_rowId(rowId), m_joins(joins), m_columns(columns), m_link(link)
+{
+}
+
+QString JoinedListStatement::columns(const QString& linked) const
+{
+    const QString filled = linked.isEmpty() ? QString() : QLatin1String(" AND (") + linked + u')';
+    QStringList parts;
+    for (const Column& column : m_columns) {
+        QString expression = column.expression;
+        expression.replace(QLatin1String(linkedMarker), filled);
+        parts.append(expression + QLatin1String(" AS ") + column.alias);
+    }
+    return parts.join(QLatin1String(", "));
+}
+
+QString JoinedListStatement::baseQuery(const QString& linked) const
+{
+    QString text = QLatin1String("SELECT ") + columns(linked) + QLatin1String(" FROM ") + m_table;
+    for (const Join& join : m_joins)
+        text += join.text;
+    return text;
+}
+
+bool JoinedListStatement::isLinkedTable(const QString& table) const
+{
+    return m_link.tables.contains(table);
+}
+
+QString JoinedListStatement::linkedClause(const QString& linked) const
+{
+    if (m_link.rows.isEmpty())
+        return QString();
+    // Like the join it replaces: a list row passes when one of its linked rows does.
+    return QLatin1String(" AND EXISTS (SELECT 1 ") + m_link.rows + QLatin1String(" AND (") + linked +
+           QLatin1String("))");
+}
+
+QString JoinedListStatement::rowId() const
+{
+    return m_rowId;
+}
+
+QString JoinedListStatement::keyExpression(const QString& key, const QString& linked) const
+{
+    for (const Column& column : m_columns) {
+        if (column.alias != key)
+            continue;
+        QString expression = column.expression;
+        expression.replace(QLatin1String(linkedMarker),
+                           linked.isEmpty() ? QString() : QLatin1String(" AND (") + linked + u')');
+        return u'(' + expression + u')';
+    }
+    return key;
+}
+
+QString JoinedListStatement::rowsNamedBy(const QStringList& texts, bool joinFree) const
+{
+    QSet<QString> joins;
+    QSet<QString> named;
+    for (const QString& text : texts) {
+        forEachName(text, [&](const QString& word, bool qualifies) {
+            if (qualifies)
+                joins.insert(word);
+            else
+                named.insert(word);
+        });
+    }
+    QString select = QLatin1String("SELECT ") + m_rowId + QLatin1String(" AS ovt_row_id");
+    QSet<QString> taken;
+    for (const Column& column : m_columns) {
+        // The conditions may name result columns, which SQLite finds by their aliases.
+        const bool wanted = named.contains(column.alias) || (joinFree && column.join.isEmpty());
+        if (!wanted || taken.contains(column.alias))
+            continue;
+        taken.insert(column.alias);
+        QString expression = column.expression;
+        expression.replace(QLatin1String(linkedMarker), QString());
+        select += QLatin1String(", ") + expression + QLatin1String(" AS ") + column.alias;
+        if (!column.join.isEmpty())
+            joins.insert(column.join);
+    }
+    // A join needs the one it is made on; they are listed in that order.
+    for (auto it = m_joins.crbegin(); it != m_joins.crend(); ++it) {
+        if (joins.contains(it->alias) && !it->after.isEmpty())
+            joins.insert(it->after);
+    }
+    select += QLatin1String(" FROM ") + m_table;
+    for (const Join& join : m_joins) {
+        if (joins.contains(join.alias))
+            select += join.text;
+    }
+    return select;
+}
+
+QString JoinedListStatement::countStatement(const ListFilter& filter) const
+{
+    return QLatin1String("SELECT COUNT(*) FROM (") + rowsNamedBy({filter.where, filter.linked}) +
+           restriction(filter, false) + u')';
+}
+
+QString JoinedListStatement::restrictionStatement(const ListFilter& filter) const
+{
+    // Columns the taker does not select cost nothing: SQLite folds this statement into the taker's.
+    return rowsNamedBy({filter.where, filter.linked}, true) + restriction(filter, false);
+}
+
+QString JoinedListStatement::pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const
+{
+    // The ids of the page first, with only the joins their conditions and key need; then the shown
+    // columns of those rows alone.
+    const QString key = keyExpression(order.key, filter.linked);
+    const QString ids = rowsNamedBy({filter.where, filter.linked, key}) + restriction(filter, true) +
+                        orderBy(key, order) + limitText(limit);
+    QString text = QLatin1String("SELECT ") + columns(filter.linked);
+    if (!key.isEmpty())
+        text += QLatin1String(", ") + key + QLatin1String(" AS ovt_sort_key");
+    text += QLatin1String(", ") + m_rowId + QLatin1String(" AS ovt_row_id FROM ") + m_table;
+    for (const Join& join : m_joins)
+        text += join.text;
+    return text + QLatin1String(" WHERE ") + m_rowId + QLatin1String(" IN (SELECT ovt_row_id FROM (") + ids +
+           QLatin1String("))") + orderBy(key, order);
+}

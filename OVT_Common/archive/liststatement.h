@@ -1,0 +1,135 @@
+#pragma once
+
+#include "ovt_common_global.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What restricts a list: its WHERE clause (" WHERE 1 ..." as the condition builder writes it), the
+// conditions on its linked tables, the inner clause taken from another list, and the keyset condition
+// of the page asked for.
+struct ListFilter
+{
+    QString where;
+    QString linked;
+    QString inner;
+    QString keyset;
+};
+
+// The order of a list: a sort key (empty for none) with its direction and case rule; the row id
+// breaks ties in the same direction, so that every row has one place.
+struct ListOrder
+{
+    QString key;
+    bool ascending = true;
+    bool caseSensitive = true;
+};
+
+// How the statements of one archive list are written: its base query (its columns and tables), the
+// count of its rows, and a page of its rows in order. A page statement gives the list's columns, then
+// "ovt_row_id" and, where the key is no result column, "ovt_sort_key".
+class OVT_COMMON_EXPORT ListStatement
+{
+public:
+    virtual ~ListStatement() = default;
+
+    // The columns and tables without conditions; `linked` fills the columns that show linked rows.
+    virtual QString baseQuery(const QString& linked = QString()) const = 0;
+    // A table of many rows per list row, reached through a link table rather than joined.
+    virtual bool isLinkedTable(const QString& table) const;
+    // The condition that stands for the linked conditions in the list's WHERE clause.
+    virtual QString linkedClause(const QString& linked) const;
+    // The expression of a row's id, unique in the list; empty when the rows have none.
+    virtual QString rowId() const = 0;
+    // The expression the statements sort by for `key` (a result column or "table.column"), with the
+    // linked conditions where the key shows linked rows.
+    virtual QString keyExpression(const QString& key, const QString& linked) const = 0;
+
+    virtual QString countStatement(const ListFilter& filter) const = 0;
+    // The rows that pass `filter`, in no order, for another list to restrict itself by: it selects
+    // from them any column that needs no join.
+    virtual QString restrictionStatement(const ListFilter& filter) const = 0;
+    virtual QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const = 0;
+
+    // " ORDER BY key dir, id dir" of `order` with `key` written as given.
+    QString orderBy(const QString& key, const ListOrder& order) const;
+
+protected:
+    // " WHERE (...)" of the filter, with its keyset or without; empty when it restricts nothing.
+    QString restriction(const ListFilter& filter, bool withKeyset) const;
+};
+
+// The statements of a list given as one "SELECT ... FROM table ..." text: its rows are told apart by
+// the row id of the first table after the top-level FROM.
+class OVT_COMMON_EXPORT PlainListStatement : public ListStatement
+{
+public:
+    explicit PlainListStatement(const QString& baseQuery);
+
+    QString baseQuery(const QString& linked = QString()) const override;
+    QString rowId() const override;
+    QString keyExpression(const QString& key, const QString& linked) const override;
+    QString countStatement(const ListFilter& filter) const override;
+    QString restrictionStatement(const ListFilter& filter) const override;
+    QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
+
+private:
+    QString m_baseQuery;
+    QString m_columns; // "SELECT ..." up to the top-level FROM
+    QString m_tables;  // from the top-level FROM on
+    QString m_rowId;
+};
+
+// The statements of a list described column by column over one main table and the tables it joins
+// (each at most one row per list row). Counts and row ids take only the joins their conditions and
+// sort key name; the shown columns are fetched for the rows of one page only.
+class OVT_COMMON_EXPORT JoinedListStatement : public ListStatement
+{
+public:
+    struct Join
+    {
+        QString alias;
+        QString text;  // " LEFT JOIN ..."
+        QString after; // the alias of a join this one needs, or empty
+    };
+    struct Column
+    {
+        QString alias;
+        QString expression; // may hold linkedMarker where the linked conditions go
+        QString join;       // the alias of the join it needs, or empty
+    };
+    struct Link
+    {
+        QStringList tables; // the link table and the linked one
+        QString rows;       // "FROM ... WHERE <link>.<key> = <main id>", the linked rows of one list row
+    };
+
+    // Where a column's expression takes the linked conditions (" AND (...)" or nothing).
+    static constexpr const char* linkedMarker = "{linked}";
+
+    JoinedListStatement(const QString& table, const QString& rowId, const QList<Join>& joins,
+                        const QList<Column>& columns, const Link& link = Link());
+
+    QString baseQuery(const QString& linked = QString()) const override;
+    bool isLinkedTable(const QString& table) const override;
+    QString linkedClause(const QString& linked) const override;
+    QString rowId() const override;
+    QString keyExpression(const QString& key, const QString& linked) const override;
+    QString countStatement(const ListFilter& filter) const override;
+    QString restrictionStatement(const ListFilter& filter) const override;
+    QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
+
+private:
+    // The select list of every column, with the linked conditions filled in.
+    QString columns(const QString& linked) const;
+    // "SELECT id AS ovt_row_id[, columns named] FROM table joins named" for what `texts` name; with
+    // `joinFree`, also every column that needs no join.
+    QString rowsNamedBy(const QStringList& texts, bool joinFree = false) const;
+
+    QString m_table;
+    QString m_rowId;
+    QList<Join> m_joins;
+    QList<Column> m_columns;
+    Link m_link;
+};

@@ -1,0 +1,8 @@
+import QtQuick
+
+Window {
+    width: 1280
+    height: 800
+    visible: true
+    title: "Minimal"
+}

@@ -1,0 +1,374 @@
+#include "ovt_testmain.h"
+
+#include "archive/filters/listfilters.h"
+#include "archive/ovt_storage.h"
+#include "archive/querycondition.h"
+#include "archivelistfixture.h"
+#include "settings/configflags.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace ovt::test;
+
+namespace {
+
+// The study and document lists as one grouped statement each, the way they were read before they
+// were paged: the rows every paged list must show, in the same order, ties broken by row id.
+QString patientName()
+{
+    return QStringLiteral("CASE WHEN patients.last_name IS NULL OR patients.last_name = '' THEN patients.first_name "
+                          "ELSE patients.last_name || ', ' || IFNULL(patients.first_name, '') END");
+}
+
+QString groupedStudies()
+{
+    return QLatin1String("SELECT patients.id_ovt AS patient_id_ovt, ") + patientName() +
+           QLatin1String(" AS patient_fullname, patients.sex AS sex, studies.id_ovt AS study_id_ovt, "
+                         "(SELECT NULLIF(COUNT(*), 0) FROM documents AS counted WHERE counted.study_id = studies.id) "
+                         "AS numdocs, plugins.name AS name, studies.plugin_uuid AS plugin_uuid, "
+                         "studies.study_type AS study_type, studies.id AS study_id, "
+                         "creators.last_name || ', ' || creators.first_name AS creator_fullname, "
+                         "modifiers.last_name || ', ' || modifiers.first_name AS modifier_fullname, "
+                         "institutes.name AS institute_name, creators.id AS id, "
+                         "institutes.id AS id, studies.creation_date AS study_creation_date, "
+                         "studies.modification_date AS study_modification_date, "
+                         "GROUP_CONCAT(protocols.id, ',') AS protocol_id, "
+                         "GROUP_CONCAT(protocols.name, ',') AS protocol_name, "
+                         "(SELECT GROUP_CONCAT(every.name, ',') FROM studies_protocols AS linked "
+                         "JOIN protocols AS every ON every.id = linked.protocol_id "
+                         "WHERE linked.study_id = studies.id) AS all_protocols "
+                         "FROM studies "
+                         "LEFT JOIN patients ON patients.id = studies.patient_id "
+                         "LEFT JOIN operators AS creators ON creators.id = studies.creator_id "
+                         "LEFT JOIN operators AS modifiers ON modifiers.id = studies.last_modifier_id "
+                         "LEFT JOIN institutes ON institutes.id = studies.institute_id "
+                         "LEFT JOIN plugins ON plugins.uuid = studies.plugin_uuid "
+                         "LEFT JOIN studies_protocols ON studies_protocols.study_id = studies.id "
+                         "LEFT JOIN protocols ON protocols.id = studies_protocols.protocol_id");
+}
+
+QString groupedDocuments()
+{
+    return QLatin1String("SELECT documents.id AS document_id, documents.id_ovt AS document_id_ovt, "
+                         "documents.study_id AS sd_studyID, GROUP_CONCAT(tags.id, ',') AS tag_id, "
+                         "GROUP_CONCAT(tags.name, ',') AS tag_name, "
+                         "(SELECT GROUP_CONCAT(tags.id || '#' || tags.name, ',') FROM documents_tags AS linked "
+                         "JOIN tags ON tags.id = linked.tag_id WHERE linked.document_id = documents.id") +
+           (ConfigFlags::value(QStringLiteral("USE_CUSTOM_TAGS")).toBool() ? QLatin1String("")
+                                                                           : QLatin1String(" AND tags.id < 0 ")) +
+           QLatin1String(") AS all_tags, studies.id_ovt AS study_id_ovt, "
+                         "studies.study_type AS study_type, patients.id_ovt AS doc_patient_id_ovt, IFNULL(") +
+           patientName() +
+           QLatin1String(", '') AS doc_patient_fullname, "
+                         "creators.last_name || ', ' || creators.first_name AS doc_creator_fullname, "
+                         "modifiers.last_name || ', ' || modifiers.first_name AS doc_modifier_fullname, "
+                         "documents.creation_date AS doc_creation_date, "
+                         "documents.modification_date AS doc_modification_date, "
+                         "documents.document_type AS document_type "
+                         "FROM documents "
+                         "LEFT JOIN operators AS creators ON creators.id = documents.creator_id "
+                         "LEFT JOIN operators AS modifiers ON modifiers.id = documents.last_modifier_id "
+                         "LEFT JOIN documents_tags ON documents_tags.document_id = documents.id "
+                         "LEFT JOIN tags ON tags.id = documents_tags.tag_id "
+                         "LEFT JOIN studies ON studies.id = documents.study_id "
+                         "LEFT JOIN patients ON patients.id = studies.patient_id");
+}
+
+struct ListCase
+{
+    bool studies = true;
+    QVariantList conditions;
+    QString sortColumn;
+    bool ascending = true;
+    bool caseSensitive = true;
+};
+
+struct Reference
+{
+    QString sql;
+    QMap<QString, QString> values;
+};
+
+// The grouped statement of `list`; `inner` restricts it as the lists restrict each other.
+Reference reference(const ListCase& list, const QString& prefix, const Reference* inner = nullptr)
+{
+    QueryTextInput input;
+    input.conditions = list.conditions;
+    input.placeholderPrefix = prefix;
+    input.groupingSuffix = list.studies ? QStringLiteral(" GROUP BY studies.id") : QStringLiteral(" GROUP BY documents.id");
+    input.sortColumn = list.sortColumn;
+    input.sortAscending = list.ascending;
+    input.sortCaseSensitive = list.caseSensitive;
+    input.knownColumn = [](const QString&) { return true; };
+    input.customCondition = [&list](const QString& p) {
+        return (list.studies ? QStringLiteral("(study_id_ovt LIKE %1 OR patient_fullname LIKE %1 OR "
+                                              "creator_fullname LIKE %1)")
+                             : QStringLiteral("(document_id_ovt LIKE %1 OR study_id_ovt LIKE %1 OR "
+                                              "doc_patient_fullname LIKE %1 OR doc_creator_fullname LIKE %1)"))
+            .arg(p);
+    };
+    const QueryText built = buildQueryText(list.studies ? groupedStudies() : groupedDocuments(), input);
+    Reference out;
+    out.values = built.boundValues;
+    QString restriction;
+    if (inner) {
+        restriction = (list.studies ? QStringLiteral(" AND studies.id IN (SELECT sd_studyID FROM ( %1 ) rs)")
+                                    : QStringLiteral(" AND sd_studyID IN (SELECT study_id FROM ( %1 ) rs)"))
+                          .arg(inner->sql);
+        out.values.insert(inner->values);
+    }
+    out.sql = replaceInnerClauseMarker(built.text, restriction);
+    const QString id = list.studies ? QStringLiteral("studies.id") : QStringLiteral("documents.id");
+    if (list.sortColumn.isEmpty())
+        out.sql += QLatin1String(" ORDER BY ") + id + QLatin1String(" ASC");
+    else
+        out.sql += QLatin1String(", ") + id + (list.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC"));
+    return out;
+}
+
+QList<QVariantList> referenceRows(const Reference& ref)
+{
+    QList<QVariantList> rows;
+    QSqlQuery q(*storage::db());
+    if (!q.prepare(ref.sql)) {
+        storage::queryFailed(QStringLiteral("reference"), q);
+        return rows;
+    }
+    for (auto it = ref.values.cbegin(); it != ref.values.cend(); ++it)
+        q.bindValue(it.key(), it.value());
+    if (!q.exec()) {
+        storage::queryFailed(QStringLiteral("reference"), q);
+        return rows;
+    }
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < q.record().count(); ++c)
+            row.append(q.value(c));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<QVariantList> listRows(OVTQueryModel& model)
+{
+    while (model.canFetchMore())
+        model.fetchMore();
+    QList<QVariantList> rows;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < model.columnCount(); ++c)
+            row.append(model.data(model.index(r, c)));
+        rows.append(row);
+    }
+    return rows;
+}
+
+std::unique_ptr<OVTQueryModel> makeList(const ListCase& list)
+{
+    std::unique_ptr<OVTQueryModel> model;
+    if (list.studies)
+        model = std::make_unique<StudyQueryFilter>();
+    else
+        model = std::make_unique<DocumentQueryFilter>();
+    model->disconnectRebuildQuery();
+    model->setConditions(list.conditions);
+    model->setSortColumn(list.sortColumn);
+    model->setSortOrder(list.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    model->setSortCaseSensitive(list.caseSensitive);
+    model->connectRebuildQuery();
+    model->refresh();
+    return model;
+}
+
+QVariantMap equal(const QString& table, const QString& column, const QString& value)
+{
+    return {{"data_type", "single_value"}, {"table", table}, {"table_column", column},
+            {"comparison_type", "equal"}, {"value", value}};
+}
+
+QVariantMap like(const QString& table, const QString& column, const QString& value)
+{
+    return {{"data_type", "single_value"}, {"table", table}, {"table_column", column},
+            {"comparison_type", "like"}, {"value", value}};
+}
+
+QVariantMap search(const QString& text)
+{
+    return {{"data_type", "custom"}, {"pattern", text}};
+}
+
+// Several pages of studies and documents with ties in every sort key, NULL names, missing patients,
+// operators, institutes, plug-ins and studies, and tags and protocols on some of them.
+bool addGeneratedRows()
+{
+    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    const QStringList statements{
+        // Rows whose links are gone, as an archive may hold them.
+        "PRAGMA foreign_keys = OFF",
+        n.arg(59) + "INSERT INTO patients (id, id_ovt, first_name, last_name, sex, birthdate, creation_date, "
+                    "modification_date) SELECT i, 'P' || i, CASE WHEN i % 7 = 0 THEN NULL ELSE 'first' || (i % 4) END, "
+                    "CASE WHEN i % 5 = 0 THEN NULL WHEN i % 6 = 0 THEN '' ELSE 'Last' || (i % 9) END, "
+                    "CASE i % 3 WHEN 0 THEN 'F' WHEN 1 THEN 'M' ELSE 'U' END, '1970-01-01', '2024-01-01', "
+                    "'2024-01-01' FROM n",
+        n.arg(709) + "INSERT INTO studies (id, id_ovt, plugin_uuid, study_type, patient_id, institute_id, creator_id, "
+                     "last_modifier_id, creation_date, modification_date) SELECT i, 'S' || (i % 97), "
+                     "CASE WHEN i % 19 = 0 THEN 'gone' ELSE 'car' END, CASE WHEN i % 2 = 0 THEN 'Carotid' ELSE 'FMD' END, "
+                     "CASE WHEN i % 13 = 0 THEN NULL WHEN i % 17 = 0 THEN 9999 ELSE 10 + i % 50 END, "
+                     "CASE WHEN i % 4 = 0 THEN NULL ELSE 1 END, CASE WHEN i % 11 = 0 THEN NULL ELSE 1 + i % 3 END, "
+                     "1 + i % 2, '2024-05-' || printf('%02d', 1 + i % 20), '2024-06-' || printf('%02d', 1 + i % 7) "
+                     "FROM n",
+        n.arg(709) + "INSERT INTO studies_protocols (study_id, protocol_id) SELECT i, 1 FROM n WHERE i % 3 = 0",
+        n.arg(709) + "INSERT INTO studies_protocols (study_id, protocol_id) SELECT i, 2 FROM n WHERE i % 4 = 0",
+        n.arg(1509) + "INSERT INTO documents (id, id_ovt, study_id, document_type, creator_id, last_modifier_id, "
+                      "creation_date, modification_date) SELECT i, 'D' || (i % 211), "
+                      "CASE WHEN i % 97 = 0 THEN 99999 ELSE 10 + i % 700 END, "
+                      "CASE i % 3 WHEN 0 THEN 'IMT' WHEN 1 THEN 'Plaque' ELSE 'FMD' END, "
+                      "CASE WHEN i % 23 = 0 THEN NULL ELSE 1 + i % 3 END, 1 + i % 2, "
+                      "'2024-05-' || printf('%02d', 1 + i % 25), '2024-07-' || printf('%02d', 1 + i % 9) FROM n",
+        n.arg(1509) + "INSERT INTO documents_tags (document_id, tag_id) SELECT i, 7 FROM n WHERE i % 5 = 0",
+        n.arg(1509) + "INSERT INTO documents_tags (document_id, tag_id) SELECT i, -1 FROM n WHERE i % 3 = 0",
+        n.arg(1509) + "INSERT INTO documents_tags (document_id, tag_id) SELECT i, -2 FROM n WHERE i % 7 = 0",
+    };
+    for (const QString& statement : statements) {
+        if (!execSql(statement))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(ListCase)
+
+// The paged lists against the grouped statements they replace: the same count, the same rows with
+// the same values, in the same order, across pages.
+class TestArchiveListPaging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(openListFixture());
+        QVERIFY(addGeneratedRows());
+    }
+    void cleanupTestCase() { closeArchive(); }
+
+    void listShowsTheGroupedRows_data();
+    void listShowsTheGroupedRows();
+    void restrictedListsShowTheGroupedRows_data();
+    void restrictedListsShowTheGroupedRows();
+};
+
+void TestArchiveListPaging::listShowsTheGroupedRows_data()
+{
+    QTest::addColumn<ListCase>("list");
+    const auto add = [](const char* name, bool studies, const QVariantList& conditions, const char* sort,
+                        bool ascending = true, bool caseSensitive = true) {
+        QTest::newRow(name) << ListCase{studies, conditions, QLatin1String(sort), ascending, caseSensitive};
+    };
+    add("studies, unsorted", true, {}, "");
+    add("studies by creation, newest first", true, {}, "study_creation_date", false);
+    add("studies by creation", true, {}, "study_creation_date");
+    add("studies by modification", true, {}, "study_modification_date", false);
+    add("studies by patient name (NULLs)", true, {}, "patient_fullname");
+    add("studies by patient name, descending", true, {}, "patient_fullname", false);
+    add("studies by patient name, any case", true, {}, "patient_fullname", true, false);
+    add("studies by document count", true, {}, "numdocs", false);
+    add("studies by protocols", true, {}, "all_protocols");
+    add("studies by creator", true, {}, "creator_fullname", false);
+    add("studies by institute", true, {}, "institute_name");
+    add("studies by study code", true, {}, "study_id_ovt", false);
+    add("studies by type", true, {}, "study_type");
+    add("studies by table column", true, {}, "studies.modification_date");
+    add("women's studies", true, {equal("patients", "sex", "F")}, "study_creation_date", false);
+    add("one protocol", true, {equal("protocols", "id", "1")}, "study_creation_date", false);
+    add("two protocols", true, {equal("protocols", "id", "1"), equal("protocols", "id", "2")}, "patient_fullname");
+    add("protocol and sex", true, {equal("protocols", "id", "2"), equal("patients", "sex", "M")}, "");
+    add("protocol name like", true, {like("protocols", "name", "B")}, "study_creation_date");
+    add("studies searched", true, {search("ast1")}, "study_creation_date", false);
+    add("studies searched by operator", true, {search("smith")}, "patient_fullname");
+    add("studies searched, empty text", true, {search("")}, "study_id_ovt");
+    add("studies of one institute", true, {equal("institutes", "id", "1")}, "numdocs");
+    add("studies of an operator", true,
+        {QVariantMap{{"data_type", "operators"}, {"table_column", "id"}, {"value", "2"}}}, "study_creation_date");
+    add("studies created in a range", true,
+        {QVariantMap{{"data_type", "date_range_absolute"}, {"table_role", "studies.creation_date"},
+                     {"dateFrom", "2024-05-03"}, {"dateTo", "2024-05-09"}}},
+        "study_creation_date", false);
+    add("last import", true,
+        {QVariantMap{{"data_type", "last_import"}, {"value", "12, 15, 600"}}}, "study_creation_date");
+
+    add("documents, unsorted", false, {}, "");
+    add("documents by creation, newest first", false, {}, "doc_creation_date", false);
+    add("documents by modification", false, {}, "doc_modification_date");
+    add("documents by patient name", false, {}, "doc_patient_fullname");
+    add("documents by patient name, descending", false, {}, "doc_patient_fullname", false);
+    add("documents by creator (NULLs)", false, {}, "doc_creator_fullname", false);
+    add("documents by tags", false, {}, "all_tags");
+    add("documents by type", false, {}, "document_type", false);
+    add("documents by study type", false, {}, "study_type");
+    add("documents by study code", false, {}, "study_id_ovt", false);
+    add("documents by document code, any case", false, {}, "document_id_ovt", true, false);
+    add("one type", false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false);
+    add("one tag", false, {equal("tags", "id", "7")}, "doc_creation_date", false);
+    add("two tags", false, {equal("tags", "id", "7"), equal("tags", "id", "-2")}, "doc_patient_fullname");
+    add("tag and type", false, {equal("tags", "id", "-2"), equal("documents", "document_type", "FMD")}, "");
+    add("tag name like", false, {like("tags", "name", "Left")}, "doc_modification_date");
+    add("documents searched", false, {search("ast3")}, "doc_creation_date", false);
+    add("documents searched by code", false, {search("D1")}, "doc_creator_fullname");
+    add("documents of one study", false, {equal("documents", "study_id", "15")}, "doc_creation_date", false);
+    add("documents of an operator", false,
+        {QVariantMap{{"data_type", "operators"}, {"table_column", "id"}, {"value", "1"}}}, "doc_creation_date");
+}
+
+void TestArchiveListPaging::listShowsTheGroupedRows()
+{
+    QFETCH(ListCase, list);
+    const std::unique_ptr<OVTQueryModel> model = makeList(list);
+    const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(model->count(), expected.size());
+    const QList<QVariantList> shown = listRows(*model);
+    QCOMPARE(shown.size(), expected.size());
+    for (int r = 0; r < shown.size(); ++r)
+        QVERIFY2(shown.at(r) == expected.at(r), qPrintable(QStringLiteral("row %1").arg(r)));
+}
+
+void TestArchiveListPaging::restrictedListsShowTheGroupedRows_data()
+{
+    QTest::addColumn<ListCase>("list");
+    QTest::addColumn<ListCase>("other");
+    QTest::newRow("women's studies with an IMT document")
+        << ListCase{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true}
+        << ListCase{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true};
+    QTest::newRow("tagged documents of protocol B studies")
+        << ListCase{false, {equal("tags", "id", "7")}, "doc_patient_fullname", true, true}
+        << ListCase{true, {equal("protocols", "id", "2")}, "patient_fullname", true, true};
+    QTest::newRow("searched documents of searched studies")
+        << ListCase{false, {search("ast2")}, "doc_creation_date", true, true}
+        << ListCase{true, {search("first1")}, "", true, true};
+}
+
+void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
+{
+    QFETCH(ListCase, list);
+    QFETCH(ListCase, other);
+    const std::unique_ptr<OVTQueryModel> otherModel = makeList(other);
+    const std::unique_ptr<OVTQueryModel> model = makeList(list);
+    model->setInnerClause(otherModel->getLastExecutedQuery());
+    model->refresh();
+
+    ListCase unordered = other;
+    unordered.sortColumn.clear();
+    Reference inner = reference(unordered, QStringLiteral("inner_"));
+    inner.sql.chop(inner.sql.size() - inner.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+    const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_"), &inner));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(model->count(), expected.size());
+    QCOMPARE(listRows(*model), expected);
+}
+
+OVT_TEST_MAIN(TestArchiveListPaging)
+#include "tst_archivelistpaging.moc"
