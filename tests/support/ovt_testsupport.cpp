@@ -10,6 +10,14 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QTemporaryDir*& rootDir()
@@ -103,6 +111,29 @@ bool MessageCatcher::contains(const QString& text) const
             return true;
     }
     return false;
+}
+
+bool runWithPipeAt(const QString& path, const std::function<void()>& call)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || ::mkfifo(name.constData(), 0600) != 0)
+        return false;
+    std::atomic<bool> done{false};
+    // Opening the write end succeeds only while a reader has the pipe open; closing it at once ends
+    // that reader's stream.
+    std::thread releaser([&done, &name] {
+        while (!done.load()) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    call();
+    done.store(true);
+    releaser.join();
+    return QFile::remove(path);
 }
 
 QByteArray readFile(const QString& path)
