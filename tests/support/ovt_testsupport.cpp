@@ -155,8 +155,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -242,6 +246,29 @@ PermissionScope::PermissionScope(bool read, bool write)
 PermissionScope::~PermissionScope()
 {
     OVTModel::setPermissionCheck(nullptr);
+}
+
+namespace {
+
+thread_local bool s_failCommit = false;
+
+int refuseMarkedCommit(void*)
+{
+    const bool refuse = s_failCommit;
+    s_failCommit = false;
+    return refuse ? 1 : 0;
+}
+
+} // namespace
+
+bool failNextCommit()
+{
+    auto* handle = static_cast<sqlite3*>(storage::db()->driver()->handle().value<void*>());
+    if (!handle)
+        return false;
+    s_failCommit = true;
+    sqlite3_commit_hook(handle, refuseMarkedCommit, nullptr);
+    return true;
 }
 
 bool execSql(const QString& sql)

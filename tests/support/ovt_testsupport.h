@@ -72,6 +72,9 @@ public:
 
 // A fixture statement on the archive; false, with the driver's error as a warning, when it fails.
 bool execSql(const QString& sql);
+// Makes the next commit on the calling thread's archive connection fail as a commit the database
+// refuses does (the transaction is rolled back), whatever the connection's settings.
+bool failNextCommit();
 // Rows of an archive table; -1 when the count fails.
 int rowCount(const QString& table);
 // One column of the row `id` of an archive table; invalid when there is no such row.
