@@ -118,7 +118,7 @@ bool hasWriteAccess(const QString& path)
 {
     const QFileInfo archive(path);
     const QFileInfo folder(archive.absolutePath());
-    if (!folder.isWritable()) {
+    if (folder.exists() && !folder.isWritable()) {
         qCritical().noquote() << QStringLiteral("No write access to the data folder %1: the archive cannot be opened. "
                                                 "Nothing was moved or changed.")
                                      .arg(folder.absoluteFilePath());
