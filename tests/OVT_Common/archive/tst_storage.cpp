@@ -517,7 +517,7 @@ private slots:
         const QFileInfoList faulty = storage::faultyDir().entryInfoList({"*_ovt5.db"}, QDir::Files);
         QCOMPARE(faulty.size(), 1);
         QCOMPARE(readFile(faulty.first().absoluteFilePath()), damaged);
-        QVERIFY(!QFile::exists(storage::databasePath() + ".recovered"));
+        QCOMPARE(QDir(getDataLocationDirectory()).entryList({"ovt5.db.recovered*"}, QDir::Files), QStringList());
     }
 
     // Start-ups that cannot tell the key is right: nothing is moved or changed, the log says why, and
