@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <thread>
+
 using namespace ovt::test;
 
 namespace {
@@ -154,12 +156,11 @@ private slots:
         closeArchive();
         QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
 
-        // A worker that ends while the archive is open leaves its connection to the next one.
+        // A worker that ends while the archive is open leaves its connection to the next one. Joined
+        // as a plain thread: only then has its end (its thread-local destructors) surely run.
         QVERIFY(storage::initDatabase());
-        QThread* ended = QThread::create([] { insertRow(7, 0); });
-        ended->start();
-        QVERIFY(ended->wait());
-        delete ended;
+        std::thread ended([] { insertRow(7, 0); });
+        ended.join();
         QFuture<bool> next = QtConcurrent::run(&pool, [] { return insertRow(8, 0); });
         QVERIFY(next.result());
         QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
