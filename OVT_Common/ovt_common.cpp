@@ -37,7 +37,7 @@ void OVTCommon::init(QQmlContext* context)
     if (!storage::initDirectories())
         qCritical() << "The folders of the data folder could not be created:" << getDataLocationDirectory();
     if (!storage::initDatabase())
-        qFatal("The archive could not be opened (wrong archive key, or the new archive could not be created)");
+        qFatal("The archive could not be opened; the line before says why");
 
     // Each concern registers its own QML types, meta types and context properties.
     registerValueTypes();
@@ -53,8 +53,9 @@ void OVTCommon::init(QQmlContext* context)
 void OVTCommon::uninit()
 {
     qDebug() << "OVTCommon::uninit()";
-    // Document saves still running on the pool finish before the backup; waiting also ends the pool's
-    // threads, whose archive connections must close while the SQL module is still there.
+    // Document saves still running on the pool finish before the backup, which ends every worker
+    // thread's archive connection and then the GUI thread's: the pool's threads themselves may end
+    // later, during the exit, and touch no connection then.
     QThreadPool::globalInstance()->waitForDone();
     storage::backupDatabase();
     storage::closeLog();

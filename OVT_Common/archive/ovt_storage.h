@@ -44,7 +44,11 @@ OVT_COMMON_EXPORT void setArchiveKey(const QString& key);
 
 // Archive start-up and the process-wide connection. db() gives the calling thread's keyed connection
 // of the archive (the GUI thread's is "ovtdb"); transactions are per connection, so a transaction and
-// the statements its thread runs until commit or rollback form one unit.
+// the statements its thread runs until commit or rollback form one unit. A worker connection that
+// fails to open is not kept: the thread's next call tries again.
+// initDatabase gives false, with a log line that says why and every file left as it was, when the data
+// folder cannot be written, the archive key opens neither the archive nor any backup, or a new
+// archive cannot be created.
 OVT_COMMON_EXPORT bool initDatabase();
 OVT_COMMON_EXPORT QSqlDatabase* db();
 OVT_COMMON_EXPORT bool transaction();
@@ -52,10 +56,9 @@ OVT_COMMON_EXPORT bool commit();
 OVT_COMMON_EXPORT bool rollback();
 OVT_COMMON_EXPORT void queryFailed(const QString& where, QSqlQuery& query);
 
-// Internal steps of the start-up, exposed for the tests.
+// The integrity check of an archive file on a connection of its own (the start-up checks the archive on
+// its own connection and uses this for the backups).
 OVT_COMMON_EXPORT bool isDBConsistent(const QFile& file);
-OVT_COMMON_EXPORT void checkForDBCorruption(QFile& file);
-OVT_COMMON_EXPORT bool checkAndUpgradeDB(QFile& file);
 // Creates the indexes the archive lists need where they are missing (at every start-up).
 OVT_COMMON_EXPORT bool ensureIndexes(QSqlDatabase& database);
 OVT_COMMON_EXPORT bool updateDB(QSqlDatabase& database, const QString& resource);
@@ -68,7 +71,8 @@ using VersionWarningHandler = std::function<bool(int archiveVersion, int program
 OVT_COMMON_EXPORT void setVersionWarningHandler(VersionWarningHandler handler);
 OVT_COMMON_EXPORT bool showVersionWarningBox(int archiveVersion, int programVersion);
 
-// Exit backup and its thinning.
+// Exit backup and its thinning. Closing ends every worker thread's connection too, so no worker may run
+// an archive statement then.
 OVT_COMMON_EXPORT void backupDatabase();
 OVT_COMMON_EXPORT void thinBackups(const QDir& folder, const QDateTime& now);
 

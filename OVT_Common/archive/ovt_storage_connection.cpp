@@ -1,4 +1,11 @@
-// The archive connections: one keyed connection of the archive file per thread.
+// The archive connections: the GUI thread's "ovtdb" and one keyed connection of the archive file per
+// worker thread.
+//
+// Worker connections belong to the registry below, not to their threads. Closing the archive ends them
+// all, in order, on the closing thread; a thread that ends only marks its connection as left behind,
+// and the next opening or closing removes it. Pool threads end during the process's exit, possibly
+// after the SQL module's own state is gone, so nothing that runs at a thread's end may touch
+// QSqlDatabase.
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
@@ -6,55 +13,113 @@
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 
 #include <QDebug>
-#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
-#include <atomic>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
+struct WorkerConnection
+{
+    QString name;
+    QSqlDatabase database;
+    bool threadEnded = false;
+};
+
 struct ArchiveState
 {
-    QMutex mutex;
+    std::mutex mutex; // a plain mutex: thread ends take it, also after Qt's own statics are gone
     QString path;
     bool open = false;
     quint64 generation = 0;
     QThread* owner = nullptr;
-    std::atomic<int> counter{0};
+    int counter = 0;
+    quint64 lastThreadToken = 0;
+    std::unordered_map<quint64, WorkerConnection*> workers; // by thread token
 };
 
+// Never destroyed: threads may end after the process's static destructors have run.
 ArchiveState& state()
 {
-    static ArchiveState s;
-    return s;
+    static auto* s = new ArchiveState;
+    return *s;
 }
 
 QSqlDatabase& mainDb()
 {
-    static QSqlDatabase* database = new QSqlDatabase; // lives to the end of the process
+    static auto* database = new QSqlDatabase;
     return *database;
 }
 
-// A worker thread's own connection; removed when the thread ends or the archive is reopened.
-struct ThreadConnection
+// What db() gives where no archive is open: every statement on it fails. Never destroyed, as above.
+QSqlDatabase& closedDb()
 {
-    QString name;
-    QSqlDatabase database;
+    static auto* database = new QSqlDatabase;
+    return *database;
+}
+
+// The calling worker thread's place in the registry. Its destructor runs at the thread's end and only
+// marks the connection; the connection itself is ended by whoever opens or closes next.
+struct ThreadSlot
+{
+    quint64 token = 0;
+    WorkerConnection* connection = nullptr; // valid while `generation` is the archive's
     quint64 generation = 0;
 
-    void drop()
+    ~ThreadSlot()
     {
-        if (name.isEmpty())
+        if (token == 0)
             return;
-        database.close();
-        database = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        name.clear();
+        ArchiveState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        const auto it = s.workers.find(token);
+        if (it != s.workers.end())
+            it->second->threadEnded = true;
     }
-    ~ThreadConnection() { drop(); }
 };
+
+void endConnection(WorkerConnection* connection)
+{
+    connection->database.close();
+    connection->database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connection->name);
+    delete connection;
+}
+
+void endConnections(const std::vector<WorkerConnection*>& connections)
+{
+    for (WorkerConnection* connection : connections)
+        endConnection(connection);
+}
+
+// Takes the registry's connections out, all of them or those of ended threads; the caller ends them
+// after letting go of the lock.
+std::vector<WorkerConnection*> takeWorkers(ArchiveState& s, bool all)
+{
+    std::vector<WorkerConnection*> taken;
+    for (auto it = s.workers.begin(); it != s.workers.end();) {
+        if (all || it->second->threadEnded) {
+            taken.push_back(it->second);
+            it = s.workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
+}
+
+// Ends every worker connection of the archive that is closing or reopening. No worker may run an
+// archive statement meanwhile (OVTCommon::uninit waits for the pool first).
+void endWorkers(std::unique_lock<std::mutex>& lock)
+{
+    const std::vector<WorkerConnection*> taken = takeWorkers(state(), true);
+    lock.unlock();
+    endConnections(taken);
+}
 
 } // namespace
 
@@ -75,6 +140,7 @@ OpenResult openKeyed(QSqlDatabase& database, const QString& name, const QString&
             *error = database.lastError().text();
         return OpenResult::OpenFailed;
     }
+    // The key statement derives the page key from the archive key (the costly step of an open).
     QString key = archiveKey();
     key.replace(u'\'', QLatin1String("''"));
     QSqlQuery query(database);
@@ -83,15 +149,46 @@ OpenResult openKeyed(QSqlDatabase& database, const QString& name, const QString&
             *error = query.lastError().text();
         return OpenResult::KeyFailed;
     }
+    qDebug().noquote() << "Archive connection" << name << "keyed";
     return OpenResult::Ok;
 }
 
-bool enableWal(QSqlDatabase& database, QString* error)
+ReadResult firstRead(QSqlDatabase& database, QString* error)
 {
+    // The schema version lives in the first page's header: this reads the first page and no other.
     QSqlQuery query(database);
+    if (query.exec(QStringLiteral("PRAGMA user_version")) && query.next())
+        return ReadResult::Readable;
+    const QSqlError failure = query.lastError();
+    if (error)
+        *error = failure.text();
+    // Extended codes: the primary code is the low byte.
+    switch (failure.nativeErrorCode().toInt() & 0xff) {
+    case 26: // SQLITE_NOTADB: the key does not authenticate the first page
+        return ReadResult::NotReadableWithKey;
+    case 11: // SQLITE_CORRUPT: the page authenticated, so the key is right and the content damaged
+        return ReadResult::Damaged;
+    default:
+        return ReadResult::Inaccessible;
+    }
+}
+
+bool configureConnection(QSqlDatabase& database, QString* error)
+{
     // Every page read is decrypted: a larger cache keeps the lists' lookups from decrypting again.
-    query.exec(QStringLiteral("PRAGMA cache_size = -32768"));
-    query.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    // Foreign keys are not enforced on any connection: the archive classes remove dependent rows
+    // themselves, and rows of older runs may name rows that are gone.
+    static const char* const settings[] = {"PRAGMA cache_size = -32768", "PRAGMA temp_store = MEMORY",
+                                           "PRAGMA foreign_keys = OFF"};
+    QSqlQuery query(database);
+    for (const char* setting : settings) {
+        if (!query.exec(QLatin1String(setting))) {
+            if (error)
+                *error = query.lastError().text();
+            return false;
+        }
+    }
+    // Write-ahead logging, so that one thread's open read never blocks another's write.
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next()) {
         if (error)
             *error = query.lastError().text();
@@ -103,19 +200,21 @@ bool enableWal(QSqlDatabase& database, QString* error)
 void setArchiveOpen(const QString& path)
 {
     ArchiveState& s = state();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.path = path;
     s.open = true;
     s.owner = QThread::currentThread();
     ++s.generation;
+    endWorkers(lock);
 }
 
 void setArchiveClosed()
 {
     ArchiveState& s = state();
-    QMutexLocker lock(&s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.open = false;
     ++s.generation;
+    endWorkers(lock);
 }
 
 } // namespace storage::detail
@@ -125,30 +224,50 @@ namespace storage {
 QSqlDatabase* db()
 {
     ArchiveState& s = state();
+    thread_local ThreadSlot slot;
     QString path;
     quint64 generation = 0;
+    int number = 0;
+    std::vector<WorkerConnection*> leftBehind;
     {
-        QMutexLocker lock(&s.mutex);
+        std::lock_guard<std::mutex> lock(s.mutex);
         if (QThread::currentThread() == s.owner)
             return &mainDb();
-        if (!s.open) {
-            thread_local QSqlDatabase closed; // every statement on it fails
-            return &closed;
-        }
+        if (!s.open)
+            return &closedDb();
+        if (slot.connection && slot.generation == s.generation)
+            return &slot.connection->database;
         path = s.path;
         generation = s.generation;
+        if (slot.token == 0)
+            slot.token = ++s.lastThreadToken;
+        number = ++s.counter;
+        leftBehind = takeWorkers(s, false);
     }
-    thread_local ThreadConnection connection;
-    if (connection.name.isEmpty() || connection.generation != generation) {
-        connection.drop();
-        connection.name = QStringLiteral("%1-%2").arg(QLatin1String(archiveConnectionName)).arg(++s.counter);
-        connection.generation = generation;
-        QString error;
-        const detail::OpenResult result = detail::openKeyed(connection.database, connection.name, path, &error);
-        if (result != detail::OpenResult::Ok || !detail::enableWal(connection.database, &error))
-            qWarning() << "Unable to open the archive on a worker thread:" << error;
+    endConnections(leftBehind);
+
+    auto* connection = new WorkerConnection;
+    connection->name = QStringLiteral("%1-%2").arg(QLatin1String(archiveConnectionName)).arg(number);
+    QString error;
+    const detail::OpenResult result = detail::openKeyed(connection->database, connection->name, path, &error);
+    if (result != detail::OpenResult::Ok || !detail::configureConnection(connection->database, &error)) {
+        // Not kept: the thread's next call tries again.
+        qWarning() << "Unable to open the archive on a worker thread:" << error;
+        endConnection(connection);
+        return &closedDb();
     }
-    return &connection.database;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.open && s.generation == generation) {
+            s.workers[slot.token] = connection;
+            slot.connection = connection;
+            slot.generation = generation;
+            return &connection->database;
+        }
+    }
+    // The archive closed while this connection opened.
+    endConnection(connection);
+    return &closedDb();
 }
 
 bool transaction()

@@ -2,6 +2,7 @@
 // into documents and plug-in data) and the export record (every stored property, for study export).
 
 #include "archive/ovtmodel.h"
+#include "services/regularfile.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -189,7 +190,7 @@ bool OVTModel::importObject(QDataStream& stream, OVTModel* object, quint32& magi
 bool OVTModel::importObject(const QString& path, OVTModel* object)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!ovt::openRegularFile(file)) {
         qDebug().noquote() << QStringLiteral("importObject: Error opening input file: ") + file.errorString();
         if (object)
             object->m_validData = false;

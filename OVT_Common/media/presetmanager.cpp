@@ -1,6 +1,7 @@
 #include "media/presetmanager.h"
 
 #include "archive/ovt_storage.h"
+#include "services/regularfile.h"
 #include "settings/objectio.h"
 
 #include <QDebug>
@@ -78,7 +79,7 @@ bool readLastUsed(QJsonObject& object)
         writeJson(path, QJsonObject());
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ovt::openRegularFile(file))
         return false;
     object = QJsonDocument::fromJson(file.readAll()).object();
     return true;

@@ -1,5 +1,7 @@
 #include "services/ovt_plist.h"
 
+#include "services/regularfile.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QXmlStreamReader>
@@ -7,7 +9,7 @@
 QVariantHash OVTPLIST::readPlist(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!ovt::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug().noquote() << "Unable to open " + file.fileName() + ": " + QString::number(file.error());
         return {};
     }

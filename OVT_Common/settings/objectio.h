@@ -4,6 +4,8 @@
 // count, then key/value pairs in ascending key order). Inline, so that the library and every plug-in
 // read and write the same bytes.
 
+#include "services/regularfile.h"
+
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
@@ -16,13 +18,13 @@ namespace storage::ObjectIO {
 
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 
-// False when the file cannot be opened. A file that opens but holds no complete map reads as an
-// empty map.
+// False when the file cannot be opened or is not a regular file. A file that opens but holds no
+// complete map reads as an empty map.
 inline bool importObject(QMap<QString, QVariant>& map, const QString& fileName)
 {
     map.clear();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ovt::openRegularFile(file))
         return false;
     QDataStream stream(&file);
     stream.setVersion(streamVersion);

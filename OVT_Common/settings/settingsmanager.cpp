@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "services/ovt_processwide.h"
+#include "services/regularfile.h"
 #include "settings/configflags.h"
 #include "settings/objectio.h"
 
@@ -107,7 +108,7 @@ void SettingsManager::loadSettingsFromJson()
         qDebug() << "Config file not found:" << path;
         return;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!ovt::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Failed to open config file";
         return;
     }

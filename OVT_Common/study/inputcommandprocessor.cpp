@@ -1,11 +1,11 @@
 #include "study/inputcommandprocessor.h"
 
 #include "archive/ovt_storage.h"
+#include "services/regularfile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 
@@ -35,9 +35,8 @@ QVariantMap InputCommandProcessor::processInputCommand()
     if (folder.exists() && !folder.cd(exchangeName))
         return failed(result, QObject::tr("cannot locate folder") + u' ' + exchangeName);
 
-    // Only a plain file: opening a pipe or device left under that name would block or never end.
     QFile file(folder.filePath(fileName));
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!ovt::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
         return failed(result, QObject::tr("cannot open file") + u' ' + fileName);
 
     QTextStream in(&file);

@@ -229,4 +229,4 @@ INSERT INTO systemtags_doctypes (systag_id, doctype) VALUES
     (-5, 'StiffnessAndIMT'), (-6, 'StiffnessAndIMT');
 
 COMMIT;
-PRAGMA foreign_keys = ON;
+-- Foreign keys stay unenforced: every archive connection runs without them.

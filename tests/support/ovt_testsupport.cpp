@@ -10,6 +10,14 @@
 #include <QMutex>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QTemporaryDir*& rootDir()
@@ -105,6 +113,29 @@ bool MessageCatcher::contains(const QString& text) const
     return false;
 }
 
+bool runWithPipeAt(const QString& path, const std::function<void()>& call)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || ::mkfifo(name.constData(), 0600) != 0)
+        return false;
+    std::atomic<bool> done{false};
+    // Opening the write end succeeds only while a reader has the pipe open; closing it at once ends
+    // that reader's stream.
+    std::thread releaser([&done, &name] {
+        while (!done.load()) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    call();
+    done.store(true);
+    releaser.join();
+    return QFile::remove(path);
+}
+
 QByteArray readFile(const QString& path)
 {
     QFile file(path);
@@ -124,8 +155,12 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -211,6 +246,29 @@ PermissionScope::PermissionScope(bool read, bool write)
 PermissionScope::~PermissionScope()
 {
     OVTModel::setPermissionCheck(nullptr);
+}
+
+namespace {
+
+thread_local bool s_failCommit = false;
+
+int refuseMarkedCommit(void*)
+{
+    const bool refuse = s_failCommit;
+    s_failCommit = false;
+    return refuse ? 1 : 0;
+}
+
+} // namespace
+
+bool failNextCommit()
+{
+    auto* handle = static_cast<sqlite3*>(storage::db()->driver()->handle().value<void*>());
+    if (!handle)
+        return false;
+    s_failCommit = true;
+    sqlite3_commit_hook(handle, refuseMarkedCommit, nullptr);
+    return true;
 }
 
 bool execSql(const QString& sql)

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace ovt::test {
 
 // Points the per-user data, config, cache and temporary locations at a folder of this process's
@@ -32,6 +34,9 @@ private:
 };
 
 QByteArray readFile(const QString& path);
+// Puts a named pipe at `path` while `call` runs, then removes it. A reader that waits on the pipe is
+// let go with an empty stream, so that a call that opens it returns instead of hanging.
+bool runWithPipeAt(const QString& path, const std::function<void()>& call);
 // Writes `bytes` as the whole file at `path`, making missing folders; false when any of it fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
 
@@ -67,6 +72,9 @@ public:
 
 // A fixture statement on the archive; false, with the driver's error as a warning, when it fails.
 bool execSql(const QString& sql);
+// Makes the next commit on the calling thread's archive connection fail as a commit the database
+// refuses does (the transaction is rolled back), whatever the connection's settings.
+bool failNextCommit();
 // Rows of an archive table; -1 when the count fails.
 int rowCount(const QString& table);
 // One column of the row `id` of an archive table; invalid when there is no such row.

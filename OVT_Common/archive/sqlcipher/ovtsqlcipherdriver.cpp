@@ -85,7 +85,7 @@ bool OVTSqlCipherDriver::open(const QString& db, const QString&, const QString&,
     const int rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setLastError(makeError(m_db, tr("Error opening database"), QSqlError::ConnectionError));
-        sqlite3_close(m_db);
+        sqlite3_close_v2(m_db);
         m_db = nullptr;
         setOpenError(true);
         return false;
@@ -104,7 +104,9 @@ void OVTSqlCipherDriver::close()
     for (OVTSqlCipherResult* result : std::as_const(m_results))
         result->finalize();
     m_results.clear();
-    if (sqlite3_close(m_db) != SQLITE_OK)
+    // A statement prepared past this driver would make a plain close fail and keep the file open;
+    // close_v2 closes as soon as that statement is finalized.
+    if (sqlite3_close_v2(m_db) != SQLITE_OK)
         setLastError(makeError(m_db, tr("Error closing database"), QSqlError::ConnectionError));
     m_db = nullptr;
     setOpen(false);

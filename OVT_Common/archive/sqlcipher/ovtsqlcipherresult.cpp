@@ -37,6 +37,56 @@ int bindText(sqlite3_stmt* stmt, int index, const QString& text)
                                SQLITE_TRANSIENT);
 }
 
+// Whether the text after a statement holds nothing but white space, comments and empty statements.
+bool onlyCommentsLeft(QStringView rest)
+{
+    qsizetype i = 0;
+    while (i < rest.size()) {
+        const QChar c = rest.at(i);
+        if (c.isSpace() || c == u';') {
+            ++i;
+        } else if (rest.mid(i).startsWith(u"--")) {
+            const qsizetype end = rest.indexOf(u'\n', i);
+            i = end < 0 ? rest.size() : end + 1;
+        } else if (rest.mid(i).startsWith(u"/*")) {
+            const qsizetype end = rest.indexOf(u"*/", i + 2);
+            i = end < 0 ? rest.size() : end + 2; // an unclosed comment runs to the end, as SQLite reads it
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Null Qt values stand for SQL NULL. Dates and times that are not valid count as null too: their text
+// would be empty.
+bool isNullValue(const QVariant& value)
+{
+    if (value.isNull())
+        return true;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return static_cast<const QString*>(value.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray*>(value.constData())->isNull();
+    case QMetaType::QDate:
+        return !static_cast<const QDate*>(value.constData())->isValid();
+    case QMetaType::QTime:
+        return !static_cast<const QTime*>(value.constData())->isValid();
+    case QMetaType::QDateTime:
+        return !static_cast<const QDateTime*>(value.constData())->isValid();
+    default:
+        return false;
+    }
+}
+
+// Earlier builds stored an unknown date as empty text; such a value of a date column reads as NULL.
+bool isDateColumn(const char* declared)
+{
+    const QByteArray decl = QByteArray(declared ? declared : "").toUpper();
+    return decl.contains("DATE") || decl.contains("TIME");
+}
+
 } // namespace
 
 OVTSqlCipherResult::OVTSqlCipherResult(const OVTSqlCipherDriver* driver)
@@ -67,6 +117,7 @@ void OVTSqlCipherResult::finalize()
     clearRows();
     m_record.clear();
     m_nullTypes.clear();
+    m_emptyIsNull.clear();
 }
 
 void OVTSqlCipherResult::clearRows()
@@ -108,6 +159,15 @@ bool OVTSqlCipherResult::prepare(const QString& query)
         finalize();
         return false;
     }
+    // One statement per query: a second one would silently not run.
+    const auto* restStart = static_cast<const char16_t*>(tail);
+    const qsizetype restOffset = restStart ? restStart - reinterpret_cast<const char16_t*>(query.utf16()) : query.size();
+    if (!onlyCommentsLeft(QStringView(query).mid(restOffset))) {
+        finalize();
+        setLastError(QSqlError(QStringLiteral("Unable to execute multiple statements at a time"),
+                               QStringLiteral("only one statement may be given"), QSqlError::StatementError));
+        return false;
+    }
     m_prepared = true;
     if (!m_stmt)
         return true; // only white space or comments: nothing to run
@@ -118,6 +178,7 @@ bool OVTSqlCipherResult::prepare(const QString& query)
                         QString::fromUtf8(sqlite3_column_table_name(m_stmt, c)));
         m_record.append(field);
         m_nullTypes.append(field.metaType());
+        m_emptyIsNull.append(isDateColumn(sqlite3_column_decltype(m_stmt, c)));
     }
     return true;
 }
@@ -136,7 +197,7 @@ bool OVTSqlCipherResult::bindAll()
         const QVariant value = storage::unwrapSecret(values.at(i));
         const int index = i + 1;
         int rc = SQLITE_OK;
-        if (value.isNull()) {
+        if (isNullValue(value)) {
             rc = sqlite3_bind_null(m_stmt, index);
         } else {
             switch (value.metaType().id()) {
@@ -257,7 +318,7 @@ void OVTSqlCipherResult::keepCurrentRow()
         ++m_firstRow;
     }
     m_rowStarts.append(m_rowData.size());
-    ovtsqlcipherrow::capture(m_stmt, m_rowData);
+    ovtsqlcipherrow::capture(m_stmt, m_rowData, m_emptyIsNull);
 }
 
 qsizetype OVTSqlCipherResult::keptRows() const

@@ -57,6 +57,7 @@ private:
     bool m_prepared = false;
     QSqlRecord m_record;
     QList<QMetaType> m_nullTypes; // per column, the type a NULL value carries
+    QList<bool> m_emptyIsNull;    // per column, whether empty text reads as NULL (date columns)
     QByteArray m_rowData;         // the kept rows one after the other, see ovtsqlcipherrow
     QList<qsizetype> m_rowStarts; // where each kept row starts in m_rowData
     int m_firstRow = 0;           // row index of the first kept row; forward-only queries keep one row

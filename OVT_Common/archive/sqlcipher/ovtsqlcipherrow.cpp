@@ -42,7 +42,7 @@ const char* find(QByteArrayView row, int column)
 
 } // namespace
 
-void capture(sqlite3_stmt* stmt, QByteArray& row)
+void capture(sqlite3_stmt* stmt, QByteArray& row, const QList<bool>& emptyIsNull)
 {
     // Each column is asked once (every call into SQLite costs), then the row is written in one go.
     struct Column
@@ -74,6 +74,11 @@ void capture(sqlite3_stmt* stmt, QByteArray& row)
             v.bytes = v.type == SQLITE_BLOB ? sqlite3_column_blob(stmt, c)
                                             : static_cast<const void*>(sqlite3_column_text(stmt, c));
             v.length = sqlite3_column_bytes(stmt, c);
+            if (v.type == SQLITE_TEXT && v.length == 0 && c < emptyIsNull.size() && emptyIsNull.at(c)) {
+                v.type = SQLITE_NULL;
+                size += 1;
+                break;
+            }
             size += 1 + 4 + v.length;
             break;
         }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QMetaType>
 #include <QSql>
 #include <QVariant>
@@ -13,8 +14,9 @@ struct sqlite3_stmt;
 // QVariants for all of them cost more than the statement itself.
 namespace ovtsqlcipherrow {
 
-// Appends the current row of `stmt`, all columns, to `row` (rows of a result share one buffer).
-void capture(sqlite3_stmt* stmt, QByteArray& row);
+// Appends the current row of `stmt`, all columns, to `row` (rows of a result share one buffer). Empty
+// text of a column marked in `emptyIsNull` is kept as NULL.
+void capture(sqlite3_stmt* stmt, QByteArray& row, const QList<bool>& emptyIsNull);
 
 // Column `column` of a captured row; NULL is an invalid-but-typed value of `nullType`. An out-of-range
 // column gives an invalid QVariant.

@@ -1,5 +1,6 @@
 // Runs one start-up step in a process of its own, for the paths that end the process.
-// Usage: storage_probe init | log | fatal | common. The caller sets the user folders in the environment.
+// Usage: storage_probe init | log | fatal | common | lateworker. The caller sets the user folders in the
+// environment.
 
 #include "archive/ovt_storage.h"
 #include "ovt_common.h"
@@ -10,7 +11,14 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <QSqlQuery>
+
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -40,6 +48,57 @@ int logProbe()
     qCritical() << "probe critical";
     storage::closeLog();
     qDebug() << "probe after close";
+    return 0;
+}
+
+// A worker thread that used the archive and ends only after the exit's static destructors have run,
+// the way a pool thread can end during the process's exit. Never destroyed.
+struct LateWorker
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::thread thread;
+};
+
+LateWorker& lateWorker()
+{
+    static auto* worker = new LateWorker;
+    return *worker;
+}
+
+void endLateWorker()
+{
+    LateWorker& worker = lateWorker();
+    {
+        std::lock_guard<std::mutex> lock(worker.mutex);
+        worker.release = true;
+    }
+    worker.released.notify_all();
+    if (worker.thread.joinable())
+        worker.thread.join();
+    std::fputs("LATE WORKER ENDED\n", stdout);
+    std::fflush(stdout);
+}
+
+int lateWorkerProbe()
+{
+    // Registered before the SQL module makes its state, so it runs after that state is destroyed.
+    std::atexit(endLateWorker);
+    QDir().mkpath(getDataLocationDirectory());
+    if (!storage::initDirectories() || !storage::initDatabase())
+        return 1;
+    std::promise<bool> used;
+    LateWorker& worker = lateWorker();
+    worker.thread = std::thread([&used, &worker] {
+        used.set_value(QSqlQuery(*storage::db()).exec(QStringLiteral("SELECT count(*) FROM tags")));
+        std::unique_lock<std::mutex> lock(worker.mutex);
+        worker.released.wait(lock, [&worker] { return worker.release; });
+    });
+    const bool ran = used.get_future().get();
+    storage::backupDatabase();
+    std::printf("WORKER RAN %d\n", ran ? 1 : 0);
+    std::fflush(stdout);
     return 0;
 }
 
@@ -77,6 +136,8 @@ int main(int argc, char** argv)
         qDebug() << "after uninit";
         return 0;
     }
-    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common\n");
+    if (command == QLatin1String("lateworker"))
+        return lateWorkerProbe();
+    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common|lateworker\n");
     return 2;
 }

@@ -151,7 +151,8 @@ private slots:
         QFETCH(QString, kind);
         std::unique_ptr<OVTModel> object = make(kind);
         const QMetaObject* meta = object->metaObject();
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        // Every text of the class and of the base it shares (a name is required: a null one is NULL).
+        for (int i = OVTModel::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
             if (property.metaType() == QMetaType::fromType<QString>())
                 QVERIFY(property.write(object.get(), QStringLiteral("v-") + QLatin1String(property.name())));

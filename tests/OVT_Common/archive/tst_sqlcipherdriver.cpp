@@ -9,6 +9,24 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+// How many of this process's open files are `path`.
+int openHandlesOf(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    int count = 0;
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files);
+    for (const QFileInfo& fd : fds)
+        count += fd.symLinkTarget() == target;
+    return count;
+}
+
+} // namespace
+
 class TestSqlCipherDriver : public QObject
 {
     Q_OBJECT
@@ -231,6 +249,108 @@ private slots:
             QVERIFY(!q.exec("SELECT 1"));
         }
         QSqlDatabase::removeDatabase("second");
+    }
+
+    // Text after the first statement is refused unless it is white space or comments: a second
+    // statement would otherwise be dropped while the query reports success.
+    void oneStatementPerQuery_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("second insert") << "INSERT INTO t (i) VALUES (71); INSERT INTO t (i) VALUES (71)" << 71 << false;
+        QTest::newRow("drop after insert") << "INSERT INTO t (i) VALUES (72); DROP TABLE t" << 72 << false;
+        QTest::newRow("statement after a comment") << "INSERT INTO t (i) VALUES (73); -- x\nDELETE FROM t" << 73 << false;
+        QTest::newRow("empty statement first") << "; INSERT INTO t (i) VALUES (74)" << 74 << true;
+        QTest::newRow("white space") << "INSERT INTO t (i) VALUES (75) ;\n\t " << 75 << true;
+        QTest::newRow("comments and semicolons") << "INSERT INTO t (i) VALUES (76); -- done\n/* end */ ;;" << 76 << true;
+        QTest::newRow("unclosed comment") << "INSERT INTO t (i) VALUES (77); /* to the end" << 77 << true;
+    }
+
+    void oneStatementPerQuery()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, value);
+        QFETCH(bool, accepted);
+        QSqlQuery run(m_db);
+        QCOMPARE(run.exec(sql), accepted);
+        if (!accepted)
+            QVERIFY(run.lastError().driverText().contains("multiple statements"));
+        QSqlQuery prepared(m_db);
+        QCOMPARE(prepared.prepare(sql), accepted);
+        QVERIFY(m_db.tables().contains("t"));
+        QSqlQuery count(m_db);
+        QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM t WHERE i = %1").arg(value)));
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), accepted ? 1 : 0);
+    }
+
+    // Null Qt values bind SQL NULL, as Qt's own SQLite driver does; empty but not null values stay values.
+    void nullValuesBindNull_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("isNull");
+        QTest::newRow("QString()") << QVariant(QString()) << true;
+        QTest::newRow("QByteArray()") << QVariant(QByteArray()) << true;
+        QTest::newRow("QDate()") << QVariant(QDate()) << true;
+        QTest::newRow("QDateTime()") << QVariant(QDateTime()) << true;
+        QTest::newRow("QTime()") << QVariant(QTime()) << true;
+        QTest::newRow("invalid QVariant") << QVariant() << true;
+        QTest::newRow("typed null") << QVariant(QMetaType::fromType<int>()) << true;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false;
+        QTest::newRow("empty bytes") << QVariant(QByteArray("")) << false;
+        QTest::newRow("a date") << QVariant(QDate(2020, 2, 29)) << false;
+        QTest::newRow("zero") << QVariant(0) << false;
+    }
+
+    void nullValuesBindNull()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, isNull);
+        QSqlQuery insert(m_db);
+        QVERIFY(insert.prepare("INSERT INTO t (s) VALUES (?)"));
+        insert.addBindValue(value);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        QSqlQuery read(m_db);
+        QVERIFY(read.prepare("SELECT s IS NULL FROM t WHERE id = ?"));
+        read.addBindValue(insert.lastInsertId());
+        QVERIFY(read.exec() && read.next());
+        QCOMPARE(read.value(0).toBool(), isNull);
+    }
+
+    void emptyDatesReadAsNull()
+    {
+        QSqlQuery insert(m_db);
+        QVERIFY(insert.exec("INSERT INTO t (s, d) VALUES ('', '')"));
+        QSqlQuery read(m_db);
+        QVERIFY(read.prepare("SELECT s, d FROM t WHERE id = ?"));
+        read.addBindValue(insert.lastInsertId());
+        QVERIFY(read.exec() && read.next());
+        QVERIFY(!read.isNull(0));
+        QCOMPARE(read.value(0).toString(), QStringLiteral(""));
+        QVERIFY(read.isNull(1));
+        QVERIFY(read.value(1).isNull());
+    }
+
+    void closeEndsTheFileEvenWithAForeignStatement()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/proc/self/fd")))
+            QSKIP("needs /proc/self/fd");
+        const QString file = m_dir.filePath("closing.db");
+        {
+            QSqlDatabase closing = open("closing", "closing.db", "k1");
+            QVERIFY(QSqlQuery(closing).exec("CREATE TABLE c (a INTEGER)"));
+            QVERIFY(openHandlesOf(file) > 0);
+            // A statement prepared on the handle, past the driver.
+            auto* handle = static_cast<sqlite3*>(closing.driver()->handle().value<void*>());
+            sqlite3_stmt* statement = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(handle, "SELECT a FROM c", -1, &statement, nullptr), SQLITE_OK);
+            closing.close();
+            QVERIFY(!closing.isOpen());
+            sqlite3_finalize(statement);
+        }
+        QSqlDatabase::removeDatabase("closing");
+        QCOMPARE(openHandlesOf(file), 0);
     }
 
     void tablesAndRecord()

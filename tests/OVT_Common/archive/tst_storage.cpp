@@ -2,6 +2,7 @@
 
 #include "archive/ovt_secretvalue.h"
 #include "archive/ovt_storage.h"
+#include "archive/sqlcipher/ovtsqlcipherdriver.h"
 #include "settings/configflags.h"
 
 #include <QMessageBox>
@@ -9,6 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtConcurrent>
+
+#include <unistd.h>
 
 using namespace ovt::test;
 
@@ -22,17 +26,37 @@ struct ProbeRun
     QString err;
 };
 
-ProbeRun runProbe(const QString& command, const QString& answer = QString())
+struct ProbeOptions
+{
+    QString answer;
+    QString key;              // ORVANTA_ARCHIVE_KEY of the run, when not empty
+    bool unprivileged = false; // as a user that owns nothing here (the tests may run as root)
+};
+
+ProbeRun runProbe(const QString& command, const ProbeOptions& options)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!answer.isEmpty())
-        env.insert(QStringLiteral("OVT_PROBE_ANSWER"), answer);
+    if (!options.answer.isEmpty())
+        env.insert(QStringLiteral("OVT_PROBE_ANSWER"), options.answer);
+    if (!options.key.isEmpty())
+        env.insert(QStringLiteral("ORVANTA_ARCHIVE_KEY"), options.key);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(STORAGE_PROBE), {command});
+    if (options.unprivileged && ::geteuid() == 0)
+        process.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                   QStringLiteral(STORAGE_PROBE), command});
+    else
+        process.start(QStringLiteral(STORAGE_PROBE), {command});
     process.waitForFinished(60000);
     return {process.exitStatus(), process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+ProbeRun runProbe(const QString& command, const QString& answer = QString())
+{
+    ProbeOptions options;
+    options.answer = answer;
+    return runProbe(command, options);
 }
 
 QString dataFile(const QString& name)
@@ -56,6 +80,65 @@ QVariant scalar(const QString& sql)
 QString backupName(const QDateTime& when)
 {
     return when.toString(QStringLiteral("yyyyMMddhhmmss")) + QLatin1String("_ovt5.db");
+}
+
+// Every file under the data folder with its content, to show that nothing was moved or changed.
+QMap<QString, QByteArray> dataFolderFiles()
+{
+    QMap<QString, QByteArray> files;
+    const QDir root(getDataLocationDirectory());
+    QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("/log/")))
+            files.insert(root.relativeFilePath(path), readFile(path));
+    }
+    return files;
+}
+
+// A sound archive of this program with one row of its own, written with the installed key.
+bool writeArchiveWithRow(const QString& path)
+{
+    if (!writeArchive(path, 501))
+        return false;
+    OVTSqlCipherDriver::registerDriver();
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("row-fixture"));
+        database.setDatabaseName(path);
+        QString key = storage::archiveKey();
+        key.replace(u'\'', QLatin1String("''"));
+        // Archives in use are in write-ahead-log mode.
+        ok = database.open() && QSqlQuery(database).exec(QStringLiteral("PRAGMA key = '%1'").arg(key)) &&
+             QSqlQuery(database).exec(QStringLiteral("PRAGMA journal_mode=WAL")) &&
+             QSqlQuery(database).exec(QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES ('kept', 'n', 'v')"));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("row-fixture"));
+    return ok;
+}
+
+// Overwrites one page of an archive file (pages of 1024 bytes) with bytes that never authenticate.
+bool damagePage(const QString& path, int page)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.size() < (page + 1) * 1024 || !file.seek(qint64(page) * 1024))
+        return false;
+    return file.write(QByteArray(1024, '\x33')) == 1024;
+}
+
+// An unencrypted SQLite file.
+bool writePlainDatabase(const QString& path)
+{
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("plain-fixture"));
+        database.setDatabaseName(path);
+        ok = database.open() && QSqlQuery(database).exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("plain-fixture"));
+    return ok;
 }
 
 } // namespace
@@ -185,7 +268,7 @@ private slots:
     {
         QVERIFY(openFreshArchive());
         QSqlQuery q(*storage::db());
-        // Only the creating run enforces references; the later ones never do.
+        // No connection enforces references; the rows below name rows that do not exist.
         QVERIFY(q.exec("PRAGMA foreign_keys = OFF"));
         // The "last used" tables replace a row whose key is present already.
         QVERIFY(q.exec("INSERT INTO lastlog (username) VALUES ('anna')"));
@@ -404,14 +487,178 @@ private slots:
 
     void damagedArchiveWithoutBackupEnds()
     {
+        // The first page reads, a later one is damaged: the key is right and the file damaged.
         QVERIFY(storage::initDirectories());
-        QVERIFY(writeFile(storage::databasePath(), garbage()));
+        QVERIFY(writeArchiveWithRow(storage::databasePath()));
+        QVERIFY(damagePage(storage::databasePath(), 3));
         QVERIFY(writeFile(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1))), garbage()));
+        const QMap<QString, QByteArray> before = dataFolderFiles();
         const ProbeRun run = runProbe(QStringLiteral("init"));
         QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(run.err.contains("Database file is NOT consistent!"), qPrintable(run.err));
         QVERIFY2(run.err.contains("F-> DB was corrupted and no valid backup could be found"), qPrintable(run.err));
-        QVERIFY(!QFile::exists(storage::databasePath()));
-        QCOMPARE(storage::faultyDir().entryList({"*_ovt5.db"}, QDir::Files).size(), 1);
+        // Nothing takes its place, so the damaged archive stays where it is.
+        QCOMPARE(dataFolderFiles(), before);
+        QVERIFY(storage::faultyDir().entryList(QDir::Files).isEmpty());
+    }
+
+    void damagedInsideRecoversFromSoundBackup()
+    {
+        QVERIFY(storage::initDirectories());
+        QVERIFY(writeArchiveWithRow(storage::databasePath()));
+        QVERIFY(damagePage(storage::databasePath(), 3));
+        const QByteArray damaged = readFile(storage::databasePath());
+        const QString backup = storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1)));
+        QVERIFY(writeArchiveWithRow(backup));
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains("Database file is NOT consistent!"));
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+        const QFileInfoList faulty = storage::faultyDir().entryInfoList({"*_ovt5.db"}, QDir::Files);
+        QCOMPARE(faulty.size(), 1);
+        QCOMPARE(readFile(faulty.first().absoluteFilePath()), damaged);
+        QCOMPARE(QDir(getDataLocationDirectory()).entryList({"ovt5.db.recovered*"}, QDir::Files), QStringList());
+    }
+
+    // Start-ups that cannot tell the key is right: nothing is moved or changed, the log says why, and
+    // the next start with the right key finds the archive as it was.
+    void refusedArchiveIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("archive");
+        QTest::addColumn<int>("soundBackups");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        const QString keyMessage = QStringLiteral("The archive key opens neither");
+        const QString shapeMessage = QStringLiteral("is no archive of this program");
+        QTest::newRow("wrong key, sound backups") << "sound" << 2 << "not the key" << keyMessage;
+        QTest::newRow("wrong key, no backup") << "sound" << 0 << "not the key" << keyMessage;
+        QTest::newRow("first page damaged, no backup") << "garbage" << 0 << "" << keyMessage;
+        QTest::newRow("cut short, no backup") << "truncated" << 0 << "" << shapeMessage;
+        QTest::newRow("not encrypted, no backup") << "plain" << 0 << "" << shapeMessage;
+    }
+
+    void refusedArchiveIsLeftAsItIs()
+    {
+        QFETCH(QString, archive);
+        QFETCH(int, soundBackups);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        QVERIFY(storage::initDirectories());
+        const QString path = storage::databasePath();
+        if (archive == QLatin1String("sound")) {
+            QVERIFY(writeArchiveWithRow(path));
+        } else if (archive == QLatin1String("garbage")) {
+            QVERIFY(writeFile(path, garbage()));
+        } else if (archive == QLatin1String("truncated")) {
+            QVERIFY(writeArchiveWithRow(path));
+            QVERIFY(QFile::resize(path, 1000));
+        } else {
+            QVERIFY(writePlainDatabase(path));
+        }
+        for (int i = 0; i < soundBackups; ++i)
+            QVERIFY(writeArchiveWithRow(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1 - i)))));
+        QVERIFY(writeFile(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-9))), garbage()));
+        const QMap<QString, QByteArray> before = dataFolderFiles();
+
+        ProbeOptions options;
+        options.key = key;
+        const ProbeRun run = runProbe(QStringLiteral("init"), options);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QVERIFY2(run.out.contains("OPENED 0"), qPrintable(run.out + run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(run.err.contains("Nothing was moved or changed"), qPrintable(run.err));
+        QVERIFY(!run.err.contains("NOT consistent"));
+        QCOMPARE(dataFolderFiles(), before);
+
+        if (archive == QLatin1String("sound")) {
+            QVERIFY(storage::initDatabase());
+            QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+        }
+    }
+
+    void readOnlyDataFolderIsLeftAsItIs()
+    {
+        QVERIFY(storage::initDirectories());
+        QVERIFY(writeArchiveWithRow(storage::databasePath()));
+        QVERIFY(writeArchiveWithRow(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1)))));
+        const QMap<QString, QByteArray> before = dataFolderFiles();
+        // The probe runs as a user that may read but not write here.
+        const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QDir walk(getDataLocationDirectory());
+        while (walk.path().startsWith(userFoldersRoot()) && walk.cdUp())
+            QFile::setPermissions(walk.path(), readable);
+        const QString folder = getDataLocationDirectory();
+        QVERIFY(QFile::setPermissions(folder, readable & ~QFile::WriteOwner));
+
+        ProbeOptions options;
+        options.unprivileged = true;
+        const ProbeRun run = runProbe(QStringLiteral("init"), options);
+        QFile::setPermissions(folder, readable);
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QVERIFY2(run.err.contains("No write access to the data folder"), qPrintable(run.out + run.err));
+        QVERIFY(run.err.contains("Nothing was moved or changed"));
+        QCOMPARE(dataFolderFiles(), before);
+    }
+
+    void soundArchiveIsKeyedOnce()
+    {
+        QVERIFY(writeArchive(storage::databasePath(), 500, false));
+        QVERIFY(storage::initDirectories());
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains("Database updated to version 501"));
+        int keyed = 0;
+        for (const QString& line : log.messages())
+            keyed += line.startsWith(QLatin1String("Archive connection")) && line.endsWith(QLatin1String("keyed"));
+        QCOMPARE(keyed, 1);
+    }
+
+    // Foreign keys are enforced on no connection of any run, so behaviour never depends on the run.
+    void foreignKeysOffOnEveryConnection_data()
+    {
+        QTest::addColumn<bool>("laterRun");
+        QTest::addColumn<bool>("worker");
+        QTest::newRow("creating run, GUI thread") << false << false;
+        QTest::newRow("creating run, worker thread") << false << true;
+        QTest::newRow("later run, GUI thread") << true << false;
+        QTest::newRow("later run, worker thread") << true << true;
+    }
+
+    void foreignKeysOffOnEveryConnection()
+    {
+        QFETCH(bool, laterRun);
+        QFETCH(bool, worker);
+        QVERIFY(openFreshArchive());
+        if (laterRun) {
+            closeArchive();
+            QVERIFY(storage::initDatabase());
+        }
+        const auto check = [] {
+            QSqlQuery query(*storage::db());
+            if (!query.exec(QStringLiteral("PRAGMA foreign_keys")) || !query.next())
+                return QStringLiteral("no answer");
+            if (query.value(0).toInt() != 0)
+                return QStringLiteral("enforced");
+            // A reference to no row is stored as in every other run.
+            if (!query.exec(QStringLiteral("INSERT INTO documents_tags (document_id, tag_id) VALUES (999999, 999999)")))
+                return query.lastError().text();
+            return QString();
+        };
+        const QString problem = worker ? QtConcurrent::run(check).result() : check();
+        QCOMPARE(problem, QString());
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    // A worker that used the archive and ends after the exit's static destructors touches nothing of
+    // the SQL module: the archive's close ended its connection already.
+    void workerEndingAfterTheExitIsHarmless()
+    {
+        const ProbeRun run = runProbe(QStringLiteral("lateworker"));
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.code, 0);
+        QVERIFY2(run.out.contains("WORKER RAN 1"), qPrintable(run.out + run.err));
+        QVERIFY(run.out.contains("LATE WORKER ENDED"));
     }
 
     void exitWritesBackup()

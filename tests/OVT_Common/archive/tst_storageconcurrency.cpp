@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include <thread>
+
 using namespace ovt::test;
 
 namespace {
@@ -125,6 +127,63 @@ private slots:
         QVERIFY(writer.result());
         reading.finish();
         QCOMPARE(count(" WHERE worker = 5"), 1);
+    }
+
+    // Closing the archive ends the connections of worker threads that still live: nothing is left
+    // for their ends, which may come during the process's exit.
+    void closingEndsEveryWorkerConnection()
+    {
+        constexpr int workers = 3;
+        QThreadPool pool;
+        pool.setMaxThreadCount(workers);
+        pool.setExpiryTimeout(-1); // the threads stay
+        QSemaphore started;
+        QSemaphore go;
+        QList<QFuture<bool>> futures;
+        for (int w = 0; w < workers; ++w) {
+            futures << QtConcurrent::run(&pool, [&started, &go, w] {
+                started.release();
+                go.acquire(); // every job on a thread of its own
+                return insertRow(w, 0);
+            });
+        }
+        started.acquire(workers);
+        go.release(workers);
+        for (QFuture<bool>& future : futures)
+            QVERIFY(future.result());
+        QCOMPARE(QSqlDatabase::connectionNames().size(), workers + 1);
+
+        closeArchive();
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+
+        // A worker that ends while the archive is open leaves its connection to the next one. Joined
+        // as a plain thread: only then has its end (its thread-local destructors) surely run.
+        QVERIFY(storage::initDatabase());
+        std::thread ended([] { insertRow(7, 0); });
+        ended.join();
+        QFuture<bool> next = QtConcurrent::run(&pool, [] { return insertRow(8, 0); });
+        QVERIFY(next.result());
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
+        QCOMPARE(count(" WHERE worker IN (7, 8)"), 2);
+    }
+
+    // A worker whose connection could not open tries again on its next call.
+    void workerRetriesAFailedOpen()
+    {
+        bool refused = true;
+        bool retried = false;
+        QThread* worker = QThread::create([&] {
+            storage::setArchiveKey(QStringLiteral("not the key"));
+            refused = !insertRow(3, 1);
+            storage::setArchiveKey(QString());
+            retried = insertRow(3, 2);
+        });
+        worker->start();
+        QVERIFY(worker->wait());
+        delete worker;
+        QVERIFY(refused);
+        QVERIFY(retried);
+        QCOMPARE(count(" WHERE worker = 3"), 1);
     }
 
     void closedArchiveRefusesWorkers()

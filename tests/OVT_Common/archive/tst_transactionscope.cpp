@@ -100,10 +100,7 @@ private slots:
         {
             TransactionScope scope;
             QVERIFY(addRow(QStringLiteral("doomed")));
-            // A reference to no row, checked only at the commit.
-            QVERIFY(execSql(QStringLiteral("PRAGMA defer_foreign_keys = ON")));
-            QVERIFY(
-                execSql(QStringLiteral("INSERT INTO documents_tags (document_id, tag_id) VALUES (999999, 999999)")));
+            QVERIFY(failNextCommit());
             TransactionScope::afterCommit([&afterRan] { afterRan = true; });
             TransactionScope::onRollback([&undone] { undone = true; });
             QVERIFY(!scope.commit());

@@ -4,6 +4,7 @@
 
 #include "study/documentfactory.h"
 #include "archive/ovt_storage.h"
+#include "ovt_testsupport.h"
 #include "study/studydocument.h"
 
 #include <QDataStream>
@@ -34,7 +35,7 @@ public:
     }
     // Makes the data file unwritable: the stream reports a failed write.
     bool failWrite = false;
-    // Makes the commit of the save fail: a reference to no row, checked only at the commit.
+    // Makes the commit of the save fail.
     bool failCommit = false;
 
     quint32 getClassMagic() const override { return magic; }
@@ -43,11 +44,8 @@ public:
     QString getDocumentFriendlyType() const override { return QStringLiteral("Test document"); }
     QString getPreview() override
     {
-        if (failCommit) {
-            QSqlQuery query(*storage::db());
-            query.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
-            query.exec(QStringLiteral("INSERT INTO documents_files (document_id, file_id) VALUES (999999, 999999)"));
-        }
+        if (failCommit)
+            ovt::test::failNextCommit();
         return QStringLiteral("<p>") + m_measurement + QStringLiteral("</p>");
     }
     QDataStream& CustomSave(QDataStream& stream) const override

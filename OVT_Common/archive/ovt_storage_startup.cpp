@@ -1,0 +1,353 @@
+// Archive start-up: write access, the integrity check and recovery, the version step, creation.
+//
+// The archive connection "ovtdb" runs the checks itself, so a sound archive costs one key derivation.
+// Telling a wrong key from a damaged file: SQLCipher authenticates every page, so a first page that
+// reads with the key proves the key, and so does any backup that reads with it (backups are copies of
+// this archive). A file that fails the integrity check with a proven key is damaged. When neither the
+// archive nor any backup reads, the key is taken as refused. Nothing is moved or changed then, and a
+// damaged archive goes to the faulty folder only once a sound copy of a backup lies ready beside it.
+
+#include "archive/ovt_storage.h"
+#include "archive/ovt_storage_p.h"
+#include "settings/configflags.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+storage::VersionWarningHandler& versionHandler()
+{
+    static storage::VersionWarningHandler handler = storage::showVersionWarningBox;
+    return handler;
+}
+
+// Closes and removes the test connection whatever happened on it.
+class TestConnection
+{
+public:
+    explicit TestConnection(const QString& path)
+    {
+        m_result = storage::detail::openKeyed(m_db, QLatin1String(storage::testConnectionName), path, &m_error);
+    }
+    ~TestConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(storage::testConnectionName));
+    }
+    // Logs a failed open or key and gives false then.
+    bool ready() const
+    {
+        if (m_result == storage::detail::OpenResult::OpenFailed) {
+            qDebug() << "Unable to open database";
+            return false;
+        }
+        if (m_result == storage::detail::OpenResult::KeyFailed) {
+            qDebug() << "Error setting encryption key:" << m_error;
+            return false;
+        }
+        return true;
+    }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+    QString m_error;
+    storage::detail::OpenResult m_result = storage::detail::OpenResult::OpenFailed;
+};
+
+const QStringList& journalSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+    return suffixes;
+}
+
+void removeJournals(const QString& path)
+{
+    for (const QString& suffix : journalSuffixes())
+        QFile::remove(path + suffix);
+}
+
+bool integrityOk(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
+        return false;
+    return query.value(0).toString() == QLatin1String("ok");
+}
+
+void dropMainConnection()
+{
+    QSqlDatabase& database = storage::detail::mainConnection();
+    database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QLatin1String(storage::archiveConnectionName));
+}
+
+// Opens and keys the archive connection. A failed open ends the program; a refused key statement
+// gives false with the connection removed.
+bool openMainConnection(const QString& path)
+{
+    QSqlDatabase& database = storage::detail::mainConnection();
+    QString error;
+    const storage::detail::OpenResult opened =
+        storage::detail::openKeyed(database, QLatin1String(storage::archiveConnectionName), path, &error);
+    if (opened == storage::detail::OpenResult::OpenFailed)
+        qFatal("initDatabase: Unable to open database");
+    if (opened == storage::detail::OpenResult::KeyFailed) {
+        qDebug() << "Error setting encryption key:" << error;
+        dropMainConnection();
+        return false;
+    }
+    return true;
+}
+
+// The archive lives in the data folder beside its journals; without write access to both nothing can
+// be opened, checked or recovered, so nothing is tried.
+bool hasWriteAccess(const QString& path)
+{
+    const QFileInfo archive(path);
+    const QFileInfo folder(archive.absolutePath());
+    if (folder.exists() && !folder.isWritable()) {
+        qCritical().noquote() << QStringLiteral("No write access to the data folder %1: the archive cannot be opened. "
+                                                "Nothing was moved or changed.")
+                                     .arg(folder.absoluteFilePath());
+        return false;
+    }
+    if (archive.exists() && !archive.isWritable()) {
+        qCritical().noquote() << QStringLiteral("No write access to the archive %1: it cannot be opened. "
+                                                "Nothing was moved or changed.")
+                                     .arg(archive.absoluteFilePath());
+        return false;
+    }
+    return true;
+}
+
+// Whether the file has the shape of an encrypted archive: whole pages, and not a plain SQLite header.
+bool looksEncrypted(const QString& path)
+{
+    QFile file(path);
+    if (file.size() < 512 || file.size() % 512 != 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    return !file.read(16).startsWith(QByteArrayView("SQLite format 3", 16));
+}
+
+// The newest backup that passes the check, copied beside the archive and checked again; empty when
+// there is none. The backups themselves are never changed.
+QString soundBackupCopy(const QString& path)
+{
+    const QString copy = path + QLatin1String(".recovered");
+    const QFileInfoList backups =
+        storage::backupDir().entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
+    for (const QFileInfo& backup : backups) {
+        // An empty copy would pass the check and become an archive without tables.
+        if (backup.size() == 0 || !storage::isDBConsistent(QFile(backup.absoluteFilePath()))) {
+            qDebug().noquote() << backup.absoluteFilePath() + QLatin1String(" is inconsitent");
+            continue;
+        }
+        qDebug().noquote() << backup.absoluteFilePath() + QLatin1String(" is consistent, recovering");
+        QFile::remove(copy);
+        removeJournals(copy);
+        if (QFile::copy(backup.absoluteFilePath(), copy) && storage::isDBConsistent(QFile(copy)))
+            return copy;
+        qDebug().noquote() << QLatin1String("Recovery from ") + backup.absoluteFilePath() +
+                                  QLatin1String(" failed, trying an older backup");
+        QFile::remove(copy);
+        removeJournals(copy);
+    }
+    return QString();
+}
+
+// Moves the damaged archive (with its journals, which belong to it) into the faulty folder and puts
+// the checked copy in its place.
+void replaceWithCopy(const QString& path, const QString& copy)
+{
+    const QString faultyPath =
+        storage::faultyDir().filePath(storage::detail::fileTimeStamp() + QLatin1String("_ovt5.db"));
+    if (!QFile::rename(path, faultyPath)) {
+        QFile::remove(copy);
+        removeJournals(copy);
+        qDebug() << "Unable to rename database file";
+        qFatal("checkForDBCorruption");
+    }
+    for (const QString& suffix : journalSuffixes()) {
+        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, faultyPath + suffix))
+            QFile::remove(path + suffix);
+    }
+    if (!QFile::rename(copy, path)) {
+        qDebug().noquote() << QLatin1String("Unable to put the recovered copy ") + copy +
+                                  QLatin1String(" in place of the archive");
+        qFatal("checkForDBCorruption");
+    }
+}
+
+enum class Integrity { Sound, Recovered, Refused };
+
+// The integrity step on the open archive connection. Refused: the key is refused or the file cannot
+// be read; the connection is removed and every file left as it was.
+Integrity checkForDBCorruption(const QString& path)
+{
+    QString error;
+    const storage::detail::ReadResult read = storage::detail::firstRead(storage::detail::mainConnection(), &error);
+    if (read == storage::detail::ReadResult::Inaccessible) {
+        qCritical().noquote() << QStringLiteral("The archive %1 cannot be read (%2). Nothing was moved or changed.")
+                                     .arg(path, error);
+        dropMainConnection();
+        return Integrity::Refused;
+    }
+    if (read == storage::detail::ReadResult::Readable && integrityOk(storage::detail::mainConnection())) {
+        qDebug() << "Database file is consistent";
+        return Integrity::Sound;
+    }
+    // Read, but damaged: the key is proven, the walk below finds a backup. Not read: only a backup that
+    // reads tells that the key is right and the file damaged.
+    if (read == storage::detail::ReadResult::NotReadableWithKey)
+        qDebug() << "The archive does not open with the archive key; looking for a backup that does";
+    else
+        qDebug() << "Database file is NOT consistent!";
+    dropMainConnection();
+    const QString copy = soundBackupCopy(path);
+    if (copy.isEmpty() && read == storage::detail::ReadResult::NotReadableWithKey) {
+        if (looksEncrypted(path))
+            qCritical().noquote() << QStringLiteral("The archive key opens neither %1 nor any of its backups: the key "
+                                                    "is wrong (ORVANTA_ARCHIVE_KEY), or every copy is damaged. "
+                                                    "Nothing was moved or changed.")
+                                         .arg(path);
+        else
+            qCritical().noquote() << QStringLiteral("%1 is no archive of this program (damaged, or not encrypted), "
+                                                    "and no backup opens with the archive key. Nothing was moved or "
+                                                    "changed.")
+                                         .arg(path);
+        return Integrity::Refused;
+    }
+    if (read == storage::detail::ReadResult::NotReadableWithKey)
+        qDebug() << "Database file is NOT consistent!";
+    if (copy.isEmpty())
+        qFatal("DB was corrupted and no valid backup could be found");
+    replaceWithCopy(path, copy);
+    return openMainConnection(path) ? Integrity::Recovered : Integrity::Refused;
+}
+
+// The version step on the archive connection: an older schema is brought up to date in one
+// transaction; a newer one may make the user quit.
+bool checkAndUpgradeDB(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return false;
+    const int version = query.value(0).toInt();
+    query.finish();
+
+    if (version > storage::schemaVersion) {
+        if (ConfigFlags::isOn(QStringLiteral("CHECK_DATABASE_VERSION")) &&
+            !versionHandler()(version, storage::schemaVersion)) {
+            qDebug() << "Archive from a newer version refused; quitting";
+            storage::closeLog();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        return true;
+    }
+    if (version == storage::schemaVersion)
+        return true;
+    if (!database.transaction())
+        qFatal("SQL transaction");
+    if (!storage::updateDB(database, QStringLiteral(":/sql/update500.sql"))) {
+        database.rollback();
+        return false;
+    }
+    QSqlQuery stamp(database);
+    if (!stamp.prepare(QStringLiteral("PRAGMA user_version = %1").arg(storage::schemaVersion)) || !stamp.exec()) {
+        database.rollback();
+        return false;
+    }
+    qDebug() << "Database updated to version" << storage::schemaVersion;
+    return database.commit();
+}
+
+} // namespace
+
+namespace storage {
+
+bool isDBConsistent(const QFile& file)
+{
+    TestConnection test(file.fileName());
+    return test.ready() && detail::firstRead(test.db(), nullptr) == detail::ReadResult::Readable &&
+           integrityOk(test.db());
+}
+
+bool showVersionWarningBox(int archiveVersion, int programVersion)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        qWarning() << "Archive version warning without a window system; going on";
+        return true;
+    }
+    QMessageBox box;
+    box.setText(QObject::tr("<b>ARCHIVE VERSION WARNING</b>"));
+    box.setInformativeText(QObject::tr("Your archive has been modified by a more recent version of Orvanta") +
+                           QLatin1String("<br><br>") + QObject::tr("Your archive version is:") +
+                           QStringLiteral(" %1<br>").arg(archiveVersion) +
+                           QObject::tr("Current software version is:") +
+                           QStringLiteral(" %1<br><br>").arg(programVersion) +
+                           QObject::tr("This can cause software malfunction and data loss") +
+                           QLatin1String("<br>"));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void setVersionWarningHandler(VersionWarningHandler handler)
+{
+    versionHandler() = handler ? std::move(handler) : VersionWarningHandler(showVersionWarningBox);
+}
+
+bool initDatabase()
+{
+    const QString path = databasePath();
+    if (!hasWriteAccess(path))
+        return false;
+    // An empty file is a new archive too.
+    const QFileInfo info(path);
+    const bool isNew = !info.exists() || info.size() == 0;
+    if (info.exists() && isNew)
+        qDebug() << "Archive file is empty: a new archive is created";
+    if (!openMainConnection(path))
+        return false;
+    QSqlDatabase& database = detail::mainConnection();
+
+    if (!isNew) {
+        if (checkForDBCorruption(path) == Integrity::Refused)
+            return false;
+        if (!checkAndUpgradeDB(database))
+            qFatal("Updating DB Failed");
+    } else if (!runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("storage::initDatabase"),
+                          "SQL")) {
+        // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
+        dropMainConnection();
+        QFile::remove(path);
+        removeJournals(path);
+        return false;
+    }
+    QString error;
+    if (!detail::configureConnection(database, &error)) {
+        qDebug() << "Error setting encryption key:" << error;
+        dropMainConnection();
+        return false;
+    }
+    // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
+    ensureIndexes(database);
+    detail::setArchiveOpen(path);
+    return true;
+}
+
+} // namespace storage
