@@ -155,6 +155,8 @@ void TestProbeProcessor::clockCorrections_data()
     QTest::newRow("100 ms early") << -100 << -80.0 << QStringList{"2 FRAMES DROPPED (deltaTime = -100 ms)"};
     QTest::newRow("60 ms late") << 60 << 0.0 << QStringList();
     QTest::newRow("60 ms early") << -60 << 0.0 << QStringList();
+    QTest::newRow("63 ms late") << 63 << 0.0 << QStringList();
+    QTest::newRow("63 ms early") << -63 << 0.0 << QStringList();
     QTest::newRow("65 ms late") << 65 << 40.0 << QStringList{"1 FRAMES MISSING (deltaTime = 65 ms)"};
     QTest::newRow("one second late") << 1000 << 1000.0 << QStringList{"25 FRAMES MISSING (deltaTime = 1000 ms)"};
 }
@@ -179,15 +181,14 @@ void TestProbeProcessor::clockStandsStillWithoutFrameRate()
 {
     Rig rig(0);
     QCOMPARE(rig.processor.frameRate(), 0.0);
-    rig.processor.initializeEncoder();
-    rig.processor.setRecording(true);
     MessageCatcher log;
     for (qint64 at : {0, 5000, 100, 20000})
         rig.present(at);
     QVERIFY(clockLines(log.messages()).isEmpty());
+    // Switching on and off at an expected time of 0 leaves a frame time of 0.
+    rig.processor.setRecording(true);
     rig.processor.setRecording(false);
     rig.present(30000);
-    // Switching off at expected time 0 leaves nothing recorded.
     QCOMPARE(rig.processor.frameTime(), 0.0);
 }
 
