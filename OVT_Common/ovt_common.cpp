@@ -5,6 +5,7 @@
 #include "graphs/graphtypes.h"
 #include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
+#include "probe/probetypes.h"
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
 
@@ -45,6 +46,7 @@ void OVTCommon::init(QQmlContext* context)
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
+    probetypes::registerTypes();
     drawing::registerTypes();
     if (context)
         commonqml::registerModule(context->engine());

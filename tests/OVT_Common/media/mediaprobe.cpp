@@ -78,6 +78,26 @@ int ffprobeFrameCount(const QString& path)
     return ok ? count : -1;
 }
 
+QList<double> ffprobeFrameTimes(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return {};
+    QList<double> times;
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        // A frame with side data gets an empty field after its time.
+        bool ok = false;
+        const double time = line.split(',').first().trimmed().toDouble(&ok);
+        if (ok)
+            times.append(time);
+    }
+    return times;
+}
+
 QByteArray encoderSetting(const QByteArray& settings, const QByteArray& name)
 {
     for (const QByteArray& item : settings.split(' ')) {

@@ -23,5 +23,9 @@ VideoFacts readVideo(const QString& path);
 // Frame count reported by ffprobe (-count_frames), -1 when ffprobe cannot read the file.
 int ffprobeFrameCount(const QString& path);
 
+// Presentation times in seconds of the decoded frames as ffprobe reports them, in display order;
+// empty when ffprobe cannot read the file.
+QList<double> ffprobeFrameTimes(const QString& path);
+
 // Value of "name=..." in the encoder's settings text, empty when absent.
 QByteArray encoderSetting(const QByteArray& settings, const QByteArray& name);

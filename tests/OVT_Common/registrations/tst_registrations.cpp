@@ -114,6 +114,8 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::newRow("OVTQueryModel") << QByteArray("OVTQueryModel") << "OVTQueryModel";
         QTest::newRow("MdkEncoder") << QByteArray("MdkEncoder") << "MdkEncoder";
+        QTest::newRow("ProbeProcessor") << QByteArray("ProbeProcessor") << "ProbeProcessor";
+        QTest::newRow("DepthScale") << QByteArray("DepthScale") << "DepthScale";
         QTest::newRow("GraphValues") << QByteArray("GraphValues") << "OVTGraphValues";
         QTest::newRow("GraphItem") << QByteArray("GraphItem") << "OVTGraphItem";
         QTest::newRow("TimedList") << QByteArray("TimedList") << "TimedList";

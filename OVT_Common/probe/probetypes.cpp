@@ -1,0 +1,12 @@
+#include "probe/probetypes.h"
+
+#include "probe/depthscale.h"
+#include "probe/probeprocessor.h"
+
+#include <QtQml/qqml.h>
+
+void probetypes::registerTypes()
+{
+    qmlRegisterType<ProbeProcessor>("Nuvrel", 1, 0, "ProbeProcessor");
+    qmlRegisterType<DepthScale>("Nuvrel", 1, 0, "DepthScale");
+}
