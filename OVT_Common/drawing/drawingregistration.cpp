@@ -1,6 +1,7 @@
 #include "drawing/drawingregistration.h"
 
 #include "drawing/abstractroi.h"
+#include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
 #include "drawing/roi_ellipse.h"
 #include "drawing/roi_polygon.h"
@@ -21,4 +22,5 @@ void drawing::registerTypes()
     qRegisterMetaType<RectExt>("RectExt");
     qmlRegisterType<Roi_PolygonEditor>(module, 1, 0, "Roi_PolygonEditor");
     qRegisterMetaType<Roi_PolygonEditor::ActionType>();
+    qRegisterMetaType<PlaqueData>("PlaqueData");
 }

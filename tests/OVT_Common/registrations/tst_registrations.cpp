@@ -173,7 +173,7 @@ private slots:
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
-              "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType"})
+              "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType", "PlaqueData"})
             QTest::newRow(name) << QByteArray(name);
     }
 
