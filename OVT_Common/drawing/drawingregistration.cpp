@@ -1,6 +1,9 @@
 #include "drawing/drawingregistration.h"
 
 #include "drawing/abstractroi.h"
+#include "drawing/canvasmanager.h"
+#include "drawing/graphicalelement.h"
+#include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
 #include "drawing/roi_ellipse.h"
 #include "drawing/roi_polygon.h"
@@ -21,4 +24,9 @@ void drawing::registerTypes()
     qRegisterMetaType<RectExt>("RectExt");
     qmlRegisterType<Roi_PolygonEditor>(module, 1, 0, "Roi_PolygonEditor");
     qRegisterMetaType<Roi_PolygonEditor::ActionType>();
+    qmlRegisterType<GraphicalElement>(module, 1, 0, "GraphicalElement");
+    qRegisterMetaType<GraphicalElement::ElementState>();
+    qmlRegisterType<CanvasManager>(module, 1, 0, "CanvasManager");
+    qRegisterMetaType<PlaqueData>("PlaqueData");
+    qRegisterMetaType<std::vector<GraphicalElement*>>();
 }

@@ -1,7 +1,5 @@
 #include "roitestwindow.h"
 
-#include "drawing/abstractroi.h"
-
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -93,12 +91,12 @@ void RoiTestWindow::keyRelease(Qt::Key key)
     QTest::keyRelease(&m_window, key);
 }
 
-KeyClock::KeyClock(AbstractROI* roi) : m_timer(roi->findChild<QTimer*>(QStringLiteral("keyTimer")))
+KeyClock::KeyClock(QObject* owner) : m_timer(owner->findChild<QTimer*>(QStringLiteral("keyTimer")))
 {
     if (m_timer)
         m_timer->installEventFilter(this);
     else
-        qWarning() << "KeyClock: the region has no key timer";
+        qWarning() << "KeyClock:" << owner << "has no key timer";
 }
 
 KeyClock::~KeyClock()
@@ -130,6 +128,13 @@ QImage paintItem(QQuickPaintedItem* item)
     QPainter painter(&picture);
     item->paint(&painter);
     return picture;
+}
+
+bool paintedLike(const QColor& actual, const char* expected)
+{
+    const QColor want = QColor(QLatin1String(expected));
+    return actual.alpha() > 200 && qAbs(actual.red() - want.red()) < 40 && qAbs(actual.green() - want.green()) < 40
+           && qAbs(actual.blue() - want.blue()) < 40;
 }
 
 } // namespace ovt::test

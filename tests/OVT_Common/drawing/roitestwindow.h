@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -7,7 +8,6 @@
 #include <QQuickWindow>
 #include <QScopedPointer>
 
-class AbstractROI;
 class QQuickItem;
 class QQuickPaintedItem;
 class QTimer;
@@ -49,11 +49,12 @@ private:
     QQuickWindow m_window;
 };
 
-// The region's keyboard timer, held still: its own ticks are swallowed and the test ticks it.
+// The keyboard timer (child "keyTimer") of a region or canvas, held still: its own ticks are swallowed
+// and the test ticks it.
 class KeyClock : public QObject
 {
 public:
-    explicit KeyClock(AbstractROI* roi);
+    explicit KeyClock(QObject* owner);
     ~KeyClock() override;
     QTimer* timer() const { return m_timer; }
     bool running() const;
@@ -68,5 +69,8 @@ private:
 
 // What the item paints, on a transparent picture of its size.
 QImage paintItem(QQuickPaintedItem* item);
+
+// Mostly opaque and near the colour (each channel within 40), as antialiased lines paint it.
+bool paintedLike(const QColor& actual, const char* expected);
 
 } // namespace ovt::test

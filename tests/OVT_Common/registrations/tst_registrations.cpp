@@ -140,7 +140,8 @@ private slots:
     void qmlCreatesRegions_data()
     {
         QTest::addColumn<QByteArray>("type");
-        for (const char* type : {"AbstractROI", "ROI_Rectangle", "ROI_Ellipse", "ROI_Polygon", "Roi_PolygonEditor"})
+        for (const char* type : {"AbstractROI", "ROI_Rectangle", "ROI_Ellipse", "ROI_Polygon", "Roi_PolygonEditor",
+                                 "GraphicalElement", "CanvasManager"})
             QTest::newRow(type) << QByteArray(type);
     }
 
@@ -175,7 +176,8 @@ private slots:
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
-              "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType"})
+              "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType", "PlaqueData",
+              "GraphicalElement::ElementState"})
             QTest::newRow(name) << QByteArray(name);
     }
 
