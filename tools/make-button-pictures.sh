@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the icon pictures of the common controls and dialogs into OVT_Common/images/. The image buttons
 # use only their alpha channel (they paint their own colour through it); the check box ticks, the eyes of
-# the password field and the program icon are shown as drawn. 128 x 128, so that they stay sharp at twice
-# the largest icon size. Run once by hand when they change; the PNGs are committed.
+# the password field, the program icon and the compact combo box's arrow are shown as drawn. 128 x 128,
+# so that they stay sharp at twice the largest icon size. Run once by hand when they change; the PNGs are
+# committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -208,6 +209,37 @@ QImage question()
     return picture;
 }
 
+// A white chevron pointing down, shown as drawn on the gradient button of the compact combo box.
+QImage comboArrow()
+{
+    QPainterPath path;
+    path.moveTo(34, 50);
+    path.lineTo(64, 80);
+    path.lineTo(94, 50);
+    return stroked(path, 16, Qt::white);
+}
+
+// A magnifier: ring and handle.
+QImage zoom()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(54, 54), 32, 32);
+    path.moveTo(78, 78);
+    path.lineTo(110, 110);
+    return stroked(path, 16, Qt::black);
+}
+
+// A thin cross for the small clear buttons.
+QImage smallCross()
+{
+    QPainterPath path;
+    path.moveTo(36, 36);
+    path.lineTo(92, 92);
+    path.moveTo(92, 36);
+    path.lineTo(36, 92);
+    return stroked(path, 16, Qt::black);
+}
+
 // An open eye, drawn as it is in dark grey; `crossed` adds the slash of the hide button.
 QImage eye(bool crossed)
 {
@@ -278,6 +310,9 @@ int main(int argc, char** argv)
         { QStringLiteral("eye.png"), eye(false) },
         { QStringLiteral("eye-off.png"), eye(true) },
         { QStringLiteral("ovt-icon.png"), programIcon() },
+        { QStringLiteral("combo.png"), comboArrow() },
+        { QStringLiteral("zoom.png"), zoom() },
+        { QStringLiteral("close.png"), smallCross() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
