@@ -93,6 +93,7 @@ private slots:
     void versionOneFolderImports();
     void takenUserNameGetsANumber();
     void documentWithTwoFilesKeepsItsLast();
+    void refusedDocumentIsSkipped();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -586,6 +587,47 @@ void TestStudyExchange::documentWithTwoFilesKeepsItsLast()
     const QVariantList files = imported.documentList().first()->files();
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.first().value<StudyFile*>()->namePrefix(), QStringLiteral("late"));
+}
+
+// A document the archive refuses is left out; the study and its other documents come in.
+void TestStudyExchange::refusedDocumentIsSkipped()
+{
+    QVERIFY(exportSource());
+    StudyEntity source;
+    QVERIFY(source.loadWithFactory(&m_plugin, m_sourceStudyId));
+    for (const QString& notes : {QStringLiteral("refused"), QStringLiteral("third")}) {
+        auto* document = new TestDocument;
+        document->setNotes(notes);
+        document->setMeasurement(notes);
+        document->setCreatorId(source.creator_id());
+        source.addDocument(document);
+        QVERIFY(document->save());
+    }
+    for (StudyDocument* document : source.documentList())
+        QVERIFY(document->load(-1));
+    QVERIFY(m_plugin.processExportStudy(QUrl::fromLocalFile(m_folder), &source));
+
+    QVERIFY(openTarget());
+    QVERIFY(execSql(QStringLiteral("CREATE TRIGGER refuse_document BEFORE INSERT ON documents WHEN NEW.notes = "
+                                   "'refused' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    const int id = importFolder(false);
+    QVERIFY(execSql(QStringLiteral("DROP TRIGGER refuse_document")));
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QStringList measurements;
+    for (StudyDocument* document : imported.documentList()) {
+        QVERIFY(document->load(-1));
+        measurements << qobject_cast<TestDocument*>(document)->measurement();
+    }
+    measurements.sort();
+    QCOMPARE(measurements, (QStringList{QStringLiteral("0.61"), QStringLiteral("third")}));
+    // Nothing of the refused one: no preview, no link, no data file beside the two.
+    QCOMPARE(countRows(QStringLiteral("documents_previews")), 2);
+    QCOMPARE(countRows(QStringLiteral("documents_files")), 1);
+    QStringList dataFiles = QDir(imported.getStorageDir().path()).entryList(QDir::Files);
+    dataFiles.removeOne(m_mediaName);
+    QCOMPARE(dataFiles.size(), 2);
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
