@@ -212,11 +212,13 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
 {
     if (!isAllowed(Access::Write))
         return false;
-    QMutexLocker locker(&m_lock);
-    const int oldId = id();
+    // The unit first, then the study's lock: a pool unit that needs this study holds the archive
+    // already, so the other order would keep both waiting.
     storage::TransactionScope unit;
     if (!unit.isOpen())
         return false;
+    QMutexLocker locker(&m_lock);
+    const int oldId = id();
     if (!keepModifier)
         m_lastModifierId = studyrecords::loggedOperatorId();
     if (!OVTModel::save(preserveDates))
@@ -301,11 +303,11 @@ bool StudyEntity::remove()
 {
     if (!isAllowed(Access::Write) || id() < 0)
         return false;
-    QMutexLocker locker(&m_lock);
-    const int oldId = id();
     storage::TransactionScope unit;
     if (!unit.isOpen())
         return false;
+    QMutexLocker locker(&m_lock);
+    const int oldId = id();
     const QList<QPair<QString, QVariant>> bindings = {{QStringLiteral(":study_id"), oldId}};
     const QString documentsOfStudy = QStringLiteral("(SELECT id FROM documents WHERE study_id = :study_id)");
     const QList<QPair<QString, QString>> statements = {
@@ -606,8 +608,13 @@ void StudyEntity::addProtocol(Protocol* protocol)
 
 void StudyEntity::associateProtocols()
 {
-    QMutexLocker locker(&m_lock);
-    for (Protocol* protocol : std::as_const(m_protocols)) {
+    // Written without the study's lock held: a statement may wait for another thread's unit.
+    QList<Protocol*> protocols;
+    {
+        QMutexLocker locker(&m_lock);
+        protocols = m_protocols;
+    }
+    for (Protocol* protocol : std::as_const(protocols)) {
         filterstatements::run(
             QStringLiteral("StudyEntity::associateProtocolToStudy"),
             QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "

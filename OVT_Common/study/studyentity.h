@@ -25,7 +25,8 @@ class User;
 // its storage folder, named by its row id, with the media files and one data file per document.
 //
 // A worker thread and the GUI thread may use one study at a time: the lists and the related-object
-// caches are guarded by the study's own lock.
+// caches are guarded by the study's own lock. Lock order: the archive unit first, then the study's
+// lock; no archive write waits while the lock is held outside a unit.
 class OVT_COMMON_EXPORT StudyEntity : public OVTModel
 {
     Q_OBJECT
