@@ -7,6 +7,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/storagejournal.h"
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
@@ -514,8 +515,10 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
             qDebug() << "Refusing the media file name" << storedName;
             return -1;
         }
+        // Copied to a pending file that the commit puts in place: a cut import leaves no media behind.
+        const QString pending = storage::StorageJournal::stage(target);
         QFile media(source.filePath(sourceName));
-        if (!media.copy(target)) {
+        if (pending.isEmpty() || !media.copy(pending)) {
             qDebug().noquote() << QStringLiteral("Unable to copy study file '") + storedName
                                       + QStringLiteral("'in the storage ") + QString::number(media.error());
             return -1;

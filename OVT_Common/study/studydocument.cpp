@@ -3,6 +3,7 @@
 #include "archive/authenticationmanager.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/ovt_storage.h"
+#include "archive/storagejournal.h"
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
@@ -13,8 +14,8 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -255,28 +256,31 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
             FilesQueryFilter::createDocumentFileAssociation(id(), file->id());
     }
 
-    // Written beside the current data file; it replaces it only once the rows are committed.
-    auto dataFile = std::make_shared<QSaveFile>(dataFilePath());
-    bool written = dataFile->open(QIODevice::WriteOnly);
+    // Written to a pending file that the commit makes the data file, also across a kill.
+    const QString pending = storage::StorageJournal::stage(dataFilePath());
+    QFile dataFile(pending);
+    bool written = !pending.isEmpty() && dataFile.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (written) {
-        QDataStream stream(dataFile.get());
+        QDataStream stream(&dataFile);
         stream << *this;
         written = stream.status() == QDataStream::Ok;
+        written = storage::StorageJournal::syncAndClose(dataFile) && written;
     }
     if (!written) {
         qDebug() << "Unable to save data to filesystem";
-        dataFile->cancelWriting();
         return false;
     }
-    auto renamed = std::make_shared<int>(0);
-    storage::TransactionScope::afterCommit([dataFile, renamed] {
-        *renamed = dataFile->commit() ? 1 : -1;
-        if (*renamed < 0)
-            qDebug().noquote() << QStringLiteral("Unable to save data to filesystem: ") + dataFile->errorString();
+    // Runs after the journal's move: a pending file still there means the move failed.
+    auto moved = std::make_shared<int>(0);
+    storage::TransactionScope::afterCommit([pending, moved] {
+        *moved = QFileInfo::exists(pending) ? -1 : 1;
+        if (*moved < 0)
+            qDebug().noquote() << QStringLiteral("Unable to save data to filesystem: ") + pending
+                                      + QStringLiteral(" could not take the place of the data file");
     });
     if (!unit.commit())
         return false;
-    if (*renamed < 0)
+    if (*moved < 0)
         return false;
     setContent(Content::Loaded);
     return true;

@@ -6,6 +6,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/storagejournal.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
 #include "study/documentfactory.h"
@@ -15,6 +16,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSignalBlocker>
 #include <QSqlQuery>
@@ -232,6 +234,9 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
                 self->setId(oldId);
         });
         moveAsideStudyDir(id());
+        // The empty folder of a row that was never committed goes with it.
+        const QString made = storage::storageDir().filePath(QString::number(id()));
+        storage::TransactionScope::onRollback([made] { QDir().rmdir(made); });
         for (StudyFile* file : fileList())
             file->setStudyID(id());
     }
@@ -260,18 +265,18 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
     QList<int> deleted;
     if (!deleteRemovedDocuments(deleted))
         return false;
-    storage::TransactionScope::afterCommit([self, folder, removed, deleted] {
-        for (int documentId : deleted) {
-            QFile dataFile(folder.filePath(QString::number(documentId)));
-            if (dataFile.exists() && !dataFile.remove())
-                qDebug().noquote() << QStringLiteral("Unable to remove ") + dataFile.fileName() + QStringLiteral(": ")
-                                          + dataFile.errorString();
-        }
+    for (int documentId : std::as_const(deleted)) {
+        if (!storage::StorageJournal::removeAfterCommit(folder.filePath(QString::number(documentId))))
+            return false;
+    }
+    storage::TransactionScope::afterCommit([self, removed] {
         if (self) {
             QMutexLocker selfLocker(&self->m_lock);
             self->m_removedDocuments.subtract(removed);
         }
     });
+    // The work after the commit writes to the archive: no lock may be held while it waits.
+    locker.unlock();
     return unit.commit();
 }
 
@@ -336,8 +341,11 @@ bool StudyEntity::remove()
         if (self)
             self->setId(oldId);
     });
-    storage::TransactionScope::afterCommit([self, oldId] {
-        if (!getStudyDir(oldId).removeRecursively())
+    const QString folder = storage::storageDir().filePath(QString::number(oldId));
+    if (!storage::StorageJournal::removeFolderAfterCommit(folder))
+        return false;
+    storage::TransactionScope::afterCommit([self, folder] {
+        if (QFileInfo::exists(folder))
             qDebug() << "Unable to remove all storage files for the study!";
         if (!self)
             return;
@@ -352,6 +360,7 @@ bool StudyEntity::remove()
         emit self->documentsChanged();
         emit self->filesChanged();
     });
+    locker.unlock();
     return unit.commit();
 }
 
