@@ -262,8 +262,14 @@ bool OVTPluginInterface::exportStudy(QUrl destDir, StudyEntity* study)
         return false;
     }
     const ExportSnapshot snapshot = gatherExport(study);
-    return m_boolJob.start([destDir, study, snapshot] { return writeStudyExport(destDir, study, snapshot); },
-                           [this] { emit studyExportComplete(m_boolJob.result()); });
+    // The job holds a use of the study: it is not deleted under the job.
+    return m_boolJob.start(
+        [destDir, study, snapshot, use = study->jobUse()]() mutable {
+            const bool written = writeStudyExport(destDir, study, snapshot);
+            use.reset();
+            return written;
+        },
+        [this] { emit studyExportComplete(m_boolJob.result()); });
 }
 
 bool OVTPluginInterface::processExportStudy(QUrl destDir, StudyEntity* study)

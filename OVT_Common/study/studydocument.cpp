@@ -151,7 +151,8 @@ QVariantList StudyDocument::files() const
 }
 
 // The completion handlers run on the calling thread once the pool task has ended; the document may
-// have been destroyed by then.
+// have been destroyed by then. The task holds a use of the document: its study waits for it before
+// deleting the document.
 void StudyDocument::loadStudyDocumentAsync(int id)
 {
     QPointer<StudyDocument> self(this);
@@ -164,7 +165,11 @@ void StudyDocument::loadStudyDocumentAsync(int id)
             watcher->deleteLater();
         },
         Qt::DirectConnection);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [this, id] { return load(id); }));
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [this, id, use = jobUse()]() mutable {
+        const bool loaded = load(id);
+        use.reset();
+        return loaded;
+    }));
 }
 
 void StudyDocument::saveStudyDocumentAsync(bool preserveDates)
@@ -182,7 +187,11 @@ void StudyDocument::saveStudyDocumentAsync(bool preserveDates)
         },
         Qt::DirectConnection);
     watcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), [this, preserveDates] { return save(preserveDates, false); }));
+        QtConcurrent::run(QThreadPool::globalInstance(), [this, preserveDates, use = jobUse()]() mutable {
+            const bool saved = save(preserveDates, false);
+            use.reset();
+            return saved;
+        }));
 }
 
 bool StudyDocument::load(int id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ovtmodel.h"
+#include "study/jobguard.h"
 
 #include <QDir>
 #include <QImage>
@@ -69,6 +70,10 @@ public:
 
     Q_INVOKABLE void loadStudyDocumentAsync(int id);
     Q_INVOKABLE void saveStudyDocumentAsync(bool preserveDates = false);
+    // Pool jobs that use this document take a use when they start; whoever deletes the document
+    // waits for them first (its study does).
+    JobGuard::Use jobUse() { return m_jobs.take(); }
+    void waitForJobs() const { m_jobs.waitIdle(); }
     Q_INVOKABLE bool load(int id) override;
     Q_INVOKABLE bool save(bool preserveDates = false) override;
     virtual bool save(bool preserveDates, bool keepModifier);
@@ -175,4 +180,5 @@ private:
     User* m_creator = nullptr;
     User* m_lastModifier = nullptr;
     Content m_content = Content::New;
+    JobGuard m_jobs;
 };

@@ -127,8 +127,18 @@ void StudyEntity::allocate()
     m_institute = new Institute(this);
 }
 
+void StudyEntity::waitForJobs() const
+{
+    m_jobs.waitIdle();
+    const QList<StudyDocument*> documents = findChildren<StudyDocument*>(Qt::FindDirectChildrenOnly);
+    for (const StudyDocument* document : documents)
+        document->waitForJobs();
+}
+
 void StudyEntity::reset()
 {
+    // Before the lock: a document's job may save this study.
+    waitForJobs();
     QMutexLocker locker(&m_lock);
     m_pluginUuid.clear();
     m_studyType.clear();
@@ -355,8 +365,11 @@ bool StudyEntity::remove()
             documents = std::exchange(self->m_documents, {});
             self->m_removedDocuments.clear();
         }
-        for (const QPointer<StudyDocument>& document : documents)
+        for (const QPointer<StudyDocument>& document : documents) {
+            if (document)
+                document->waitForJobs();
             delete document.data();
+        }
         emit self->documentsChanged();
         emit self->filesChanged();
     });
@@ -371,6 +384,8 @@ bool StudyEntity::loadWithFactory(QObject* object, int id)
         qDebug() << "StudyEntity::loadWithFactory: no document factory given for study" << id;
         return false;
     }
+    // The row, documents and files it replaces may still be in a job's hands.
+    waitForJobs();
     if (!OVTModel::load(id))
         return false;
     QMutexLocker locker(&m_lock);
@@ -475,6 +490,7 @@ bool StudyEntity::loadDocumentFileLinks()
 
 StudyFile* StudyEntity::setFirstFile(QString filename)
 {
+    waitForJobs();
     {
         QMutexLocker locker(&m_lock);
         const QList<QPointer<StudyFile>> previous = std::exchange(m_files, {});
