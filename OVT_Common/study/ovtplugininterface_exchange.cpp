@@ -67,9 +67,40 @@ bool isReplaceableExport(const QString& path)
     return true;
 }
 
+// Why the folder must not be imported: an entry the import would read that is a symbolic link or
+// no regular file (a pipe, a device), which could take in a file from outside the folder or hang the
+// reader. Empty when it may be read. Sub-folders the import does not read are left alone.
+QString importRefusal(const QString& folder)
+{
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QList<QDir> levels{QDir(folder)};
+    for (const QString& sub : {filesFolderName, documentsFolderName}) {
+        const QFileInfo info(QDir(folder).filePath(sub));
+        if (info.isSymLink())
+            return info.filePath() + QStringLiteral(" is a symbolic link");
+        if (info.isDir())
+            levels << QDir(info.filePath());
+    }
+    for (const QDir& level : std::as_const(levels)) {
+        const QFileInfoList entries = level.entryInfoList(all);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isSymLink())
+                return entry.filePath() + QStringLiteral(" is a symbolic link");
+            if (!entry.isFile() && !entry.isDir())
+                return entry.filePath() + QStringLiteral(" is not a regular file");
+        }
+    }
+    return QString();
+}
+
 // Reads the study export record's head (the study's own record) from `folder`; its version, or -1.
 int readStudyHead(const QString& folder, StudyEntity& study, QDataStream& stream, QFile& file)
 {
+    const QString refusal = importRefusal(folder);
+    if (!refusal.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Import refused: ") + refusal;
+        return -1;
+    }
     file.setFileName(QDir(folder).filePath(studyRecordName));
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << QStringLiteral("Unable to open the study record: ") + file.errorString();

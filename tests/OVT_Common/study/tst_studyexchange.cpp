@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace ovt::test;
 
 namespace {
@@ -94,6 +96,8 @@ private slots:
     void takenUserNameGetsANumber();
     void documentWithTwoFilesKeepsItsLast();
     void refusedDocumentIsSkipped();
+    void linkOrSpecialFileRefusesTheImport_data();
+    void linkOrSpecialFileRefusesTheImport();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -628,6 +632,55 @@ void TestStudyExchange::refusedDocumentIsSkipped()
     QStringList dataFiles = QDir(imported.getStorageDir().path()).entryList(QDir::Files);
     dataFiles.removeOne(m_mediaName);
     QCOMPARE(dataFiles.size(), 2);
+}
+
+void TestStudyExchange::linkOrSpecialFileRefusesTheImport_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("media file linked to a file outside") << QStringLiteral("media") << QStringLiteral("link");
+    QTest::newRow("study record linked") << QStringLiteral("study") << QStringLiteral("link");
+    QTest::newRow("file record linked") << QStringLiteral("file record") << QStringLiteral("link");
+    QTest::newRow("document record linked") << QStringLiteral("document record") << QStringLiteral("link");
+    QTest::newRow("documents folder linked") << QStringLiteral("documents") << QStringLiteral("link");
+    QTest::newRow("named pipe among the documents") << QStringLiteral("documents/pipe") << QStringLiteral("pipe");
+    QTest::newRow("named pipe as the study record") << QStringLiteral("study") << QStringLiteral("pipe");
+}
+
+// An export folder whose entries point elsewhere (or are no files at all) imports nothing.
+void TestStudyExchange::linkOrSpecialFileRefusesTheImport()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    QString name = entry;
+    if (entry == QLatin1String("media"))
+        name = m_mediaName;
+    else if (entry == QLatin1String("file record"))
+        name = QStringLiteral("files/") + QString::number(m_sourceFileId);
+    else if (entry == QLatin1String("document record"))
+        name = QStringLiteral("documents/") + QString::number(m_sourceDocumentId);
+    const QString path = m_folder + u'/' + name;
+    // What the entry held moves out of the folder; a link then points at it.
+    const QString outside = m_exports.filePath(QStringLiteral("outside"));
+    QDir(outside).removeRecursively();
+    QFile::remove(outside);
+    if (QFileInfo::exists(path))
+        QVERIFY(QDir().rename(path, outside));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(outside, path));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    MessageCatcher log;
+    QVERIFY(!m_plugin.checkImportStudyUnique(QUrl::fromLocalFile(m_folder)));
+    QCOMPARE(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
+    QVERIFY(log.contains(QStringLiteral("Import refused: ") + path));
+    QCOMPARE(countRows(QStringLiteral("studies")), 0);
+    QCOMPARE(countRows(QStringLiteral("files")), 0);
+    QCOMPARE(countRows(QStringLiteral("documents")), 0);
+    QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
