@@ -2,7 +2,6 @@
 
 #include "study/ovtplugininterface.h"
 
-#include "archive/authenticationmanager.h"
 #include "archive/institute.h"
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
@@ -479,14 +478,7 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
         return -1;
     }
 
-    // Operators unknown here are stored inactive; only an administrator may bring them in, else the
-    // study would belong to operators nobody can log in as.
-    AuthenticationManager* auth = authenticationManager();
-    if ((!auth || !auth->isAdmin())
-        && (User::search(study.creator()) == -1 || User::search(study.lastModifier()) == -1)) {
-        qDebug() << "Only an administrator can import a study whose operators are not in the archive";
-        return -1;
-    }
+    // Operators unknown here come in inactive, whoever imports: an inactive operator cannot log in.
     // Study operators get the same second chance as the documents' ones: a user name taken here by
     // someone else must not fail the whole import.
     if (!study.patient()->import() || importOperator(*study.creator()) < 0
@@ -609,9 +601,8 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
             continue;
         }
         const int oldId = document->id();
+        // The document keeps its code: a study moved between installations keeps its documents' codes.
         document->setId(-1);
-        // Two imports of one folder must not give two documents one code: their exports are named by it.
-        document->setIdOvt(OVTModel::getAvailableID(QStringLiteral("documents"), document->idOvt()));
         if (version >= 3) {
             User creator;
             User lastModifier;

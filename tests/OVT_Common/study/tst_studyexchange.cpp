@@ -89,7 +89,8 @@ private slots:
     void pluginMismatchImportsNothing();
     void hostileFileNameIsRefused_data();
     void hostileFileNameIsRefused();
-    void nonAdministratorWithUnknownOperatorsIsRefused();
+    void unknownOperatorsComeInInactiveWhoeverImports_data();
+    void unknownOperatorsComeInInactiveWhoeverImports();
     void versionTwoFolderImports();
     void oldRowIdsNameNoRowsHere();
     void versionOneFolderImports();
@@ -321,9 +322,10 @@ void TestStudyExchange::importTwiceGivesDistinctCodes()
     QSqlQuery query(*storage::db());
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(DISTINCT id_ovt) FROM studies")) && query.next());
     QCOMPARE(query.value(0).toInt(), 2);
-    // Document exports are named by the code: two documents must not share one.
-    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(DISTINCT id_ovt) FROM documents")) && query.next());
-    QCOMPARE(query.value(0).toInt(), 2);
+    // The documents keep their code in both: it came with them.
+    QVERIFY(query.exec(QStringLiteral("SELECT DISTINCT id_ovt FROM documents")) && query.next());
+    QCOMPARE(query.value(0), columnValue(QStringLiteral("documents"), m_sourceDocumentId, "id_ovt"));
+    QVERIFY(!query.next());
     // Each study keeps its own media file.
     QVERIFY(QFile::exists(getStudyDir(first).filePath(m_mediaName)));
     QVERIFY(QFile::exists(getStudyDir(second).filePath(m_mediaName)));
@@ -395,19 +397,38 @@ void TestStudyExchange::hostileFileNameIsRefused()
     QCOMPARE(entriesOf(getDataLocationDirectory()), dataBefore);
 }
 
-void TestStudyExchange::nonAdministratorWithUnknownOperatorsIsRefused()
+void TestStudyExchange::unknownOperatorsComeInInactiveWhoeverImports_data()
 {
-    QVERIFY(exportSource());
-    QVERIFY(openTarget());
-    QVERIFY(addOperator(QStringLiteral("clerk"), User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES) > 0);
-    QVERIFY(authenticationManager()->login(QStringLiteral("clerk"), passwordOf(QStringLiteral("clerk"))));
-    QCOMPARE(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
-    QCOMPARE(countRows(QStringLiteral("studies")), 0);
-    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi'")), 0);
+    QTest::addColumn<quint32>("permissions");
+    QTest::newRow("administrator") << quint32(User::administratorPermissions);
+    QTest::newRow("operator who may write") << quint32(User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES);
+}
 
-    // Once the operators are known, the same operator may import it.
-    QVERIFY(addOperator(QStringLiteral("rossi"), User::CAN_READ_ARCHIVES) > 0);
-    QVERIFY(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)) > 0);
+// The study's and its documents' operators unknown here come in inactive, whoever imports.
+void TestStudyExchange::unknownOperatorsComeInInactiveWhoeverImports()
+{
+    QFETCH(quint32, permissions);
+    QVERIFY(exportSource());
+    const QString sourceCode = columnValue(QStringLiteral("documents"), m_sourceDocumentId, "id_ovt").toString();
+    QVERIFY(openTarget());
+    QVERIFY(addOperator(QStringLiteral("clerk"), permissions) > 0);
+    QVERIFY(authenticationManager()->login(QStringLiteral("clerk"), passwordOf(QStringLiteral("clerk"))));
+    const int id = m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder));
+    QVERIFY(id > 0);
+    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi'")), 1);
+    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi' AND active = 0 AND "
+                                                                   "permissions = 0 AND password IS NULL")),
+             1);
+    QSqlQuery query(*storage::db());
+    QVERIFY(query.exec(QStringLiteral("SELECT id FROM operators WHERE username = 'rossi'")) && query.next());
+    const int rossi = query.value(0).toInt();
+    QCOMPARE(columnValue(QStringLiteral("studies"), id, "creator_id").toInt(), rossi);
+    QVERIFY(query.exec(QStringLiteral("SELECT creator_id, id_ovt FROM documents WHERE study_id = %1").arg(id)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), rossi);
+    QCOMPARE(query.value(1).toString(), sourceCode);
+    // An inactive operator cannot log in.
+    QVERIFY(!authenticationManager()->login(QStringLiteral("rossi"), passwordOf(QStringLiteral("rossi"))));
 }
 
 // A folder as the version before protocols and document operators wrote it: media files named without
