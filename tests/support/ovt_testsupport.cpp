@@ -201,7 +201,7 @@ QStringList readTables(const QString& path)
 
 namespace ovt::test {
 
-PermissionScope::PermissionScope(bool read, bool write)
+PermissionScope::PermissionScope(bool read, bool write) : m_previous(OVTModel::permissionCheck())
 {
     OVTModel::setPermissionCheck([read, write](OVTModel::Access access) {
         return access == OVTModel::Access::Read ? read : write;
@@ -210,7 +210,17 @@ PermissionScope::PermissionScope(bool read, bool write)
 
 PermissionScope::~PermissionScope()
 {
+    OVTModel::setPermissionCheck(m_previous);
+}
+
+NoPermissionCheck::NoPermissionCheck() : m_previous(OVTModel::permissionCheck())
+{
     OVTModel::setPermissionCheck(nullptr);
+}
+
+NoPermissionCheck::~NoPermissionCheck()
+{
+    OVTModel::setPermissionCheck(m_previous);
 }
 
 bool execSql(const QString& sql)
