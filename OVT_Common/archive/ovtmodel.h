@@ -117,3 +117,7 @@ OVT_COMMON_EXPORT QDataStream& operator<<(QDataStream& stream, const OVTModel& o
 OVT_COMMON_EXPORT QDataStream& operator>>(QDataStream& stream, OVTModel& object);
 // Strict reader of the object stream's properties: false at the first unreadable or refused value.
 OVT_COMMON_EXPORT bool deserializeProperties(QDataStream& stream, OVTModel& object);
+
+// The interface identifier of archive objects; a class that lists it casts by it.
+#define OVTModel_iid "org.orvanta.OVT.OVTModel/1.0"
+Q_DECLARE_INTERFACE(OVTModel, OVTModel_iid)

@@ -27,6 +27,7 @@ class User;
 class OVT_COMMON_EXPORT StudyDocument : public OVTModel
 {
     Q_OBJECT
+    Q_INTERFACES(OVTModel)
     Q_MOC_INCLUDE("study/studyentity.h")
     Q_MOC_INCLUDE("study/studyfile.h")
     Q_MOC_INCLUDE("archive/user.h")
@@ -182,3 +183,8 @@ private:
     Content m_content = Content::New;
     JobGuard m_jobs;
 };
+
+// Every concrete document lists this interface (Q_INTERFACES(StudyDocument)), so that a cast by the
+// identifier succeeds on any document.
+#define StudyDocument_iid "org.orvanta.OVT.StudyDocument/1.0"
+Q_DECLARE_INTERFACE(StudyDocument, StudyDocument_iid)

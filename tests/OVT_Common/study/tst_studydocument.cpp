@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace ovt::test;
 
 namespace {
@@ -56,6 +58,30 @@ class TestStudyDocument : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(openStudyArchive(this, &m_adminId)); }
+
+    void castsByTheInterfaceIdentifiers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("document") << TestDocument::type();
+        QTest::newRow("second class") << OtherTestDocument::type();
+    }
+
+    // A document answers its own interface identifier and the archive objects' one.
+    void castsByTheInterfaceIdentifiers()
+    {
+        QFETCH(QString, type);
+        TestDocumentFactory factory;
+        std::unique_ptr<StudyDocument> document(factory.createPluginStudyDocument(type));
+        QObject* object = document.get();
+        QCOMPARE(qobject_interface_iid<StudyDocument*>(), StudyDocument_iid);
+        QCOMPARE(qobject_cast<StudyDocument*>(object), document.get());
+        QCOMPARE(object->qt_metacast(StudyDocument_iid), static_cast<void*>(document.get()));
+        QCOMPARE(qobject_cast<OVTModel*>(object), static_cast<OVTModel*>(document.get()));
+        QCOMPARE(object->qt_metacast(OVTModel_iid), static_cast<void*>(static_cast<OVTModel*>(document.get())));
+        // Another archive object is no document.
+        Tag tag;
+        QVERIFY(!qobject_cast<StudyDocument*>(&tag));
+    }
 
     void cleanupTestCase() { closeStudyArchive(); }
 
