@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,6 +21,11 @@ namespace storage {
 namespace {
 
 const QString pendingFolder = QLatin1String(StorageJournal::pendingFolderName);
+
+QString table()
+{
+    return QLatin1String(StorageJournal::tableName);
+}
 
 QString storageRoot()
 {
@@ -45,15 +49,6 @@ QString fromJournal(const QString& relative)
     return storageRelative(path).isEmpty() ? QString() : path;
 }
 
-// Replaces `target` by `pending` in one step.
-bool moveInPlace(const QString& pending, const QString& target)
-{
-    if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-    qDebug().noquote() << QStringLiteral("StorageJournal: unable to move ") + pending + QStringLiteral(" to ") + target;
-    return false;
-}
-
 enum class Action { Replace, RemoveFile, RemoveFolder };
 
 QString actionName(Action action)
@@ -67,6 +62,15 @@ QString actionName(Action action)
         break;
     }
     return QStringLiteral("remove folder");
+}
+
+// Replaces `target` by `pending` in one step.
+bool moveInPlace(const QString& pending, const QString& target)
+{
+    if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    qDebug().noquote() << QStringLiteral("StorageJournal: unable to move ") + pending + QStringLiteral(" to ") + target;
+    return false;
 }
 
 bool removePath(const QString& path, Action action)
@@ -86,6 +90,7 @@ bool removePath(const QString& path, Action action)
     return true;
 }
 
+// Only while the archive's write lock is held: no unit can be staging into the folder then.
 void removeEmptyPendingFolder(const QString& pendingFile)
 {
     QDir().rmdir(QFileInfo(pendingFile).absolutePath());
@@ -95,8 +100,8 @@ void removeEmptyPendingFolder(const QString& pendingFile)
 qint64 addEntry(Action action, const QString& pending, const QString& target)
 {
     QSqlQuery query(*db());
-    if (!query.prepare(QStringLiteral("INSERT INTO %1 (action, pending, target) VALUES (:action, :pending, :target)")
-                           .arg(QLatin1String(StorageJournal::tableName)))) {
+    if (!query.prepare(
+            QStringLiteral("INSERT INTO %1 (action, pending, target) VALUES (:action, :pending, :target)").arg(table()))) {
         queryFailed(QStringLiteral("StorageJournal::addEntry"), query);
         return -1;
     }
@@ -110,14 +115,85 @@ qint64 addEntry(Action action, const QString& pending, const QString& target)
     return query.lastInsertId().toLongLong();
 }
 
-// Once its work is done. A row left by a failure here only repeats work that is already done.
-void dropEntry(qint64 entry)
+struct Entry
 {
-    QSqlQuery query(*db());
-    query.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(QLatin1String(StorageJournal::tableName)));
-    query.bindValue(QStringLiteral(":id"), entry);
-    if (!query.exec())
-        queryFailed(QStringLiteral("StorageJournal::dropEntry"), query);
+    qint64 id = -1;
+    QString action;
+    QString pending;
+};
+
+// The committed work on one target, and what made it: the entries are in commit order, so the
+// newest holds what the archive committed last for the target; older ones are spent.
+// Runs under the archive's write lock, so that two units' work on one target never interleaves.
+// The pending files that stay because their work failed go into `kept`.
+bool applyTarget(QSqlDatabase& database, const QString& relativeTarget, QSet<QString>* kept)
+{
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("SELECT id, action, pending FROM %1 WHERE target = :target ORDER BY id").arg(table()));
+    query.bindValue(QStringLiteral(":target"), relativeTarget);
+    if (!query.exec()) {
+        queryFailed(QStringLiteral("StorageJournal::applyTarget"), query);
+        return false;
+    }
+    QList<Entry> entries;
+    while (query.next())
+        entries << Entry{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()};
+    query.finish();
+    // Another unit's work did it already, with this unit's entries.
+    if (entries.isEmpty())
+        return true;
+
+    const QString target = fromJournal(relativeTarget);
+    const Entry& newest = entries.last();
+    bool done = true;
+    if (target.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("StorageJournal: a journal entry names a path outside the storage "
+                                             "folder: ") + relativeTarget;
+    } else if (newest.action == actionName(Action::Replace)) {
+        const QString pending = fromJournal(newest.pending);
+        // A pending file already gone was moved in by an earlier run.
+        if (!pending.isEmpty() && QFileInfo::exists(pending)) {
+            done = moveInPlace(pending, target);
+            if (!done && kept)
+                kept->insert(pending);
+        }
+    } else {
+        const Action action = newest.action == actionName(Action::RemoveFolder) ? Action::RemoveFolder
+                                                                                 : Action::RemoveFile;
+        done = removePath(target, action);
+    }
+    if (!done)
+        return false;
+    for (const Entry& entry : std::as_const(entries)) {
+        const QString pending = entry.pending.isEmpty() ? QString() : fromJournal(entry.pending);
+        if (!pending.isEmpty()) {
+            QFile::remove(pending);
+            removeEmptyPendingFolder(pending);
+        }
+    }
+    QSqlQuery drop(database);
+    drop.prepare(QStringLiteral("DELETE FROM %1 WHERE target = :target AND id <= :id").arg(table()));
+    drop.bindValue(QStringLiteral(":target"), relativeTarget);
+    drop.bindValue(QStringLiteral(":id"), newest.id);
+    if (!drop.exec()) {
+        queryFailed(QStringLiteral("StorageJournal::applyTarget"), drop);
+        return false;
+    }
+    return true;
+}
+
+// After a commit, on the committing thread. Left for the next start when the lock cannot be had.
+void finishTarget(const QString& relativeTarget)
+{
+    if (!transaction()) {
+        qDebug().noquote() << QStringLiteral("StorageJournal: the work on ") + relativeTarget
+                                  + QStringLiteral(" is left for the next start");
+        return;
+    }
+    if (applyTarget(*db(), relativeTarget, nullptr))
+        commit();
+    else
+        rollback();
 }
 
 bool insideUnit(const char* operation)
@@ -128,87 +204,20 @@ bool insideUnit(const char* operation)
     return false;
 }
 
-struct Entry
-{
-    qint64 id = -1;
-    QString action;
-    QString pending;
-    QString target;
-};
-
-// Committed work that no run finished, in the order it was committed.
-bool readEntries(QSqlDatabase& database, QList<Entry>& entries)
+// The targets of committed work that no run finished, by their first entry.
+bool readTargets(QSqlDatabase& database, QStringList& targets)
 {
     QSqlQuery query(database);
-    const QString table = QLatin1String(StorageJournal::tableName);
     if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                    "action VARCHAR NOT NULL, pending VARCHAR, target VARCHAR NOT NULL)")
-                        .arg(table))
-        || !query.exec(QStringLiteral("SELECT id, action, pending, target FROM %1 ORDER BY id").arg(table))) {
+                        .arg(table()))
+        || !query.exec(QStringLiteral("SELECT target FROM %1 GROUP BY target ORDER BY MIN(id)").arg(table()))) {
         queryFailed(QStringLiteral("StorageJournal::recover"), query);
         return false;
     }
     while (query.next())
-        entries << Entry{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
-                         query.value(3).toString()};
+        targets << query.value(0).toString();
     return true;
-}
-
-// Finishes the entries; the pending files of those that could not be finished stay in `kept`.
-QList<qint64> finishEntries(const QList<Entry>& entries, QSet<QString>& kept)
-{
-    // Only the newest entry of a target holds what the archive committed last for it.
-    QHash<QString, qint64> newest;
-    for (const Entry& entry : entries)
-        newest.insert(entry.target, entry.id);
-    QList<qint64> done;
-    for (const Entry& entry : entries) {
-        const QString target = fromJournal(entry.target);
-        const bool replaces = entry.action == actionName(Action::Replace);
-        const QString pending = replaces ? fromJournal(entry.pending) : QString();
-        if (target.isEmpty() || (replaces && pending.isEmpty())) {
-            qDebug() << "StorageJournal::recover: entry" << entry.id << "names a path outside the storage folder";
-            done << entry.id;
-            continue;
-        }
-        const bool newestOfTarget = newest.value(entry.target) == entry.id;
-        bool finished = true;
-        if (!replaces) {
-            if (newestOfTarget) {
-                const Action action =
-                    entry.action == actionName(Action::RemoveFolder) ? Action::RemoveFolder : Action::RemoveFile;
-                finished = removePath(target, action);
-                qDebug().noquote() << QStringLiteral("StorageJournal::recover: removed ") + entry.target;
-            }
-        } else if (QFileInfo::exists(pending)) {
-            if (newestOfTarget) {
-                finished = moveInPlace(pending, target);
-                qDebug().noquote() << QStringLiteral("StorageJournal::recover: finished the save of ") + entry.target;
-            } else {
-                finished = QFile::remove(pending);
-            }
-            if (!finished)
-                kept.insert(pending);
-        }
-        if (finished)
-            done << entry.id;
-    }
-    return done;
-}
-
-bool dropEntries(QSqlDatabase& database, const QList<qint64>& done)
-{
-    bool ok = true;
-    for (qint64 id : done) {
-        QSqlQuery query(database);
-        query.prepare(QStringLiteral("DELETE FROM %1 WHERE id = :id").arg(QLatin1String(StorageJournal::tableName)));
-        query.bindValue(QStringLiteral(":id"), id);
-        if (!query.exec()) {
-            queryFailed(QStringLiteral("StorageJournal::recover"), query);
-            ok = false;
-        }
-    }
-    return ok;
 }
 
 bool studyRowExists(QSqlDatabase& database, qint64 id)
@@ -225,11 +234,11 @@ void clearCutUnits(QSqlDatabase& database, const QSet<QString>& kept)
 {
     const QDir root(storageRoot());
     const QFileInfoList folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     for (const QFileInfo& folder : folders) {
         const QDir pending(folder.absoluteFilePath() + u'/' + pendingFolder);
         if (pending.exists()) {
-            const QFileInfoList files = pending.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                                                              | QDir::System);
+            const QFileInfoList files = pending.entryInfoList(all);
             for (const QFileInfo& file : files) {
                 if (!kept.contains(file.absoluteFilePath()))
                     removePath(file.absoluteFilePath(), file.isDir() ? Action::RemoveFolder : Action::RemoveFile);
@@ -242,7 +251,7 @@ void clearCutUnits(QSqlDatabase& database, const QSet<QString>& kept)
             continue;
         // A folder that still holds something keeps it: it is no save's leftover (a study lost with an
         // archive restored from a backup, for one).
-        if (QDir(folder.absoluteFilePath()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+        if (QDir(folder.absoluteFilePath()).isEmpty(all)) {
             if (QDir().rmdir(folder.absoluteFilePath()))
                 qDebug().noquote() << QStringLiteral("StorageJournal::recover: removed the folder of study ")
                                           + folder.fileName() + QStringLiteral(", which has no row");
@@ -272,21 +281,13 @@ QString StorageJournal::stage(const QString& target)
     }
     const QString pending = folder.filePath(pendingFolder + u'/' + info.fileName() + u'.'
                                             + QUuid::createUuid().toString(QUuid::Id128));
-    const QString absoluteTarget = info.absoluteFilePath();
-    const qint64 entry = addEntry(Action::Replace, storageRelative(pending), relativeTarget);
-    if (entry < 0)
+    if (addEntry(Action::Replace, storageRelative(pending), relativeTarget) < 0)
         return QString();
     TransactionScope::onRollback([pending] {
         QFile::remove(pending);
         removeEmptyPendingFolder(pending);
     });
-    TransactionScope::afterCommit([pending, absoluteTarget, entry] {
-        // On failure the entry stays: the next start moves the committed content in.
-        if (!moveInPlace(pending, absoluteTarget))
-            return;
-        dropEntry(entry);
-        removeEmptyPendingFolder(pending);
-    });
+    TransactionScope::afterCommit([relativeTarget] { finishTarget(relativeTarget); });
     return pending;
 }
 
@@ -309,15 +310,9 @@ bool StorageJournal::removeAfterCommit(const QString& path, bool folder)
         qDebug().noquote() << QStringLiteral("StorageJournal::removeAfterCommit: not in the storage folder: ") + path;
         return false;
     }
-    const Action action = folder ? Action::RemoveFolder : Action::RemoveFile;
-    const qint64 entry = addEntry(action, QString(), relative);
-    if (entry < 0)
+    if (addEntry(folder ? Action::RemoveFolder : Action::RemoveFile, QString(), relative) < 0)
         return false;
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    TransactionScope::afterCommit([absolute, action, entry] {
-        if (removePath(absolute, action))
-            dropEntry(entry);
-    });
+    TransactionScope::afterCommit([relative] { finishTarget(relative); });
     return true;
 }
 
@@ -330,14 +325,15 @@ bool StorageJournal::syncAndClose(QFile& file)
 
 bool StorageJournal::recover(QSqlDatabase& database)
 {
-    QList<Entry> entries;
-    if (!readEntries(database, entries))
+    QStringList targets;
+    if (!readTargets(database, targets))
         return false;
     QSet<QString> kept;
-    const QList<qint64> done = finishEntries(entries, kept);
-    const bool dropped = dropEntries(database, done);
+    bool finished = true;
+    for (const QString& target : std::as_const(targets))
+        finished = applyTarget(database, target, &kept) && finished;
     clearCutUnits(database, kept);
-    return dropped;
+    return finished;
 }
 
 } // namespace storage

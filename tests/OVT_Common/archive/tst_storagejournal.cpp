@@ -5,6 +5,8 @@
 #include "archive/transactionscope.h"
 
 #include <QDirIterator>
+#include <QSemaphore>
+#include <QThread>
 #include <QSqlQuery>
 
 using storage::StorageJournal;
@@ -188,6 +190,42 @@ private slots:
                 QVERIFY(unit.commit());
         }
         QCOMPARE(storageListing(), after);
+        QCOMPARE(rowCount(QLatin1String(StorageJournal::tableName)), 0);
+    }
+
+    // Two units replace one file; the older one's work after its commit comes last: the file keeps
+    // what was committed last.
+    void laterCommitWinsWhateverOrderTheWorkRuns()
+    {
+        QVERIFY(addStudyRows({1}));
+        QVERIFY(makeEntries({"1/7=old"}));
+        const QString target = storagePath(QStringLiteral("1/7"));
+        QSemaphore firstCommitted;
+        QSemaphore secondDone;
+        bool firstSaved = false;
+        QScopedPointer<QThread> first(QThread::create([&] {
+            TransactionScope unit;
+            // Runs right after the commit, before the unit's own work on the file.
+            TransactionScope::afterCommit([&] {
+                firstCommitted.release();
+                secondDone.acquire();
+            });
+            const QString pending = StorageJournal::stage(target);
+            firstSaved = !pending.isEmpty() && writeFile(pending, "first") && unit.commit();
+        }));
+        first->start();
+        firstCommitted.acquire();
+        {
+            TransactionScope unit;
+            const QString pending = StorageJournal::stage(target);
+            QVERIFY(!pending.isEmpty());
+            QVERIFY(writeFile(pending, "second"));
+            QVERIFY(unit.commit());
+        }
+        secondDone.release();
+        QVERIFY(first->wait());
+        QVERIFY(firstSaved);
+        QCOMPARE(storageListing(), (QStringList{"1/", "1/7=second"}));
         QCOMPARE(rowCount(QLatin1String(StorageJournal::tableName)), 0);
     }
 
