@@ -9,6 +9,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
+#include "archive/storagejournal.h"
 #include "settings/configflags.h"
 
 #include <QApplication>
@@ -346,6 +347,7 @@ bool initDatabase()
     }
     // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
     ensureIndexes(database);
+    StorageJournal::recover(database);
     detail::setArchiveOpen(path);
     return true;
 }

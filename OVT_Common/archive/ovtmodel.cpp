@@ -58,15 +58,17 @@ void OVTModel::setPermissionCheck(PermissionCheck check)
     hook.check = std::move(check);
 }
 
-bool OVTModel::isAllowed(Access access)
+OVTModel::PermissionCheck OVTModel::permissionCheck()
 {
     PermissionHook& hook = permissionHook();
-    PermissionCheck check;
-    {
-        QReadLocker lock(&hook.lock);
-        check = hook.check;
-    }
-    return !check || check(access);
+    QReadLocker lock(&hook.lock);
+    return hook.check;
+}
+
+bool OVTModel::isAllowed(Access access)
+{
+    const PermissionCheck check = permissionCheck();
+    return check && check(access);
 }
 
 OVTModel::OVTModel(QObject* parent, int id) : QObject(parent), m_id(id) {}

@@ -26,11 +26,13 @@ class OVT_COMMON_EXPORT OVTModel : public QObject
                    NOTIFY modificationDateChanged FINAL)
 
 public:
-    // Archive access that load and remove ask for. The login service installs the real check; until
-    // then everything is allowed. Asked from any thread.
+    // Archive access that load and remove ask for. The login service installs the real check; without
+    // one nobody is logged in, so nothing is allowed. Asked from any thread.
     enum class Access { Read, Write };
     using PermissionCheck = std::function<bool(Access)>;
     static void setPermissionCheck(PermissionCheck check);
+    // The check installed now; empty when there is none.
+    static PermissionCheck permissionCheck();
     static bool isAllowed(Access access);
 
     OVTModel(QObject* parent, int id);
@@ -115,3 +117,7 @@ OVT_COMMON_EXPORT QDataStream& operator<<(QDataStream& stream, const OVTModel& o
 OVT_COMMON_EXPORT QDataStream& operator>>(QDataStream& stream, OVTModel& object);
 // Strict reader of the object stream's properties: false at the first unreadable or refused value.
 OVT_COMMON_EXPORT bool deserializeProperties(QDataStream& stream, OVTModel& object);
+
+// The interface identifier of archive objects; a class that lists it casts by it.
+#define OVTModel_iid "org.orvanta.OVT.OVTModel/1.0"
+Q_DECLARE_INTERFACE(OVTModel, OVTModel_iid)

@@ -187,7 +187,7 @@ private:
     void addRelativeRange(const QueryCondition& c)
     {
         if (c.min < 0 && c.max < 0) {
-            qDebug() << "Invalid range, neither end given";
+            qDebug() << "Invalid range specification";
             return;
         }
         if (c.min >= 0 && c.max >= 0 && c.max < c.min) {

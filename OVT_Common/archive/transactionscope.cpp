@@ -3,6 +3,8 @@
 #include "archive/ovt_storage.h"
 
 #include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <vector>
 
@@ -15,6 +17,8 @@ struct Unit
     enum class State { None, Open, Committed, RolledBack };
     int depth = 0;
     State state = State::None;
+    // The unit can no longer commit: its transaction did not begin, or a nested unit could not be
+    // set apart or undone.
     bool failed = false;
     std::vector<std::function<void()>> afterCommit;
     std::vector<std::function<void()>> undo;
@@ -34,13 +38,26 @@ Unit& unit()
     return current;
 }
 
-void undoAll(Unit& u)
+// Runs the undo work from `mark` on, newest first, and drops it.
+void undoFrom(Unit& u, std::size_t mark)
 {
-    std::vector<std::function<void()>> undo;
-    undo.swap(u.undo);
+    if (mark >= u.undo.size())
+        return;
+    std::vector<std::function<void()>> undo(std::make_move_iterator(u.undo.begin() + std::ptrdiff_t(mark)),
+                                            std::make_move_iterator(u.undo.end()));
+    u.undo.resize(mark);
     for (auto it = undo.rbegin(); it != undo.rend(); ++it)
         (*it)();
-    u.clear();
+}
+
+bool runSavepointStatement(const QString& statement)
+{
+    QSqlQuery query(*db());
+    if (query.exec(statement))
+        return true;
+    qDebug().noquote() << QStringLiteral("TransactionScope: ") + statement + QStringLiteral(" failed: ")
+                              + query.lastError().text();
+    return false;
 }
 
 } // namespace
@@ -57,13 +74,24 @@ TransactionScope::TransactionScope()
             qDebug() << "TransactionScope: unable to begin an archive transaction";
             u.failed = true;
         }
+        return;
+    }
+    if (u.failed)
+        return;
+    m_savepoint = QStringLiteral("ovt_unit_%1").arg(u.depth);
+    m_afterCommitMark = u.afterCommit.size();
+    m_undoMark = u.undo.size();
+    if (!runSavepointStatement(QStringLiteral("SAVEPOINT ") + m_savepoint)) {
+        // Without a savepoint its changes cannot be told apart: the whole unit fails.
+        m_savepoint.clear();
+        u.failed = true;
     }
 }
 
 TransactionScope::~TransactionScope()
 {
     if (!m_done)
-        finish(false);
+        finish();
     Unit& u = unit();
     if (--u.depth == 0)
         u.state = Unit::State::None;
@@ -79,20 +107,25 @@ bool TransactionScope::commit()
     if (m_done)
         return false;
     Unit& u = unit();
-    if (!m_outermost) {
-        m_done = true;
-        return !u.failed;
-    }
     if (u.failed) {
-        finish(false);
+        finish();
         return false;
+    }
+    if (!m_outermost) {
+        if (!runSavepointStatement(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint)) {
+            finish();
+            return false;
+        }
+        m_done = true;
+        return true;
     }
     m_done = true;
     if (!storage::commit()) {
         qDebug() << "TransactionScope: the archive transaction could not be committed";
         // Memory is set back while the archive is still locked, so that no other thread sees it half-way.
         u.state = Unit::State::RolledBack;
-        undoAll(u);
+        undoFrom(u, 0);
+        u.clear();
         storage::rollback();
         return false;
     }
@@ -108,22 +141,31 @@ bool TransactionScope::commit()
 void TransactionScope::rollback()
 {
     if (!m_done)
-        finish(false);
+        finish();
 }
 
-void TransactionScope::finish(bool committed)
+void TransactionScope::finish()
 {
     m_done = true;
-    if (committed)
-        return;
     Unit& u = unit();
-    if (!m_outermost) {
+    if (m_outermost) {
+        u.state = Unit::State::RolledBack;
+        undoFrom(u, 0);
+        u.clear();
+        storage::rollback();
+        return;
+    }
+    // A unit that already failed is rolled back whole by its outermost scope.
+    if (u.failed || m_savepoint.isEmpty())
+        return;
+    if (!runSavepointStatement(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint)
+        || !runSavepointStatement(QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint)) {
         u.failed = true;
         return;
     }
-    u.state = Unit::State::RolledBack;
-    undoAll(u);
-    storage::rollback();
+    if (m_afterCommitMark < u.afterCommit.size())
+        u.afterCommit.resize(m_afterCommitMark);
+    undoFrom(u, m_undoMark);
 }
 
 void TransactionScope::afterCommit(std::function<void()> work)

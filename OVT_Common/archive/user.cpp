@@ -497,6 +497,11 @@ bool User::import()
     setId(search(this));
     if (id() == -1) {
         qDebug() << "User::import: user not found in db, creating one";
+        // An imported operator that comes in inactive (no password, no rights) cannot log in: anyone
+        // who may write the archive brings one in with a study. Any other new account needs an
+        // administrator.
+        if (!isActive() && loggedIn() && OVTModel::isAllowed(Access::Write))
+            return OVTModel::save(false);
         return save(false);
     }
     qDebug() << "User::import: user already in db with id" << id();

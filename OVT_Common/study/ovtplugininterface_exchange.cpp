@@ -2,11 +2,11 @@
 
 #include "study/ovtplugininterface.h"
 
-#include "archive/authenticationmanager.h"
 #include "archive/institute.h"
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/storagejournal.h"
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
@@ -66,9 +66,40 @@ bool isReplaceableExport(const QString& path)
     return true;
 }
 
+// Why the folder must not be imported: an entry the import would read that is a symbolic link or
+// no regular file (a pipe, a device), which could take in a file from outside the folder or hang the
+// reader. Empty when it may be read. Sub-folders the import does not read are left alone.
+QString importRefusal(const QString& folder)
+{
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QList<QDir> levels{QDir(folder)};
+    for (const QString& sub : {filesFolderName, documentsFolderName}) {
+        const QFileInfo info(QDir(folder).filePath(sub));
+        if (info.isSymLink())
+            return info.filePath() + QStringLiteral(" is a symbolic link");
+        if (info.isDir())
+            levels << QDir(info.filePath());
+    }
+    for (const QDir& level : std::as_const(levels)) {
+        const QFileInfoList entries = level.entryInfoList(all);
+        for (const QFileInfo& entry : entries) {
+            if (entry.isSymLink())
+                return entry.filePath() + QStringLiteral(" is a symbolic link");
+            if (!entry.isFile() && !entry.isDir())
+                return entry.filePath() + QStringLiteral(" is not a regular file");
+        }
+    }
+    return QString();
+}
+
 // Reads the study export record's head (the study's own record) from `folder`; its version, or -1.
 int readStudyHead(const QString& folder, StudyEntity& study, QDataStream& stream, QFile& file)
 {
+    const QString refusal = importRefusal(folder);
+    if (!refusal.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Import refused: ") + refusal;
+        return -1;
+    }
     file.setFileName(QDir(folder).filePath(studyRecordName));
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << QStringLiteral("Unable to open the study record: ") + file.errorString();
@@ -261,8 +292,14 @@ bool OVTPluginInterface::exportStudy(QUrl destDir, StudyEntity* study)
         return false;
     }
     const ExportSnapshot snapshot = gatherExport(study);
-    return m_boolJob.start([destDir, study, snapshot] { return writeStudyExport(destDir, study, snapshot); },
-                           [this] { emit studyExportComplete(m_boolJob.result()); });
+    // The job holds a use of the study: it is not deleted under the job.
+    return m_boolJob.start(
+        [destDir, study, snapshot, use = study->jobUse()]() mutable {
+            const bool written = writeStudyExport(destDir, study, snapshot);
+            use.reset();
+            return written;
+        },
+        [this] { emit studyExportComplete(m_boolJob.result()); });
 }
 
 bool OVTPluginInterface::processExportStudy(QUrl destDir, StudyEntity* study)
@@ -441,14 +478,7 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
         return -1;
     }
 
-    // Operators unknown here are stored inactive; only an administrator may bring them in, else the
-    // study would belong to operators nobody can log in as.
-    AuthenticationManager* auth = authenticationManager();
-    if ((!auth || !auth->isAdmin())
-        && (User::search(study.creator()) == -1 || User::search(study.lastModifier()) == -1)) {
-        qDebug() << "Only an administrator can import a study whose operators are not in the archive";
-        return -1;
-    }
+    // Operators unknown here come in inactive, whoever imports: an inactive operator cannot log in.
     // Study operators get the same second chance as the documents' ones: a user name taken here by
     // someone else must not fail the whole import.
     if (!study.patient()->import() || importOperator(*study.creator()) < 0
@@ -514,8 +544,10 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
             qDebug() << "Refusing the media file name" << storedName;
             return -1;
         }
+        // Copied to a pending file that the commit puts in place: a cut import leaves no media behind.
+        const QString pending = storage::StorageJournal::stage(target);
         QFile media(source.filePath(sourceName));
-        if (!media.copy(target)) {
+        if (pending.isEmpty() || !media.copy(pending)) {
             qDebug().noquote() << QStringLiteral("Unable to copy study file '") + storedName
                                       + QStringLiteral("'in the storage ") + QString::number(media.error());
             return -1;
@@ -569,9 +601,8 @@ int OVTPluginInterface::processImportStudy(QUrl path, int replacedStudyId)
             continue;
         }
         const int oldId = document->id();
+        // The document keeps its code: a study moved between installations keeps its documents' codes.
         document->setId(-1);
-        // Two imports of one folder must not give two documents one code: their exports are named by it.
-        document->setIdOvt(OVTModel::getAvailableID(QStringLiteral("documents"), document->idOvt()));
         if (version >= 3) {
             User creator;
             User lastModifier;

@@ -113,7 +113,11 @@ bool OVTPluginInterface::exportDocsStudy(QUrl destDir, StudyEntity* study, QStri
         return refused("exportDocsStudy", "no study");
     prepareStudy(study);
     return m_docsExportJob.start(
-        [this, destDir, study, exportType] { return processExportDocsStudy(destDir, study, exportType); },
+        [this, destDir, study, exportType, use = study->jobUse()]() mutable {
+            const QString failed = processExportDocsStudy(destDir, study, exportType);
+            use.reset();
+            return failed;
+        },
         [this] { emit studyDocsExportComplete(m_docsExportJob.result()); });
 }
 
@@ -151,8 +155,13 @@ bool OVTPluginInterface::mergeDocumentResults(StudyDocument* pDoc, QString expor
 {
     if (!pDoc)
         return refused("mergeDocumentResults", "no document");
-    return m_mergeJob.start([this, pDoc, exportType] { return processMergeDocuments(pDoc, exportType); },
-                            [this] { emit documentMergeComplete(m_mergeJob.result()); });
+    return m_mergeJob.start(
+        [this, pDoc, exportType, use = pDoc->jobUse()]() mutable {
+            const QString row = processMergeDocuments(pDoc, exportType);
+            use.reset();
+            return row;
+        },
+        [this] { emit documentMergeComplete(m_mergeJob.result()); });
 }
 
 QString OVTPluginInterface::processMergeDocuments(StudyDocument* pDoc, QString exportType)
@@ -165,8 +174,13 @@ bool OVTPluginInterface::mergeDocsStudyResults(StudyEntity* study, QString expor
     if (!study)
         return refused("mergeDocsStudyResults", "no study");
     prepareStudy(study);
-    return m_mergeJob.start([this, study, exportType] { return processMergeDocsStudy(study, exportType); },
-                            [this] { emit studyDocsMergeComplete(m_mergeJob.result()); });
+    return m_mergeJob.start(
+        [this, study, exportType, use = study->jobUse()]() mutable {
+            const QString rows = processMergeDocsStudy(study, exportType);
+            use.reset();
+            return rows;
+        },
+        [this] { emit studyDocsMergeComplete(m_mergeJob.result()); });
 }
 
 QString OVTPluginInterface::processMergeDocsStudy(StudyEntity* study, QString exportType)

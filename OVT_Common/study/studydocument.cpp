@@ -3,6 +3,7 @@
 #include "archive/authenticationmanager.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/ovt_storage.h"
+#include "archive/storagejournal.h"
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
@@ -13,8 +14,8 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -150,7 +151,8 @@ QVariantList StudyDocument::files() const
 }
 
 // The completion handlers run on the calling thread once the pool task has ended; the document may
-// have been destroyed by then.
+// have been destroyed by then. The task holds a use of the document: its study waits for it before
+// deleting the document.
 void StudyDocument::loadStudyDocumentAsync(int id)
 {
     QPointer<StudyDocument> self(this);
@@ -163,7 +165,11 @@ void StudyDocument::loadStudyDocumentAsync(int id)
             watcher->deleteLater();
         },
         Qt::DirectConnection);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [this, id] { return load(id); }));
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [this, id, use = jobUse()]() mutable {
+        const bool loaded = load(id);
+        use.reset();
+        return loaded;
+    }));
 }
 
 void StudyDocument::saveStudyDocumentAsync(bool preserveDates)
@@ -181,7 +187,11 @@ void StudyDocument::saveStudyDocumentAsync(bool preserveDates)
         },
         Qt::DirectConnection);
     watcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), [this, preserveDates] { return save(preserveDates, false); }));
+        QtConcurrent::run(QThreadPool::globalInstance(), [this, preserveDates, use = jobUse()]() mutable {
+            const bool saved = save(preserveDates, false);
+            use.reset();
+            return saved;
+        }));
 }
 
 bool StudyDocument::load(int id)
@@ -255,28 +265,31 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
             FilesQueryFilter::createDocumentFileAssociation(id(), file->id());
     }
 
-    // Written beside the current data file; it replaces it only once the rows are committed.
-    auto dataFile = std::make_shared<QSaveFile>(dataFilePath());
-    bool written = dataFile->open(QIODevice::WriteOnly);
+    // Written to a pending file that the commit makes the data file, also across a kill.
+    const QString pending = storage::StorageJournal::stage(dataFilePath());
+    QFile dataFile(pending);
+    bool written = !pending.isEmpty() && dataFile.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     if (written) {
-        QDataStream stream(dataFile.get());
+        QDataStream stream(&dataFile);
         stream << *this;
         written = stream.status() == QDataStream::Ok;
+        written = storage::StorageJournal::syncAndClose(dataFile) && written;
     }
     if (!written) {
         qDebug() << "Unable to save data to filesystem";
-        dataFile->cancelWriting();
         return false;
     }
-    auto renamed = std::make_shared<int>(0);
-    storage::TransactionScope::afterCommit([dataFile, renamed] {
-        *renamed = dataFile->commit() ? 1 : -1;
-        if (*renamed < 0)
-            qDebug().noquote() << QStringLiteral("Unable to save data to filesystem: ") + dataFile->errorString();
+    // Runs after the journal's move: a pending file still there means the move failed.
+    auto moved = std::make_shared<int>(0);
+    storage::TransactionScope::afterCommit([pending, moved] {
+        *moved = QFileInfo::exists(pending) ? -1 : 1;
+        if (*moved < 0)
+            qDebug().noquote() << QStringLiteral("Unable to save data to filesystem: ") + pending
+                                      + QStringLiteral(" could not take the place of the data file");
     });
     if (!unit.commit())
         return false;
-    if (*renamed < 0)
+    if (*moved < 0)
         return false;
     setContent(Content::Loaded);
     return true;

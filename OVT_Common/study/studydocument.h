@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ovtmodel.h"
+#include "study/jobguard.h"
 
 #include <QDir>
 #include <QImage>
@@ -26,6 +27,7 @@ class User;
 class OVT_COMMON_EXPORT StudyDocument : public OVTModel
 {
     Q_OBJECT
+    Q_INTERFACES(OVTModel)
     Q_MOC_INCLUDE("study/studyentity.h")
     Q_MOC_INCLUDE("study/studyfile.h")
     Q_MOC_INCLUDE("archive/user.h")
@@ -69,6 +71,10 @@ public:
 
     Q_INVOKABLE void loadStudyDocumentAsync(int id);
     Q_INVOKABLE void saveStudyDocumentAsync(bool preserveDates = false);
+    // Pool jobs that use this document take a use when they start; whoever deletes the document
+    // waits for them first (its study does).
+    JobGuard::Use jobUse() { return m_jobs.take(); }
+    void waitForJobs() const { m_jobs.waitIdle(); }
     Q_INVOKABLE bool load(int id) override;
     Q_INVOKABLE bool save(bool preserveDates = false) override;
     virtual bool save(bool preserveDates, bool keepModifier);
@@ -175,4 +181,10 @@ private:
     User* m_creator = nullptr;
     User* m_lastModifier = nullptr;
     Content m_content = Content::New;
+    JobGuard m_jobs;
 };
+
+// Every concrete document lists this interface (Q_INTERFACES(StudyDocument)), so that a cast by the
+// identifier succeeds on any document.
+#define StudyDocument_iid "org.orvanta.OVT.StudyDocument/1.0"
+Q_DECLARE_INTERFACE(StudyDocument, StudyDocument_iid)

@@ -6,6 +6,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/storagejournal.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
 #include "study/documentfactory.h"
@@ -15,6 +16,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSignalBlocker>
 #include <QSqlQuery>
@@ -125,8 +127,18 @@ void StudyEntity::allocate()
     m_institute = new Institute(this);
 }
 
+void StudyEntity::waitForJobs() const
+{
+    m_jobs.waitIdle();
+    const QList<StudyDocument*> documents = findChildren<StudyDocument*>(Qt::FindDirectChildrenOnly);
+    for (const StudyDocument* document : documents)
+        document->waitForJobs();
+}
+
 void StudyEntity::reset()
 {
+    // Before the lock: a document's job may save this study.
+    waitForJobs();
     QMutexLocker locker(&m_lock);
     m_pluginUuid.clear();
     m_studyType.clear();
@@ -212,11 +224,13 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
 {
     if (!isAllowed(Access::Write))
         return false;
-    QMutexLocker locker(&m_lock);
-    const int oldId = id();
+    // The unit first, then the study's lock: a pool unit that needs this study holds the archive
+    // already, so the other order would keep both waiting.
     storage::TransactionScope unit;
     if (!unit.isOpen())
         return false;
+    QMutexLocker locker(&m_lock);
+    const int oldId = id();
     if (!keepModifier)
         m_lastModifierId = studyrecords::loggedOperatorId();
     if (!OVTModel::save(preserveDates))
@@ -230,6 +244,9 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
                 self->setId(oldId);
         });
         moveAsideStudyDir(id());
+        // The empty folder of a row that was never committed goes with it.
+        const QString made = storage::storageDir().filePath(QString::number(id()));
+        storage::TransactionScope::onRollback([made] { QDir().rmdir(made); });
         for (StudyFile* file : fileList())
             file->setStudyID(id());
     }
@@ -258,18 +275,18 @@ bool StudyEntity::save(bool preserveDates, bool keepModifier)
     QList<int> deleted;
     if (!deleteRemovedDocuments(deleted))
         return false;
-    storage::TransactionScope::afterCommit([self, folder, removed, deleted] {
-        for (int documentId : deleted) {
-            QFile dataFile(folder.filePath(QString::number(documentId)));
-            if (dataFile.exists() && !dataFile.remove())
-                qDebug().noquote() << QStringLiteral("Unable to remove ") + dataFile.fileName() + QStringLiteral(": ")
-                                          + dataFile.errorString();
-        }
+    for (int documentId : std::as_const(deleted)) {
+        if (!storage::StorageJournal::removeAfterCommit(folder.filePath(QString::number(documentId))))
+            return false;
+    }
+    storage::TransactionScope::afterCommit([self, removed] {
         if (self) {
             QMutexLocker selfLocker(&self->m_lock);
             self->m_removedDocuments.subtract(removed);
         }
     });
+    // The work after the commit writes to the archive: no lock may be held while it waits.
+    locker.unlock();
     return unit.commit();
 }
 
@@ -301,11 +318,11 @@ bool StudyEntity::remove()
 {
     if (!isAllowed(Access::Write) || id() < 0)
         return false;
-    QMutexLocker locker(&m_lock);
-    const int oldId = id();
     storage::TransactionScope unit;
     if (!unit.isOpen())
         return false;
+    QMutexLocker locker(&m_lock);
+    const int oldId = id();
     const QList<QPair<QString, QVariant>> bindings = {{QStringLiteral(":study_id"), oldId}};
     const QString documentsOfStudy = QStringLiteral("(SELECT id FROM documents WHERE study_id = :study_id)");
     const QList<QPair<QString, QString>> statements = {
@@ -334,8 +351,11 @@ bool StudyEntity::remove()
         if (self)
             self->setId(oldId);
     });
-    storage::TransactionScope::afterCommit([self, oldId] {
-        if (!getStudyDir(oldId).removeRecursively())
+    const QString folder = storage::storageDir().filePath(QString::number(oldId));
+    if (!storage::StorageJournal::removeFolderAfterCommit(folder))
+        return false;
+    storage::TransactionScope::afterCommit([self, folder] {
+        if (QFileInfo::exists(folder))
             qDebug() << "Unable to remove all storage files for the study!";
         if (!self)
             return;
@@ -345,11 +365,15 @@ bool StudyEntity::remove()
             documents = std::exchange(self->m_documents, {});
             self->m_removedDocuments.clear();
         }
-        for (const QPointer<StudyDocument>& document : documents)
+        for (const QPointer<StudyDocument>& document : documents) {
+            if (document)
+                document->waitForJobs();
             delete document.data();
+        }
         emit self->documentsChanged();
         emit self->filesChanged();
     });
+    locker.unlock();
     return unit.commit();
 }
 
@@ -360,6 +384,8 @@ bool StudyEntity::loadWithFactory(QObject* object, int id)
         qDebug() << "StudyEntity::loadWithFactory: no document factory given for study" << id;
         return false;
     }
+    // The row, documents and files it replaces may still be in a job's hands.
+    waitForJobs();
     if (!OVTModel::load(id))
         return false;
     QMutexLocker locker(&m_lock);
@@ -464,6 +490,7 @@ bool StudyEntity::loadDocumentFileLinks()
 
 StudyFile* StudyEntity::setFirstFile(QString filename)
 {
+    waitForJobs();
     {
         QMutexLocker locker(&m_lock);
         const QList<QPointer<StudyFile>> previous = std::exchange(m_files, {});
@@ -606,8 +633,13 @@ void StudyEntity::addProtocol(Protocol* protocol)
 
 void StudyEntity::associateProtocols()
 {
-    QMutexLocker locker(&m_lock);
-    for (Protocol* protocol : std::as_const(m_protocols)) {
+    // Written without the study's lock held: a statement may wait for another thread's unit.
+    QList<Protocol*> protocols;
+    {
+        QMutexLocker locker(&m_lock);
+        protocols = m_protocols;
+    }
+    for (Protocol* protocol : std::as_const(protocols)) {
         filterstatements::run(
             QStringLiteral("StudyEntity::associateProtocolToStudy"),
             QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "

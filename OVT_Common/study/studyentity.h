@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archive/ovtmodel.h"
+#include "study/jobguard.h"
 
 #include <QDir>
 #include <QList>
@@ -25,7 +26,8 @@ class User;
 // its storage folder, named by its row id, with the media files and one data file per document.
 //
 // A worker thread and the GUI thread may use one study at a time: the lists and the related-object
-// caches are guarded by the study's own lock.
+// caches are guarded by the study's own lock. Lock order: the archive unit first, then the study's
+// lock; no archive write waits while the lock is held outside a unit.
 class OVT_COMMON_EXPORT StudyEntity : public OVTModel
 {
     Q_OBJECT
@@ -94,7 +96,12 @@ public:
     // Loads the row, the documents (made by `object`, a DocumentFactory), the media files and the
     // links between them. The documents' content is not read: each document loads itself.
     Q_INVOKABLE bool loadWithFactory(QObject* object, int id);
+    // Deletes the listed documents and files and the related objects; first waits for the pool jobs
+    // that use the study or its documents.
     Q_INVOKABLE void reset();
+    // Pool jobs that read the study (exports, merges) take a use when they start; the study waits for
+    // them before it deletes what they read.
+    JobGuard::Use jobUse() { return m_jobs.take(); }
 
     Q_INVOKABLE StudyFile* setFirstFile(QString filename);
     Q_INVOKABLE StudyFile* createStudyFile(QString filename);
@@ -169,6 +176,8 @@ private:
     bool loadDocumentFileLinks();
     bool deleteRemovedDocuments(QList<int>& deleted);
     bool hasFiles() const;
+    // Until no pool job uses the study or one of its documents any more.
+    void waitForJobs() const;
 
     mutable QRecursiveMutex m_lock;
     QString m_pluginUuid;
@@ -188,4 +197,5 @@ private:
     QList<QPointer<StudyFile>> m_files;
     // Stored documents dropped from the list since the last load or save: the only ones a save deletes.
     QSet<int> m_removedDocuments;
+    JobGuard m_jobs;
 };

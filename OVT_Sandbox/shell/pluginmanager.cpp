@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QQmlContext>
@@ -120,15 +123,42 @@ OVTPluginInterface* PluginManager::getPluginByType(const QString& type) const
     return nullptr;
 }
 
+// Reads the record's stored study properties only up to plugin_uuid, so that a record of a later
+// class version still names its plug-in.
 QVariant PluginManager::pluginForStudyImport(const QUrl& studyUrl) const
 {
+    const QVariant none = QVariant::fromValue<OVTPluginInterface*>(nullptr);
     const QString record = QDir(studyUrl.toLocalFile()).filePath(QStringLiteral("study"));
-    if (!QFile::exists(record))
-        return QVariant::fromValue<OVTPluginInterface*>(nullptr);
-    StudyEntity study;
-    if (!OVTModel::importObject(record, &study))
-        return QVariant::fromValue<OVTPluginInterface*>(nullptr);
-    return QVariant::fromValue(getPlugin(study.plugin_uuid()));
+    const QFileInfo info(record);
+    if (!info.exists())
+        return none;
+    // A pipe would keep the GUI thread waiting; a link would read a record from elsewhere.
+    if (!info.isFile() || info.isSymLink()) {
+        qDebug().noquote() << QStringLiteral("PluginManager::pluginForStudyImport: not a regular file: ") + record;
+        return none;
+    }
+    QFile file(record);
+    if (!file.open(QIODevice::ReadOnly))
+        return none;
+    QDataStream stream(&file);
+    quint32 magic = 0;
+    quint32 version = 0;
+    stream >> magic >> version;
+    if (stream.status() != QDataStream::Ok || magic != StudyEntity::classMagic)
+        return none;
+    const QMetaObject& meta = StudyEntity::staticMetaObject;
+    for (int i = 0; i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        if (!property.isStored() || (version == 1 && qstrcmp(property.name(), "id_ovt") == 0))
+            continue;
+        QVariant value;
+        stream >> value;
+        if (stream.status() != QDataStream::Ok)
+            return none;
+        if (qstrcmp(property.name(), "plugin_uuid") == 0)
+            return QVariant::fromValue(getPlugin(value.toString()));
+    }
+    return none;
 }
 
 QImage PluginManager::requestImage(const QString& id, QSize* size, const QSize& requestedSize)

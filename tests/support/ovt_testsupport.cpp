@@ -236,7 +236,7 @@ QStringList readTables(const QString& path)
 
 namespace ovt::test {
 
-PermissionScope::PermissionScope(bool read, bool write)
+PermissionScope::PermissionScope(bool read, bool write) : m_previous(OVTModel::permissionCheck())
 {
     OVTModel::setPermissionCheck([read, write](OVTModel::Access access) {
         return access == OVTModel::Access::Read ? read : write;
@@ -244,6 +244,11 @@ PermissionScope::PermissionScope(bool read, bool write)
 }
 
 PermissionScope::~PermissionScope()
+{
+    OVTModel::setPermissionCheck(m_previous);
+}
+
+NoPermissionCheck::NoPermissionCheck() : m_previous(OVTModel::permissionCheck())
 {
     OVTModel::setPermissionCheck(nullptr);
 }
@@ -269,6 +274,11 @@ bool failNextCommit()
     s_failCommit = true;
     sqlite3_commit_hook(handle, refuseMarkedCommit, nullptr);
     return true;
+}
+
+NoPermissionCheck::~NoPermissionCheck()
+{
+    OVTModel::setPermissionCheck(m_previous);
 }
 
 bool execSql(const QString& sql)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/ovtmodel.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -60,7 +62,8 @@ QStringList readTables(const QString& path);
 
 namespace ovt::test {
 
-// Lets archive objects read and write only as given while it lives; afterwards everything is allowed.
+// Lets archive objects read and write only as given while it lives; afterwards the check before it
+// (the login service's, or none: nothing allowed) applies again.
 class PermissionScope
 {
 public:
@@ -68,6 +71,23 @@ public:
     ~PermissionScope();
     PermissionScope(const PermissionScope&) = delete;
     PermissionScope& operator=(const PermissionScope&) = delete;
+
+private:
+    OVTModel::PermissionCheck m_previous;
+};
+
+// While it lives no permission check is installed, as before the login service starts or after it
+// has ended: nobody is logged in.
+class NoPermissionCheck
+{
+public:
+    NoPermissionCheck();
+    ~NoPermissionCheck();
+    NoPermissionCheck(const NoPermissionCheck&) = delete;
+    NoPermissionCheck& operator=(const NoPermissionCheck&) = delete;
+
+private:
+    OVTModel::PermissionCheck m_previous;
 };
 
 // A fixture statement on the archive; false, with the driver's error as a warning, when it fails.

@@ -403,9 +403,12 @@ private slots:
         manager()->logout();
         QVERIFY(!QtConcurrent::run([] { return OVTModel::isAllowed(OVTModel::Access::Read); }).result());
 
-        // Without the service the archive objects are back to their own default.
+        // After the service has ended nobody is logged in: nothing is allowed.
+        QVERIFY(loginAs(QStringLiteral("a")));
         AuthenticationManager::uninit();
-        QVERIFY(OVTModel::isAllowed(OVTModel::Access::Write));
+        QVERIFY(!OVTModel::isAllowed(OVTModel::Access::Read));
+        QVERIFY(!OVTModel::isAllowed(OVTModel::Access::Write));
+        QVERIFY(!probe.load(a));
     }
 
     void resetCodesUnderLimit()

@@ -122,6 +122,11 @@ QString pictureFile(QTemporaryFile& file, const QByteArray& bytes)
 class TestInstituteProtocolTag : public QObject
 {
     Q_OBJECT
+
+    // The rights a logged-in operator with read and write permission has; without a check nothing is
+    // allowed.
+    PermissionScope m_rights{true, true};
+
 private slots:
     void initTestCase() { QVERIFY(openFreshArchive()); }
     void cleanupTestCase() { closeArchive(); }
@@ -304,6 +309,26 @@ private slots:
 
         const PermissionScope scope(false, true);
         QCOMPARE(countUsage(kind, used.get()), -1);
+    }
+
+    // Nobody is logged in without a login service: no load, picture, removal or usage count.
+    void nothingIsAllowedWithoutALoginService_data() { kinds_data(); }
+    void nothingIsAllowedWithoutALoginService()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<OVTModel> object = stored(kind, QStringLiteral("Kept"));
+        QVERIFY(object);
+        QTemporaryFile file;
+        const QString path = pictureFile(file, QByteArrayLiteral("bytes"));
+        const NoPermissionCheck nobody;
+        std::unique_ptr<OVTModel> other = make(kind);
+        QVERIFY(!other->load(object->id()));
+        QVERIFY(!object->saveImage(QUrl::fromLocalFile(path)));
+        QCOMPARE(countUsage(kind, object.get()), -1);
+        QVERIFY(!object->remove());
+        const Kind k = kindOf(kind);
+        QVERIFY(columnValue(k.table, object->id(), "id").isValid());
+        QVERIFY(columnValue(k.table, object->id(), "picture").isNull());
     }
 
     void pictureNeedsWritePermission_data() { kinds_data(); }

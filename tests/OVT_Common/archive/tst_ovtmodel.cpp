@@ -107,9 +107,11 @@ const QDateTime laterUtc(QDate(2024, 5, 6), QTime(7, 8, 9, 10), Qt::UTC);
 
 const QRegularExpression fullCode(QStringLiteral("^X\\d{15}$"));
 
+// Puts the check back that was installed before the test's own.
 struct PermissionReset
 {
-    ~PermissionReset() { OVTModel::setPermissionCheck(nullptr); }
+    OVTModel::PermissionCheck previous = OVTModel::permissionCheck();
+    ~PermissionReset() { OVTModel::setPermissionCheck(previous); }
 };
 
 } // namespace
@@ -117,6 +119,11 @@ struct PermissionReset
 class TestOVTModel : public QObject
 {
     Q_OBJECT
+
+    // The rights a logged-in operator with read and write permission has; without a check nothing is
+    // allowed.
+    PermissionScope m_rights{true, true};
+
 private slots:
     void initTestCase()
     {
@@ -394,6 +401,23 @@ private slots:
         // The check answers pool threads too.
         const bool onPool = QtConcurrent::run([refused] { return OVTModel::isAllowed(refused); }).result();
         QVERIFY(!onPool);
+    }
+
+    // Nobody is logged in without a login service: no load, no removal, on any thread.
+    void nothingIsAllowedWithoutALoginService()
+    {
+        TestItem stored;
+        stored.setName(QStringLiteral("row"));
+        QVERIFY(stored.save());
+        const NoPermissionCheck nobody;
+        TestItem reader;
+        QVERIFY(!reader.load(stored.id()));
+        QVERIFY(!stored.remove());
+        QCOMPARE(rowCount(QStringLiteral("test_items")), 1);
+        for (OVTModel::Access access : {OVTModel::Access::Read, OVTModel::Access::Write}) {
+            QVERIFY(!OVTModel::isAllowed(access));
+            QVERIFY(!QtConcurrent::run([access] { return OVTModel::isAllowed(access); }).result());
+        }
     }
 
     void idCodeBeforeFirstSave()

@@ -42,6 +42,11 @@ bool addStudy(int patientId)
 class TestPatient : public QObject
 {
     Q_OBJECT
+
+    // The rights a logged-in operator with read and write permission has; without a check nothing is
+    // allowed.
+    PermissionScope m_rights{true, true};
+
 private slots:
     void initTestCase()
     {
@@ -236,6 +241,27 @@ private slots:
         QCOMPARE(patient.countStudies(), 2);
         Patient unsaved;
         QCOMPARE(unsaved.countStudies(), 0);
+    }
+
+    // Nobody is logged in without a login service: nothing is read or written.
+    void nothingIsAllowedWithoutALoginService()
+    {
+        const int id = storePatient(QStringLiteral("P1"), QStringLiteral("Before"));
+        Patient stored;
+        QVERIFY(stored.load(id));
+        const NoPermissionCheck nobody;
+        Patient other;
+        QVERIFY(!other.load(id));
+        QVERIFY(!stored.checkPatientId());
+        QCOMPARE(stored.countStudies(), -1);
+        Patient fresh;
+        fresh.setIdOvt(QStringLiteral("P2"));
+        QVERIFY(!fresh.save());
+        stored.set_last_name(QStringLiteral("After"));
+        QVERIFY(!stored.save());
+        QVERIFY(!stored.remove());
+        QCOMPARE(rowCount(QStringLiteral("patients")), 1);
+        QCOMPARE(columnValue(QStringLiteral("patients"), id, "last_name").toString(), QStringLiteral("Before"));
     }
 
     void refusedWithoutPermission()

@@ -51,6 +51,11 @@ bool rowsAre(const QImage& image, int from, int to, int alpha)
 class TestPictureProvider : public QObject
 {
     Q_OBJECT
+
+    // The rights a logged-in operator with read and write permission has; without a check nothing is
+    // allowed.
+    PermissionScope m_rights{true, true};
+
 private slots:
     void initTestCase() { QVERIFY(openFreshArchive()); }
     void cleanupTestCase() { closeArchive(); }

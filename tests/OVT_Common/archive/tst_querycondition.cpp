@@ -168,7 +168,7 @@ void TestQueryCondition::statementText_data()
         << b + " AND patients.birthdate <= date('now', :q7_age_from)" + none
         << Bound{{":q7_age_from", "-18 years"}} << QString();
     QTest::newRow("age open at both ends") << QVariantList{ageRange(-1, -1)} << true << "" << true << b + none
-                                           << Bound{} << "Invalid range, neither end given";
+                                           << Bound{} << "Invalid range specification";
     QTest::newRow("age max below min")
         << QVariantList{ageRange(50, 40)} << true << "" << true << b + none << Bound{} << "Invalid range";
     QTest::newRow("last import")
@@ -193,7 +193,7 @@ void TestQueryCondition::statementText_data()
         << "Column name refused, not a column of this list: tags.id = 1 OR 1";
     QTest::newRow("unknown table role refused")
         << QVariantList{dateRange("1) OR (1", "a", "b")} << true << "" << true << b + none << Bound{}
-        << "Column name refused";
+        << "Column name refused, not a column of this list: 1) OR (1";
     QTest::newRow("other data types ignored")
         << QVariantList{QVariantMap{{"data_type", "Custom"}, {"pattern", "x"}}, QVariantMap{{"pattern", "x"}}}
         << true << "" << true << b + none << Bound{} << QString();
@@ -238,7 +238,8 @@ void TestQueryCondition::statementText()
     if (logged.isEmpty())
         QVERIFY2(catcher.messages().isEmpty(), qPrintable(catcher.messages().join(u'\n')));
     else
-        QVERIFY2(catcher.contains(logged), qPrintable(catcher.messages().join(u'\n')));
+        // The whole line: the texts of the system are kept as they stand.
+        QVERIFY2(catcher.messages().contains(logged), qPrintable(catcher.messages().join(u'\n')));
 }
 
 void TestQueryCondition::twoAgeRangesHaveOwnPlaceholders()

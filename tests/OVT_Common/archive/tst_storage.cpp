@@ -176,8 +176,8 @@ private slots:
         QCOMPARE(tables, (QStringList{"dicom_server", "documents", "documents_files", "documents_previews",
                                       "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
                                       "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
-                                      "plugins", "protocols", "studies", "studies_protocols",
-                                      "systemtags_doctypes", "tags"}));
+                                      "plugins", "protocols", "storage_journal", "studies",
+                                      "studies_protocols", "systemtags_doctypes", "tags"}));
     }
 
     void initialRows()

@@ -73,11 +73,18 @@ private slots:
             QVERIFY2(line.match(lines.at(i + 1)).hasMatch(), qPrintable(lines.at(i + 1)));
         }
 
-        // Standard error: the same lines without the source, and what comes after the close.
-        const QStringList err = run.err.split('\n', Qt::SkipEmptyParts);
-        QVERIFY(QRegularExpression("^" + timePattern + " D-> probe debug$").match(err.first()).hasMatch());
-        QVERIFY(err.last().endsWith("D-> probe after close"));
-        QVERIFY(err.contains(err.at(err.size() - 2)) && err.at(err.size() - 2).endsWith("D-> Log file closed"));
+        // Standard error: the same lines without the source, then what comes after the close.
+        const QStringList err =
+            run.err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^" + timePattern + " "));
+        QStringList withoutSource = lines.mid(1, expected.size());
+        for (QString& line : withoutSource)
+            line.remove(QRegularExpression(QStringLiteral(" \\([^()]+:\\d+\\)$")));
+        QCOMPARE(err.size(), expected.size() + 2);
+        QCOMPARE(err.mid(0, expected.size()), withoutSource);
+        QVERIFY2(QRegularExpression("^" + timePattern + " D-> Log file closed$").match(err.at(expected.size())).hasMatch(),
+                 qPrintable(err.at(expected.size())));
+        QVERIFY2(QRegularExpression("^" + timePattern + " D-> probe after close$").match(err.last()).hasMatch(),
+                 qPrintable(err.last()));
     }
 
     void fatalEndsProcess()

@@ -3,6 +3,8 @@
 #include "archive/ovt_storage.h"
 #include "archive/transactionscope.h"
 
+#include <QSqlQuery>
+
 using storage::TransactionScope;
 using namespace ovt::test;
 
@@ -13,6 +15,18 @@ bool addRow(const QString& name)
     return execSql(QStringLiteral("INSERT INTO tags (id_ovt, name, creation_date, modification_date) VALUES "
                                   "('X%1', '%1', '2024-01-01', '2024-01-01')")
                        .arg(name));
+}
+
+// The names of the tags the tests added, in row order.
+QStringList tagNames()
+{
+    QStringList names;
+    QSqlQuery query(*storage::db());
+    if (!query.exec(QStringLiteral("SELECT name FROM tags WHERE id > 0 ORDER BY id")))
+        return {QStringLiteral("query failed")};
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }
 
 } // namespace
@@ -28,26 +42,37 @@ private slots:
 
     void init() { QVERIFY(execSql(QStringLiteral("DELETE FROM tags WHERE id > 0"))); }
 
-    void innerScopesJoinTheOuterUnit_data()
+    void nestedUnitFailsAlone_data()
     {
-        QTest::addColumn<bool>("innerCommits");
+        QTest::addColumn<QString>("inner");
         QTest::addColumn<bool>("outerCommits");
-        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("outerResult");
+        QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("ran");
-        QTest::newRow("both commit") << true << true << 2 << QStringList{"after outer", "after inner"};
-        QTest::newRow("inner fails") << false << true << 0 << QStringList{"undo inner", "undo outer"};
-        QTest::newRow("outer rolls back") << true << false << 0 << QStringList{"undo inner", "undo outer"};
+        const QStringList both{"outer", "inner", "outer after"};
+        QTest::newRow("both commit") << "commit" << true << true << both
+                                     << QStringList{"after outer", "after inner"};
+        QTest::newRow("inner ends without commit")
+            << "end" << true << true << QStringList{"outer", "outer after"} << QStringList{"undo inner", "after outer"};
+        QTest::newRow("inner rolls back") << "rollback" << true << true << QStringList{"outer", "outer after"}
+                                          << QStringList{"undo inner", "after outer"};
+        QTest::newRow("outer rolls back after a committed inner")
+            << "commit" << false << false << QStringList{} << QStringList{"undo inner", "undo outer"};
+        QTest::newRow("outer rolls back after a failed inner")
+            << "end" << false << false << QStringList{} << QStringList{"undo inner", "undo outer"};
     }
 
-    void innerScopesJoinTheOuterUnit()
+    // A nested unit is a savepoint: its failure takes back only its own rows and work, and the outer
+    // unit goes on (a caller may skip that part); the outer unit still decides for everything kept.
+    void nestedUnitFailsAlone()
     {
-        QFETCH(bool, innerCommits);
+        QFETCH(QString, inner);
         QFETCH(bool, outerCommits);
-        QFETCH(int, rows);
+        QFETCH(bool, outerResult);
+        QFETCH(QStringList, rows);
         QFETCH(QStringList, ran);
-        const int before = rowCount(QStringLiteral("tags"));
         QStringList steps;
-        bool outerResult = false;
+        bool result = false;
         {
             TransactionScope outer;
             QVERIFY(outer.isOpen());
@@ -56,22 +81,57 @@ private slots:
             TransactionScope::afterCommit([&steps] { steps << QStringLiteral("after outer"); });
             TransactionScope::onRollback([&steps] { steps << QStringLiteral("undo outer"); });
             {
-                TransactionScope inner;
+                TransactionScope nested;
+                QVERIFY(nested.isOpen());
                 QVERIFY(addRow(QStringLiteral("inner")));
                 TransactionScope::afterCommit([&steps] { steps << QStringLiteral("after inner"); });
                 TransactionScope::onRollback([&steps] { steps << QStringLiteral("undo inner"); });
-                if (innerCommits)
-                    QVERIFY(inner.commit());
+                if (inner == QLatin1String("commit"))
+                    QVERIFY(nested.commit());
+                else if (inner == QLatin1String("rollback"))
+                    nested.rollback();
             }
-            // Nothing runs before the outermost scope decides.
-            QVERIFY(steps.isEmpty());
+            // The outer unit is still sound and goes on.
+            QVERIFY(outer.isOpen());
+            QVERIFY(addRow(QStringLiteral("outer after")));
             if (outerCommits)
-                outerResult = outer.commit();
+                result = outer.commit();
         }
         QVERIFY(!TransactionScope::active());
-        QCOMPARE(outerResult, innerCommits && outerCommits);
-        QCOMPARE(rowCount(QStringLiteral("tags")) - before, rows);
+        QCOMPARE(result, outerResult);
+        QCOMPARE(tagNames(), rows);
         QCOMPARE(steps, ran);
+    }
+
+    // A failing middle unit takes its own committed nested unit with it, never the outer one.
+    void failedUnitTakesItsNestedUnitsAlong()
+    {
+        QStringList steps;
+        {
+            TransactionScope outer;
+            QVERIFY(addRow(QStringLiteral("outer")));
+            {
+                TransactionScope middle;
+                QVERIFY(addRow(QStringLiteral("middle")));
+                {
+                    TransactionScope innermost;
+                    QVERIFY(addRow(QStringLiteral("innermost")));
+                    TransactionScope::onRollback([&steps] { steps << QStringLiteral("undo innermost"); });
+                    TransactionScope::afterCommit([&steps] { steps << QStringLiteral("after innermost"); });
+                    QVERIFY(innermost.commit());
+                }
+                TransactionScope::onRollback([&steps] { steps << QStringLiteral("undo middle"); });
+            }
+            {
+                // The next nested unit of the same depth is a savepoint of its own.
+                TransactionScope sibling;
+                QVERIFY(addRow(QStringLiteral("sibling")));
+                QVERIFY(sibling.commit());
+            }
+            QVERIFY(outer.commit());
+        }
+        QCOMPARE(tagNames(), (QStringList{"outer", "sibling"}));
+        QCOMPARE(steps, (QStringList{"undo middle", "undo innermost"}));
     }
 
     void afterCommitOutsideAUnitRunsAtOnce()

@@ -651,6 +651,42 @@ private slots:
         QCOMPARE(operatorValue(unknown.id(), "username").toString(), QStringLiteral("imported"));
     }
 
+    void importInsertsAnInactiveOperatorForAnyWriter_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("inserted");
+        QTest::newRow("administrator, active record") << "admin" << true << true;
+        QTest::newRow("administrator, inactive record") << "admin" << false << true;
+        QTest::newRow("writer, active record") << "user" << true << false;
+        QTest::newRow("writer, inactive record") << "user" << false << true;
+        QTest::newRow("reader, inactive record") << "reader" << false << false;
+        QTest::newRow("nobody, inactive record") << "nobody" << false << false;
+    }
+
+    // A study's operators come in inactive whoever imports it; other new accounts need an administrator.
+    void importInsertsAnInactiveOperatorForAnyWriter()
+    {
+        QFETCH(QString, who);
+        QFETCH(bool, active);
+        QFETCH(bool, inserted);
+        QVERIFY(loginAs(who));
+        User unknown;
+        unknown.setUsername(QStringLiteral("imported"));
+        unknown.setFirstName(QStringLiteral("New"));
+        unknown.setLastName(QStringLiteral("Person"));
+        unknown.set_permissions(admin);
+        unknown.setActive(active);
+        QCOMPARE(unknown.import(), inserted);
+        QCOMPARE(countRows("operators", "WHERE username = 'imported'"), inserted ? 1 : 0);
+        if (inserted) {
+            QCOMPARE(operatorValue(unknown.id(), "active").toBool(), active);
+            // The record's rights and password never come in with it.
+            QCOMPARE(operatorValue(unknown.id(), "permissions").toUInt(), 0u);
+            QVERIFY(operatorValue(unknown.id(), "password").isNull());
+        }
+    }
+
     void importVersion()
     {
         QByteArray data;

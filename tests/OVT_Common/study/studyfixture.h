@@ -20,6 +20,10 @@ namespace ovt::test {
 
 constexpr const char* testPluginUuid = "{7e57a11e-0000-4000-8000-000000000001}";
 
+// How long a test waits for a pool job of the archive: a bound for a hang on a loaded machine, never a
+// speed goal.
+constexpr int jobTimeoutMs = 60000;
+
 inline bool openStudyArchive(QObject* owner, int* adminId = nullptr)
 {
     if (!openFreshArchive())

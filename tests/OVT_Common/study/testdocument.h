@@ -15,6 +15,7 @@
 class TestDocument : public StudyDocument
 {
     Q_OBJECT
+    Q_INTERFACES(StudyDocument)
     Q_PROPERTY(QString measurement READ measurement WRITE setMeasurement NOTIFY measurementChanged)
 
 public:

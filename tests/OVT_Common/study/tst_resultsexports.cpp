@@ -83,7 +83,7 @@ class TestResultsExports : public QObject
     QString exportDocs(const QUrl& dest, StudyEntity* study, const QString& exportType)
     {
         QSignalSpy done(&m_plugin, &OVTPluginInterface::studyDocsExportComplete);
-        if (!m_plugin.exportDocsStudy(dest, study, exportType) || !done.wait())
+        if (!m_plugin.exportDocsStudy(dest, study, exportType) || !done.wait(jobTimeoutMs))
             return QStringLiteral("not started");
         return done.first().first().toString();
     }
@@ -244,8 +244,8 @@ private slots:
         QVERIFY(m_plugin.exportDocsStudy(QUrl::fromLocalFile(folder(QStringLiteral("none"))), study.data(),
                                          QStringLiteral("CSV")));
         QVERIFY(m_plugin.mergeDocsStudyResults(study.data(), QStringLiteral("CSV")));
-        QVERIFY(exported.count() == 1 || exported.wait());
-        QVERIFY(merged.count() == 1 || merged.wait());
+        QVERIFY(exported.count() == 1 || exported.wait(jobTimeoutMs));
+        QVERIFY(merged.count() == 1 || merged.wait(jobTimeoutMs));
         QCOMPARE(exported.first().first().toString(), QString());
         QCOMPARE(merged.first().first().toString(), QString());
         QVERIFY(QDir(folder(QStringLiteral("none"))).isEmpty());
@@ -273,12 +273,12 @@ private slots:
 
         QSignalSpy one(&m_plugin, &OVTPluginInterface::documentMergeComplete);
         QVERIFY(m_plugin.mergeDocumentResults(second, exportType));
-        QVERIFY(one.wait());
+        QVERIFY(one.wait(jobTimeoutMs));
         QCOMPARE(one.first().first().toString(), known ? rowOf(secondId, separator) : QString());
 
         QSignalSpy all(&m_plugin, &OVTPluginInterface::studyDocsMergeComplete);
         QVERIFY(m_plugin.mergeDocsStudyResults(stored.study.data(), exportType));
-        QVERIFY(all.wait());
+        QVERIFY(all.wait(jobTimeoutMs));
         QCOMPARE(all.first().first().toString(),
                  known ? rowOf(firstId, separator) + rowOf(secondId, separator) : QString());
     }
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(storeTwoDocuments(stored, second));
         QSignalSpy all(&m_plugin, &OVTPluginInterface::studyDocsMergeComplete);
         QVERIFY(m_plugin.mergeDocsStudyResults(stored.study.data(), QStringLiteral("CSV")));
-        QVERIFY(all.wait());
+        QVERIFY(all.wait(jobTimeoutMs));
         ExportDocument writer;
         const QString path = m_out.filePath(QStringLiteral("merged.csv"));
         QVERIFY(writer.exportMergeResultsCsv(QUrl::fromLocalFile(path), all.first().first().toString()));
@@ -309,7 +309,7 @@ private slots:
         QVERIFY(m_plugin.mergeDocsStudyResults(stored.study.data(), QStringLiteral("CSV")));
         QVERIFY(m_plugin.mergeDocumentResults(stored.document, QStringLiteral("CSV")));
         QCOMPARE(all.count(), 1);
-        QVERIFY(one.count() == 1 || one.wait());
+        QVERIFY(one.count() == 1 || one.wait(jobTimeoutMs));
         QCOMPARE(all.first().first().toString(), rowOf(firstId) + rowOf(secondId));
         QCOMPARE(one.first().first().toString(), rowOf(firstId));
     }

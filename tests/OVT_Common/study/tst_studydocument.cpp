@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace ovt::test;
 
 namespace {
@@ -56,6 +58,30 @@ class TestStudyDocument : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(openStudyArchive(this, &m_adminId)); }
+
+    void castsByTheInterfaceIdentifiers_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("document") << TestDocument::type();
+        QTest::newRow("second class") << OtherTestDocument::type();
+    }
+
+    // A document answers its own interface identifier and the archive objects' one.
+    void castsByTheInterfaceIdentifiers()
+    {
+        QFETCH(QString, type);
+        TestDocumentFactory factory;
+        std::unique_ptr<StudyDocument> document(factory.createPluginStudyDocument(type));
+        QObject* object = document.get();
+        QCOMPARE(qobject_interface_iid<StudyDocument*>(), StudyDocument_iid);
+        QCOMPARE(qobject_cast<StudyDocument*>(object), document.get());
+        QCOMPARE(object->qt_metacast(StudyDocument_iid), static_cast<void*>(document.get()));
+        QCOMPARE(qobject_cast<OVTModel*>(object), static_cast<OVTModel*>(document.get()));
+        QCOMPARE(object->qt_metacast(OVTModel_iid), static_cast<void*>(static_cast<OVTModel*>(document.get())));
+        // Another archive object is no document.
+        Tag tag;
+        QVERIFY(!qobject_cast<StudyDocument*>(&tag));
+    }
 
     void cleanupTestCase() { closeStudyArchive(); }
 
@@ -266,7 +292,7 @@ private slots:
         NewStudy fresh;
         QSignalSpy saved(fresh.document, &StudyDocument::documentSaved);
         fresh.document->saveStudyDocumentAsync();
-        QVERIFY(saved.wait());
+        QVERIFY(saved.wait(jobTimeoutMs));
         QCOMPARE(saved.count(), 1);
         QCOMPARE(saved.first().first().value<StudyDocument*>(), fresh.document);
         QVERIFY(fresh.document->id() > 0);
@@ -275,7 +301,7 @@ private slots:
         TestDocument loaded;
         QSignalSpy done(&loaded, &StudyDocument::documentLoaded);
         loaded.loadStudyDocumentAsync(fresh.document->id());
-        QVERIFY(done.wait());
+        QVERIFY(done.wait(jobTimeoutMs));
         QCOMPARE(done.count(), 1);
         QVERIFY(loaded.isLoaded());
         QCOMPARE(loaded.measurement(), QStringLiteral("first"));
@@ -288,7 +314,7 @@ private slots:
         QSignalSpy saved(fresh.document, &StudyDocument::documentSaved);
         MessageCatcher log;
         fresh.document->saveStudyDocumentAsync();
-        QTRY_VERIFY(log.contains(QStringLiteral("Failed to save StudyDocument.")));
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Failed to save StudyDocument.")), jobTimeoutMs);
         QCOMPARE(saved.count(), 0);
         QCOMPARE(rowCount(QStringLiteral("documents")), 0);
 
@@ -296,7 +322,7 @@ private slots:
         missing.setNotes(QStringLiteral("unchanged"));
         QSignalSpy done(&missing, &StudyDocument::documentLoaded);
         missing.loadStudyDocumentAsync(987654);
-        QVERIFY(done.wait());
+        QVERIFY(done.wait(jobTimeoutMs));
         QVERIFY(!missing.isLoaded());
         QCOMPARE(missing.notes(), QStringLiteral("unchanged"));
         QCOMPARE(missing.id(), -1);
@@ -325,7 +351,7 @@ private slots:
             }
         }
         for (QSignalSpy* spy : std::as_const(spies))
-            QTRY_COMPARE(spy->count(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(spy->count(), 1, jobTimeoutMs);
         QCOMPARE(rowCount(QStringLiteral("documents")), 2 * perStudy);
         QCOMPARE(rowCount(QStringLiteral("documents_previews")), 2 * perStudy);
         QCOMPARE(rowCount(QStringLiteral("documents_files")), 2 * perStudy);
@@ -349,8 +375,8 @@ private slots:
         QSignalSpy secondSaved(second.document, &StudyDocument::documentSaved);
         first.document->saveStudyDocumentAsync();
         second.document->saveStudyDocumentAsync();
-        QTRY_COMPARE(firstSaved.count(), 1);
-        QTRY_COMPARE(secondSaved.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(firstSaved.count(), 1, jobTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(secondSaved.count(), 1, jobTimeoutMs);
         QCOMPARE(rowCount(QStringLiteral("studies")), 2);
         QCOMPARE(rowCount(QStringLiteral("files")), 2);
         QCOMPARE(rowCount(QStringLiteral("documents_files")), 2);

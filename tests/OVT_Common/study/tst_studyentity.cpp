@@ -6,9 +6,11 @@
 #include "archive/patient.h"
 #include "archive/protocol.h"
 #include "archive/tag.h"
+#include "archive/transactionscope.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 using namespace ovt::test;
@@ -517,6 +519,41 @@ private slots:
         const QList<Protocol*> protocols = study->getProtocols();
         QCOMPARE(protocols.size(), 1);
         QCOMPARE(protocols.first()->id(), stored.id());
+    }
+
+    void workerUnitAndGuiCallShareTheStudy_data()
+    {
+        QTest::addColumn<QString>("guiCall");
+        QTest::newRow("save") << QStringLiteral("save");
+        QTest::newRow("remove") << QStringLiteral("remove");
+    }
+
+    // A worker's unit that needs the study while the GUI thread saves or removes it: the GUI call
+    // waits for the unit and then goes through, and the worker's unit commits.
+    void workerUnitAndGuiCallShareTheStudy()
+    {
+        QFETCH(QString, guiCall);
+        QScopedPointer<StudyEntity> study(newStudy());
+        QVERIFY(study->save());
+        QSemaphore unitOpen;
+        QSemaphore guiCalling;
+        bool workerDone = false;
+        QScopedPointer<QThread> worker(QThread::create([&] {
+            storage::TransactionScope unit;
+            unitOpen.release();
+            guiCalling.acquire();
+            // Time for the GUI thread to get into its call; the outcome does not depend on it.
+            QThread::msleep(200);
+            workerDone = study->save() && unit.commit();
+        }));
+        worker->start();
+        unitOpen.acquire();
+        guiCalling.release();
+        const bool guiDone = guiCall == QLatin1String("save") ? study->save() : study->remove();
+        QVERIFY(worker->wait());
+        QVERIFY(workerDone);
+        QVERIFY(guiDone);
+        QCOMPARE(countRows(QStringLiteral("studies")), guiCall == QLatin1String("save") ? 1 : 0);
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace ovt::test;
 
 namespace {
@@ -87,12 +89,16 @@ private slots:
     void pluginMismatchImportsNothing();
     void hostileFileNameIsRefused_data();
     void hostileFileNameIsRefused();
-    void nonAdministratorWithUnknownOperatorsIsRefused();
+    void unknownOperatorsComeInInactiveWhoeverImports_data();
+    void unknownOperatorsComeInInactiveWhoeverImports();
     void versionTwoFolderImports();
     void oldRowIdsNameNoRowsHere();
     void versionOneFolderImports();
     void takenUserNameGetsANumber();
     void documentWithTwoFilesKeepsItsLast();
+    void refusedDocumentIsSkipped();
+    void linkOrSpecialFileRefusesTheImport_data();
+    void linkOrSpecialFileRefusesTheImport();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -316,9 +322,10 @@ void TestStudyExchange::importTwiceGivesDistinctCodes()
     QSqlQuery query(*storage::db());
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(DISTINCT id_ovt) FROM studies")) && query.next());
     QCOMPARE(query.value(0).toInt(), 2);
-    // Document exports are named by the code: two documents must not share one.
-    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(DISTINCT id_ovt) FROM documents")) && query.next());
-    QCOMPARE(query.value(0).toInt(), 2);
+    // The documents keep their code in both: it came with them.
+    QVERIFY(query.exec(QStringLiteral("SELECT DISTINCT id_ovt FROM documents")) && query.next());
+    QCOMPARE(query.value(0), columnValue(QStringLiteral("documents"), m_sourceDocumentId, "id_ovt"));
+    QVERIFY(!query.next());
     // Each study keeps its own media file.
     QVERIFY(QFile::exists(getStudyDir(first).filePath(m_mediaName)));
     QVERIFY(QFile::exists(getStudyDir(second).filePath(m_mediaName)));
@@ -390,19 +397,38 @@ void TestStudyExchange::hostileFileNameIsRefused()
     QCOMPARE(entriesOf(getDataLocationDirectory()), dataBefore);
 }
 
-void TestStudyExchange::nonAdministratorWithUnknownOperatorsIsRefused()
+void TestStudyExchange::unknownOperatorsComeInInactiveWhoeverImports_data()
 {
-    QVERIFY(exportSource());
-    QVERIFY(openTarget());
-    QVERIFY(addOperator(QStringLiteral("clerk"), User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES) > 0);
-    QVERIFY(authenticationManager()->login(QStringLiteral("clerk"), passwordOf(QStringLiteral("clerk"))));
-    QCOMPARE(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
-    QCOMPARE(countRows(QStringLiteral("studies")), 0);
-    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi'")), 0);
+    QTest::addColumn<quint32>("permissions");
+    QTest::newRow("administrator") << quint32(User::administratorPermissions);
+    QTest::newRow("operator who may write") << quint32(User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES);
+}
 
-    // Once the operators are known, the same operator may import it.
-    QVERIFY(addOperator(QStringLiteral("rossi"), User::CAN_READ_ARCHIVES) > 0);
-    QVERIFY(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)) > 0);
+// The study's and its documents' operators unknown here come in inactive, whoever imports.
+void TestStudyExchange::unknownOperatorsComeInInactiveWhoeverImports()
+{
+    QFETCH(quint32, permissions);
+    QVERIFY(exportSource());
+    const QString sourceCode = columnValue(QStringLiteral("documents"), m_sourceDocumentId, "id_ovt").toString();
+    QVERIFY(openTarget());
+    QVERIFY(addOperator(QStringLiteral("clerk"), permissions) > 0);
+    QVERIFY(authenticationManager()->login(QStringLiteral("clerk"), passwordOf(QStringLiteral("clerk"))));
+    const int id = m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder));
+    QVERIFY(id > 0);
+    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi'")), 1);
+    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi' AND active = 0 AND "
+                                                                   "permissions = 0 AND password IS NULL")),
+             1);
+    QSqlQuery query(*storage::db());
+    QVERIFY(query.exec(QStringLiteral("SELECT id FROM operators WHERE username = 'rossi'")) && query.next());
+    const int rossi = query.value(0).toInt();
+    QCOMPARE(columnValue(QStringLiteral("studies"), id, "creator_id").toInt(), rossi);
+    QVERIFY(query.exec(QStringLiteral("SELECT creator_id, id_ovt FROM documents WHERE study_id = %1").arg(id)));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), rossi);
+    QCOMPARE(query.value(1).toString(), sourceCode);
+    // An inactive operator cannot log in.
+    QVERIFY(!authenticationManager()->login(QStringLiteral("rossi"), passwordOf(QStringLiteral("rossi"))));
 }
 
 // A folder as the version before protocols and document operators wrote it: media files named without
@@ -586,6 +612,96 @@ void TestStudyExchange::documentWithTwoFilesKeepsItsLast()
     const QVariantList files = imported.documentList().first()->files();
     QCOMPARE(files.size(), 1);
     QCOMPARE(files.first().value<StudyFile*>()->namePrefix(), QStringLiteral("late"));
+}
+
+// A document the archive refuses is left out; the study and its other documents come in.
+void TestStudyExchange::refusedDocumentIsSkipped()
+{
+    QVERIFY(exportSource());
+    StudyEntity source;
+    QVERIFY(source.loadWithFactory(&m_plugin, m_sourceStudyId));
+    for (const QString& notes : {QStringLiteral("refused"), QStringLiteral("third")}) {
+        auto* document = new TestDocument;
+        document->setNotes(notes);
+        document->setMeasurement(notes);
+        document->setCreatorId(source.creator_id());
+        source.addDocument(document);
+        QVERIFY(document->save());
+    }
+    for (StudyDocument* document : source.documentList())
+        QVERIFY(document->load(-1));
+    QVERIFY(m_plugin.processExportStudy(QUrl::fromLocalFile(m_folder), &source));
+
+    QVERIFY(openTarget());
+    QVERIFY(execSql(QStringLiteral("CREATE TRIGGER refuse_document BEFORE INSERT ON documents WHEN NEW.notes = "
+                                   "'refused' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")));
+    const int id = importFolder(false);
+    QVERIFY(execSql(QStringLiteral("DROP TRIGGER refuse_document")));
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QStringList measurements;
+    for (StudyDocument* document : imported.documentList()) {
+        QVERIFY(document->load(-1));
+        measurements << qobject_cast<TestDocument*>(document)->measurement();
+    }
+    measurements.sort();
+    QCOMPARE(measurements, (QStringList{QStringLiteral("0.61"), QStringLiteral("third")}));
+    // Nothing of the refused one: no preview, no link, no data file beside the two.
+    QCOMPARE(countRows(QStringLiteral("documents_previews")), 2);
+    QCOMPARE(countRows(QStringLiteral("documents_files")), 1);
+    QStringList dataFiles = QDir(imported.getStorageDir().path()).entryList(QDir::Files);
+    dataFiles.removeOne(m_mediaName);
+    QCOMPARE(dataFiles.size(), 2);
+}
+
+void TestStudyExchange::linkOrSpecialFileRefusesTheImport_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("media file linked to a file outside") << QStringLiteral("media") << QStringLiteral("link");
+    QTest::newRow("study record linked") << QStringLiteral("study") << QStringLiteral("link");
+    QTest::newRow("file record linked") << QStringLiteral("file record") << QStringLiteral("link");
+    QTest::newRow("document record linked") << QStringLiteral("document record") << QStringLiteral("link");
+    QTest::newRow("documents folder linked") << QStringLiteral("documents") << QStringLiteral("link");
+    QTest::newRow("named pipe among the documents") << QStringLiteral("documents/pipe") << QStringLiteral("pipe");
+    QTest::newRow("named pipe as the study record") << QStringLiteral("study") << QStringLiteral("pipe");
+}
+
+// An export folder whose entries point elsewhere (or are no files at all) imports nothing.
+void TestStudyExchange::linkOrSpecialFileRefusesTheImport()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    QString name = entry;
+    if (entry == QLatin1String("media"))
+        name = m_mediaName;
+    else if (entry == QLatin1String("file record"))
+        name = QStringLiteral("files/") + QString::number(m_sourceFileId);
+    else if (entry == QLatin1String("document record"))
+        name = QStringLiteral("documents/") + QString::number(m_sourceDocumentId);
+    const QString path = m_folder + u'/' + name;
+    // What the entry held moves out of the folder; a link then points at it.
+    const QString outside = m_exports.filePath(QStringLiteral("outside"));
+    QDir(outside).removeRecursively();
+    QFile::remove(outside);
+    if (QFileInfo::exists(path))
+        QVERIFY(QDir().rename(path, outside));
+    if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(outside, path));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+
+    MessageCatcher log;
+    QVERIFY(!m_plugin.checkImportStudyUnique(QUrl::fromLocalFile(m_folder)));
+    QCOMPARE(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
+    QVERIFY(log.contains(QStringLiteral("Import refused: ") + path));
+    QCOMPARE(countRows(QStringLiteral("studies")), 0);
+    QCOMPARE(countRows(QStringLiteral("files")), 0);
+    QCOMPARE(countRows(QStringLiteral("documents")), 0);
+    QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
 }
 
 OVT_TEST_MAIN(TestStudyExchange)

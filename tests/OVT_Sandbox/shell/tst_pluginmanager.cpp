@@ -10,6 +10,8 @@
 #include "study/ovtplugininterface.h"
 #include "study/studyentity.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 
 #include <QColor>
@@ -260,6 +262,11 @@ private slots:
         // The first version has no id_ovt before the plug-in's uuid.
         QTest::newRow("first version") << 1 << StudyEntity::classMagic << true;
         QTest::newRow("another class") << 1 << quint32(0x12345678) << false;
+        // A later class version: the fields up to the plug-in's uuid are those of today.
+        QTest::newRow("later version") << 4 << StudyEntity::classMagic << true;
+        QTest::newRow("cut before the uuid") << -1 << StudyEntity::classMagic << false;
+        // Never read: it would keep the caller waiting.
+        QTest::newRow("named pipe") << -2 << StudyEntity::classMagic << false;
     }
 
     void findsThePluginOfAnExportedStudy()
@@ -269,10 +276,29 @@ private slots:
         QFETCH(bool, found);
         QTemporaryDir exported;
         const QString record = QDir(exported.path()).filePath(QStringLiteral("study"));
-        if (recordVersion == 0) {
+        if (recordVersion == -2) {
+            QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        } else if (recordVersion == 0) {
             StudyEntity study;
             study.setPluginUUID(testPluginUuid);
             QVERIFY(OVTModel::exportObject(record, &study));
+        } else if (recordVersion == 4 || recordVersion == -1) {
+            StudyEntity study;
+            study.setPluginUUID(testPluginUuid);
+            QFile file(record);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QDataStream stream(&file);
+            stream << magic << quint32(qAbs(recordVersion));
+            const QMetaObject* meta = study.metaObject();
+            for (int i = 0; i < meta->propertyCount(); ++i) {
+                if (!meta->property(i).isStored())
+                    continue;
+                if (recordVersion == -1 && qstrcmp(meta->property(i).name(), "plugin_uuid") == 0)
+                    break;
+                stream << meta->property(i).read(&study);
+            }
+            if (recordVersion == 4)
+                stream << QStringLiteral("a field of the later version");
         } else {
             QFile file(record);
             QVERIFY(file.open(QIODevice::WriteOnly));
