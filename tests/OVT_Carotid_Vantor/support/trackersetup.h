@@ -11,10 +11,12 @@
 
 namespace ovt::test {
 
-// A straight carotid across a 640 x 480 frame: MA to MA diameter and IMT (both walls) perpendicular to
-// the walls, its axis through (320, centreRow) at `tilt` degrees.
+// A straight carotid across a frame: MA to MA diameter and IMT (both walls) perpendicular to the walls,
+// its axis through (width / 2, centreRow) at `tilt` degrees.
 struct Vessel
 {
+    int width = 640;
+    int height = 480;
     double calibration = 10; // px/mm
     double diameterMm = 7;
     double imtMm = 0.7;
@@ -29,9 +31,9 @@ struct Vessel
     WallScene scene() const
     {
         WallScene s;
-        s.width = 640;
-        s.height = 480;
-        s.pivotX = 320;
+        s.width = width;
+        s.height = height;
+        s.pivotX = width / 2;
         const double stretch = 1 / std::cos(tilt * 3.141592653589793 / 180);
         const double half = diameterPx() / 2 * stretch;
         const double imt = imtPx() * stretch;
@@ -48,11 +50,12 @@ struct Vessel
     QPointF regionSize() const { return QPointF(250, 2 * std::round(diameterPx() / 2 + 2.5 * calibration)); }
 };
 
-// A rectangular region item laid over a 640 x 480 frame.
-inline std::unique_ptr<ROI_Rectangle> regionItem(QPointF centre, QPointF size, double rotation = 0)
+// A rectangular region item laid over a frame.
+inline std::unique_ptr<ROI_Rectangle> regionItem(QPointF centre, QPointF size, double rotation = 0,
+                                                 QSizeF frame = QSizeF(640, 480))
 {
     auto item = std::make_unique<ROI_Rectangle>();
-    item->setSize(QSizeF(640, 480));
+    item->setSize(frame);
     item->setData(centre, size, rotation);
     return item;
 }
