@@ -291,6 +291,51 @@ private slots:
         QCOMPARE(tracker.diameter(), measured);
     }
 
+    // Lumen-intima edges too weak to count: both walls give their MA lines only. The diameter is still
+    // measured, the angle comes from the far MA line, and no IMT or LI contour is published.
+    void wallsWithOnlyMediaAdventitiaLinesStillGiveTheDiameter()
+    {
+        Vessel vessel;
+        vessel.tilt = 5;
+        WallScene scene = vessel.scene();
+        scene.intimaMedia = scene.lumen + 8;
+        OVTAlgoImt tracker;
+        setUp(tracker, 25, float(vessel.calibration));
+        const auto item = regionItem(QPointF(320, 240), vessel.regionSize(), 5);
+        QVERIFY(tracker.setROI(item.get()));
+        SyntheticFrame frame = drawWallScene(scene);
+        QVERIFY(tracker.computeImtDiameter(frame.view(), 0.04));
+        QVERIFY(tracker.contourLI().isEmpty());
+        QVERIFY(tracker.contourMA().size() >= 20);
+        QCOMPARE(tracker.imt(), nullFloat);
+        QVERIFY(std::abs(tracker.angle() - 5) < 0.3);
+        QVERIFY(std::abs(tracker.unfilteredDiameter() * vessel.calibration - vessel.diameterPx()) <= 0.5);
+    }
+
+    // The far wall alone inside the region: its end of the diameter and its IMT, no near end, no diameter.
+    void farWallAloneGivesItsEndAndTheImt()
+    {
+        Vessel vessel;
+        vessel.noise = 0;
+        WallScene scene = vessel.scene();
+        scene.nearMA.row = 60;
+        scene.nearLI.row = 67;
+        OVTAlgoImt tracker;
+        setUp(tracker, 25, float(vessel.calibration));
+        const auto item = regionItem(QPointF(320, 240), vessel.regionSize());
+        QVERIFY(tracker.setROI(item.get()));
+        SyntheticFrame frame = drawWallScene(scene);
+        QVERIFY(tracker.computeImtDiameter(frame.view(), 0.04));
+        QVERIFY(std::abs(tracker.fwCentral().y() - scene.farMA.row) <= 1);
+        QCOMPARE(tracker.nwCentral(), QPointF());
+        QCOMPARE(tracker.unfilteredDiameter(), nullFloat);
+        QVERIFY(!tracker.diameterValid());
+        QVERIFY(std::abs(tracker.imt() * vessel.calibration - vessel.imtPx()) <= 1);
+        // Only far-wall points.
+        for (const QVariant& p : tracker.contourMA())
+            QVERIFY(p.toPointF().y() > 240);
+    }
+
     // Single-image mode: the raw diameter and the IMT statistics along the wall, no filter.
     void singleImageModePublishesRawValuesAndStatistics()
     {
