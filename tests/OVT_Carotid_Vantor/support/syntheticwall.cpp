@@ -13,6 +13,11 @@ constexpr double degree = 3.141592653589793 / 180;
 
 double phi(double z)
 {
+    // Far from the interface the step is whole (to double precision), without the costly erfc.
+    if (z < -9)
+        return 0;
+    if (z > 9)
+        return 1;
     return 0.5 * std::erfc(-z / std::sqrt(2.0));
 }
 
@@ -89,6 +94,34 @@ SyntheticFrame drawWallScene(const WallScene& scene)
         }
     }
     return frame;
+}
+
+double WallSequence::pulse(double time) const
+{
+    double t = std::fmod(time - firstFoot, period());
+    if (t < 0)
+        t += period();
+    if (t < upstroke)
+        return 0.5 * (1 - std::cos(3.141592653589793 * t / upstroke));
+    return 0.5 * (1 + std::cos(3.141592653589793 * (t - upstroke) / (period() - upstroke)));
+}
+
+WallScene WallSequence::sceneAt(int frame) const
+{
+    WallScene scene = diastole;
+    scene.seed = diastole.seed + unsigned(frame);
+    const double shift = 0.5 * distension * pulse(timeOf(frame));
+    for (WallInterface* wall : {&scene.nearMA, &scene.nearLI})
+        wall->row -= shift / std::cos(wall->tiltDegrees * degree);
+    for (WallInterface* wall : {&scene.farLI, &scene.farMA})
+        wall->row += shift / std::cos(wall->tiltDegrees * degree);
+    return scene;
+}
+
+double WallSequence::diameterAt(int frame) const
+{
+    const WallScene scene = sceneAt(frame);
+    return scene.thickness(scene.nearMA, scene.farMA);
 }
 
 } // namespace ovt::test

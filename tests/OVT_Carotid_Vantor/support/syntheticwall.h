@@ -60,4 +60,29 @@ struct SyntheticFrame
 
 SyntheticFrame drawWallScene(const WallScene& scene);
 
+// A pulsating artery: from the diastolic scene, the near and the far wall move apart along their normal
+// by half the distension each, following an asymmetric pulse (a raised-cosine upstroke from the foot to
+// the peak, then a raised-cosine fall over the rest of the cycle), periodic in time, with a foot at
+// `firstFoot`. Frame k is taken at k / fps; its noise seed is the scene's seed plus k.
+struct WallSequence
+{
+    WallScene diastole;
+    double fps = 25;
+    double bpm = 72;
+    double upstroke = 0.12;  // s, foot to peak
+    double distension = 5;   // px, perpendicular to the walls
+    double firstFoot = 0.3;  // s
+
+    double period() const { return 60 / bpm; }
+    // 0 at every foot, 1 at every peak.
+    double pulse(double time) const;
+    double footTime(int cycle) const { return firstFoot + cycle * period(); }
+    double peakTime(int cycle) const { return footTime(cycle) + upstroke; }
+    double timeOf(int frame) const { return frame / fps; }
+    WallScene sceneAt(int frame) const;
+    // Near MA to far MA, perpendicular to the walls (px).
+    double diameterAt(int frame) const;
+    SyntheticFrame frame(int k) const { return drawWallScene(sceneAt(k)); }
+};
+
 } // namespace ovt::test
