@@ -4,6 +4,7 @@
 #include "archive/ovt_storage.h"
 #include "graphs/graphtypes.h"
 #include "media/mediatypes.h"
+#include "player/playertypes.h"
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
 
@@ -44,6 +45,7 @@ void OVTCommon::init(QQmlContext* context)
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
+    playertypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());
 }

@@ -2,6 +2,7 @@
 
 #include "archive/ovtquerymodel.h"
 #include "ovt_common.h"
+#include "player/grabbermanager.h"
 #include "study/ovtgraphvalues.h"
 #include "study/timedlist.h"
 
@@ -121,6 +122,7 @@ private slots:
         QTest::newRow("Protocol") << QByteArray("Protocol") << "Protocol";
         QTest::newRow("Tag") << QByteArray("Tag") << "Tag";
         QTest::newRow("InputCommandProcessor") << QByteArray("InputCommandProcessor") << "InputCommandProcessor";
+        QTest::newRow("ImageDataItem") << QByteArray("ImageDataItem") << "ImageDataItem";
     }
 
     void qmlCreatesTypes()
@@ -155,7 +157,7 @@ private slots:
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
-              "TimedList"})
+              "TimedList", "mdk::VideoFrame*", "GrabberDevice*"})
             QTest::newRow(name) << QByteArray(name);
     }
 
@@ -163,6 +165,16 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QVERIFY(QMetaType::fromName(name).isValid());
+    }
+
+    // The process-wide grabber manager, which outlives the engine.
+    void grabberManagerIsPublished()
+    {
+        QObject* manager = property("GrabberManager");
+        QCOMPARE(manager, static_cast<QObject*>(GrabberManager::instance()));
+        QScopedPointer<QObject> probe(create("import QtQml 2.15\nQtObject { property QtObject seen: GrabberManager }"));
+        QVERIFY(probe);
+        QCOMPARE(probe->property("seen").value<QObject*>(), manager);
     }
 
     // Documents store their series by value: a QVariant names the type, and reading finds it by that name.
