@@ -8,11 +8,13 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
-#include <QWaitCondition>
+#include <QSize>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class PlayerProbe
 {
@@ -37,53 +39,53 @@ public:
             if (m_inFrame)
                 m_inFrame(frame);
             const int number = numbered::numberOf(frame);
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_numbers.append(number);
             m_times.append(frame.timestamp());
             m_arrivals.append(m_clock.nsecsElapsed() / 1.0e6);
             m_sizes.append(QSize(frame.width(), frame.height()));
             ++m_generation;
-            m_changed.wakeAll();
+            m_changed.notify_all();
             return 0;
         });
         player.onStateChanged([this](State state) {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_states.append(state);
             ++m_generation;
-            m_changed.wakeAll();
+            m_changed.notify_all();
         });
         player.setRenderCallback([this](void*) {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             ++m_pictures;
             ++m_generation;
-            m_changed.wakeAll();
+            m_changed.notify_all();
         });
         player.onMediaStatus([this](int, int status) {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_statuses.append(status);
             ++m_generation;
-            m_changed.wakeAll();
+            m_changed.notify_all();
             return true;
         });
     }
 
-    QList<int> numbers() const { QMutexLocker lock(&m_mutex); return m_numbers; }
-    QList<double> times() const { QMutexLocker lock(&m_mutex); return m_times; }
-    QList<double> arrivals() const { QMutexLocker lock(&m_mutex); return m_arrivals; }
-    QList<QSize> sizes() const { QMutexLocker lock(&m_mutex); return m_sizes; }
-    QList<State> states() const { QMutexLocker lock(&m_mutex); return m_states; }
-    QList<int> statuses() const { QMutexLocker lock(&m_mutex); return m_statuses; }
-    int frameCount() const { QMutexLocker lock(&m_mutex); return static_cast<int>(m_numbers.size()); }
+    QList<int> numbers() const { std::lock_guard<std::mutex> lock(m_mutex); return m_numbers; }
+    QList<double> times() const { std::lock_guard<std::mutex> lock(m_mutex); return m_times; }
+    QList<double> arrivals() const { std::lock_guard<std::mutex> lock(m_mutex); return m_arrivals; }
+    QList<QSize> sizes() const { std::lock_guard<std::mutex> lock(m_mutex); return m_sizes; }
+    QList<State> states() const { std::lock_guard<std::mutex> lock(m_mutex); return m_states; }
+    QList<int> statuses() const { std::lock_guard<std::mutex> lock(m_mutex); return m_statuses; }
+    int frameCount() const { std::lock_guard<std::mutex> lock(m_mutex); return static_cast<int>(m_numbers.size()); }
     // Pictures the player made ready to draw (after their frame callback).
-    int pictureCount() const { QMutexLocker lock(&m_mutex); return m_pictures; }
+    int pictureCount() const { std::lock_guard<std::mutex> lock(m_mutex); return m_pictures; }
     State lastState() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_states.isEmpty() ? State::Stopped : m_states.last();
     }
     bool sawStatusBits(int bits) const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (int status : m_statuses) {
             if ((status & bits) == bits)
                 return true;
@@ -100,7 +102,7 @@ public:
         for (;;) {
             quint64 seen = 0;
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 seen = m_generation;
             }
             if (condition())
@@ -109,9 +111,9 @@ public:
             if (left <= 0)
                 return false;
             // Woken by the next callback; the player's own accessors are looked at again now and then.
-            QMutexLocker lock(&m_mutex);
-            if (m_generation == seen)
-                m_changed.wait(&m_mutex, static_cast<unsigned long>(std::min<qint64>(left, 50)));
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(left, 50)),
+                               [&] { return m_generation != seen; });
         }
     }
     bool waitForFrames(int count, int timeoutMs = 30000) const
@@ -134,34 +136,35 @@ public:
         Seek result;
         qsizetype before = 0;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             before = m_numbers.size();
             m_seekCalls = 0;
         }
         m_player->seek(position, flags, [this](int64_t reached) {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             ++m_seekCalls;
             m_seekReached = reached;
             m_seekFrames = m_numbers.size();
             ++m_generation;
-            m_changed.wakeAll();
+            m_changed.notify_all();
         });
         waitFor([&] { return seekCalls() > 0; }, timeoutMs);
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         result.calls = m_seekCalls;
         result.reached = m_seekReached;
         result.frames = m_numbers.mid(before, m_seekFrames - before);
         return result;
     }
     // Seek completions counted since the last seek() (a late second call would show here).
-    int seekCalls() const { QMutexLocker lock(&m_mutex); return m_seekCalls; }
+    int seekCalls() const { std::lock_guard<std::mutex> lock(m_mutex); return m_seekCalls; }
 
 private:
     ovt::playback::Player* m_player = nullptr;
     std::function<void(VideoFrame&)> m_inFrame;
     QElapsedTimer m_clock;
-    mutable QMutex m_mutex;
-    mutable QWaitCondition m_changed;
+    // Standard library locking, which ThreadSanitizer sees whole.
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
     QList<int> m_numbers;
     QList<double> m_times;
     QList<double> m_arrivals;
