@@ -6,6 +6,7 @@
 #include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
 #include "probe/probetypes.h"
+#include "player/playertypes.h"
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
 
@@ -48,6 +49,7 @@ void OVTCommon::init(QQmlContext* context)
     mediatypes::registerTypes(context);
     probetypes::registerTypes();
     drawing::registerTypes();
+    playertypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());
 }

@@ -33,6 +33,17 @@ function(_ovt_add_test_executable name sources libs resources)
   ovt_set_warnings(${name})
 endfunction()
 
+# ovt_add_gl_test(NAME SOURCES ... [LIBS ...])
+# A QtTest executable that draws with OpenGL: ctest runs it on an X server of its own (xvfb-run, Mesa's
+# software renderer), one at a time. Label "gl".
+function(ovt_add_gl_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
+  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 300 RESOURCE_LOCK xvfb
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+endfunction()
+
 # ovt_add_qml_test(NAME [DIR folder])
 # A Qt Quick Test executable that runs every tst_*.qml of the calling folder (or DIR) headless, inside
 # the QML test harness (tests/support/qml, described in tests/README.md), with the software renderer

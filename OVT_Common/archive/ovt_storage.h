@@ -88,4 +88,9 @@ OVT_COMMON_EXPORT void myMessageOutput(QtMsgType type, const QMessageLogContext&
 OVT_COMMON_EXPORT void closeLog();
 OVT_COMMON_EXPORT void thinLogs(const QDir& folder, int keep);
 
+// The playback layer's messages as debug lines with a prefix per level ("MDK_INFO->" and so on);
+// stopMDKLog ends them. Defined with the player (player/playbacklogbridge.cpp).
+OVT_COMMON_EXPORT bool initMDKLog();
+OVT_COMMON_EXPORT void stopMDKLog();
+
 } // namespace storage

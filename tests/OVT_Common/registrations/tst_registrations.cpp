@@ -4,6 +4,7 @@
 #include "study/ovtgraphvalues.h"
 #include "study/timedlist.h"
 #include "ovt_common.h"
+#include "player/grabbermanager.h"
 #include "study/ovtgraphvalues.h"
 #include "study/timedlist.h"
 
@@ -126,6 +127,7 @@ private slots:
         QTest::newRow("Protocol") << QByteArray("Protocol") << "Protocol";
         QTest::newRow("Tag") << QByteArray("Tag") << "Tag";
         QTest::newRow("InputCommandProcessor") << QByteArray("InputCommandProcessor") << "InputCommandProcessor";
+        QTest::newRow("ImageDataItem") << QByteArray("ImageDataItem") << "ImageDataItem";
     }
 
     void qmlCreatesTypes()
@@ -177,7 +179,7 @@ private slots:
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
               "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
               "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType", "PlaqueData",
-              "GraphicalElement::ElementState"})
+              "GraphicalElement::ElementState", "mdk::VideoFrame*", "GrabberDevice*"})
             QTest::newRow(name) << QByteArray(name);
     }
 
@@ -185,6 +187,16 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QVERIFY(QMetaType::fromName(name).isValid());
+    }
+
+    // The process-wide grabber manager, which outlives the engine.
+    void grabberManagerIsPublished()
+    {
+        QObject* manager = property("GrabberManager");
+        QCOMPARE(manager, static_cast<QObject*>(GrabberManager::instance()));
+        QScopedPointer<QObject> probe(create("import QtQml 2.15\nQtObject { property QtObject seen: GrabberManager }"));
+        QVERIFY(probe);
+        QCOMPARE(probe->property("seen").value<QObject*>(), manager);
     }
 
     // A document data file names the series types of its values; a fresh process must find them.

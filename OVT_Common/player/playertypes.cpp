@@ -1,0 +1,19 @@
+#include "player/playertypes.h"
+
+#include "player/grabberdevice.h"
+#include "player/grabbermanager.h"
+#include "player/imagedataitem.h"
+#include "player/playback/videoframe.h"
+
+#include <QMetaType>
+#include <QQmlContext>
+#include <QtQml/qqml.h>
+
+void playertypes::registerTypes(QQmlContext* context)
+{
+    qRegisterMetaType<ovt::playback::VideoFrame*>("mdk::VideoFrame*");
+    qmlRegisterType<ImageDataItem>("Nuvrel", 1, 0, "ImageDataItem");
+    qRegisterMetaType<GrabberDevice*>("GrabberDevice*");
+    if (context)
+        context->setContextProperty(QStringLiteral("GrabberManager"), GrabberManager::instance());
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+class QQmlContext;
+
+namespace playertypes {
+
+// The player's meta types ("mdk::VideoFrame*", "GrabberDevice*") and QML types of "Nuvrel" 1.0;
+// with a context, the process-wide grabber manager as its property "GrabberManager".
+void registerTypes(QQmlContext* context);
+
+} // namespace playertypes
