@@ -15,14 +15,48 @@ if(OVT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# ovt_add_test(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
+# Where the program's plug-in manager looks for plug-ins: "plugins" beside the program.
+set(OVT_PLUGIN_DIR ${CMAKE_BINARY_DIR}/bin/plugins CACHE INTERNAL "Plug-in folder of the build")
+
+# ovt_add_plugin(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...] [TEST])
+# An analysis plug-in: a Qt plug-in library libNAME.so in the program's plug-in folder, linked to the
+# common library, exporting nothing but its plug-in entry. NAME starts with "OVT_", the pattern the
+# plug-in manager loads. Without TEST it is a deliverable (built by the start command).
+function(ovt_add_plugin name)
+  cmake_parse_arguments(P "TEST" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  if(NOT name MATCHES "^OVT_")
+    message(FATAL_ERROR "ovt_add_plugin(${name}): plug-in names start with OVT_ (the plug-in manager loads libOVT_*.so)")
+  endif()
+  set(res_sources)
+  if(P_RESOURCES)
+    qt_add_resources(res_sources ${P_RESOURCES})
+  endif()
+  add_library(${name} MODULE ${P_SOURCES} ${res_sources})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${OVT_PLUGIN_DIR} AUTOMOC ON
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    BUILD_RPATH "$ORIGIN/..")
+  target_link_libraries(${name} PRIVATE OVT_Common ${P_LIBS})
+  ovt_set_warnings(${name})
+  if(NOT P_TEST)
+    add_dependencies(deliverables ${name})
+  endif()
+endfunction()
+
+# ovt_add_test(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...] [LABELS ...])
 # A QtTest executable registered with ctest, run headless in a data folder of its own. The archive
-# schema scripts are compiled in, so that every test can open an archive.
+# schema scripts are compiled in, so that every test can open an archive. Label "unit" unless LABELS
+# says otherwise ("integration" for tests that start processes, load plug-ins or run long), so that
+# `ctest -L unit` stays quick.
 function(ovt_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES;LABELS" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
   _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300
+                                          LABELS "${T_LABELS}")
 endfunction()
 
 function(_ovt_add_test_executable name sources libs resources)

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QPluginLoader>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -321,6 +322,20 @@ private slots:
         QCOMPARE(plugin != nullptr, found);
         if (found)
             QCOMPARE(plugin, manager.getPlugin(testPluginUuid));
+    }
+
+    // ovt_add_plugin puts a plug-in where the program looks: the folder beside the program (the
+    // tests run from the program's folder).
+    void loadsAPluginBuiltIntoTheProgramsFolder()
+    {
+        QVERIFY(QFileInfo::exists(PluginManager::pluginFolder() + QStringLiteral("/libOVT_MinimalTestPlugin.so")));
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), PluginManager::pluginFolder());
+        OVTPluginInterface* minimal = manager.getPluginByType(QStringLiteral("Minimal_Test"));
+        QVERIFY(minimal);
+        QCOMPARE(minimal->getPluginUUID(), QUuid(QStringLiteral("{0b7e2f4a-5c6d-4e8f-9a1b-2c3d4e5f6a7b}")));
+        QSize size;
+        QVERIFY(!manager.requestImage(QStringLiteral("0"), &size, QSize()).isNull());
     }
 
 private:
