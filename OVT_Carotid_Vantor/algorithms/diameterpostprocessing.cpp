@@ -3,8 +3,8 @@
 #include "algorithms/ovtalgodistension.h"
 
 #include "archive/ovt_nullvalue.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <QDebug>
 

@@ -5,7 +5,7 @@
 #include "algorithms/walledgesearch.h"
 #include "algorithms/wallregions.h"
 
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <QObject>
 #include <QPointF>

@@ -5,7 +5,7 @@
 #include "algorithms/imtwallparams.h"
 #include "algorithms/walllinefit.h"
 
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "documents/diametermeans.h"
 
 #include "documents/documentnumbers.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 namespace diametermeans {
 

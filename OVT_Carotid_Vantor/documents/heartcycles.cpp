@@ -1,6 +1,6 @@
 #include "documents/heartcycles.h"
 
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <algorithm>
 

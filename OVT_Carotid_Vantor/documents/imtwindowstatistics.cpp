@@ -1,7 +1,7 @@
 #include "documents/imtwindowstatistics.h"
 
 #include "documents/documentnumbers.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 namespace imtwindowstatistics {
 

@@ -2,9 +2,9 @@
 
 #include "archive/ovt_nullvalue.h"
 #include "documents/heartcycles.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 #include "study/studydocument.h"
-#include "study/timedlist.h"
+#include "series/timedlist.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "graphs/graphmapping.h"
 #include "graphs/ovtgraphitem.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QImage>
 #include <QPainter>

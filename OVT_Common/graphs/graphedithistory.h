@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ovt_common_global.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "graphs/graphmapping.h"
 
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "graphs/graphpainter.h"
 
 #include "graphs/timepair.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QFontMetrics>
 #include <QPainter>

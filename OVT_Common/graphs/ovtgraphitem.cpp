@@ -1,7 +1,7 @@
 #include "graphs/ovtgraphitem.h"
 
 #include "graphs/graphpainter.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QDebug>
 

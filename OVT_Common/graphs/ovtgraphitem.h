@@ -3,7 +3,7 @@
 #include "graphs/graphlook.h"
 #include "graphs/graphmapping.h"
 #include "ovt_common_global.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>

@@ -1,6 +1,6 @@
 #include "probe/computationworker.h"
 
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 
 ComputationWorker::ComputationWorker(QObject* parent) : QObject(parent) {}
 

@@ -1,6 +1,6 @@
 #include "probe/probeprocessor.h"
 
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 
 #include <QDeadlineTimer>
 #include <QDebug>

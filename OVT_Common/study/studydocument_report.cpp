@@ -2,9 +2,9 @@
 
 #include "archive/institute.h"
 #include "archive/patient.h"
-#include "archive/pictureprovider.h"
+#include "quick/pictureprovider.h"
 #include "archive/user.h"
-#include "study/reportgenerator.h"
+#include "report/reportgenerator.h"
 #include "study/studyentity.h"
 
 #include <QDebug>

@@ -3,7 +3,7 @@
 #include "archive/filters/filterstatements.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/ovt_storage.h"
-#include "study/documentfactory.h"
+#include "plugin/documentfactory.h"
 #include "study/studydocument.h"
 #include "study/studyfile.h"
 

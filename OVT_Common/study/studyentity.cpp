@@ -9,7 +9,7 @@
 #include "archive/storagejournal.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
-#include "study/documentfactory.h"
+#include "plugin/documentfactory.h"
 #include "study/studydocument.h"
 #include "study/studyfile.h"
 #include "study/studyrecords.h"

@@ -1,12 +1,12 @@
 #include "study/studytypes.h"
 
 #include "study/inputcommandprocessor.h"
-#include "study/ovtgraphvalues.h"
-#include "study/ovtplugininterface.h"
+#include "series/ovtgraphvalues.h"
+#include "plugin/ovtplugininterface.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
-#include "study/timedlist.h"
+#include "series/timedlist.h"
 
 #include <QList>
 #include <QMetaType>

@@ -8,7 +8,7 @@
 #include "region/roi_int.h"
 #include "algorithms/walllines.h"
 #include "archive/ovt_nullvalue.h"
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <opencv2/core/types.hpp>
 

@@ -1,7 +1,7 @@
 #include "algorithms/ovtalgodiameterbar.h"
 
 #include "archive/ovt_nullvalue.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QDebug>
 

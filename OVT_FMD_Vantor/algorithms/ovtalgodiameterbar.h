@@ -2,7 +2,7 @@
 
 #include "algorithms/brachialdiametertracker.h"
 #include "region/roi_int.h"
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "documents/datafilecheck.h"
 
-#include "study/timedlist.h"
+#include "series/timedlist.h"
 
 #include <QDataStream>
 #include <QDebug>

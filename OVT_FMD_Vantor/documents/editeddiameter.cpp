@@ -1,6 +1,6 @@
 #include "documents/editeddiameter.h"
 
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QDebug>
 

@@ -4,8 +4,8 @@
 #include "documents/documentfields.h"
 #include "documents/implicitvalues.h"
 #include "documents/phaseresults.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <QVariantList>
 

@@ -1,8 +1,8 @@
 #include "documents/windowstatistics.h"
 
 #include "archive/ovt_nullvalue.h"
-#include "study/ovtgraphvalues.h"
-#include "study/seriesextremes.h"
+#include "series/ovtgraphvalues.h"
+#include "series/seriesextremes.h"
 
 #include <cmath>
 

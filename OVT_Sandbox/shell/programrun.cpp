@@ -1,7 +1,7 @@
 #include "shell/programrun.h"
 
 #include "archive/ovt_storage.h"
-#include "archive/pictureprovider.h"
+#include "quick/pictureprovider.h"
 #include "shell/bundlelayout.h"
 #include "shell/instancelock.h"
 #include "shell/ovtinit.h"

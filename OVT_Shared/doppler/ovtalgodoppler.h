@@ -6,7 +6,7 @@
 #include "doppler/dopplersweepbuffer.h"
 #include "doppler/dopplersweepposition.h"
 #include "region/roi_int.h"
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <QObject>
 #include <QPointF>

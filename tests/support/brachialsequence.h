@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <opencv2/core/mat.hpp>
 #include <opencv2/core/types.hpp>

@@ -1,7 +1,7 @@
 #include "ovt_testmain.h"
 #include "graphs/graphareacolumns.h"
 #include "graphs/ovtgraphitem.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QImage>
 #include <QPainter>

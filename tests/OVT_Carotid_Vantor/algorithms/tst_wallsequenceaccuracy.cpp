@@ -7,8 +7,8 @@
 #include "algorithms/ovtalgoimt.h"
 
 #include "archive/ovt_nullvalue.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <cmath>
 #include <numeric>

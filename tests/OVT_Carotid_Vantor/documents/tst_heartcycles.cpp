@@ -2,7 +2,7 @@
 
 #include "documents/heartcycles.h"
 
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "documents/imtwindowstatistics.h"
 
 #include "archive/ovt_nullvalue.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <cmath>
 

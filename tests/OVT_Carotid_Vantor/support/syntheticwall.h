@@ -1,6 +1,6 @@
 #pragma once
 
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "ovt_testmain.h"
 #include "graphs/graphedithistory.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QSignalSpy>
 

@@ -1,6 +1,6 @@
 #include "ovt_testmain.h"
 #include "graphs/ovtgraphitem.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "ovt_testmain.h"
 
 #include "archive/ovtquerymodel.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 #include "ovt_common.h"
 #include "player/grabbermanager.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <QColor>
 #include <QDataStream>

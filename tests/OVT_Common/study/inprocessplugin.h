@@ -1,7 +1,7 @@
 #pragma once
 
 #include "studyfixture.h"
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 #include "testdocument.h"
 
 // A plug-in made in the test process, with a fixed identity and the test documents; tests override what

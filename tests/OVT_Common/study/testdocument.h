@@ -2,7 +2,7 @@
 
 // A small analysis document and the factory that makes it, standing in for a plug-in's.
 
-#include "study/documentfactory.h"
+#include "plugin/documentfactory.h"
 #include "archive/ovt_storage.h"
 #include "ovt_testsupport.h"
 #include "study/studydocument.h"

@@ -1,11 +1,11 @@
 #include "ovt_testmain.h"
 
+#include "../report/printerfixture.h"
 #include "documentfixture.h"
-#include "printerfixture.h"
 
 #include "archive/institute.h"
+#include "report/reportgenerator.h"
 #include "settings/configflags.h"
-#include "study/reportgenerator.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

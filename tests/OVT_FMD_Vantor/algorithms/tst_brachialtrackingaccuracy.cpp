@@ -1,7 +1,7 @@
 #include "algorithms/ovtalgodiameterbar.h"
 #include "brachialsequence.h"
 #include "ovt_testmain.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <algorithm>
 #include <cmath>

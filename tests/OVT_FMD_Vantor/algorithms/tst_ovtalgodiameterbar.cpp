@@ -2,7 +2,7 @@
 #include "archive/ovt_nullvalue.h"
 #include "brachialsequence.h"
 #include "ovt_testmain.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <opencv2/core.hpp>
 

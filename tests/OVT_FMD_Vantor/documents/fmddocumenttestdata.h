@@ -5,8 +5,8 @@
 
 #include "documents/ovtfmddocumentfmd.h"
 #include "documents/ovtfmddocumentgtn.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <QByteArrayList>
 #include <QDateTime>

@@ -7,7 +7,7 @@
 #include "archive/user.h"
 #include "services/stringsmanager.h"
 #include "shell/pluginmanager.h"
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 #include "study/studyentity.h"
 
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 // ovt_add_plugin into the program's plug-in folder, to show that the helper makes a library the
 // program's plug-in manager loads.
 
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 
 class MinimalTestPlugin : public OVTPluginInterface
 {

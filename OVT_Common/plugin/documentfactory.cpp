@@ -1,0 +1,3 @@
+#include "plugin/documentfactory.h"
+
+DocumentFactory::~DocumentFactory() = default;

@@ -1,3 +1,0 @@
-#include "study/documentfactory.h"
-
-DocumentFactory::~DocumentFactory() = default;
