@@ -242,7 +242,6 @@ private:
         double diameterNs = -1;
         double dopplerNs = -1;
         bool moveRoi = false;
-        int roiCentreY = 0;
     };
 
     // Under the mutex.
@@ -260,12 +259,18 @@ private:
     void diameterSetAlgoROI(const AbstractROI* roi);
     void moveDiameterRoiItem(int centreY);
     void refreshReview();
+    // What a frame of another thread leaves for the GUI thread: the placed region's move and a fresh
+    // copy of the reviewed document's overlays. Posted without data, which waits under the mutex.
     void requestReviewRefresh();
+    void postGuiWork();
+    Q_SLOT void runGuiWork();
 
     mutable std::mutex m_mutex;
     // Touched on the GUI thread only.
     QPointer<AbstractROI> m_diameterRoi;
     bool m_autoRoiRequest = false;
+    // Row of the centre the automatic placement found, until the GUI thread moves the item there.
+    std::optional<int> m_placedRoiCentreY;
     std::unique_ptr<OVTAlgoDiameterBar> m_diameterTracker;
     std::unique_ptr<DrawingManager> m_drawingManager;
     bool m_enableDoppler = false;

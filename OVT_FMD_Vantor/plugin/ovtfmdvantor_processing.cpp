@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include <utility>
+
 namespace {
 
 const QString transparentOverlayFlag = QStringLiteral("TRANSPARENT_OVERLAY");
@@ -80,8 +82,8 @@ void OVTFMDVantor::diameterProcess(const cv::Mat& frame, bool valid, double time
             m_diameterTracker->centerROI();
         }
         const ROI_int region = m_diameterTracker->getROI();
+        m_placedRoiCentreY = region.y + region.height / 2;
         outcome.moveRoi = true;
-        outcome.roiCentreY = region.y + region.height / 2;
         m_autoRoiRequest = false;
     } else {
         m_diameterTracker->computeDiameter(view);
@@ -165,11 +167,10 @@ void OVTFMDVantor::announce(const FrameOutcome& outcome)
             profiling->setProfileData1(outcome.dopplerNs);
     }
     if (outcome.moveRoi) {
-        const int centreY = outcome.roiCentreY;
         if (onThreadOf(this))
-            moveDiameterRoiItem(centreY);
+            runGuiWork();
         else
-            QMetaObject::invokeMethod(this, [this, centreY] { moveDiameterRoiItem(centreY); }, Qt::QueuedConnection);
+            postGuiWork();
     }
 }
 
@@ -190,15 +191,26 @@ void OVTFMDVantor::refreshReview()
 
 void OVTFMDVantor::requestReviewRefresh()
 {
-    if (m_reviewRefreshPosted.exchange(true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_reviewRefreshPosted = false;
-            refreshReview();
-        },
-        Qt::QueuedConnection);
+    if (!m_reviewRefreshPosted.exchange(true))
+        postGuiWork();
+}
+
+void OVTFMDVantor::postGuiWork()
+{
+    QMetaObject::invokeMethod(this, "runGuiWork", Qt::QueuedConnection);
+}
+
+void OVTFMDVantor::runGuiWork()
+{
+    std::optional<int> centreY;
+    {
+        std::lock_guard lock(m_mutex);
+        centreY = std::exchange(m_placedRoiCentreY, std::nullopt);
+    }
+    if (centreY)
+        moveDiameterRoiItem(*centreY);
+    if (m_reviewRefreshPosted.exchange(false))
+        refreshReview();
 }
 
 void OVTFMDVantor::resetProcessing()
