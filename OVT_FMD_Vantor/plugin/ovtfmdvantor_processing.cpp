@@ -160,12 +160,11 @@ void OVTFMDVantor::announce(const FrameOutcome& outcome)
     if (outcome.zeroLineChanged)
         emit dopplerZeroLineChanged();
     emit dopplerReady(outcome.doppler);
-    if (ProfilingManager* profiling = profilingManager()) {
-        if (outcome.diameterNs >= 0)
-            profiling->setProfileData0(outcome.diameterNs);
-        if (outcome.dopplerNs >= 0)
-            profiling->setProfileData1(outcome.dopplerNs);
-    }
+    ProfilingManager* profiling = outcome.diameterNs >= 0 || outcome.dopplerNs >= 0 ? profilingManager() : nullptr;
+    if (profiling && outcome.diameterNs >= 0)
+        profiling->setProfileData0(outcome.diameterNs);
+    if (profiling && outcome.dopplerNs >= 0)
+        profiling->setProfileData1(outcome.dopplerNs);
     if (outcome.moveRoi) {
         if (onThreadOf(this))
             runGuiWork();

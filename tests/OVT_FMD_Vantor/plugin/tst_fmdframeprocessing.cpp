@@ -10,6 +10,7 @@
 #include "documents/ovtfmddocumentgtn.h"
 #include "doppler/ovtalgodoppler.h"
 #include "plugin/fmdroirules.h"
+#include "services/profilingmanager.h"
 #include "settings/configflags.h"
 #include "study/studyentity.h"
 
@@ -302,6 +303,27 @@ private slots:
             const int expected = transparent ? (cyan[c] * 80 + grey[c] * 175 + 127) / 255 : cyan[c];
             QVERIFY2(std::abs(int(drawn[c]) - expected) <= 2, qPrintable(QString::number(c)));
         }
+    }
+
+    // With ENABLE_PROFILING the two computations' times reach the profiling numbers, once per frame.
+    void profilingTimesTheComputations()
+    {
+        ProfilingManager::init(nullptr, nullptr);
+        ConfigFlags::set(QStringLiteral("ENABLE_PROFILING"), true);
+        start();
+        QSignalSpy wall(profilingManager(), &ProfilingManager::profileData0Changed);
+        QSignalSpy doppler(profilingManager(), &ProfilingManager::profileData1Changed);
+        cv::Mat frame = m_frames->frame(0);
+        m_plugin->onFrameReceived(frame, 0, true);
+        QCOMPARE(wall.count(), 1);
+        QCOMPARE(doppler.count(), 1);
+        QVERIFY(profilingManager()->profileData0() > 0);
+        QVERIFY(profilingManager()->profileData1() > 0);
+        // An invalid frame computes nothing.
+        m_plugin->onFrameReceived(frame, 0, false);
+        QCOMPARE(wall.count(), 1);
+        QCOMPARE(doppler.count(), 1);
+        ProfilingManager::uninit();
     }
 
     // Doppler off: a map every frame, null velocities, no zero-line search and nothing drawn in the
