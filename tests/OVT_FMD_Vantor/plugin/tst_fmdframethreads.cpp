@@ -1,6 +1,7 @@
 #include "fmdpluginfixture.h"
 #include "ovt_testmain.h"
 
+#include "algorithms/ovtalgodiameterbar.h"
 #include "documents/ovtfmddocumentfmd.h"
 #include "study/ovtgraphvalues.h"
 #include "study/studyentity.h"
@@ -149,6 +150,71 @@ private slots:
         QCOMPARE(queuedDiameterMaps, diameterMaps.load());
         QCOMPARE(itemTouchedOffGui.load(), 0);
         QVERIFY(diameterMaps > 0);
+    }
+
+    // The automatic placement of a frame on a player's thread moves the item once the GUI thread
+    // runs its events, and there only.
+    void placementFromAPlayerThreadMovesTheItemOnTheGuiThread()
+    {
+        ExamFrames frames{ExamLayout()};
+        const ExamLayout& layout = frames.layout();
+        const QSizeF area(layout.width, layout.height);
+        const std::unique_ptr<ROI_Rectangle> item = roiItem(rectOf(frames.diameterRegion()).translated(0, 12), area);
+        const std::unique_ptr<ROI_Rectangle> dopplerItem = roiItem(rectOf(layout.dopplerRegion), area);
+        OVTFMDVantor plugin;
+        startExamination(plugin, frames, *item, *dopplerItem, false);
+        plugin.diameterAutoSetROI(item.get());
+        const QPointF placed = item->roiPosition();
+        const std::thread::id guiThread = std::this_thread::get_id();
+        std::atomic<int> movesOffGui{0};
+        connect(item.get(), &AbstractROI::roiChanged, item.get(), [&] {
+            if (std::this_thread::get_id() != guiThread)
+                ++movesOffGui;
+        }, Qt::DirectConnection);
+
+        cv::Mat frame = frames.frame(0);
+        std::thread player([&] { plugin.onFrameReceived(frame, 0, true); });
+        player.join();
+        QCOMPARE(item->roiPosition(), placed);
+        QTRY_VERIFY(item->roiPosition() != placed);
+        const ROI_int region = plugin.diameterResults()->getROI();
+        QCOMPARE(item->roiPosition(), QPointF(placed.x(), region.y + region.height / 2));
+        QCOMPARE(movesOffGui.load(), 0);
+    }
+
+    // Review frames of a player's thread draw the document's overlays, copied on the GUI thread.
+    void reviewFromAPlayerThreadDrawsTheStoredOverlays()
+    {
+        OVTFMDVantor plugin;
+        StudyEntity study;
+        auto* document = new OVTFMDDocumentFMD;
+        document->setId(4);
+        TimedList wall;
+        wall.append(QVariantList{QPointF(10, 10)});
+        wall.append(QVariantList{QPointF(20, 10)});
+        document->setPointsDiameterPtr(&wall);
+        study.addDocument(document);
+        plugin.setCurrentStudy(&study);
+        plugin.setCurrentReviewDocId(4);
+        cv::Mat frame(30, 30, CV_8UC4, cv::Scalar(0, 0, 0, 255));
+        std::thread player([&] { plugin.onFrameReceived(frame, 0.04, true); });
+        player.join();
+        QCOMPARE(frame.at<cv::Vec4b>(10, 20), cv::Vec4b(255, 255, 0, 255));
+        QCOMPARE(frame.at<cv::Vec4b>(10, 10), cv::Vec4b(0, 0, 0, 255));
+
+        // A list changed on the GUI thread reaches the frames once the GUI thread has run.
+        wall.append(QVariantList{QPointF(5, 25)});
+        document->setPointsDiameterPtr(&wall);
+        frame.setTo(cv::Scalar(0, 0, 0, 255));
+        std::thread later([&] { plugin.onFrameReceived(frame, 0.08, true); });
+        later.join();
+        QCoreApplication::processEvents();
+        frame.setTo(cv::Scalar(0, 0, 0, 255));
+        std::thread again([&] { plugin.onFrameReceived(frame, 0.08, true); });
+        again.join();
+        QCOMPARE(frame.at<cv::Vec4b>(25, 5), cv::Vec4b(255, 255, 0, 255));
+        plugin.setCurrentReviewDocId(-1);
+        plugin.setCurrentStudy(nullptr);
     }
 };
 
