@@ -17,6 +17,7 @@
 class OVTFMDDocumentFMD : public StudyDocument, public FMDDocumentContent
 {
     Q_OBJECT
+    Q_INTERFACES(StudyDocument)
     Q_PROPERTY(OVTGraphValues instantDiameter READ instantDiameter
                WRITE setInstantDiameter RESET resetInstantDiameter)
     Q_PROPERTY(OVTGraphValues* instantDiameter READ instantDiameterPtr WRITE setInstantDiameterPtr STORED false FINAL)
