@@ -1,7 +1,7 @@
 #pragma once
 
 #include "region/roi_int.h"
-#include "study/imagebgra.h"
+#include "plugin/imagebgra.h"
 
 #include <QPointF>
 #include <QRect>

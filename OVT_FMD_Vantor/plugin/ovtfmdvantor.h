@@ -3,7 +3,7 @@
 #include "plugin/fmdlimits.h"
 #include "plugin/reviewoverlays.h"
 #include "region/roi_int.h"
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -44,7 +44,7 @@ class OVTFMDVantor : public OVTPluginInterface
     Q_MOC_INCLUDE("algorithms/ovtalgodiameterbar.h")
     Q_MOC_INCLUDE("doppler/ovtalgodoppler.h")
     Q_MOC_INCLUDE("drawing/abstractroi.h")
-    Q_MOC_INCLUDE("study/ovtgraphvalues.h")
+    Q_MOC_INCLUDE("series/ovtgraphvalues.h")
     Q_MOC_INCLUDE("study/studydocument.h")
     Q_MOC_INCLUDE("study/studyentity.h")
 

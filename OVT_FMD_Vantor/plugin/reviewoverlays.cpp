@@ -2,7 +2,7 @@
 
 #include "documents/ovtfmddocumentfmd.h"
 #include "documents/ovtfmddocumentgtn.h"
-#include "study/frameaxis.h"
+#include "series/frameaxis.h"
 
 QVariantList ReviewOverlays::StoredList::pointsAt(double seconds) const
 {

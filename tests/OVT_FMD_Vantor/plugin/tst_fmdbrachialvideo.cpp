@@ -2,7 +2,7 @@
 #include "ovt_testmain.h"
 
 #include "archive/ovt_nullvalue.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "algorithms/ovtalgodiameterbar.h"
 #include "documents/ovtfmddocumentfmd.h"
-#include "study/ovtgraphvalues.h"
+#include "series/ovtgraphvalues.h"
 #include "study/studyentity.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "services/stringsmanager.h"
 #include "shell/bundlelayout.h"
 #include "shell/pluginmanager.h"
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 #include "study/studydocument.h"
 
 #include <QDir>
