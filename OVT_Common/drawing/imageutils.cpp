@@ -45,6 +45,17 @@ void ImageUtils::computeMeanAndStddev(const cv::Mat& image, const cv::Mat& mask,
     }
     if (!mask.empty() && cv::countNonZero(mask) == 0)
         return;
+    // One level throughout: exactly that level and no spread, where the sums would leave rounding noise.
+    if (image.channels() == 1) {
+        double lowest = 0;
+        double highest = 0;
+        cv::minMaxIdx(image, &lowest, &highest, nullptr, nullptr, mask);
+        if (lowest == highest) {
+            mean = float(lowest);
+            stddev = 0;
+            return;
+        }
+    }
     cv::Scalar means;
     cv::Scalar deviations;
     cv::meanStdDev(image, means, deviations, mask);

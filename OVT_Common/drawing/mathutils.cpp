@@ -9,7 +9,8 @@
 namespace {
 
 // Sum of (v - mean)^power over the points, each term added in double and the sum kept in single
-// precision; false when a point is off the image or the image is not 8-bit one-channel.
+// precision; false when a point is off the image, the image is not 8-bit one-channel or every point has
+// one level.
 bool centralSum(double mean, const cv::Mat& image, const std::vector<cv::Point>& points, int power, float& sum)
 {
     if (image.type() != CV_8UC1) {
@@ -18,19 +19,23 @@ bool centralSum(double mean, const cv::Mat& image, const std::vector<cv::Point>&
     }
     const cv::Rect bounds(0, 0, image.cols, image.rows);
     sum = 0;
+    bool uniform = true;
     for (const cv::Point& point : points) {
         if (!bounds.contains(point)) {
             qDebug() << "MathUtils: point" << point.x << point.y << "off the" << image.cols << "x" << image.rows
                      << "image";
             return false;
         }
-        const double deviation = double(image.at<uchar>(point.y, point.x)) - mean;
+        const uchar level = image.at<uchar>(point.y, point.x);
+        uniform = uniform && level == image.at<uchar>(points.front().y, points.front().x);
+        const double deviation = double(level) - mean;
         double term = deviation;
         for (int k = 1; k < power; ++k)
             term *= deviation;
         sum = float(double(sum) + term);
     }
-    return true;
+    // A deviation of rounding noise would blow the quotient up.
+    return !uniform;
 }
 
 bool usable(double mean, double stddev, const std::vector<cv::Point>& points)

@@ -13,7 +13,7 @@
 // One sample of a plaque measurement: a point of the centre line, the unit direction across the vessel
 // there, and the signed distances along it to both walls (d0, d1) and to both lumen contours (in0, in1),
 // with the arc-length positions of the lumen crossings (u0, u1). Image pixels.
-struct ResultPoint
+struct OVT_COMMON_EXPORT ResultPoint
 {
     QPointF point;
     QVector2D direction;
