@@ -16,6 +16,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,6 +122,23 @@ Levels findLevels(const cv::Mat& grey, double calibration, const Drawing& drawin
     return levels;
 }
 
+// The part of the frame the plaque's mask can cover, so that its statistics need not scan the whole frame.
+cv::Rect outlineBounds(const ConstrainedSpline& plaque, const cv::Size& frame)
+{
+    const QPolygonF outline = plaque.areaPolygon();
+    if (outline.isEmpty())
+        return cv::Rect();
+    const QRectF box = outline.boundingRect();
+    // Clamped before the conversion, so that no coordinate overflows an int. The mask's corners are
+    // truncated toward zero, inside [floor, ceil] of the outline's; a pixel of margin besides.
+    const auto edge = [](double value, int limit) { return int(std::clamp(value, -1.0, double(limit) + 1)); };
+    const cv::Rect bounds(cv::Point(edge(std::floor(box.left()) - 1, frame.width),
+                                    edge(std::floor(box.top()) - 1, frame.height)),
+                          cv::Point(edge(std::ceil(box.right()) + 2, frame.width),
+                                    edge(std::ceil(box.bottom()) + 2, frame.height)));
+    return bounds & cv::Rect(0, 0, frame.width, frame.height);
+}
+
 // Area, perimeter and grey-level statistics of one plaque.
 void writeShape(ConstrainedSpline& plaque, const cv::Mat& grey, double calibration)
 {
@@ -133,7 +151,10 @@ void writeShape(ConstrainedSpline& plaque, const cv::Mat& grey, double calibrati
     double skewness = ovt::nullValue;
     double kurtosis = ovt::nullValue;
     if (!grey.empty()) {
-        const cv::Mat mask = plaque.computeMask(QSize(grey.cols, grey.rows));
+        const cv::Mat fullMask = plaque.computeMask(QSize(grey.cols, grey.rows));
+        const cv::Rect bounds = outlineBounds(plaque, grey.size());
+        const cv::Mat mask = bounds.empty() ? cv::Mat() : fullMask(bounds);
+        const cv::Mat levels = bounds.empty() ? cv::Mat() : grey(bounds);
         const float pixels = ImageUtils::computeArea(mask);
         if (usableCalibration(calibration))
             area = double(pixels) / (calibration * calibration);
@@ -142,11 +163,11 @@ void writeShape(ConstrainedSpline& plaque, const cv::Mat& grey, double calibrati
             cv::findNonZero(mask, points);
             float m = 0;
             float sd = 0;
-            ImageUtils::computeMeanAndStddev(grey, mask, m, sd);
+            ImageUtils::computeMeanAndStddev(levels, mask, m, sd);
             mean = m;
             stddev = sd;
-            skewness = MathUtils::computeSkewness(mean, stddev, grey, mask, points, false);
-            kurtosis = MathUtils::computeKurtosis(mean, stddev, grey, mask, points, false);
+            skewness = MathUtils::computeSkewness(mean, stddev, levels, mask, points, false);
+            kurtosis = MathUtils::computeKurtosis(mean, stddev, levels, mask, points, false);
         }
     }
     plaque.setArea(area);
