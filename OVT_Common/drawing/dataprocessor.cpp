@@ -16,7 +16,6 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -129,9 +128,13 @@ cv::Rect outlineBounds(const ConstrainedSpline& plaque, const cv::Size& frame)
     if (outline.isEmpty())
         return cv::Rect();
     const QRectF box = outline.boundingRect();
-    // Clamped before the conversion, so that no coordinate overflows an int. The mask's corners are
-    // truncated toward zero, inside [floor, ceil] of the outline's; a pixel of margin besides.
-    const auto edge = [](double value, int limit) { return int(std::clamp(value, -1.0, double(limit) + 1)); };
+    // Clamped before the conversion, so that no coordinate (nor a stored NaN) overflows an int. The mask's
+    // corners are truncated toward zero, inside [floor, ceil] of the outline's; a pixel of margin besides.
+    const auto edge = [](double value, int limit) {
+        if (!(value > -1.0))
+            return -1;
+        return value < double(limit) + 1 ? int(value) : limit + 1;
+    };
     const cv::Rect bounds(cv::Point(edge(std::floor(box.left()) - 1, frame.width),
                                     edge(std::floor(box.top()) - 1, frame.height)),
                           cv::Point(edge(std::ceil(box.right()) + 2, frame.width),

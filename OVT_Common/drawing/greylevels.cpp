@@ -37,30 +37,36 @@ bool fitsGrey(const cv::Mat& grey, const cv::Mat& mask, const char* what)
     return true;
 }
 
-// Fills the band into the mask; false when nothing of it lies on the image.
-bool fillBand(const QList<QPointF>& band, cv::Mat& mask)
+// Fills the band into the mask and gives the part of the image it can cover; empty when nothing of it
+// lies on the image.
+cv::Rect fillBand(const QList<QPointF>& band, cv::Mat& mask)
 {
     if (band.isEmpty())
-        return false;
+        return cv::Rect();
     std::vector<std::vector<cv::Point>> polygons(1);
     polygons[0].reserve(size_t(band.size()));
     for (const QPointF& point : band)
         polygons[0].emplace_back(pixel(point.x()), pixel(point.y()));
     cv::fillPoly(mask, polygons, cv::Scalar(255), cv::LINE_8, 0);
-    return cv::countNonZero(mask) > 0;
+    // The extremes are read from the band's box only, not the whole frame.
+    const cv::Rect box = cv::boundingRect(polygons[0]) & cv::Rect(0, 0, mask.cols, mask.rows);
+    if (box.empty() || cv::countNonZero(mask(box)) == 0)
+        return cv::Rect();
+    return box;
 }
 
 double bandExtreme(const cv::Mat& grey, cv::Mat& mask, const QList<QPointF>& band, bool darkest, const char* what)
 {
     if (!fitsGrey(grey, mask, what))
         return -1;
-    if (!fillBand(band, mask)) {
+    const cv::Rect box = fillBand(band, mask);
+    if (box.empty()) {
         qDebug() << what << "has no band on the image";
         return -1;
     }
     double minimum = 0;
     double maximum = 0;
-    cv::minMaxIdx(grey, &minimum, &maximum, nullptr, nullptr, mask);
+    cv::minMaxIdx(grey(box), &minimum, &maximum, nullptr, nullptr, mask(box));
     return darkest ? minimum : maximum;
 }
 
