@@ -66,7 +66,7 @@ bool OVTCarotidDocumentIMT::fillReport(QVariantMap& values, const QDir& reportFo
 {
     Q_UNUSED(reportFolder)
     // A document listed by its study holds only its row until it loads; a measured one has a diameter.
-    if (m_meanDiameter <= 0)
+    if (!isLoaded() || m_meanDiameter <= 0)
         load(id());
     values.insert(QStringLiteral("meanDiameter"), documentvalues::fixed(m_meanDiameter, 2));
     values.insert(QStringLiteral("meanIMT"), documentvalues::fixed(m_meanIMT, 3));

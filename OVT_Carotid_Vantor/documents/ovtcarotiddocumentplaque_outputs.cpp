@@ -121,7 +121,7 @@ bool OVTCarotidDocumentPlaque::fillReport(QVariantMap& values, const QDir& repor
 {
     Q_UNUSED(reportFolder)
     // A document listed by its study holds only its row until it loads; a measured one has a diameter.
-    if (m_maxDiam <= 0)
+    if (!isLoaded() || m_maxDiam <= 0)
         load(id());
     using documentvalues::fixed;
     const QString twoDecimals = documentvalues::placeholder(2);

@@ -31,7 +31,7 @@ QString OVTCarotidDocumentStiffnessAndIMT::getReportStyleLocation() const
 bool OVTCarotidDocumentStiffnessAndIMT::fillReport(QVariantMap& values, const QDir& folder)
 {
     // A document listed by its study holds only its row until it loads.
-    if (m_instantDiameter.length() == 0)
+    if (!isLoaded() || m_instantDiameter.length() == 0)
         load(id());
 
     using documentvalues::fixed;
