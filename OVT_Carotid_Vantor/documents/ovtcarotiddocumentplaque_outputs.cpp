@@ -31,6 +31,18 @@ const QString kStdDevPlaque = QObject::tr("Std Dev Plaque []");
 const QString kSkewnessPlaque = QObject::tr("Skewness Plaque []");
 const QString kKurtosisPlaque = QObject::tr("Kurtosis Plaque []");
 
+// The plaque measurement gives -1 for a stenosis it could not measure (no plaque) and 0 for a diameter
+// it did not: neither is a result, and the outputs show them as missing.
+double measuredStenosis(double value)
+{
+    return value < 0 ? ovt::nullValue : value;
+}
+
+double measuredDiameter(double value)
+{
+    return value <= 0 ? ovt::nullValue : value;
+}
+
 QList<PlaqueData> plaquesOf(const QVariantList& list)
 {
     QList<PlaqueData> plaques;
@@ -79,10 +91,10 @@ QString OVTCarotidDocumentPlaque::exportGetResultsDocument(char separator)
 {
     using documentvalues::exportFixed;
     QStringList values = {exportFixed(m_calibrationValue, 2),
-                          exportFixed(m_minDiam, 2),
-                          exportFixed(m_maxDiam, 2),
-                          exportFixed(m_stenosi, 1),
-                          exportFixed(m_stenosiCirc, 1),
+                          exportFixed(measuredDiameter(m_minDiam), 2),
+                          exportFixed(measuredDiameter(m_maxDiam), 2),
+                          exportFixed(measuredStenosis(m_stenosi), 1),
+                          exportFixed(measuredStenosis(m_stenosiCirc), 1),
                           documentvalues::exportCount(m_plaques.size()),
                           exportLevel(m_blackValue),
                           exportLevel(m_whiteValue)};
@@ -95,12 +107,12 @@ QString OVTCarotidDocumentPlaque::exportGetResultsDocument(char separator)
 
 void OVTCarotidDocumentPlaque::getDocValues(QVariantMap& values)
 {
-    values.insert(QStringLiteral("minDiameter"), m_minDiam);
-    values.insert(QStringLiteral("maxDiameter"), m_maxDiam);
-    values.insert(QStringLiteral("linearStenosis"), m_stenosi);
+    values.insert(QStringLiteral("minDiameter"), measuredDiameter(m_minDiam));
+    values.insert(QStringLiteral("maxDiameter"), measuredDiameter(m_maxDiam));
+    values.insert(QStringLiteral("linearStenosis"), measuredStenosis(m_stenosi));
     values.insert(QStringLiteral("plaquesNumber"), qint64(m_plaques.size()));
     const QString separator = QStringLiteral(";");
-    QString text = separator + documentvalues::fixed(m_stenosi, 1, QStringLiteral("--.-")) + separator
+    QString text = separator + documentvalues::fixed(measuredStenosis(m_stenosi), 1, QStringLiteral("--.-")) + separator
                    + QString::number(m_plaques.size());
     for (const PlaqueData& plaque : plaquesOf(m_plaques))
         text += separator + documentvalues::fixed(plaque.area, 1) + separator + documentvalues::fixed(plaque.perimeter, 1);
@@ -125,10 +137,10 @@ bool OVTCarotidDocumentPlaque::fillReport(QVariantMap& values, const QDir& repor
         load(id());
     using documentvalues::fixed;
     const QString twoDecimals = documentvalues::placeholder(2);
-    values.insert(QStringLiteral("minDiameter"), fixed(m_minDiam, 2));
-    values.insert(QStringLiteral("maxDiameter"), fixed(m_maxDiam, 2));
-    values.insert(QStringLiteral("linearStenosis"), fixed(m_stenosi, 1, twoDecimals));
-    values.insert(QStringLiteral("areaStenosis"), fixed(m_stenosiCirc, 1, twoDecimals));
+    values.insert(QStringLiteral("minDiameter"), fixed(measuredDiameter(m_minDiam), 2));
+    values.insert(QStringLiteral("maxDiameter"), fixed(measuredDiameter(m_maxDiam), 2));
+    values.insert(QStringLiteral("linearStenosis"), fixed(measuredStenosis(m_stenosi), 1, twoDecimals));
+    values.insert(QStringLiteral("areaStenosis"), fixed(measuredStenosis(m_stenosiCirc), 1, twoDecimals));
     values.insert(QStringLiteral("plaquesNumber"), QString::number(m_plaques.size()));
     values.insert(QStringLiteral("blackValue"), reportLevel(m_blackValue));
     values.insert(QStringLiteral("whiteValue"), reportLevel(m_whiteValue));
@@ -155,19 +167,20 @@ QString OVTCarotidDocumentPlaque::getPreview()
             return head + missing + QStringLiteral(" <br>");
         return head + documentvalues::fixed(value, decimals) + QStringLiteral("<br>");
     };
-    return line(kMinDiamSource, m_minDiam, 2, twoDecimals) + line(kMaxDiamSource, m_maxDiam, 2, twoDecimals)
-           + line(kLinearStenosisSource, m_stenosi, 1, twoDecimals)
-           + line(kAreaStenosisSource, m_stenosiCirc, 1, documentvalues::placeholder(1));
+    return line(kMinDiamSource, measuredDiameter(m_minDiam), 2, twoDecimals)
+           + line(kMaxDiamSource, measuredDiameter(m_maxDiam), 2, twoDecimals)
+           + line(kLinearStenosisSource, measuredStenosis(m_stenosi), 1, twoDecimals)
+           + line(kAreaStenosisSource, measuredStenosis(m_stenosiCirc), 1, documentvalues::placeholder(1));
 }
 
 bool OVTCarotidDocumentPlaque::exportToUI()
 {
     ExchangeOutputFile file(*this);
     file.addFixed(QStringLiteral("CalibrationValue"), m_calibrationValue, 2);
-    file.addFixed(QStringLiteral("MinimumDiameter"), m_minDiam, 2);
-    file.addFixed(QStringLiteral("MaximumDiameter"), m_maxDiam, 2);
-    file.addFixed(QStringLiteral("Linear Stenosis"), m_stenosi, 1);
-    file.addFixed(QStringLiteral("Area Stenosis"), m_stenosiCirc, 1);
+    file.addFixed(QStringLiteral("MinimumDiameter"), measuredDiameter(m_minDiam), 2);
+    file.addFixed(QStringLiteral("MaximumDiameter"), measuredDiameter(m_maxDiam), 2);
+    file.addFixed(QStringLiteral("Linear Stenosis"), measuredStenosis(m_stenosi), 1);
+    file.addFixed(QStringLiteral("Area Stenosis"), measuredStenosis(m_stenosiCirc), 1);
     file.addInteger(QStringLiteral("NumberOfPlaques"), int(m_plaques.size()));
     const QList<PlaqueData> plaques = plaquesOf(m_plaques);
     // Statistics of exactly 0 are left empty.

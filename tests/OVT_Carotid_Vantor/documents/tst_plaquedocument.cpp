@@ -214,6 +214,25 @@ private slots:
         QVERIFY(document.exportGetResultsDocument(',').endsWith(QLatin1String(",1,---,---,-.-,-.-,-.-,-.-,-.--,-.--,\n")));
     }
 
+    // What the plaque measurement gives when it has nothing to measure: -1 for the stenoses, 0 for the
+    // diameters. They are stored as given and shown as missing.
+    void measurementWithoutResults()
+    {
+        Document document;
+        document.setProperty("minDiam", 0.0);
+        document.setProperty("maxDiam", 0.0);
+        document.setProperty("stenosi", -1.0);
+        document.setProperty("stenosiCirc", -1.0);
+        QCOMPARE(document.exportGetResultsDocument(';'), QStringLiteral("-.--;-.--;-.--;-.-;-.-;0;---;---;\n"));
+        QVariantMap values;
+        document.getDocValues(values);
+        QCOMPARE(values.value("CSV_VALUES").toString(), QStringLiteral(";--.-;0;"));
+        QCOMPARE(values.value("linearStenosis").toDouble(), N);
+        QCOMPARE(values.value("minDiameter").toDouble(), N);
+        QVERIFY(document.getPreview().endsWith(QLatin1String("<b>Area Stenosis [%]: </b>-.- <br>")));
+        QCOMPARE(document.property("stenosi").toDouble(), -1.0);
+    }
+
     void summaryValues_data()
     {
         QTest::addColumn<int>("count");
