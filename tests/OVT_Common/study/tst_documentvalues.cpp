@@ -108,6 +108,27 @@ private slots:
         QCOMPARE(documentvalues::exportInteger(0), QStringLiteral("---"));
     }
 
+    // The general form and counts of the exports: the locale's decimal mark, no group separator, a
+    // lower-case exponent from a million on, 0 as a count.
+    void exportGeneralFormAndCounts()
+    {
+        {
+            const DefaultLocale locale(german);
+            QCOMPARE(documentvalues::exportGeneral(2345.6), QStringLiteral("2345,6"));
+            QCOMPARE(documentvalues::exportGeneral(1e6), QStringLiteral("1e+06"));
+            QCOMPARE(documentvalues::exportGeneral(3715500), QStringLiteral("3,7155e+06"));
+            QCOMPARE(documentvalues::exportCount(1234567), QStringLiteral("1234567"));
+        }
+        const DefaultLocale locale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(documentvalues::exportGeneral(12000), QStringLiteral("12000"));
+        QCOMPARE(documentvalues::exportGeneral(1e6), QStringLiteral("1e+06"));
+        QCOMPARE(documentvalues::exportGeneral(0.000012), QStringLiteral("1.2e-05"));
+        QCOMPARE(documentvalues::exportGeneral(N), QString());
+        QCOMPARE(documentvalues::exportGeneral(infinity, QStringLiteral("-")), QStringLiteral("-"));
+        QCOMPARE(documentvalues::exportCount(0), QStringLiteral("0"));
+        QCOMPARE(documentvalues::exportCount(-1), QStringLiteral("-1"));
+    }
+
     // Reports and previews write "." whatever the locale.
     void reportNumbersIgnoreTheLocale()
     {
