@@ -108,4 +108,12 @@ QString previewLine(const QString& label, double value, int decimals, const QStr
     return head + QString::number(value, 'f', decimals) + unit + QStringLiteral("<br>");
 }
 
+QString previewLine(const QString& label, double value, int decimals, const QString& after, const QString& missing)
+{
+    const QString head = QStringLiteral("<b>") + label + QStringLiteral(": </b>");
+    if (!isWritable(value))
+        return head + missing;
+    return head + QString::number(value, 'f', decimals) + after;
+}
+
 } // namespace documentvalues

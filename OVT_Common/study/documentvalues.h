@@ -43,5 +43,9 @@ OVT_COMMON_EXPORT QString integer(int value);
 // placeholder followed by " <br>" and no unit.
 OVT_COMMON_EXPORT QString previewLine(const QString& label, double value, int decimals,
                                       const QString& unit = QString());
+// The same line with the documents' own endings: `after` follows a present value, `missing` (the
+// placeholder with whatever follows it) stands for a missing one.
+OVT_COMMON_EXPORT QString previewLine(const QString& label, double value, int decimals, const QString& after,
+                                      const QString& missing);
 
 } // namespace documentvalues

@@ -1,6 +1,10 @@
 #include "documents/fmddocumentcontent.h"
 
+#include "documents/datasection.h"
 #include "documents/editeddiameter.h"
+#include "documents/reportcharts.h"
+
+#include "settings/configflags.h"
 
 void FMDDocumentContent::setMeanDiameterEditing(const QVariantList& cuts)
 {
@@ -60,4 +64,31 @@ ovt::fmd::PhaseResults FMDDocumentContent::computeResultsFor(const ovt::fmd::Pha
                                                              const ovt::fmd::ImplicitValues& values) const
 {
     return ovt::fmd::PhaseResults::compute(timing, values, m_shearPositive, m_velocityPositive);
+}
+
+QString FMDDocumentContent::exportDataSection(char separator) const
+{
+    const OVTGraphValues edited = editedMeanDiameter();
+    const ovt::fmd::DataSectionInput input{m_instantDiameter,
+                                           edited,
+                                           m_shearPositive,
+                                           m_shearNegative,
+                                           m_velocityPositive,
+                                           m_velocityNegative,
+                                           m_velocityMax,
+                                           m_velocityMin,
+                                           m_velocityEd,
+                                           m_pwVelBuffer,
+                                           m_pwVelStartTime,
+                                           m_pwVelEndTime,
+                                           ConfigFlags::isOn(QStringLiteral("DOPPLER_PEAKS")),
+                                           ConfigFlags::isOn(QStringLiteral("EXPORT_DOPPLER_ENVELOPE"))};
+    return ovt::fmd::dataSection(input, separator);
+}
+
+bool FMDDocumentContent::saveReportCharts(const QList<qreal>& phases, const QDir& folder)
+{
+    OVTGraphValues edited = editedMeanDiameter();
+    return ovt::fmd::saveReportCharts(edited, m_shearPositive, phases, m_minMeanDiameterChartValue,
+                                      m_maxMeanDiameterChartValue, m_dopplerEnabled, folder);
 }

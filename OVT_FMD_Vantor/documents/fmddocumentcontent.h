@@ -7,7 +7,10 @@
 #include "series/ovtgraphvalues.h"
 #include "series/timedlist.h"
 
+#include <QList>
 #include <QVariantList>
+
+class QDir;
 
 // What the FMD and the vasodilation document both hold: the per-frame series and overlay lists of
 // the recording, the calibrations, the phase durations and the derived values. Each document
@@ -89,6 +92,13 @@ protected:
                                                       const ovt::fmd::PhaseFlags& flags) const;
     ovt::fmd::PhaseResults computeResultsFor(const ovt::fmd::PhaseTiming& timing,
                                              const ovt::fmd::ImplicitValues& values) const;
+
+    // The data section of the exports, the same in both documents for the same series; the flags
+    // "DOPPLER_PEAKS" and "EXPORT_DOPPLER_ENVELOPE" are read now.
+    QString exportDataSection(char separator) const;
+    // The chart pictures of the normal report layout with these phase bands; false when one cannot
+    // be saved.
+    bool saveReportCharts(const QList<qreal>& phases, const QDir& folder);
 
     QVariantList m_meanDiameterEditing;
 };

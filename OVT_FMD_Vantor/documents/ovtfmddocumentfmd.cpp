@@ -1,6 +1,7 @@
 #include "documents/ovtfmddocumentfmd.h"
 
 #include "documents/datafilecheck.h"
+#include "documents/reportresources.h"
 #include "archive/olderrecord.h"
 
 #include <QDataStream>
@@ -26,6 +27,8 @@ OVTFMDDocumentFMD::OVTFMDDocumentFMD(QObject* parent)
     : StudyDocument(parent, -1, -1, -1, -1, QImage(), QDateTime::currentDateTimeUtc(),
                     QDateTime::currentDateTimeUtc(), false)
 {
+    // The report templates travel with the document class.
+    ovt::fmd::initReportResources();
 }
 
 bool OVTFMDDocumentFMD::importVersion(QDataStream& stream, int version)

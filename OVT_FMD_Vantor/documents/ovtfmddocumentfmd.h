@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/fmddocumentcontent.h"
+#include "documents/resultcolumns.h"
 #include "study/studydocument.h"
 
 #include <QStringList>
@@ -153,6 +154,22 @@ public:
     // written. Writes nothing.
     QDataStream& CustomSave(QDataStream& stream) const override;
 
+    // The result columns (the pressures while "FMDVANTOR_PRESSURE_IN_FMD" is on), the results row and
+    // the data section of the CSV and TSV exports.
+    QString exportGetHeaderDocument(char separator) override;
+    QString exportGetResultsDocument(char separator) override;
+    QString exportGetDataDocument(char separator) override;
+    // The report in the normal layout, or in the partner layout while "KORUMI_FMD_REPORT" is on.
+    QString getReportTemplateLocation() const override;
+    QString getReportStyleLocation() const override;
+    QString getReportImgLocation() const override;
+    // Sets the report values and saves the chart pictures into the report folder; false when a picture
+    // cannot be saved. A document whose series are not in memory reads them from its data file first.
+    bool fillReport(QVariantMap& values, const QDir& reportFolder) override;
+    // The exchange output file; false when it cannot be written.
+    Q_INVOKABLE bool exportToUI() override;
+    Q_INVOKABLE QString getPreview() override;
+
     OVT_FMD_VALUE_FIELD(double, fmdr, Fmdr, ovt::nullValue)
     OVT_FMD_VALUE_FIELD(double, ischemiaDuration, IschemiaDuration, 0)
     OVT_FMD_VALUE_FIELD(double, recoveryDiameter, RecoveryDiameter, ovt::nullValue)
@@ -189,6 +206,7 @@ signals:
 
 private:
     ovt::fmd::PhaseTiming timing() const;
+    ovt::fmd::ResultColumns resultColumns() const;
 
     int m_diastolicPressure = 0;
     int m_systolicPressure = 0;

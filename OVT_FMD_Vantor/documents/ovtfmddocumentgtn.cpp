@@ -1,6 +1,7 @@
 #include "documents/ovtfmddocumentgtn.h"
 
 #include "documents/datafilecheck.h"
+#include "documents/reportresources.h"
 #include "archive/olderrecord.h"
 
 #include <QDataStream>
@@ -25,6 +26,8 @@ OVTFMDDocumentGTN::OVTFMDDocumentGTN(QObject* parent)
     : StudyDocument(parent, -1, -1, -1, -1, QImage(), QDateTime::currentDateTimeUtc(),
                     QDateTime::currentDateTimeUtc(), false)
 {
+    // The report templates travel with the document class.
+    ovt::fmd::initReportResources();
 }
 
 bool OVTFMDDocumentGTN::importVersion(QDataStream& stream, int version)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/fmddocumentcontent.h"
+#include "documents/resultcolumns.h"
 #include "study/studydocument.h"
 
 #include <QStringList>
@@ -139,6 +140,21 @@ public:
     // written. Writes nothing.
     QDataStream& CustomSave(QDataStream& stream) const override;
 
+    // The result columns (the pressures while "FMDVANTOR_PRESSURE_IN_FMD" is on), the results row and
+    // the data section of the CSV and TSV exports.
+    QString exportGetHeaderDocument(char separator) override;
+    QString exportGetResultsDocument(char separator) override;
+    QString exportGetDataDocument(char separator) override;
+    // The report: always the normal layout, with its two phases.
+    QString getReportTemplateLocation() const override;
+    QString getReportStyleLocation() const override;
+    // Sets the report values and saves the chart pictures into the report folder; false when a picture
+    // cannot be saved. A document whose series are not in memory reads them from its data file first.
+    bool fillReport(QVariantMap& values, const QDir& reportFolder) override;
+    // The exchange output file; false when it cannot be written.
+    Q_INVOKABLE bool exportToUI() override;
+    Q_INVOKABLE QString getPreview() override;
+
     int diastolicPressure() const { return m_diastolicPressure; }
     void setDiastolicPressure(int mmHg);
     int systolicPressure() const { return m_systolicPressure; }
@@ -163,6 +179,7 @@ signals:
 
 private:
     ovt::fmd::PhaseTiming timing() const;
+    ovt::fmd::ResultColumns resultColumns() const;
 
     int m_diastolicPressure = 0;
     int m_systolicPressure = 0;

@@ -162,6 +162,27 @@ private slots:
         const DefaultLocale locale(german);
         QCOMPARE(documentvalues::previewLine(QStringLiteral("IMT [mm]"), value, decimals, unit), line);
     }
+
+    // Endings of the documents' own: a last line without "<br>", a placeholder of another shape.
+    void previewLinesWithOwnEndings_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("present") << 5.344 << "<b>Vasodilation: </b>5.34 %<br>";
+        QTest::newRow("missing") << N << "<b>Vasodilation: </b>-.--- <br>";
+        QTest::newRow("not a number") << notANumber << "<b>Vasodilation: </b>-.--- <br>";
+    }
+    void previewLinesWithOwnEndings()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, line);
+        const DefaultLocale locale(german);
+        QCOMPARE(documentvalues::previewLine(QStringLiteral("Vasodilation"), value, 2, QStringLiteral(" %<br>"),
+                                             QStringLiteral("-.--- <br>")),
+                 line);
+        QCOMPARE(documentvalues::previewLine(QStringLiteral("D"), 3.0, 3, QString(), QStringLiteral("x")),
+                 QStringLiteral("<b>D: </b>3.000"));
+    }
 };
 
 OVT_TEST_MAIN(TestDocumentValues)
