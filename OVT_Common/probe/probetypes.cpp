@@ -1,6 +1,8 @@
 #include "probe/probetypes.h"
 
 #include "probe/depthscale.h"
+#include "probe/probecontainer.h"
+#include "probe/probemanager.h"
 #include "probe/probeprocessor.h"
 
 #include <QtQml/qqml.h>
@@ -9,4 +11,6 @@ void probetypes::registerTypes()
 {
     qmlRegisterType<ProbeProcessor>("Nuvrel", 1, 0, "ProbeProcessor");
     qmlRegisterType<DepthScale>("Nuvrel", 1, 0, "DepthScale");
+    qmlRegisterType<ProbeManager>("Nuvrel", 1, 0, "ProbeManager");
+    qmlRegisterType<ProbeContainer>("Nuvrel", 1, 0, "ProbeContainer");
 }
