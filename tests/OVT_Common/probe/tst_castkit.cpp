@@ -367,8 +367,9 @@ private slots:
             QCOMPARE(delivered.images.first().micronsPerPixel, 40000.0 / 480);
         }
         QTRY_VERIFY(delivered.errorTexts().contains(QStringLiteral("user function error: depth out of range")));
-        QCOMPARE(simulator.userFunctions().mid(0, 4),
-                 (QStringList{"21 4 -> 0", "21 20 -> -1", "99 0 -> -1", "1 0 -> 0"}));
+        // The simulator's report lines come on their own pipe.
+        QTRY_COMPARE_WITH_TIMEOUT(simulator.userFunctions().mid(0, 4),
+                                  (QStringList{"21 4 -> 0", "21 20 -> -1", "99 0 -> -1", "1 0 -> 0"}), 10000);
         CusProbeInfo info{};
         QCOMPARE(cusCastProbeInfo(&info), 0);
         QCOMPARE(info.version, 3);

@@ -271,8 +271,9 @@ private slots:
         QVERIFY(mode.wait(10000));
         QVERIFY(live.probe->isPWMode());
         QVERIFY(depth.count() >= 1);
-        // A second of spectra fills the ring; no further mode change.
-        QTest::qWait(1200);
+        // Once the ring is full (56 packets), no further mode change.
+        QSignalSpy packets(live.probe->bridge(), &ClariusCast::spectrumImageAvailable);
+        QTRY_VERIFY_WITH_TIMEOUT(packets.count() >= ClariusCast::ringSlots, 20000);
         QVERIFY(live.images(1));
         QCOMPARE(mode.count(), 1);
         const QImage shown = live.probe->getCurrentImage();
