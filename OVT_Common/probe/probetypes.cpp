@@ -1,5 +1,6 @@
 #include "probe/probetypes.h"
 
+#include "probe/clariuswifimanager.h"
 #include "probe/depthscale.h"
 #include "probe/probecontainer.h"
 #include "probe/probemanager.h"
@@ -13,4 +14,5 @@ void probetypes::registerTypes()
     qmlRegisterType<DepthScale>("Nuvrel", 1, 0, "DepthScale");
     qmlRegisterType<ProbeManager>("Nuvrel", 1, 0, "ProbeManager");
     qmlRegisterType<ProbeContainer>("Nuvrel", 1, 0, "ProbeContainer");
+    qmlRegisterType<ClariusWifiManager>("Nuvrel", 1, 0, "WifiManager");
 }

@@ -3,7 +3,7 @@
 namespace probetypes {
 
 // The probe's QML types of "Nuvrel" 1.0: the live frame processor, the depth ruler, the probe manager
-// and the live probe panel's root item.
+// the live probe panel's root item and the probe Wi-Fi manager ("WifiManager").
 void registerTypes();
 
 } // namespace probetypes
