@@ -150,3 +150,14 @@ function(ovt_add_tsan_test name)
   set_tests_properties(${name} PROPERTIES LABELS sanitizer TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=${options}")
 endfunction()
+
+# ovt_add_keyring_test(NAME SOURCES ... [LIBS ...])
+# A QtTest executable that keeps secrets: ctest runs it inside tools/keyring-session.sh (a D-Bus session
+# of its own with an unlocked gnome-keyring). Where no session can be made it skips with the reason.
+# Label "keyring".
+function(ovt_add_keyring_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tools/keyring-session.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS keyring)
+endfunction()

@@ -3,6 +3,7 @@
 #include "media/encoder.h"
 #include "media/mdkencoder.h"
 #include "media/presetmanager.h"
+#include "media/videoutilities.h"
 
 #include <QMetaType>
 #include <QQmlContext>
@@ -11,6 +12,7 @@
 void mediatypes::registerTypes(QQmlContext* context)
 {
     qmlRegisterType<MdkEncoder>("Nuvrel", 1, 0, "MdkEncoder");
+    qmlRegisterType<VideoUtilities>("VideoUtilities", 1, 0, "VideoUtilities");
     qRegisterMetaType<Encoder*>("Encoder*");
     if (!context)
         return;

@@ -2,7 +2,8 @@
 
 namespace probetypes {
 
-// The probe's QML types of "Nuvrel" 1.0: the live frame processor and the depth ruler.
+// The probe's QML types of "Nuvrel" 1.0: the live frame processor, the depth ruler, the probe manager
+// the live probe panel's root item and the probe Wi-Fi manager ("WifiManager").
 void registerTypes();
 
 } // namespace probetypes
