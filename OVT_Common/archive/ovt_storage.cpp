@@ -1,4 +1,4 @@
-// Data folders, the archive key, the script runner and the exit backup.
+// The archive key, the script runner and the exit backup.
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
@@ -9,16 +9,10 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 namespace {
 
 constexpr const char* defaultArchiveKey = "lamber_tessoring";
-
-QString subFolder(const char* name)
-{
-    return getDataLocationDirectory() + u'/' + QLatin1String(name);
-}
 
 QMutex& keyMutex()
 {
@@ -39,79 +33,11 @@ QFileInfoList databaseFilesNewestFirst(const QDir& folder)
 
 } // namespace
 
-QString getDataLocationDirectory()
-{
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
-    const QString base = locations.isEmpty() ? QString() : locations.first();
-    return base + QLatin1Char(storage::buildVersion[0]);
-}
-
-QDir getStudyDir(int studyId)
-{
-    QDir dir(storage::storageDir().filePath(QString::number(studyId)));
-    if (!dir.exists())
-        storage::storageDir().mkdir(QString::number(studyId));
-    return dir;
-}
-
-bool moveAsideStudyDir(int studyId)
-{
-    QDir storage = storage::storageDir();
-    const QString name = QString::number(studyId);
-    const QFileInfo info(storage.filePath(name));
-    if (!info.exists() || !info.isDir())
-        return false;
-    return storage.rename(name, name + u'_' + storage::detail::fileTimeStamp());
-}
-
 namespace storage {
-
-namespace detail {
-
-QString fileTimeStamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-}
-
-} // namespace detail
 
 QString databasePath()
 {
     return getDataLocationDirectory() + u'/' + QLatin1String(databaseFileName);
-}
-
-QDir storageDir()
-{
-    return QDir(subFolder("storage"));
-}
-
-QDir backupDir()
-{
-    return QDir(subFolder("backup"));
-}
-
-QDir faultyDir()
-{
-    return QDir(subFolder("faulty"));
-}
-
-QDir dicomDir()
-{
-    return QDir(subFolder("dicom"));
-}
-
-QString getCustomizationsDirPath()
-{
-    return QStringLiteral("../Resources/customizations");
-}
-
-bool initDirectories()
-{
-    for (const QDir& dir : {storageDir(), backupDir(), faultyDir(), dicomDir()}) {
-        if (!dir.exists() && !QDir().mkpath(dir.path()))
-            return false;
-    }
-    return true;
 }
 
 QString archiveKey()
@@ -229,7 +155,7 @@ void backupDatabase()
     QSqlDatabase::removeDatabase(QLatin1String(archiveConnectionName));
 
     const QDir backups = backupDir();
-    QFile::copy(databasePath(), backups.filePath(detail::fileTimeStamp() + QLatin1String("_ovt5.db")));
+    QFile::copy(databasePath(), backups.filePath(fileTimeStamp() + QLatin1String("_ovt5.db")));
     thinBackups(backups, QDateTime::currentDateTime());
 }
 

@@ -1,20 +1,17 @@
-// The last-used choices of study creation, the small lookups of the review views and the version
-// information of the build.
+// The settings service's last-used choices of study creation and the small lookups of the review
+// views: rows of archive tables, so they live with the archive and settings/ stays free of it.
 
 #include "settings/settingsmanager.h"
 
 #include "archive/ovt_storage.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QSqlQuery>
 
 #include <initializer_list>
 #include <utility>
 
 namespace {
-
-constexpr const char* releaseDate = "2026-04-24";
 
 using Binding = std::pair<const char*, QVariant>;
 
@@ -50,11 +47,6 @@ QStringList allTexts(const QString& sql, const QString& id, int columns, const c
             texts << query.value(column).toString();
     }
     return texts;
-}
-
-QStringList buildVersionParts()
-{
-    return QString::fromLatin1(storage::buildVersion).split(u'.');
 }
 
 } // namespace
@@ -164,67 +156,4 @@ QVariant SettingsManager::retrieveStudyType(const QString& id) const
     return allTexts(QStringLiteral("SELECT study_type FROM studies WHERE id = :id"), id, 1,
                     "SettingsManager::retrieveStudyType()")
         .value(0);
-}
-
-QString SettingsManager::generateId_data(const QDateTime& dateTime, const QString& prefix)
-{
-    return prefix + dateTime.toUTC().toString(QStringLiteral("yyMMddhhmmsszzz"));
-}
-
-QStringList SettingsManager::getFilesList(const QUrl& filePath, const QStringList& extensions)
-{
-    const QDir folder(filePath.toLocalFile());
-    return folder.entryList(extensions, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-}
-
-QString SettingsManager::getSupportedVideoFileExts()
-{
-    return QStringLiteral("*.webm *.mkv *.avi *.mov *.qt *.wmv *.mp4 *.m4p *.m4v *.mpg *.mp2 *.mpeg *.mpe *.m2v "
-                          "*.3gp *.3g2 *.ogg *.ogv *.ogm *.ts");
-}
-
-QString SettingsManager::getSupportedImageFileExts()
-{
-    return QStringLiteral("*.jpg *.jpeg *.tif *.gif *.bmp *.png");
-}
-
-QString SettingsManager::getDicomFileExts()
-{
-    return QStringLiteral("*.dcm");
-}
-
-QString SettingsManager::getStartingFile()
-{
-    return QStringLiteral("/Path/file.mp4");
-}
-
-QString SettingsManager::softwareVersion()
-{
-    const QStringList parts = buildVersionParts();
-    return QStringLiteral("%1 (build %2)").arg(parts.mid(0, 3).join(u'.'), parts.value(3));
-}
-
-QDate SettingsManager::softwareReleaseDate()
-{
-    return QDate::fromString(QLatin1String(releaseDate), Qt::ISODate);
-}
-
-QString SettingsManager::fabricationDateUDI()
-{
-    return softwareReleaseDate().toString(QStringLiteral("yyyy-MM"));
-}
-
-QString SettingsManager::copyrightStatement()
-{
-    return QStringLiteral("Copyright \u00A9 2026 the Orvanta developers. All rights reserved.");
-}
-
-// Two digits for each of major, minor and patch: 5.0.1 gives 050001.
-QString SettingsManager::softwareVersionUDI()
-{
-    const QStringList parts = buildVersionParts();
-    QString digits;
-    for (int i = 0; i < 3; ++i)
-        digits += QStringLiteral("%1").arg(parts.value(i).toInt(), 2, 10, QLatin1Char('0'));
-    return digits;
 }
