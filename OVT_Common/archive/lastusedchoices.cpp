@@ -4,43 +4,21 @@
 #include "settings/settingsmanager.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QSqlQuery>
 
-#include <initializer_list>
-#include <utility>
-
 namespace {
 
-using Binding = std::pair<const char*, QVariant>;
-
-// Prepares and runs `sql` with every value bound by name; a failure is logged under `where`.
-bool run(QSqlQuery& query, const QString& sql, std::initializer_list<Binding> bindings, const char* where)
-{
-    bool ok = query.prepare(sql);
-    if (ok) {
-        for (const Binding& binding : bindings)
-            query.bindValue(QLatin1String(binding.first), binding.second);
-        ok = query.exec();
-    }
-    if (!ok)
-        storage::queryFailed(QLatin1String(where), query);
-    return ok;
-}
-
-void execute(const QString& sql, std::initializer_list<Binding> bindings, const char* where)
-{
-    QSqlQuery query(*storage::db());
-    run(query, sql, bindings, where);
-}
+using archive::runStatement;
 
 // Every column of every row, as texts, one after another.
 QStringList allTexts(const QString& sql, const QString& id, int columns, const char* where)
 {
     QStringList texts;
     QSqlQuery query(*storage::db());
-    if (!run(query, sql, {{":id", id}}, where))
+    if (!runStatement(query, QLatin1String(where), sql, {{QStringLiteral(":id"), id}}))
         return texts;
     while (query.next()) {
         for (int column = 0; column < columns; ++column)
@@ -53,8 +31,8 @@ QStringList allTexts(const QString& sql, const QString& id, int columns, const c
 
 void SettingsManager::saveLastInstitute(const QString& id)
 {
-    execute(QStringLiteral("INSERT INTO lastinstitute (inst_id) VALUES (:id)"), {{":id", id}},
-            "SettingsManager::saveLastInstitute()");
+    runStatement(QStringLiteral("SettingsManager::saveLastInstitute()"),
+                 QStringLiteral("INSERT INTO lastinstitute (inst_id) VALUES (:id)"), {{QStringLiteral(":id"), id}});
 }
 
 // The time stamp holds whole seconds; among choices of the same second the later row is the newer.
@@ -62,8 +40,8 @@ QVariant SettingsManager::retrieveLastInstitute() const
 {
     QStringList ids;
     QSqlQuery query(*storage::db());
-    if (run(query, QStringLiteral("SELECT inst_id FROM lastinstitute ORDER BY lastlog DESC, id DESC LIMIT 10"), {},
-            "SettingsManager::retrieveLastInstitute()")) {
+    if (runStatement(query, QStringLiteral("SettingsManager::retrieveLastInstitute()"),
+                     QStringLiteral("SELECT inst_id FROM lastinstitute ORDER BY lastlog DESC, id DESC LIMIT 10"))) {
         while (query.next())
             ids << query.value(0).toString();
     }
@@ -72,18 +50,17 @@ QVariant SettingsManager::retrieveLastInstitute() const
 
 void SettingsManager::deleteLastInstitute(const QString& id)
 {
-    execute(QStringLiteral("DELETE FROM lastinstitute WHERE inst_id = :id"), {{":id", id}},
-            "SettingsManager::deleteLastInstitute()");
+    runStatement(QStringLiteral("SettingsManager::deleteLastInstitute()"),
+                 QStringLiteral("DELETE FROM lastinstitute WHERE inst_id = :id"), {{QStringLiteral(":id"), id}});
 }
 
 QVariant SettingsManager::retrieveLastProtocols() const
 {
     QVariantList protocols;
     QSqlQuery query(*storage::db());
-    if (run(query,
-            QStringLiteral("SELECT protocol_id, name from (lastProtocols JOIN protocols) "
-                           "WHERE protocols.id = lastProtocols.protocol_id"),
-            {}, "SettingsManager::retrieveLastProtocols()")) {
+    if (runStatement(query, QStringLiteral("SettingsManager::retrieveLastProtocols()"),
+                     QStringLiteral("SELECT protocol_id, name from (lastProtocols JOIN protocols) "
+                                    "WHERE protocols.id = lastProtocols.protocol_id"))) {
         while (query.next()) {
             protocols << QVariantMap{{QStringLiteral("id"), query.value(0).toString()},
                                      {QStringLiteral("name"), query.value(1).toString()}};
@@ -94,26 +71,26 @@ QVariant SettingsManager::retrieveLastProtocols() const
 
 void SettingsManager::clearLastProtocols()
 {
-    execute(QStringLiteral("DELETE FROM lastProtocols"), {}, "SettingsManager::clearLastProtocols()");
+    runStatement(QStringLiteral("SettingsManager::clearLastProtocols()"), QStringLiteral("DELETE FROM lastProtocols"));
 }
 
 void SettingsManager::insertLastProtocol(const QString& id)
 {
-    execute(QStringLiteral("INSERT INTO lastProtocols VALUES (:id)"), {{":id", id}},
-            "SettingsManager::addLastProtocol()");
+    runStatement(QStringLiteral("SettingsManager::addLastProtocol()"),
+                 QStringLiteral("INSERT INTO lastProtocols VALUES (:id)"), {{QStringLiteral(":id"), id}});
 }
 
 void SettingsManager::saveLastImageCropInfos(QSize img_size, QRect crop_rect)
 {
-    execute(QStringLiteral("INSERT INTO laststudydata (image_w, image_h, crop_x, crop_y, crop_w, crop_h) "
-                           "VALUES (:image_w, :image_h, :crop_x, :crop_y, :crop_w, :crop_h)"),
-            {{":image_w", img_size.width()},
-             {":image_h", img_size.height()},
-             {":crop_x", crop_rect.left()},
-             {":crop_y", crop_rect.top()},
-             {":crop_w", crop_rect.width()},
-             {":crop_h", crop_rect.height()}},
-            "SettingsManager::saveLastImageCropInfos()");
+    runStatement(QStringLiteral("SettingsManager::saveLastImageCropInfos()"),
+                 QStringLiteral("INSERT INTO laststudydata (image_w, image_h, crop_x, crop_y, crop_w, crop_h) "
+                                "VALUES (:image_w, :image_h, :crop_x, :crop_y, :crop_w, :crop_h)"),
+                 {{QStringLiteral(":image_w"), img_size.width()},
+                  {QStringLiteral(":image_h"), img_size.height()},
+                  {QStringLiteral(":crop_x"), crop_rect.left()},
+                  {QStringLiteral(":crop_y"), crop_rect.top()},
+                  {QStringLiteral(":crop_w"), crop_rect.width()},
+                  {QStringLiteral(":crop_h"), crop_rect.height()}});
 }
 
 QVariantMap SettingsManager::retrieveLastImageCropInfos() const
@@ -121,10 +98,9 @@ QVariantMap SettingsManager::retrieveLastImageCropInfos() const
     static const char* const columns[] = {"image_w", "image_h", "crop_x", "crop_y", "crop_w", "crop_h"};
     QVariantMap crop;
     QSqlQuery query(*storage::db());
-    if (!run(query,
-             QStringLiteral("SELECT image_w, image_h, crop_x, crop_y, crop_w, crop_h FROM laststudydata "
-                            "ORDER BY id DESC LIMIT 1"),
-             {}, "SettingsManager::retrieveLastImageCropInfos()"))
+    if (!runStatement(query, QStringLiteral("SettingsManager::retrieveLastImageCropInfos()"),
+                      QStringLiteral("SELECT image_w, image_h, crop_x, crop_y, crop_w, crop_h FROM laststudydata "
+                                     "ORDER BY id DESC LIMIT 1")))
         return crop;
     if (query.next()) {
         for (int column = 0; column < 6; ++column)
@@ -136,7 +112,8 @@ QVariantMap SettingsManager::retrieveLastImageCropInfos() const
 
 void SettingsManager::deleteLastImageCropInfos()
 {
-    execute(QStringLiteral("DELETE FROM laststudydata"), {}, "SettingsManager::deleteLastImageCropInfos()");
+    runStatement(QStringLiteral("SettingsManager::deleteLastImageCropInfos()"),
+                 QStringLiteral("DELETE FROM laststudydata"));
 }
 
 QVariant SettingsManager::retrieveOperator(const QString& id) const

@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QFile>
@@ -69,10 +70,8 @@ bool runScript(QSqlDatabase& database, const QString& resource, const QString& w
         if (statement.trimmed().isEmpty())
             continue;
         QSqlQuery query(database);
-        if (!query.prepare(statement) || !query.exec()) {
-            queryFailed(where, query);
+        if (!archive::runStatement(query, where, statement))
             return false;
-        }
     }
     return true;
 }
@@ -99,10 +98,8 @@ bool ensureIndexes(QSqlDatabase& database)
     bool ok = true;
     for (const char* statement : statements) {
         QSqlQuery query(database);
-        if (!query.exec(QLatin1String(statement))) {
-            queryFailed(QStringLiteral("storage::ensureIndexes"), query);
+        if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), QLatin1String(statement)))
             ok = false;
-        }
     }
     return ok;
 }
@@ -163,13 +160,8 @@ void resetDB()
 {
     static const char* const statements[] = {"DELETE from studies", "delete from sqlite_sequence where name='studies'",
                                              "DELETE from tags", "delete from sqlite_sequence where name='tags'"};
-    for (const char* statement : statements) {
-        QSqlQuery query(*db());
-        if (!query.exec(QLatin1String(statement))) {
-            qDebug() << "errore esecuzione query: " << statement;
-            qDebug() << "Error = " << query.lastError().text();
-        }
-    }
+    for (const char* statement : statements)
+        archive::runStatement(QStringLiteral("storage::resetDB"), QLatin1String(statement));
 }
 
 void fillDBWithSamples()
@@ -177,18 +169,15 @@ void fillDBWithSamples()
     for (int i = 0; i < 10; ++i) {
         const QString name = QStringLiteral("TAG_%1").arg(i);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QSqlQuery query(*db());
-        query.prepare(QStringLiteral("INSERT INTO tags (id_ovt, name, description, creation_date, modification_date) "
-                                     "VALUES (:id_ovt, :name, :description, :creation_date, :modification_date)"));
-        query.bindValue(QStringLiteral(":id_ovt"), QStringLiteral("X%1").arg(i));
-        query.bindValue(QStringLiteral(":name"), name);
-        query.bindValue(QStringLiteral(":description"), QStringLiteral("%1 description sample").arg(name));
-        query.bindValue(QStringLiteral(":creation_date"), now);
-        query.bindValue(QStringLiteral(":modification_date"), now);
-        if (!query.exec()) {
-            qDebug() << "errore inserimento tag: " << name;
-            qDebug() << "Error = " << query.lastError().text();
-        }
+        archive::runStatement(QStringLiteral("storage::fillDBWithSamples"),
+                              QStringLiteral("INSERT INTO tags (id_ovt, name, description, creation_date, "
+                                             "modification_date) VALUES (:id_ovt, :name, :description, "
+                                             ":creation_date, :modification_date)"),
+                              {{QStringLiteral(":id_ovt"), QStringLiteral("X%1").arg(i)},
+                               {QStringLiteral(":name"), name},
+                               {QStringLiteral(":description"), QStringLiteral("%1 description sample").arg(name)},
+                               {QStringLiteral(":creation_date"), now},
+                               {QStringLiteral(":modification_date"), now}});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/pluginmanager.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 #include "services/stringsmanager.h"
 #include "shell/bundlelayout.h"
 #include "plugin/ovtplugininterface.h"
@@ -71,25 +72,28 @@ bool PluginManager::loadPlugin(OVTPluginInterface* plugin, QQmlContext* context)
 {
     const QString uuid = plugin->getPluginUUID().toString(QUuid::WithBraces);
     QSqlQuery select(*storage::db());
-    select.prepare(QStringLiteral("SELECT uuid FROM plugins WHERE uuid = :uuid"));
-    select.bindValue(QStringLiteral(":uuid"), uuid);
-    if (!select.exec()) {
-        storage::queryFailed(QStringLiteral("loadPlugin (SELECT)"), select);
+    if (!archive::runStatement(select, QStringLiteral("loadPlugin (SELECT)"),
+                               QStringLiteral("SELECT uuid FROM plugins WHERE uuid = :uuid"),
+                               {{QStringLiteral(":uuid"), uuid}}))
         return false;
-    }
     if (select.next()) {
         plugin->registerProperties(context);
         return true;
     }
+    const QString where = QStringLiteral("loadPlugin (INSERT)");
     QSqlQuery insert(*storage::db());
-    insert.prepare(QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES (:uuid, :name, :version)"));
+    if (!archive::prepareStatement(insert, where,
+                                   QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES (:uuid, :name, "
+                                                  ":version)")))
+        return false;
     insert.bindValue(QStringLiteral(":uuid"), uuid);
     insert.bindValue(QStringLiteral(":name"), plugin->getPluginCode());
     insert.bindValue(QStringLiteral(":version"), plugin->getPluginVersionNumber());
-    if (!insert.exec() && !insert.exec()) {
-        storage::queryFailed(QStringLiteral("loadPlugin (INSERT)"), insert);
+    // The row is tried a second time before the plug-in is refused, as the program always has: a write
+    // that met another connection's lock past the wait gets one more chance. Only the second failure
+    // is logged.
+    if (!insert.exec() && !archive::execStatement(insert, where))
         return false;
-    }
     plugin->registerProperties(context);
     return true;
 }
