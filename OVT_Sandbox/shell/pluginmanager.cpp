@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/statementrunner.h"
+#include "archive/storedproperties.h"
 #include "services/stringsmanager.h"
 #include "shell/bundlelayout.h"
 #include "plugin/ovtplugininterface.h"
@@ -150,19 +151,22 @@ QVariant PluginManager::pluginForStudyImport(const QUrl& studyUrl) const
     stream >> magic >> version;
     if (stream.status() != QDataStream::Ok || magic != StudyEntity::classMagic)
         return none;
-    const QMetaObject& meta = StudyEntity::staticMetaObject;
-    for (int i = 0; i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (!property.isStored() || (version == 1 && qstrcmp(property.name(), "id_ovt") == 0))
-            continue;
-        QVariant value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok)
-            return none;
-        if (qstrcmp(property.name(), "plugin_uuid") == 0)
-            return QVariant::fromValue(getPlugin(value.toString()));
-    }
-    return none;
+    // The record's values up to the plug-in's id; the first version has no id code.
+    QString pluginUuid;
+    bool found = false;
+    archive::readStoredProperties(
+        stream, StudyEntity::staticMetaObject,
+        [version](const QMetaProperty& property) { return version != 1 || qstrcmp(property.name(), "id_ovt") != 0; },
+        [&](const QMetaProperty& property, const QVariant& value) {
+            if (qstrcmp(property.name(), "plugin_uuid") != 0)
+                return true;
+            pluginUuid = value.toString();
+            found = true;
+            return false;
+        });
+    if (!found)
+        return none;
+    return QVariant::fromValue(getPlugin(pluginUuid));
 }
 
 QImage PluginManager::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
