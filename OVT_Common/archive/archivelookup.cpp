@@ -1,33 +1,13 @@
 #include "archive/archivelookup.h"
 
-#include "archive/ovt_storage.h"
 #include "archive/ovtmodel.h"
 #include "archive/ovtquerymodel.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QSignalBlocker>
-#include <QSqlQuery>
 
 namespace archive {
-
-int firstInteger(const QString& sql, const QString& placeholder, const QVariant& value, const QString& where)
-{
-    QSqlQuery query(*storage::db());
-    if (!query.prepare(sql)) {
-        storage::queryFailed(where, query);
-        return -1;
-    }
-    query.bindValue(placeholder, value);
-    if (!query.exec()) {
-        storage::queryFailed(where, query);
-        return -1;
-    }
-    if (!query.next())
-        return -1;
-    bool ok = false;
-    const int found = query.value(0).toInt(&ok);
-    return ok ? found : -1;
-}
 
 QString unusedCode(const QString& table, const QString& code)
 {
@@ -42,7 +22,7 @@ int countReferences(const QString& sql, int id, const QString& where)
 {
     if (!OVTModel::isAllowed(OVTModel::Access::Read))
         return -1;
-    return firstInteger(sql, QStringLiteral(":id"), id, where);
+    return firstInteger(where, sql, {{QStringLiteral(":id"), id}});
 }
 
 bool adoptOrInsert(OVTModel& object, int storedId, const char* notFoundMessage, const char* foundMessage)

@@ -23,11 +23,6 @@ bool assign(T& member, const T& value)
     return true;
 }
 
-// The integer in the first column of the first row that `sql` gives with `value` bound to
-// `placeholder` (a row id, a count); -1 when there is none or the statement fails (logged under `where`).
-OVT_COMMON_EXPORT int firstInteger(const QString& sql, const QString& placeholder, const QVariant& value,
-                                   const QString& where);
-
 // `code`, or the next code of the same letter that no row of `table` holds: objects made within one
 // millisecond would otherwise share the code that a unique column refuses.
 OVT_COMMON_EXPORT QString unusedCode(const QString& table, const QString& code);

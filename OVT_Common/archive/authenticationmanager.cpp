@@ -3,6 +3,7 @@
 #include "archive/ovt_secretvalue.h"
 #include "archive/ovt_storage.h"
 #include "archive/ovtmodel.h"
+#include "archive/statementrunner.h"
 #include "archive/user.h"
 #include "services/ovt_processwide.h"
 #include "settings/configflags.h"
@@ -35,22 +36,6 @@ qint64 monotonicMs()
         return started;
     }();
     return timer.elapsed();
-}
-
-// Prepares `sql`, binds `values` and runs it; a failure is logged under `where`.
-bool runQuery(QSqlQuery& query, const QString& sql, const QString& where, const QVariantMap& values = {})
-{
-    if (!query.prepare(sql)) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bindValue(it.key(), it.value());
-    if (!query.exec()) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    return true;
 }
 
 QStringList firstColumn(QSqlQuery& query)
@@ -126,12 +111,11 @@ void AuthenticationManager::publishHeld()
 bool AuthenticationManager::login(QString username, QString password)
 {
     QSqlQuery query(*storage::db());
-    if (!runQuery(query,
-                  QStringLiteral("SELECT id FROM operators WHERE username = :username AND password = :password "
-                                 "AND active = 1"),
-                  QStringLiteral("AuthenticationManager::login()"),
-                  {{QStringLiteral(":username"), username},
-                   {QStringLiteral(":password"), storage::secret(hashPassword(password))}}))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::login()"),
+                               QStringLiteral("SELECT id FROM operators WHERE username = :username "
+                                              "AND password = :password AND active = 1"),
+                               {{QStringLiteral(":username"), username},
+                                {QStringLiteral(":password"), storage::secret(hashPassword(password))}}))
         return false;
     if (!query.next()) {
         qDebug() << "Username / password do not match";
@@ -150,9 +134,9 @@ bool AuthenticationManager::loginWithoutPassword(QString username)
     if (!required.isValid() || required.toBool())
         return false;
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT id FROM operators WHERE username = :username AND active = 1"),
-                  QStringLiteral("AuthenticationManager::loginWithoutPassword()"),
-                  {{QStringLiteral(":username"), username}}))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::loginWithoutPassword()"),
+                               QStringLiteral("SELECT id FROM operators WHERE username = :username AND active = 1"),
+                               {{QStringLiteral(":username"), username}}))
         return false;
     if (!query.next()) {
         qDebug() << "Invalid username";
@@ -173,8 +157,9 @@ bool AuthenticationManager::login(int id)
 bool AuthenticationManager::isActiveAccount(int id)
 {
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT active FROM operators WHERE id = :id"),
-                  QStringLiteral("AuthenticationManager::login(id)"), {{QStringLiteral(":id"), id}}))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::login(id)"),
+                               QStringLiteral("SELECT active FROM operators WHERE id = :id"),
+                               {{QStringLiteral(":id"), id}}))
         return false;
     return query.next() && query.value(0).toBool();
 }
@@ -201,16 +186,16 @@ void AuthenticationManager::logout()
 bool AuthenticationManager::logLogin()
 {
     QSqlQuery query(*storage::db());
-    return runQuery(query, QStringLiteral("INSERT INTO lastlog (username) VALUES (:username)"),
-                    QStringLiteral("AuthenticationManager::logLogin()"),
-                    {{QStringLiteral(":username"), m_user->username()}});
+    return archive::runStatement(query, QStringLiteral("AuthenticationManager::logLogin()"),
+                                 QStringLiteral("INSERT INTO lastlog (username) VALUES (:username)"),
+                                 {{QStringLiteral(":username"), m_user->username()}});
 }
 
 bool AuthenticationManager::isFirstLogin()
 {
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT COUNT(*) FROM lastlog"),
-                  QStringLiteral("AuthenticationManager::isFirstLogin()")))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::isFirstLogin()"),
+                               QStringLiteral("SELECT COUNT(*) FROM lastlog")))
         return true;
     return !query.next() || query.value(0).toInt() == 0;
 }
@@ -219,7 +204,9 @@ bool AuthenticationManager::isUserAccountPresent()
 {
     QSqlQuery query(*storage::db());
     // No first-administrator form on an archive that cannot be read.
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM operators")) || !query.next()) {
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::isUserAccountPresent()"),
+                               QStringLiteral("SELECT COUNT(*) FROM operators"))
+        || !query.next()) {
         qDebug() << "Failed to check user count:" << query.lastError().text();
         return true;
     }
@@ -229,9 +216,10 @@ bool AuthenticationManager::isUserAccountPresent()
 User* AuthenticationManager::getAdminUser(QString username)
 {
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT id FROM operators WHERE username = :username AND permissions = 15"),
-                  QStringLiteral("AuthenticationManager::getAdminUser()"),
-                  {{QStringLiteral(":username"), username}}))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::getAdminUser()"),
+                               QStringLiteral("SELECT id FROM operators WHERE username = :username AND permissions = "
+                                              "15"),
+                               {{QStringLiteral(":username"), username}}))
         return nullptr;
     if (!query.next())
         return nullptr;
@@ -248,8 +236,8 @@ User* AuthenticationManager::getAdminUser(QString username)
 QStringList AuthenticationManager::lastLogins()
 {
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT username FROM lastlog ORDER BY lastlog DESC"),
-                  QStringLiteral("AuthenticationManager::lastLogins()")))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::lastLogins()"),
+                               QStringLiteral("SELECT username FROM lastlog ORDER BY lastlog DESC")))
         return {};
     return firstColumn(query);
 }
@@ -258,8 +246,8 @@ QStringList AuthenticationManager::activeOperators()
 {
     QSqlQuery query(*storage::db());
     // "active = 1": the archive's SQLite knows no TRUE keyword.
-    if (!runQuery(query, QStringLiteral("SELECT username FROM operators WHERE active = 1"),
-                  QStringLiteral("AuthenticationManager::activeOperators()")))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::activeOperators()"),
+                               QStringLiteral("SELECT username FROM operators WHERE active = 1")))
         return {};
     return firstColumn(query);
 }
@@ -284,9 +272,9 @@ QString AuthenticationManager::getPasswordHint(QString username)
     if (m_failedLogins.value(username) < failedLoginsBeforeHint)
         return QString();
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT password_hint FROM operators WHERE username = :username"),
-                  QStringLiteral("AuthenticationManager::getPasswordHint()"),
-                  {{QStringLiteral(":username"), username}}))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::getPasswordHint()"),
+                               QStringLiteral("SELECT password_hint FROM operators WHERE username = :username"),
+                               {{QStringLiteral(":username"), username}}))
         return QString();
     return query.next() ? query.value(0).toString() : QString();
 }
@@ -344,9 +332,9 @@ bool AuthenticationManager::isCurrentLogged(int id) const
 bool AuthenticationManager::isLoginUserAdmin(QString username)
 {
     QSqlQuery query(*storage::db());
-    if (!runQuery(query, QStringLiteral("SELECT permissions FROM operators WHERE username = :username"),
-                  QStringLiteral("AuthenticationManager::isLoggedOutUserAdmin()"),
-                  {{QStringLiteral(":username"), username}}))
+    if (!archive::runStatement(query, QStringLiteral("AuthenticationManager::isLoggedOutUserAdmin()"),
+                               QStringLiteral("SELECT permissions FROM operators WHERE username = :username"),
+                               {{QStringLiteral(":username"), username}}))
         return false;
     return query.next() && (query.value(0).toUInt() & User::IS_ADMIN) != 0;
 }

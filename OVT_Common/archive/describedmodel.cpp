@@ -1,6 +1,7 @@
 #include "archive/describedmodel.h"
 
 #include "archive/archivelookup.h"
+#include "archive/statementrunner.h"
 
 #include <QSqlQuery>
 
@@ -29,9 +30,9 @@ bool DescribedModel::saveImage(QUrl url)
 
 int DescribedModel::searchName() const
 {
-    return archive::firstInteger(QStringLiteral("SELECT id FROM %1 WHERE name = :name").arg(getTable()),
-                                 QStringLiteral(":name"), m_name,
-                                 QLatin1String(metaObject()->className()) + QLatin1String("::search()"));
+    return archive::firstInteger(QLatin1String(metaObject()->className()) + QLatin1String("::search()"),
+                                 QStringLiteral("SELECT id FROM %1 WHERE name = :name").arg(getTable()),
+                                 {{QStringLiteral(":name"), m_name}});
 }
 
 QString DescribedModel::computeIdDate() const

@@ -1,6 +1,7 @@
 #include "archive/institute.h"
 
 #include "archive/archivelookup.h"
+#include "archive/statementrunner.h"
 #include "archive/olderrecord.h"
 
 #include <QSqlQuery>
@@ -73,8 +74,9 @@ namespace {
 
 int findByName(const QString& name)
 {
-    return archive::firstInteger(QStringLiteral("SELECT id FROM institutes WHERE name = :name"),
-                                 QStringLiteral(":name"), name, QStringLiteral("Institute::search()"));
+    return archive::firstInteger(QStringLiteral("Institute::search()"),
+                                 QStringLiteral("SELECT id FROM institutes WHERE name = :name"),
+                                 {{QStringLiteral(":name"), name}});
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// Data folders, the archive key, the script runner and the exit backup.
+// The archive key, the script runner and the exit backup.
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QFile>
@@ -9,16 +10,10 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 
 namespace {
 
 constexpr const char* defaultArchiveKey = "lamber_tessoring";
-
-QString subFolder(const char* name)
-{
-    return getDataLocationDirectory() + u'/' + QLatin1String(name);
-}
 
 QMutex& keyMutex()
 {
@@ -39,79 +34,11 @@ QFileInfoList databaseFilesNewestFirst(const QDir& folder)
 
 } // namespace
 
-QString getDataLocationDirectory()
-{
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
-    const QString base = locations.isEmpty() ? QString() : locations.first();
-    return base + QLatin1Char(storage::buildVersion[0]);
-}
-
-QDir getStudyDir(int studyId)
-{
-    QDir dir(storage::storageDir().filePath(QString::number(studyId)));
-    if (!dir.exists())
-        storage::storageDir().mkdir(QString::number(studyId));
-    return dir;
-}
-
-bool moveAsideStudyDir(int studyId)
-{
-    QDir storage = storage::storageDir();
-    const QString name = QString::number(studyId);
-    const QFileInfo info(storage.filePath(name));
-    if (!info.exists() || !info.isDir())
-        return false;
-    return storage.rename(name, name + u'_' + storage::detail::fileTimeStamp());
-}
-
 namespace storage {
-
-namespace detail {
-
-QString fileTimeStamp()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-}
-
-} // namespace detail
 
 QString databasePath()
 {
     return getDataLocationDirectory() + u'/' + QLatin1String(databaseFileName);
-}
-
-QDir storageDir()
-{
-    return QDir(subFolder("storage"));
-}
-
-QDir backupDir()
-{
-    return QDir(subFolder("backup"));
-}
-
-QDir faultyDir()
-{
-    return QDir(subFolder("faulty"));
-}
-
-QDir dicomDir()
-{
-    return QDir(subFolder("dicom"));
-}
-
-QString getCustomizationsDirPath()
-{
-    return QStringLiteral("../Resources/customizations");
-}
-
-bool initDirectories()
-{
-    for (const QDir& dir : {storageDir(), backupDir(), faultyDir(), dicomDir()}) {
-        if (!dir.exists() && !QDir().mkpath(dir.path()))
-            return false;
-    }
-    return true;
 }
 
 QString archiveKey()
@@ -143,10 +70,8 @@ bool runScript(QSqlDatabase& database, const QString& resource, const QString& w
         if (statement.trimmed().isEmpty())
             continue;
         QSqlQuery query(database);
-        if (!query.prepare(statement) || !query.exec()) {
-            queryFailed(where, query);
+        if (!archive::runStatement(query, where, statement))
             return false;
-        }
     }
     return true;
 }
@@ -173,10 +98,8 @@ bool ensureIndexes(QSqlDatabase& database)
     bool ok = true;
     for (const char* statement : statements) {
         QSqlQuery query(database);
-        if (!query.exec(QLatin1String(statement))) {
-            queryFailed(QStringLiteral("storage::ensureIndexes"), query);
+        if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), QLatin1String(statement)))
             ok = false;
-        }
     }
     return ok;
 }
@@ -229,7 +152,7 @@ void backupDatabase()
     QSqlDatabase::removeDatabase(QLatin1String(archiveConnectionName));
 
     const QDir backups = backupDir();
-    QFile::copy(databasePath(), backups.filePath(detail::fileTimeStamp() + QLatin1String("_ovt5.db")));
+    QFile::copy(databasePath(), backups.filePath(fileTimeStamp() + QLatin1String("_ovt5.db")));
     thinBackups(backups, QDateTime::currentDateTime());
 }
 
@@ -237,13 +160,8 @@ void resetDB()
 {
     static const char* const statements[] = {"DELETE from studies", "delete from sqlite_sequence where name='studies'",
                                              "DELETE from tags", "delete from sqlite_sequence where name='tags'"};
-    for (const char* statement : statements) {
-        QSqlQuery query(*db());
-        if (!query.exec(QLatin1String(statement))) {
-            qDebug() << "errore esecuzione query: " << statement;
-            qDebug() << "Error = " << query.lastError().text();
-        }
-    }
+    for (const char* statement : statements)
+        archive::runStatement(QStringLiteral("storage::resetDB"), QLatin1String(statement));
 }
 
 void fillDBWithSamples()
@@ -251,18 +169,15 @@ void fillDBWithSamples()
     for (int i = 0; i < 10; ++i) {
         const QString name = QStringLiteral("TAG_%1").arg(i);
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        QSqlQuery query(*db());
-        query.prepare(QStringLiteral("INSERT INTO tags (id_ovt, name, description, creation_date, modification_date) "
-                                     "VALUES (:id_ovt, :name, :description, :creation_date, :modification_date)"));
-        query.bindValue(QStringLiteral(":id_ovt"), QStringLiteral("X%1").arg(i));
-        query.bindValue(QStringLiteral(":name"), name);
-        query.bindValue(QStringLiteral(":description"), QStringLiteral("%1 description sample").arg(name));
-        query.bindValue(QStringLiteral(":creation_date"), now);
-        query.bindValue(QStringLiteral(":modification_date"), now);
-        if (!query.exec()) {
-            qDebug() << "errore inserimento tag: " << name;
-            qDebug() << "Error = " << query.lastError().text();
-        }
+        archive::runStatement(QStringLiteral("storage::fillDBWithSamples"),
+                              QStringLiteral("INSERT INTO tags (id_ovt, name, description, creation_date, "
+                                             "modification_date) VALUES (:id_ovt, :name, :description, "
+                                             ":creation_date, :modification_date)"),
+                              {{QStringLiteral(":id_ovt"), QStringLiteral("X%1").arg(i)},
+                               {QStringLiteral(":name"), name},
+                               {QStringLiteral(":description"), QStringLiteral("%1 description sample").arg(name)},
+                               {QStringLiteral(":creation_date"), now},
+                               {QStringLiteral(":modification_date"), now}});
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ovt_common_global.h"
+#include "services/datafolders.h"
+#include "services/ovt_log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,30 +14,15 @@
 class QFile;
 class QSqlQuery;
 
-// The versioned data folder: the application-local data location with the major version digit.
-OVT_COMMON_EXPORT QString getDataLocationDirectory();
-// The storage folder of one study (named by its row id), created when missing.
-OVT_COMMON_EXPORT QDir getStudyDir(int studyId);
-// Renames an existing study folder out of the way; false when there is none.
-OVT_COMMON_EXPORT bool moveAsideStudyDir(int studyId);
-
 namespace storage {
 
-// The build version: its first digit names the data folder; settings files record it.
-constexpr const char* buildVersion = "5.0.1.125";
 constexpr int schemaVersion = 501;
 constexpr const char* databaseFileName = "ovt5.db";
 constexpr const char* archiveConnectionName = "ovtdb";
 constexpr const char* testConnectionName = "test_ovtdb";
 
-// Data folders.
-OVT_COMMON_EXPORT bool initDirectories();
+// The archive file in the data folder.
 OVT_COMMON_EXPORT QString databasePath();
-OVT_COMMON_EXPORT QDir storageDir();
-OVT_COMMON_EXPORT QDir backupDir();
-OVT_COMMON_EXPORT QDir faultyDir();
-OVT_COMMON_EXPORT QDir dicomDir();
-OVT_COMMON_EXPORT QString getCustomizationsDirPath();
 
 // The archive key. Taken from the environment variable ORVANTA_ARCHIVE_KEY when set, else the
 // installed default; never logged.
@@ -65,11 +52,10 @@ OVT_COMMON_EXPORT bool updateDB(QSqlDatabase& database, const QString& resource)
 OVT_COMMON_EXPORT bool runScript(QSqlDatabase& database, const QString& resource, const QString& where,
                                  const char* fatalText);
 
-// Asked when the archive comes from a newer program; false means quit. The default shows the
-// warning box; tests replace it.
+// Asked when the archive comes from a newer program; false means quit. The program installs its
+// warning box; without a handler (null resets to none) the start logs the versions and goes on.
 using VersionWarningHandler = std::function<bool(int archiveVersion, int programVersion)>;
 OVT_COMMON_EXPORT void setVersionWarningHandler(VersionWarningHandler handler);
-OVT_COMMON_EXPORT bool showVersionWarningBox(int archiveVersion, int programVersion);
 
 // Exit backup and its thinning. Closing ends every worker thread's connection too, so no worker may run
 // an archive statement then.
@@ -79,18 +65,5 @@ OVT_COMMON_EXPORT void thinBackups(const QDir& folder, const QDateTime& now);
 // Developer utilities.
 OVT_COMMON_EXPORT void resetDB();
 OVT_COMMON_EXPORT void fillDBWithSamples();
-
-// Log file.
-OVT_COMMON_EXPORT bool initLog();
-OVT_COMMON_EXPORT QString getLogFileName();
-OVT_COMMON_EXPORT void myMessageOutput(QtMsgType type, const QMessageLogContext& context,
-                                       const QString& message);
-OVT_COMMON_EXPORT void closeLog();
-OVT_COMMON_EXPORT void thinLogs(const QDir& folder, int keep);
-
-// The playback layer's messages as debug lines with a prefix per level ("MDK_INFO->" and so on);
-// stopMDKLog ends them. Defined with the player (player/playbacklogbridge.cpp).
-OVT_COMMON_EXPORT bool initMDKLog();
-OVT_COMMON_EXPORT void stopMDKLog();
 
 } // namespace storage

@@ -6,9 +6,6 @@
 // Internal helpers shared by the storage sources.
 namespace storage::detail {
 
-// Local time stamp used in the names of backup, faulty and log files.
-QString fileTimeStamp();
-
 // Adds connection `name` on `path`, opens it and sets the archive key. On failure the connection
 // stays added (the caller removes it) and `error` holds the driver's text. The key statement never
 // fails for a wrong key; that shows at the first read.

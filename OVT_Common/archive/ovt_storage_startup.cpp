@@ -12,12 +12,9 @@
 #include "archive/storagejournal.h"
 #include "settings/configflags.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -28,8 +25,20 @@ namespace {
 
 storage::VersionWarningHandler& versionHandler()
 {
-    static storage::VersionWarningHandler handler = storage::showVersionWarningBox;
+    static storage::VersionWarningHandler handler;
     return handler;
+}
+
+// Whether the start goes on with an archive of a newer program: the installed handler decides.
+bool acceptNewerArchive(int archiveVersion)
+{
+    const storage::VersionWarningHandler& handler = versionHandler();
+    if (!handler) {
+        qWarning() << "The archive comes from a newer program (archive version" << archiveVersion
+                   << ", program version" << storage::schemaVersion << "); no one to ask, going on";
+        return true;
+    }
+    return handler(archiveVersion, storage::schemaVersion);
 }
 
 // Closes and removes the test connection whatever happened on it.
@@ -174,7 +183,7 @@ QString soundBackupCopy(const QString& path)
 void replaceWithCopy(const QString& path, const QString& copy)
 {
     const QString faultyPath =
-        storage::faultyDir().filePath(storage::detail::fileTimeStamp() + QLatin1String("_ovt5.db"));
+        storage::faultyDir().filePath(storage::fileTimeStamp() + QLatin1String("_ovt5.db"));
     if (!QFile::rename(path, faultyPath)) {
         QFile::remove(copy);
         removeJournals(copy);
@@ -251,7 +260,7 @@ bool checkAndUpgradeDB(QSqlDatabase& database)
 
     if (version > storage::schemaVersion) {
         if (ConfigFlags::isOn(QStringLiteral("CHECK_DATABASE_VERSION")) &&
-            !versionHandler()(version, storage::schemaVersion)) {
+            !acceptNewerArchive(version)) {
             qDebug() << "Archive from a newer version refused; quitting";
             storage::closeLog();
             std::fflush(nullptr);
@@ -287,29 +296,9 @@ bool isDBConsistent(const QFile& file)
            integrityOk(test.db());
 }
 
-bool showVersionWarningBox(int archiveVersion, int programVersion)
-{
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        qWarning() << "Archive version warning without a window system; going on";
-        return true;
-    }
-    QMessageBox box;
-    box.setText(QObject::tr("<b>ARCHIVE VERSION WARNING</b>"));
-    box.setInformativeText(QObject::tr("Your archive has been modified by a more recent version of Orvanta") +
-                           QLatin1String("<br><br>") + QObject::tr("Your archive version is:") +
-                           QStringLiteral(" %1<br>").arg(archiveVersion) +
-                           QObject::tr("Current software version is:") +
-                           QStringLiteral(" %1<br><br>").arg(programVersion) +
-                           QObject::tr("This can cause software malfunction and data loss") +
-                           QLatin1String("<br>"));
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
-}
-
 void setVersionWarningHandler(VersionWarningHandler handler)
 {
-    versionHandler() = handler ? std::move(handler) : VersionWarningHandler(showVersionWarningBox);
+    versionHandler() = std::move(handler);
 }
 
 bool initDatabase()

@@ -2,6 +2,7 @@
 
 #include "archive/ovt_nullvalue.h"
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QFile>
@@ -123,15 +124,9 @@ bool OVTModel::loadInternal(int id)
     if (id == -1)
         id = m_id;
     QSqlQuery query(*storage::db());
-    if (!query.prepare(getSelectQuery())) {
-        storage::queryFailed(QStringLiteral("OVTModel::load()"), query);
+    if (!archive::runStatement(query, QStringLiteral("OVTModel::load()"), getSelectQuery(),
+                               {{QStringLiteral(":id"), id}}))
         return false;
-    }
-    query.bindValue(QStringLiteral(":id"), id);
-    if (!query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTModel::load()"), query);
-        return false;
-    }
     if (!query.next()) {
         qDebug() << "Object with id" << id << "not found";
         return false;
@@ -162,11 +157,10 @@ void OVTModel::bindCommonValues(QSqlQuery& query)
 
 bool OVTModel::insert(bool preserveDates)
 {
+    const QString where = QStringLiteral("OVTModel::insert()");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(getInsertQuery())) {
-        storage::queryFailed(QStringLiteral("OVTModel::insert()"), query);
+    if (!archive::prepareStatement(query, where, getInsertQuery()))
         return false;
-    }
     if (!preserveDates || !m_creationDate.isValid() || !m_modificationDate.isValid()) {
         const QDateTime now = QDateTime::currentDateTimeUtc();
         m_modificationDate = now;
@@ -175,21 +169,18 @@ bool OVTModel::insert(bool preserveDates)
         emit modificationDateChanged();
     }
     bindCommonValues(query);
-    if (!query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTModel::insert()"), query);
+    if (!archive::execStatement(query, where))
         return false;
-    }
     setId(query.lastInsertId().toInt());
     return true;
 }
 
 bool OVTModel::update(bool preserveDates)
 {
+    const QString where = QStringLiteral("OVTModel::update()");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(getUpdateQuery())) {
-        storage::queryFailed(QStringLiteral("OVTModel::update()"), query);
+    if (!archive::prepareStatement(query, where, getUpdateQuery()))
         return false;
-    }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (!m_creationDate.isValid() || !m_modificationDate.isValid()) {
         m_creationDate = now;
@@ -202,11 +193,7 @@ bool OVTModel::update(bool preserveDates)
     }
     query.bindValue(QStringLiteral(":id"), m_id);
     bindCommonValues(query);
-    if (!query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTModel::update()"), query);
-        return false;
-    }
-    return true;
+    return archive::execStatement(query, where);
 }
 
 bool OVTModel::saveImage(QUrl url)
@@ -217,10 +204,9 @@ bool OVTModel::saveImage(QUrl url)
     const QString sql = QStringLiteral("UPDATE %1 SET picture = :picture,modification_date = :modification_date "
                                        "WHERE id = :id")
                             .arg(getTable());
-    if (!query.prepare(sql)) {
-        storage::queryFailed(QStringLiteral("OVTModel::saveImage()"), query);
+    const QString where = QStringLiteral("OVTModel::saveImage()");
+    if (!archive::prepareStatement(query, where, sql))
         return false;
-    }
     query.bindValue(QStringLiteral(":id"), m_id);
     const QString path = url.toLocalFile();
     if (!path.isEmpty()) {
@@ -235,11 +221,8 @@ bool OVTModel::saveImage(QUrl url)
         query.bindValue(QStringLiteral(":picture"), QVariant(QMetaType::fromType<QByteArray>()));
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    query.bindValue(QStringLiteral(":modification_date"), now);
-    if (!query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTModel::saveImage()"), query);
+    if (!archive::execStatement(query, where, {{QStringLiteral(":modification_date"), now}}))
         return false;
-    }
     m_modificationDate = now;
     emit modificationDateChanged();
     return true;
@@ -250,15 +233,9 @@ bool OVTModel::remove()
     if (!isAllowed(Access::Write))
         return false;
     QSqlQuery query(*storage::db());
-    if (!query.prepare(getDeleteQuery())) {
-        storage::queryFailed(QStringLiteral("OVTModel::remove()"), query);
+    if (!archive::runStatement(query, QStringLiteral("OVTModel::remove()"), getDeleteQuery(),
+                               {{QStringLiteral(":id"), m_id}}))
         return false;
-    }
-    query.bindValue(QStringLiteral(":id"), m_id);
-    if (!query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTModel::remove()"), query);
-        return false;
-    }
     if (query.numRowsAffected() != 1)
         return false;
     setId(-1);
@@ -304,7 +281,8 @@ QString OVTModel::getAvailableID(const QString& table, const QString& code)
     qint64 number = code.mid(1).toLongLong();
     QSet<qint64> taken;
     QSqlQuery query(*storage::db());
-    if (query.exec(QStringLiteral("SELECT %1.id_ovt FROM %1").arg(table))) {
+    if (archive::runStatement(query, QStringLiteral("OVTModel::getAvailableID()"),
+                              QStringLiteral("SELECT %1.id_ovt FROM %1").arg(table))) {
         while (query.next()) {
             const QString stored = query.value(0).toString();
             if (!stored.isEmpty())

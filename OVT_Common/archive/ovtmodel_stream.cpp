@@ -2,6 +2,7 @@
 // into documents and plug-in data) and the export record (every stored property, for study export).
 
 #include "archive/ovtmodel.h"
+#include "archive/storedproperties.h"
 #include "services/regularfile.h"
 
 #include <QDataStream>
@@ -32,9 +33,20 @@ int revisionOf(const QMetaProperty& property)
     return revision.hasMinorVersion() ? revision.minorVersion() : 0;
 }
 
+// The object stream holds the content: the stored properties that are not final.
 bool isContent(const QMetaProperty& property)
 {
-    return property.isStored() && !property.isFinal();
+    return !property.isFinal();
+}
+
+bool isStreamed(const QMetaProperty& property)
+{
+    return isContent(property) && !isSelectionFlag(property);
+}
+
+bool writeValue(QObject& object, const QMetaProperty& property, const QVariant& value)
+{
+    return property.write(&object, value);
 }
 
 void logInvalidClass(const OVTModel& object)
@@ -48,13 +60,7 @@ void logInvalidClass(const OVTModel& object)
 QDataStream& operator<<(QDataStream& stream, const OVTModel& object)
 {
     stream << object.getClassMagic() << object.getClassVersion();
-    const QMetaObject* meta = object.metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!isContent(property) || isSelectionFlag(property))
-            continue;
-        stream << property.read(&object);
-    }
+    archive::writeStoredProperties(stream, object, isStreamed);
     return object.CustomSave(stream);
 }
 
@@ -77,33 +83,29 @@ QDataStream& operator>>(QDataStream& stream, OVTModel& object)
     // Older data comes from the Qt 5 releases; what follows it in the stream does too.
     if (version < object.getClassVersion())
         stream.setVersion(olderClassStreamVersion);
-    const QMetaObject* meta = object.metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!isContent(property) || isSelectionFlag(property) || revisionOf(property) > int(version))
-            continue;
-        QVariant value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok)
-            return stream;
-        property.write(&object, value);
-    }
+    const int stoppedAt = archive::readStoredProperties(
+        stream, *object.metaObject(),
+        [version](const QMetaProperty& property) {
+            return isStreamed(property) && revisionOf(property) <= int(version);
+        },
+        [&object](const QMetaProperty& property, const QVariant& value) {
+            // A value its property refuses is passed over, as the stream always was.
+            writeValue(object, property, value);
+            return true;
+        });
+    if (stoppedAt != -1)
+        return stream;
     return object.CustomLoad(stream);
 }
 
 bool deserializeProperties(QDataStream& stream, OVTModel& object)
 {
-    const QMetaObject* meta = object.metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!isContent(property))
-            continue;
-        QVariant value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok || !property.write(&object, value))
-            return false;
-    }
-    return stream.status() == QDataStream::Ok;
+    const int stoppedAt = archive::readStoredProperties(
+        stream, *object.metaObject(), isContent,
+        [&object](const QMetaProperty& property, const QVariant& value) {
+            return writeValue(object, property, value);
+        });
+    return stoppedAt == -1 && stream.status() == QDataStream::Ok;
 }
 
 bool OVTModel::deserialize(QDataStream& stream)
@@ -139,12 +141,7 @@ bool OVTModel::exportObject(QDataStream& stream, const OVTModel* object)
         return false;
     }
     stream << object->getClassMagic() << object->getClassVersion();
-    const QMetaObject* meta = object->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (property.isStored())
-            stream << property.read(object);
-    }
+    archive::writeStoredProperties(stream, *object, archive::anyStored);
     return true;
 }
 
@@ -207,37 +204,29 @@ bool OVTModel::importObjectSameVersion(QDataStream& stream, OVTModel* object)
     if (!object)
         return false;
     const QMetaObject* meta = object->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!property.isStored())
-            continue;
-        QVariant value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok) {
-            qDebug() << "missing properties in imported object:";
-            for (int missing = i; missing < meta->propertyCount(); ++missing)
-                qDebug().noquote() << QStringLiteral("- ") + QLatin1String(meta->property(missing).name());
-            return true;
-        }
-        property.write(object, value);
+    const int stoppedAt = archive::readStoredProperties(stream, *meta, archive::anyStored,
+                                                        [object](const QMetaProperty& property, const QVariant& value) {
+                                                            writeValue(*object, property, value);
+                                                            return true;
+                                                        });
+    if (stoppedAt != -1) {
+        // A short record keeps what it reached.
+        qDebug() << "missing properties in imported object:";
+        for (int missing = stoppedAt; missing < meta->propertyCount(); ++missing)
+            qDebug().noquote() << QStringLiteral("- ") + QLatin1String(meta->property(missing).name());
     }
     return true;
 }
 
 bool OVTModel::importVersion(QDataStream& stream, int version)
 {
-    const QMetaObject* meta = metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        if (!property.isStored() || revisionOf(property) > version)
-            continue;
-        QVariant value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok)
-            return false;
-        property.write(this, value);
-    }
-    return true;
+    const auto known = [version](const QMetaProperty& property) { return revisionOf(property) <= version; };
+    const int stoppedAt = archive::readStoredProperties(stream, *metaObject(), known,
+                                                        [this](const QMetaProperty& property, const QVariant& value) {
+                                                            writeValue(*this, property, value);
+                                                            return true;
+                                                        });
+    return stoppedAt == -1;
 }
 
 QByteArray OVTModel::convertJSValueToQVariantMap(const QByteArray& data)

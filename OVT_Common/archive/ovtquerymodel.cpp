@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -215,10 +216,9 @@ bool OVTQueryModel::takeColumns(const QString& baseQuery, std::unique_ptr<ListSt
     m_baseQuery.clear();
     // The columns without the rows: a list is not run before a view asks for it.
     QSqlQuery query(*storage::db());
-    if (!query.exec(baseQuery + QLatin1String(" LIMIT 0"))) {
-        storage::queryFailed(QStringLiteral("OVTQueryModel::setBaseQuery()"), query);
+    if (!archive::runStatement(query, QStringLiteral("OVTQueryModel::setBaseQuery()"),
+                               baseQuery + QLatin1String(" LIMIT 0")))
         return false;
-    }
     beginResetModel();
     m_rows.clear();
     m_columns = query.record();
@@ -298,27 +298,22 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     return plan;
 }
 
-bool OVTQueryModel::runStatement(QSqlQuery& query, const QString& sql, const Plan& plan)
+bool OVTQueryModel::runPlanned(QSqlQuery& query, const QString& sql, const Plan& plan)
 {
-    if (!query.prepare(sql)) {
-        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+    const QString where = QStringLiteral("OVTQueryModel::rebuildQuery()");
+    if (!archive::prepareStatement(query, where, sql))
         return false;
-    }
     m_running = &plan;
     bindQueryValues(query);
     m_running = nullptr;
-    if (!query.exec()) {
-        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
-        return false;
-    }
-    return true;
+    return archive::execStatement(query, where);
 }
 
 int OVTQueryModel::countRows(const Plan& plan)
 {
     QSqlQuery query(*storage::db());
     query.setForwardOnly(true);
-    if (!runStatement(query, m_statement->countStatement(plan.filter), plan))
+    if (!runPlanned(query, m_statement->countStatement(plan.filter), plan))
         return -1;
     if (!query.next()) {
         storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
@@ -338,7 +333,7 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
         const int limit = rowId.isEmpty() ? 0 : wanted;
         QSqlQuery query(*storage::db());
-        if (!runStatement(query, m_statement->pageStatement(filter, plan.order, limit), plan))
+        if (!runPlanned(query, m_statement->pageStatement(filter, plan.order, limit), plan))
             return false;
         // Stepping to the end resets the statement: the page keeps its rows, not the read.
         const int got = query.last() ? query.at() + 1 : 0;

@@ -132,7 +132,8 @@ private:
     Plan newPlan() const;
     int countRows(const Plan& plan);
     bool loadPage(Plan& plan, ListRows& rows);
-    bool runStatement(QSqlQuery& query, const QString& sql, const Plan& plan);
+    // Prepares `sql`, binds the plan's values through bindQueryValues and runs it (failures logged).
+    bool runPlanned(QSqlQuery& query, const QString& sql, const Plan& plan);
     void publish();
 
     QHash<int, QByteArray> m_roleNames;

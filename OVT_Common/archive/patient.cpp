@@ -1,6 +1,7 @@
 #include "archive/patient.h"
 
 #include "archive/archivelookup.h"
+#include "archive/statementrunner.h"
 #include "archive/olderrecord.h"
 
 #include <QSqlQuery>
@@ -141,9 +142,9 @@ bool Patient::save(bool preserveDates)
 
 int Patient::findPatientByPatientId(const QString& patientId)
 {
-    return archive::firstInteger(QStringLiteral("SELECT id from patients where id_ovt = :id_ovt"),
-                                 QStringLiteral(":id_ovt"), patientId,
-                                 QStringLiteral("Patient::findPatientByPatientId()"));
+    return archive::firstInteger(QStringLiteral("Patient::findPatientByPatientId()"),
+                                 QStringLiteral("SELECT id from patients where id_ovt = :id_ovt"),
+                                 {{QStringLiteral(":id_ovt"), patientId}});
 }
 
 bool Patient::checkPatientId() const

@@ -1,6 +1,7 @@
 #include "archive/storagejournal.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 #include "archive/transactionscope.h"
 
 #include <QDebug>
@@ -100,18 +101,13 @@ void removeEmptyPendingFolder(const QString& pendingFile)
 qint64 addEntry(Action action, const QString& pending, const QString& target)
 {
     QSqlQuery query(*db());
-    if (!query.prepare(
-            QStringLiteral("INSERT INTO %1 (action, pending, target) VALUES (:action, :pending, :target)").arg(table()))) {
-        queryFailed(QStringLiteral("StorageJournal::addEntry"), query);
+    if (!archive::runStatement(
+            query, QStringLiteral("StorageJournal::addEntry"),
+            QStringLiteral("INSERT INTO %1 (action, pending, target) VALUES (:action, :pending, :target)").arg(table()),
+            {{QStringLiteral(":action"), actionName(action)},
+             {QStringLiteral(":pending"), pending.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : pending},
+             {QStringLiteral(":target"), target}}))
         return -1;
-    }
-    query.bindValue(QStringLiteral(":action"), actionName(action));
-    query.bindValue(QStringLiteral(":pending"), pending.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : pending);
-    query.bindValue(QStringLiteral(":target"), target);
-    if (!query.exec()) {
-        queryFailed(QStringLiteral("StorageJournal::addEntry"), query);
-        return -1;
-    }
     return query.lastInsertId().toLongLong();
 }
 
@@ -128,13 +124,13 @@ struct Entry
 // The pending files that stay because their work failed go into `kept`.
 bool applyTarget(QSqlDatabase& database, const QString& relativeTarget, QSet<QString>* kept)
 {
+    const QString where = QStringLiteral("StorageJournal::applyTarget");
     QSqlQuery query(database);
-    query.prepare(QStringLiteral("SELECT id, action, pending FROM %1 WHERE target = :target ORDER BY id").arg(table()));
-    query.bindValue(QStringLiteral(":target"), relativeTarget);
-    if (!query.exec()) {
-        queryFailed(QStringLiteral("StorageJournal::applyTarget"), query);
+    if (!archive::runStatement(
+            query, where,
+            QStringLiteral("SELECT id, action, pending FROM %1 WHERE target = :target ORDER BY id").arg(table()),
+            {{QStringLiteral(":target"), relativeTarget}}))
         return false;
-    }
     QList<Entry> entries;
     while (query.next())
         entries << Entry{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()};
@@ -172,14 +168,9 @@ bool applyTarget(QSqlDatabase& database, const QString& relativeTarget, QSet<QSt
         }
     }
     QSqlQuery drop(database);
-    drop.prepare(QStringLiteral("DELETE FROM %1 WHERE target = :target AND id <= :id").arg(table()));
-    drop.bindValue(QStringLiteral(":target"), relativeTarget);
-    drop.bindValue(QStringLiteral(":id"), newest.id);
-    if (!drop.exec()) {
-        queryFailed(QStringLiteral("StorageJournal::applyTarget"), drop);
-        return false;
-    }
-    return true;
+    return archive::runStatement(drop, where,
+                                 QStringLiteral("DELETE FROM %1 WHERE target = :target AND id <= :id").arg(table()),
+                                 {{QStringLiteral(":target"), relativeTarget}, {QStringLiteral(":id"), newest.id}});
 }
 
 // After a commit, on the committing thread. Left for the next start when the lock cannot be had.
@@ -207,14 +198,15 @@ bool insideUnit(const char* operation)
 // The targets of committed work that no run finished, by their first entry.
 bool readTargets(QSqlDatabase& database, QStringList& targets)
 {
+    const QString where = QStringLiteral("StorageJournal::recover");
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                   "action VARCHAR NOT NULL, pending VARCHAR, target VARCHAR NOT NULL)")
-                        .arg(table()))
-        || !query.exec(QStringLiteral("SELECT target FROM %1 GROUP BY target ORDER BY MIN(id)").arg(table()))) {
-        queryFailed(QStringLiteral("StorageJournal::recover"), query);
+    if (!archive::runStatement(query, where,
+                               QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                              "action VARCHAR NOT NULL, pending VARCHAR, target VARCHAR NOT NULL)")
+                                   .arg(table()))
+        || !archive::runStatement(
+            query, where, QStringLiteral("SELECT target FROM %1 GROUP BY target ORDER BY MIN(id)").arg(table())))
         return false;
-    }
     while (query.next())
         targets << query.value(0).toString();
     return true;
@@ -223,10 +215,10 @@ bool readTargets(QSqlDatabase& database, QStringList& targets)
 bool studyRowExists(QSqlDatabase& database, qint64 id)
 {
     QSqlQuery query(database);
-    query.prepare(QStringLiteral("SELECT 1 FROM studies WHERE id = :id"));
-    query.bindValue(QStringLiteral(":id"), id);
     // A failed look-up keeps the folder.
-    return !query.exec() || query.next();
+    return !archive::runStatement(query, QStringLiteral("StorageJournal::recover"),
+                                  QStringLiteral("SELECT 1 FROM studies WHERE id = :id"), {{QStringLiteral(":id"), id}})
+        || query.next();
 }
 
 // What units that never committed left: their pending files, and study folders they made.

@@ -1,6 +1,7 @@
 #include "archive/transactionscope.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -52,12 +53,7 @@ void undoFrom(Unit& u, std::size_t mark)
 
 bool runSavepointStatement(const QString& statement)
 {
-    QSqlQuery query(*db());
-    if (query.exec(statement))
-        return true;
-    qDebug().noquote() << QStringLiteral("TransactionScope: ") + statement + QStringLiteral(" failed: ")
-                              + query.lastError().text();
-    return false;
+    return archive::runStatement(QStringLiteral("TransactionScope"), statement);
 }
 
 } // namespace

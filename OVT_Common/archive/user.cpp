@@ -4,6 +4,7 @@
 #include "archive/ovt_secretvalue.h"
 #include "archive/ovt_storage.h"
 #include "archive/ovtquerymodel.h"
+#include "archive/statementrunner.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -36,26 +37,11 @@ int loggedId()
     return manager ? manager->loggedId() : -1;
 }
 
-// Runs a prepared statement; a failure is logged under `where`.
-bool run(QSqlQuery& query, const QString& where)
-{
-    if (query.exec())
-        return true;
-    storage::queryFailed(where, query);
-    return false;
-}
-
 // Ids of the operators that the statement selects with the given placeholder values.
-bool matchingIds(const QString& sql, const QString& where, const QVariantMap& values, QList<int>& ids)
+bool matchingIds(const QString& sql, const QString& where, const archive::Bindings& values, QList<int>& ids)
 {
     QSqlQuery query(*storage::db());
-    if (!query.prepare(sql)) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bindValue(it.key(), it.value());
-    if (!run(query, where))
+    if (!archive::runStatement(query, where, sql, values))
         return false;
     ids.clear();
     while (query.next())
@@ -200,25 +186,17 @@ void User::deleteFromLastLog(QString username)
 void User::removeLastLogRow(const QString& username)
 {
     const QString where = QStringLiteral("User::deleteFromLastLog()");
-    QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("DELETE FROM lastlog WHERE username = :username"))) {
-        storage::queryFailed(where, query);
-        return;
-    }
-    query.bindValue(QStringLiteral(":username"), username);
-    run(query, where);
+    archive::runStatement(where, QStringLiteral("DELETE FROM lastlog WHERE username = :username"),
+                          {{QStringLiteral(":username"), username}});
 }
 
 bool User::usernameExists(QString username)
 {
     const QString where = QStringLiteral("OVTModel::usernameExists");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("SELECT COUNT(*) FROM operators WHERE username = :username"))) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    query.bindValue(QStringLiteral(":username"), username);
-    if (!run(query, where))
+    if (!archive::runStatement(query, where, QStringLiteral("SELECT COUNT(*) FROM operators WHERE username = "
+                                                            ":username"),
+                               {{QStringLiteral(":username"), username}}))
         return false;
     if (!query.next()) {
         qWarning() << "Failed to check username existence for:" << username;
@@ -231,12 +209,8 @@ QString User::getUserCode()
 {
     const QString where = QStringLiteral("User::getUserCode");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("SELECT password FROM operators WHERE id = :id"))) {
-        storage::queryFailed(where, query);
-        return QString();
-    }
-    query.bindValue(QStringLiteral(":id"), id());
-    if (!run(query, where))
+    if (!archive::runStatement(query, where, QStringLiteral("SELECT password FROM operators WHERE id = :id"),
+                               {{QStringLiteral(":id"), id()}}))
         return QString();
     if (!query.next()) {
         qDebug() << "Failed to retrieve password from database for user id:" << id();
@@ -273,9 +247,9 @@ bool User::checkResetCode(QString code)
 
 bool User::updateOwnRow(QSqlQuery& query, const QString& where, const QDateTime& now)
 {
-    query.bindValue(QStringLiteral(":modification_date"), now);
-    query.bindValue(QStringLiteral(":id"), id());
-    if (!run(query, where) || query.numRowsAffected() != 1)
+    if (!archive::execStatement(query, where,
+                                {{QStringLiteral(":modification_date"), now}, {QStringLiteral(":id"), id()}})
+        || query.numRowsAffected() != 1)
         return false;
     set_modification_date(now);
     return true;
@@ -288,10 +262,8 @@ bool User::writePassword(const QString& where, const QString& password, const QV
     const QString statement = QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
                                              "modification_date = :modification_date WHERE id = :id") +
                               (oldPassword ? QStringLiteral(" AND password = :oldpassword") : QString());
-    if (!query.prepare(statement)) {
-        storage::queryFailed(where, query);
+    if (!archive::prepareStatement(query, where, statement))
         return false;
-    }
     query.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
     query.bindValue(QStringLiteral(":password_hint"), storage::secret(hint));
     if (oldPassword)
@@ -330,11 +302,10 @@ bool User::setPermissions(User::Permissions permissions)
         return false;
     const QString where = QStringLiteral("User::setPermissions()");
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("UPDATE operators SET permissions = :permissions,"
-                                      "modification_date = :modification_date WHERE id = :id"))) {
-        storage::queryFailed(where, query);
+    if (!archive::prepareStatement(query, where,
+                                   QStringLiteral("UPDATE operators SET permissions = :permissions,"
+                                                  "modification_date = :modification_date WHERE id = :id")))
         return false;
-    }
     query.bindValue(QStringLiteral(":permissions"), uint(permissions.toInt()));
     return updateOwnRow(query, where, QDateTime::currentDateTimeUtc());
 }
@@ -343,20 +314,12 @@ int User::countRows(const char* table, const QString& where)
 {
     if (!OVTModel::isAllowed(Access::Read))
         return -1;
-    QSqlQuery query(*storage::db());
     // The table name is one of the program's own two.
-    if (!query.prepare(QStringLiteral("select COUNT(*) from (SELECT id FROM %1 WHERE creator_id = :id "
-                                      "OR last_modifier_id = :id)")
-                           .arg(QLatin1String(table)))) {
-        storage::queryFailed(where, query);
-        return -1;
-    }
-    query.bindValue(QStringLiteral(":id"), id());
-    if (!run(query, where) || !query.next())
-        return -1;
-    bool ok = false;
-    const int count = query.value(0).toInt(&ok);
-    return ok ? count : -1;
+    return archive::firstInteger(where,
+                                 QStringLiteral("select COUNT(*) from (SELECT id FROM %1 WHERE creator_id = :id "
+                                                "OR last_modifier_id = :id)")
+                                     .arg(QLatin1String(table)),
+                                 {{QStringLiteral(":id"), id()}});
 }
 
 int User::countStudies()
@@ -383,17 +346,12 @@ bool User::createFirstAdminUser(QString firstName, QString lastName, QString use
         return false;
     };
 
-    QSqlQuery count(*storage::db());
-    if (!count.exec(QStringLiteral("SELECT COUNT(*) FROM operators"))) {
-        storage::queryFailed(QStringLiteral("User::createFirstAdminUser()"), count);
+    // Only the first account (a failed count is no first account either).
+    if (archive::firstInteger(QStringLiteral("User::createFirstAdminUser()"),
+                              QStringLiteral("SELECT COUNT(*) FROM operators")) != 0) {
         storage::rollback();
         return false;
     }
-    if (!count.next() || count.value(0).toInt() != 0) {
-        storage::rollback();
-        return false;
-    }
-    count.finish();
 
     m_firstName = firstName;
     m_lastName = lastName;
@@ -404,30 +362,25 @@ bool User::createFirstAdminUser(QString firstName, QString lastName, QString use
         return fail();
 
     QSqlQuery secret(*storage::db());
-    const QString passwordWhere = QStringLiteral("User::setPassword()");
-    if (!secret.prepare(QStringLiteral("UPDATE operators SET password = :password,password_hint = :password_hint,"
-                                       "modification_date = :modification_date WHERE id = :id"))) {
-        storage::queryFailed(passwordWhere, secret);
-        return fail();
-    }
-    secret.bindValue(QStringLiteral(":password"), storage::secret(hashPassword(password)));
-    secret.bindValue(QStringLiteral(":password_hint"), storage::secret(hint));
-    secret.bindValue(QStringLiteral(":modification_date"), now);
-    secret.bindValue(QStringLiteral(":id"), id());
-    if (!run(secret, passwordWhere) || secret.numRowsAffected() != 1)
+    if (!archive::runStatement(secret, QStringLiteral("User::setPassword()"),
+                               QStringLiteral("UPDATE operators SET password = :password,password_hint = "
+                                              ":password_hint,"
+                                              "modification_date = :modification_date WHERE id = :id"),
+                               {{QStringLiteral(":password"), storage::secret(hashPassword(password))},
+                                {QStringLiteral(":password_hint"), storage::secret(hint)},
+                                {QStringLiteral(":modification_date"), now},
+                                {QStringLiteral(":id"), id()}})
+        || secret.numRowsAffected() != 1)
         return fail();
 
     QSqlQuery rights(*storage::db());
-    const QString permissionsWhere = QStringLiteral("User::setPermissions()");
-    if (!rights.prepare(QStringLiteral("UPDATE operators SET permissions = :permissions,"
-                                       "modification_date = :modification_date WHERE id = :id"))) {
-        storage::queryFailed(permissionsWhere, rights);
-        return fail();
-    }
-    rights.bindValue(QStringLiteral(":permissions"), uint(administratorPermissions));
-    rights.bindValue(QStringLiteral(":modification_date"), now);
-    rights.bindValue(QStringLiteral(":id"), id());
-    if (!run(rights, permissionsWhere) || rights.numRowsAffected() != 1)
+    if (!archive::runStatement(rights, QStringLiteral("User::setPermissions()"),
+                               QStringLiteral("UPDATE operators SET permissions = :permissions,"
+                                              "modification_date = :modification_date WHERE id = :id"),
+                               {{QStringLiteral(":permissions"), uint(administratorPermissions)},
+                                {QStringLiteral(":modification_date"), now},
+                                {QStringLiteral(":id"), id()}})
+        || rights.numRowsAffected() != 1)
         return fail();
 
     if (!storage::commit()) {
@@ -459,8 +412,8 @@ int User::search(const User* user)
         return -1;
     const QString base = QStringLiteral("SELECT id FROM operators WHERE first_name = :first_name "
                                         "AND last_name = :last_name");
-    QVariantMap values{{QStringLiteral(":first_name"), user->m_firstName},
-                       {QStringLiteral(":last_name"), user->m_lastName}};
+    const archive::Bindings values{{QStringLiteral(":first_name"), user->m_firstName},
+                                   {QStringLiteral(":last_name"), user->m_lastName}};
     QList<int> ids;
     if (!matchingIds(base, QStringLiteral("User::search(first_name, last_name)"), values, ids) || ids.isEmpty())
         return -1;
@@ -469,8 +422,8 @@ int User::search(const User* user)
         return provisional;
 
     if (!user->m_middleName.isEmpty()) {
-        QVariantMap withMiddle = values;
-        withMiddle.insert(QStringLiteral(":middle_name"), user->m_middleName);
+        archive::Bindings withMiddle = values;
+        withMiddle.append({QStringLiteral(":middle_name"), user->m_middleName});
         QList<int> narrowed;
         if (!matchingIds(base + QStringLiteral(" AND middle_name = :middle_name"),
                          QStringLiteral("User::search(first_name, last_name, m_middle_name)"), withMiddle, narrowed)
@@ -481,8 +434,8 @@ int User::search(const User* user)
     }
 
     if (user->m_birthdate.isValid()) {
-        QVariantMap withBirthdate = values;
-        withBirthdate.insert(QStringLiteral(":birthdate"), user->m_birthdate);
+        archive::Bindings withBirthdate = values;
+        withBirthdate.append({QStringLiteral(":birthdate"), user->m_birthdate});
         QList<int> narrowed;
         if (matchingIds(base + QStringLiteral(" AND birthdate = :birthdate"),
                         QStringLiteral("User::search(first_name, last_name, birthdate)"), withBirthdate, narrowed)

@@ -3,6 +3,7 @@
 #include "media/encoder.h"
 
 #include "media/ffmpeg/ovt_ffmpeg.h"
+#include "services/atomicflag.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -80,7 +81,7 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
         return false;
     }
     // Cleared once per call, not per input, so that a cancel between two inputs is not lost.
-    ovt::ff::storeFlag(abort, false);
+    ovt::storeFlag(abort, false);
 
     // Pass 1: sizes, frame rates and the frame total.
     double frameTotal = 0.0;
@@ -173,7 +174,7 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
 
         while (av_read_frame(input.format(), buffers.packet) >= 0) {
             AVPacket* packet = buffers.packet;
-            if (ovt::ff::loadFlag(abort)) {
+            if (ovt::loadFlag(abort)) {
                 logAbort();
                 av_packet_unref(packet);
                 break;
@@ -193,7 +194,7 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
                 qDebug() << ovt::ff::errorText(result).constData();
                 return failInMiddle();
             }
-            if (ovt::ff::loadFlag(abort)) {
+            if (ovt::loadFlag(abort)) {
                 logAbort();
                 continue;
             }
@@ -243,7 +244,7 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
                     }
                 }
                 av_frame_unref(frame);
-                if (ovt::ff::loadFlag(abort)) {
+                if (ovt::loadFlag(abort)) {
                     logAbort();
                     break;
                 }
@@ -255,7 +256,7 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
                      << "    Output:" << outputFrames;
             closeOutput();
         }
-        if (ovt::ff::loadFlag(abort))
+        if (ovt::loadFlag(abort))
             return lastInput ? false : failInMiddle();
         timeOffset = static_cast<double>(position) * inputTick;
     }

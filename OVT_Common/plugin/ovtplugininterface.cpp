@@ -1,6 +1,6 @@
 #include "plugin/ovtplugininterface.h"
 
-#include "media/ffmpeg/ovt_ffmpeg.h"
+#include "services/atomicflag.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
@@ -121,7 +121,7 @@ ImageBGRA OVTPluginInterface::cvMatToImageBGRA(const cv::Mat& mat)
 void OVTPluginInterface::processAborted()
 {
     qDebug() << "OVTPluginInterface::processAborted()";
-    ovt::ff::storeFlag(&m_abort, true);
+    ovt::storeFlag(&m_abort, true);
 }
 
 void OVTPluginInterface::keepLastFrame(const cv::Mat& img, double timestamp, bool bValid)

@@ -178,7 +178,7 @@ protected:
     // Written by pool jobs, read on the GUI thread.
     std::atomic<int> m_studyCreationError{0};
     // A request polled by the conversions between frames, not a lock; a plain bool because the
-    // transcoder takes it by pointer: read and written with ovt::ff::loadFlag/storeFlag.
+    // transcoder takes it by pointer: read and written with ovt::loadFlag/storeFlag.
     bool m_abort = false;
 
 private:

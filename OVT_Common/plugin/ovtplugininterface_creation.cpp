@@ -5,7 +5,7 @@
 #include "archive/transactionscope.h"
 #include "dicom/qdicomdecoder.h"
 #include "media/encoder.h"
-#include "media/ffmpeg/ovt_ffmpeg.h"
+#include "services/atomicflag.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
 
@@ -287,7 +287,7 @@ bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
         bool lastMultiFrame = false;
         qint64 done = 0;
         if (ok) {
-            ovt::ff::storeFlag(&m_abort, false);
+            ovt::storeFlag(&m_abort, false);
             for (int i = 0; ok && i < job->sourcePaths.size(); ++i) {
                 const QString& source = job->sourcePaths.at(i);
                 StudyFile* file = job->newFiles.at(i);
@@ -324,7 +324,7 @@ bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
                 QImage image(decoder.getWidth(), decoder.getHeight(), QImage::Format_RGB32);
                 bool aborted = false;
                 while (!decoder.nextFrame()) {
-                    if (ovt::ff::loadFlag(&m_abort)) {
+                    if (ovt::loadFlag(&m_abort)) {
                         qDebug() << "dicom conversion aborted";
                         aborted = true;
                         break;
@@ -354,7 +354,7 @@ bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
         if (ok && lastMultiFrame) {
             if (done == 0)
                 fail(DicomConversionError);
-            else if (ovt::ff::loadFlag(&m_abort))
+            else if (ovt::loadFlag(&m_abort))
                 fail(VideoConversionCanceled);
         }
         break;
@@ -369,13 +369,13 @@ bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
         first->setExt(QStringLiteral("mp4"));
         encoder.cropRect = job->cropRect;
         encoder.outputFile.setFileName(destinationOf(study, first));
-        ovt::ff::storeFlag(&m_abort, false);
+        ovt::storeFlag(&m_abort, false);
         for (int i = 0; i < job->newFiles.size(); ++i) {
             takeNameFrom(job->newFiles.at(i), job->sourcePaths.at(i));
             job->newFiles.at(i)->setExt(QStringLiteral("mp4"));
         }
         if (!encoder.convertVideo(job->sourcePaths, &m_abort) && m_studyCreationError != DifferentImageSize)
-            fail(ovt::ff::loadFlag(&m_abort) ? VideoConversionCanceled : VideoConversionError);
+            fail(ovt::loadFlag(&m_abort) ? VideoConversionCanceled : VideoConversionError);
         else if (m_studyCreationError == DifferentImageSize)
             fail(DifferentImageSize);
         break;
@@ -525,7 +525,7 @@ bool OVTPluginInterface::videoConvert(QStringList inFiles, QString outFile)
             Encoder encoder;
             connect(&encoder, &Encoder::encoderProgress, this, &OVTPluginInterface::studyProgress,
                     Qt::DirectConnection);
-            ovt::ff::storeFlag(&m_abort, false);
+            ovt::storeFlag(&m_abort, false);
             return encoder.convertVideo(inFiles, outFile, &m_abort);
         },
         [this] { notifyVideoConversion(); });

@@ -7,6 +7,7 @@
 #include "archive/patient.h"
 #include "archive/protocol.h"
 #include "archive/storagejournal.h"
+#include "archive/storedproperties.h"
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
@@ -140,21 +141,16 @@ bool readRecordAsNew(const QByteArray& record, OVTModel* object, int& oldId)
     out << magic << version;
     oldId = -1;
     if (magic == object->getClassMagic() && version == object->getClassVersion()) {
-        const QMetaObject* meta = object->metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (!property.isStored())
-                continue;
-            QVariant value;
-            in >> value;
-            if (in.status() != QDataStream::Ok)
-                break;
-            if (qstrcmp(property.name(), "id") == 0) {
-                oldId = value.toInt();
-                value = QVariant(-1);
-            }
-            out << value;
-        }
+        // A short record is passed on as far as it goes.
+        archive::readStoredProperties(in, *object->metaObject(), archive::anyStored,
+                                      [&](const QMetaProperty& property, QVariant& value) {
+                                          if (qstrcmp(property.name(), "id") == 0) {
+                                              oldId = value.toInt();
+                                              value = QVariant(-1);
+                                          }
+                                          out << value;
+                                          return true;
+                                      });
     }
     QDataStream again(rewritten);
     return readRecord(again, object);

@@ -1,6 +1,7 @@
 #include "quick/pictureprovider.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -67,15 +68,10 @@ QImage PictureProvider::requestImage(const QString& id, QSize* size, const QSize
         // The table name comes from the fixed set above, never from the request as it stands.
         QSqlQuery query(*storage::db());
         const QString sql = QStringLiteral("SELECT picture FROM %1 WHERE id = :id AND picture IS NOT NULL").arg(table);
-        if (!query.prepare(sql)) {
-            storage::queryFailed(QStringLiteral("PictureProvider::requestImage"), query);
-        } else {
-            query.bindValue(QStringLiteral(":id"), parts.at(1));
-            if (!query.exec())
-                storage::queryFailed(QStringLiteral("PictureProvider::requestImage"), query);
-            else if (query.next())
-                return fitted(QImage::fromData(query.value(0).toByteArray()), requestedSize);
-        }
+        if (archive::runStatement(query, QStringLiteral("PictureProvider::requestImage"), sql,
+                                  {{QStringLiteral(":id"), parts.at(1)}})
+            && query.next())
+            return fitted(QImage::fromData(query.value(0).toByteArray()), requestedSize);
     }
     return fitted(m_defaults.value(table), requestedSize);
 }

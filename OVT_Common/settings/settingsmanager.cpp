@@ -1,6 +1,7 @@
 #include "settings/settingsmanager.h"
 
-#include "archive/ovt_storage.h"
+#include "services/buildversion.h"
+#include "services/datafolders.h"
 #include "services/ovt_processwide.h"
 #include "services/regularfile.h"
 #include "settings/configflags.h"
@@ -35,7 +36,7 @@ QVariantMap completedSettings(const QString& path, const QVariantMap& defaults, 
         }
     }
     if (completed && stampVersion)
-        settings.insert(QStringLiteral("version"), QLatin1String(storage::buildVersion));
+        settings.insert(QStringLiteral("version"), QLatin1String(ovt::buildVersion));
     return settings;
 }
 
@@ -83,7 +84,7 @@ QString SettingsManager::advancedSettingsPath()
 QVariantMap SettingsManager::defaultGeneralSettings()
 {
     return {
-        {QStringLiteral("version"), QLatin1String(storage::buildVersion)},
+        {QStringLiteral("version"), QLatin1String(ovt::buildVersion)},
         {QStringLiteral("video_transcode_checked"), true},
         {QStringLiteral("remember_last_used_protocol"), false},
         {QStringLiteral("use_dicom_patient_data"), true},

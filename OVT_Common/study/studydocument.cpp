@@ -3,6 +3,7 @@
 #include "archive/authenticationmanager.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 #include "archive/storagejournal.h"
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
@@ -335,11 +336,11 @@ QList<Tag*> StudyDocument::getDocTags()
 {
     m_tags.clear();
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("SELECT tags.id FROM documents_tags JOIN tags ON (documents_tags.tag_id = "
-                                      "tags.id) WHERE documents_tags.document_id = :id ")))
-        return m_tags;
-    query.bindValue(QStringLiteral(":id"), id());
-    if (!query.exec())
+    if (!archive::runStatement(query, QStringLiteral("StudyDocument::getDocTags"),
+                               QStringLiteral("SELECT tags.id FROM documents_tags JOIN tags ON "
+                                              "(documents_tags.tag_id = tags.id) "
+                                              "WHERE documents_tags.document_id = :id "),
+                               {{QStringLiteral(":id"), id()}}))
         return m_tags;
     while (query.next()) {
         const int tagId = query.value(0).toInt();
@@ -363,16 +364,10 @@ void StudyDocument::addTag(Tag* tag)
 void StudyDocument::associateTags()
 {
     for (Tag* tag : std::as_const(m_tags)) {
-        QSqlQuery query(*storage::db());
-        if (!query.prepare(QStringLiteral("INSERT INTO documents_tags (tag_id, document_id) VALUES (:tag_id, "
-                                          ":document_id)"))) {
-            storage::queryFailed(QStringLiteral("StudyDocument::associateTagToDocument"), query);
-            continue;
-        }
-        query.bindValue(QStringLiteral(":tag_id"), Tag::search(tag));
-        query.bindValue(QStringLiteral(":document_id"), id());
-        if (!query.exec())
-            storage::queryFailed(QStringLiteral("StudyDocument::associateTagToDocument"), query);
+        archive::runStatement(QStringLiteral("StudyDocument::associateTagToDocument"),
+                              QStringLiteral("INSERT INTO documents_tags (tag_id, document_id) VALUES (:tag_id, "
+                                             ":document_id)"),
+                              {{QStringLiteral(":tag_id"), Tag::search(tag)}, {QStringLiteral(":document_id"), id()}});
     }
 }
 

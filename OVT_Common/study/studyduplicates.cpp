@@ -1,8 +1,8 @@
 #include "study/studyentity.h"
 
-#include "archive/filters/filterstatements.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
 #include "plugin/documentfactory.h"
 #include "study/studydocument.h"
 #include "study/studyfile.h"
@@ -18,7 +18,7 @@ QList<int> StudyEntity::getCollidingStudies(StudyEntity* study)
     if (!study)
         return ids;
     QSqlQuery query(*storage::db());
-    if (!filterstatements::run(query, QStringLiteral("StudyEntity::getCollidingStudies"),
+    if (!archive::runStatement(query, QStringLiteral("StudyEntity::getCollidingStudies"),
                                QStringLiteral("SELECT id FROM studies WHERE plugin_uuid = :plugin_uuid AND "
                                               "study_type = :study_type  AND creation_date = :creation_date"),
                                {{QStringLiteral(":plugin_uuid"), study->plugin_uuid()},
@@ -69,7 +69,7 @@ bool StudyEntity::duplicateDoc(QObject* object, int docId)
         return true;
     }
 
-    filterstatements::run(QStringLiteral("StudyEntity::deleteAssociationWithTag"),
+    archive::runStatement(QStringLiteral("StudyEntity::deleteAssociationWithTag"),
                           QStringLiteral("DELETE from documents_tags WHERE document_id = :document_id"),
                           {{QStringLiteral(":document_id"), copy->id()}});
     removeDocument(copy);

@@ -1,11 +1,11 @@
 #include "study/studyentity.h"
 
 #include "archive/authenticationmanager.h"
-#include "archive/filters/filterstatements.h"
 #include "archive/institute.h"
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/statementrunner.h"
 #include "archive/storagejournal.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
@@ -299,12 +299,12 @@ bool StudyEntity::deleteRemovedDocuments(QList<int>& deleted)
         const QList<QPair<QString, QVariant>> bindings = {{QStringLiteral(":id"), documentId},
                                                           {QStringLiteral(":study_id"), id()}};
         for (const char* table : {"documents_tags", "documents_previews", "documents_files"}) {
-            if (!filterstatements::run(where, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofThisStudy,
+            if (!archive::runStatement(where, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)) + ofThisStudy,
                                        bindings))
                 return false;
         }
         QSqlQuery query(*storage::db());
-        if (!filterstatements::run(query, where,
+        if (!archive::runStatement(query, where,
                                    QStringLiteral("DELETE FROM documents WHERE id = :id AND study_id = :study_id"),
                                    bindings))
             return false;
@@ -341,7 +341,7 @@ bool StudyEntity::remove()
         {QStringLiteral("StudyEntity::remove"), QStringLiteral("DELETE from lastimport WHERE study_id = :study_id")},
     };
     for (const auto& statement : statements) {
-        if (!filterstatements::run(statement.first, statement.second, bindings))
+        if (!archive::runStatement(statement.first, statement.second, bindings))
             return false;
     }
     if (!OVTModel::remove())
@@ -396,7 +396,7 @@ bool StudyEntity::loadDocumentRows(QObject* object)
 {
     auto* factory = qobject_cast<DocumentFactory*>(object);
     QSqlQuery query(*storage::db());
-    if (!filterstatements::run(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving documents"),
+    if (!archive::runStatement(query, QStringLiteral("StudyEntity::loadWithFactory - retrieving documents"),
                                QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, document_type FROM "
                                               "documents WHERE study_id = :study_id"),
                                {{QStringLiteral(":study_id"), this->id()}}))
@@ -436,7 +436,7 @@ bool StudyEntity::loadDocumentRows(QObject* object)
 bool StudyEntity::loadFileRows()
 {
     QSqlQuery query(*storage::db());
-    if (!filterstatements::run(
+    if (!archive::runStatement(
             query, QStringLiteral("StudyEntity::loadWithFactory - retrieving files"),
             QStringLiteral("SELECT id, id_ovt, creation_date, modification_date, name_prefix, ext, "
                            "cal_line_start_point, cal_line_end_point, cal_line_length, cal_line_value, "
@@ -475,7 +475,7 @@ bool StudyEntity::loadDocumentFileLinks()
             continue;
         document->m_files.clear();
         QSqlQuery query(*storage::db());
-        if (!filterstatements::run(
+        if (!archive::runStatement(
                 query, QStringLiteral("StudyEntity::loadWithFactory - retrieving document/files associations"),
                 QStringLiteral("SELECT file_id FROM documents_files WHERE document_id = :document_id"),
                 {{QStringLiteral(":document_id"), document->id()}}))
@@ -525,7 +525,7 @@ bool StudyEntity::removeStudyFile(StudyFile* file)
     if (!file)
         return false;
     const QString path = filePath(file->computePath());
-    filterstatements::run(QStringLiteral("StudyEntity::removeStudyFile"),
+    archive::runStatement(QStringLiteral("StudyEntity::removeStudyFile"),
                           QStringLiteral("DELETE from files WHERE id = :file_id"),
                           {{QStringLiteral(":file_id"), file->id()}});
     bool mediaGone = !path.isEmpty();
@@ -602,14 +602,13 @@ QList<Protocol*> StudyEntity::getProtocols()
 {
     QMutexLocker locker(&m_lock);
     m_protocols.clear();
-    // A failed statement leaves the list empty, unreported.
+    // A failed statement (logged) leaves the list empty.
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("SELECT protocols.id FROM studies_protocols JOIN protocols ON "
-                                      "(studies_protocols.protocol_id = protocols.id) WHERE "
-                                      "studies_protocols.study_id = :id ")))
-        return {};
-    query.bindValue(QStringLiteral(":id"), id());
-    if (!query.exec())
+    if (!archive::runStatement(query, QStringLiteral("StudyEntity::getProtocols"),
+                               QStringLiteral("SELECT protocols.id FROM studies_protocols JOIN protocols ON "
+                                              "(studies_protocols.protocol_id = protocols.id) WHERE "
+                                              "studies_protocols.study_id = :id "),
+                               {{QStringLiteral(":id"), id()}}))
         return {};
     while (query.next()) {
         const int protocolId = query.value(0).toInt();
@@ -640,7 +639,7 @@ void StudyEntity::associateProtocols()
         protocols = m_protocols;
     }
     for (Protocol* protocol : std::as_const(protocols)) {
-        filterstatements::run(
+        archive::runStatement(
             QStringLiteral("StudyEntity::associateProtocolToStudy"),
             QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "
                            ":study_id)"),

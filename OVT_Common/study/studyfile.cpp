@@ -1,7 +1,7 @@
 #include "study/studyfile.h"
 
 #include "archive/archivelookup.h"
-#include "archive/filters/filterstatements.h"
+#include "archive/statementrunner.h"
 #include "study/studyentity.h"
 #include "study/studyrecords.h"
 
@@ -228,7 +228,7 @@ int StudyFile::search(const StudyFile* file)
 {
     if (!file)
         return -1;
-    return filterstatements::count(
+    return archive::firstInteger(
         QStringLiteral("StudyFile::search()"),
         QStringLiteral("SELECT id FROM files WHERE study_id = :study_id AND id_ovt = :id_ovt AND "
                        "name_prefix = :name_prefix AND ext = :ext"),

@@ -3,6 +3,7 @@
 #include "archive/institute.h"
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
+#include "archive/statementrunner.h"
 #include "archive/user.h"
 #include "services/stringsmanager.h"
 #include "study/csvfields.h"
@@ -34,17 +35,16 @@ QString text(const QObject* object, const char* property)
     return object ? object->property(property).toString() : QString();
 }
 
-// A failed statement leaves the column empty, unreported.
+// A failed statement (logged) leaves the column empty.
 QStringList protocolNames(int studyId)
 {
     QStringList names;
     QSqlQuery query(*storage::db());
-    if (!query.prepare(QStringLiteral("SELECT protocols.name FROM studies_protocols JOIN protocols ON "
-                                      "(studies_protocols.protocol_id = protocols.id) WHERE "
-                                      "studies_protocols.study_id = :id ")))
-        return names;
-    query.bindValue(QStringLiteral(":id"), studyId);
-    if (!query.exec())
+    if (!archive::runStatement(query, QStringLiteral("StudyEntity::exportStudiesLog - protocols"),
+                               QStringLiteral("SELECT protocols.name FROM studies_protocols JOIN protocols ON "
+                                              "(studies_protocols.protocol_id = protocols.id) WHERE "
+                                              "studies_protocols.study_id = :id "),
+                               {{QStringLiteral(":id"), studyId}}))
         return names;
     while (query.next())
         names << query.value(0).toString();

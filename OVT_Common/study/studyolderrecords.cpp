@@ -1,5 +1,7 @@
 #include "study/studyentity.h"
 
+#include "archive/storedproperties.h"
+
 #include <QDataStream>
 #include <QMetaProperty>
 
@@ -14,18 +16,14 @@ bool StudyEntity::importVersion(QDataStream& stream, int version)
 {
     if (version == 2) {
         stream.setVersion(version2StreamVersion);
-        const QMetaObject* meta = metaObject();
-        for (int i = 0; i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (!property.isStored() || qstrcmp(property.name(), "measurements") == 0)
-                continue;
-            QVariant value;
-            stream >> value;
-            // A short record keeps what it did not reach.
-            if (stream.status() != QDataStream::Ok)
-                break;
-            property.write(this, value);
-        }
+        // A short record keeps what it did not reach.
+        archive::readStoredProperties(
+            stream, *metaObject(),
+            [](const QMetaProperty& property) { return qstrcmp(property.name(), "measurements") != 0; },
+            [this](const QMetaProperty& property, const QVariant& value) {
+                property.write(this, value);
+                return true;
+            });
         return true;
     }
     if (version != 1)

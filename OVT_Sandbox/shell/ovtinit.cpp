@@ -7,6 +7,7 @@
 #include "services/stringsmanager.h"
 #include "settings/settingsmanager.h"
 #include "shell/bundlelayout.h"
+#include "shell/versionwarningbox.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -169,6 +170,8 @@ QSplashScreen* OVTInit::showSplash()
 
 void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine)
 {
+    // The archive opens in OVTCommon::init; an archive of a newer program is answered by the box.
+    storage::setVersionWarningHandler(&VersionWarningBox::ask);
     OVTCommon::init(context);
     m_engine = pEngine;
 }

@@ -1,6 +1,8 @@
 #include "shell/pluginmanager.h"
 
 #include "archive/ovt_storage.h"
+#include "archive/statementrunner.h"
+#include "archive/storedproperties.h"
 #include "services/stringsmanager.h"
 #include "shell/bundlelayout.h"
 #include "plugin/ovtplugininterface.h"
@@ -71,25 +73,28 @@ bool PluginManager::loadPlugin(OVTPluginInterface* plugin, QQmlContext* context)
 {
     const QString uuid = plugin->getPluginUUID().toString(QUuid::WithBraces);
     QSqlQuery select(*storage::db());
-    select.prepare(QStringLiteral("SELECT uuid FROM plugins WHERE uuid = :uuid"));
-    select.bindValue(QStringLiteral(":uuid"), uuid);
-    if (!select.exec()) {
-        storage::queryFailed(QStringLiteral("loadPlugin (SELECT)"), select);
+    if (!archive::runStatement(select, QStringLiteral("loadPlugin (SELECT)"),
+                               QStringLiteral("SELECT uuid FROM plugins WHERE uuid = :uuid"),
+                               {{QStringLiteral(":uuid"), uuid}}))
         return false;
-    }
     if (select.next()) {
         plugin->registerProperties(context);
         return true;
     }
+    const QString where = QStringLiteral("loadPlugin (INSERT)");
     QSqlQuery insert(*storage::db());
-    insert.prepare(QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES (:uuid, :name, :version)"));
+    if (!archive::prepareStatement(insert, where,
+                                   QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES (:uuid, :name, "
+                                                  ":version)")))
+        return false;
     insert.bindValue(QStringLiteral(":uuid"), uuid);
     insert.bindValue(QStringLiteral(":name"), plugin->getPluginCode());
     insert.bindValue(QStringLiteral(":version"), plugin->getPluginVersionNumber());
-    if (!insert.exec() && !insert.exec()) {
-        storage::queryFailed(QStringLiteral("loadPlugin (INSERT)"), insert);
+    // The row is tried a second time before the plug-in is refused, as the program always has: a write
+    // that met another connection's lock past the wait gets one more chance. Only the second failure
+    // is logged.
+    if (!insert.exec() && !archive::execStatement(insert, where))
         return false;
-    }
     plugin->registerProperties(context);
     return true;
 }
@@ -146,19 +151,22 @@ QVariant PluginManager::pluginForStudyImport(const QUrl& studyUrl) const
     stream >> magic >> version;
     if (stream.status() != QDataStream::Ok || magic != StudyEntity::classMagic)
         return none;
-    const QMetaObject& meta = StudyEntity::staticMetaObject;
-    for (int i = 0; i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (!property.isStored() || (version == 1 && qstrcmp(property.name(), "id_ovt") == 0))
-            continue;
-        QVariant value;
-        stream >> value;
-        if (stream.status() != QDataStream::Ok)
-            return none;
-        if (qstrcmp(property.name(), "plugin_uuid") == 0)
-            return QVariant::fromValue(getPlugin(value.toString()));
-    }
-    return none;
+    // The record's values up to the plug-in's id; the first version has no id code.
+    QString pluginUuid;
+    bool found = false;
+    archive::readStoredProperties(
+        stream, StudyEntity::staticMetaObject,
+        [version](const QMetaProperty& property) { return version != 1 || qstrcmp(property.name(), "id_ovt") != 0; },
+        [&](const QMetaProperty& property, const QVariant& value) {
+            if (qstrcmp(property.name(), "plugin_uuid") != 0)
+                return true;
+            pluginUuid = value.toString();
+            found = true;
+            return false;
+        });
+    if (!found)
+        return none;
+    return QVariant::fromValue(getPlugin(pluginUuid));
 }
 
 QImage PluginManager::requestImage(const QString& id, QSize* size, const QSize& requestedSize)

@@ -7,44 +7,13 @@
 
 namespace filterstatements {
 
-bool run(QSqlQuery& query, const QString& where, const QString& sql, const Bindings& bindings)
-{
-    if (!query.prepare(sql)) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    for (const auto& binding : bindings)
-        query.bindValue(binding.first, binding.second);
-    if (!query.exec()) {
-        storage::queryFailed(where, query);
-        return false;
-    }
-    return true;
-}
-
-bool run(const QString& where, const QString& sql, const Bindings& bindings)
-{
-    QSqlQuery query(*storage::db());
-    return run(query, where, sql, bindings);
-}
-
-int count(const QString& where, const QString& sql, const Bindings& bindings)
-{
-    QSqlQuery query(*storage::db());
-    if (!run(query, where, sql, bindings) || !query.next())
-        return -1;
-    bool ok = false;
-    const int n = query.value(0).toInt(&ok);
-    return ok ? n : -1;
-}
-
 QVariant list(const QString& where, const QString& sql, const Bindings& bindings,
               const std::function<QVariant(const QSqlQuery&)>& item)
 {
     QVariantList items;
     QSqlQuery query(*storage::db());
     query.setForwardOnly(true);
-    if (run(query, where, sql, bindings)) {
+    if (archive::runStatement(query, where, sql, bindings)) {
         while (query.next())
             items.append(item(query));
     }
@@ -56,7 +25,7 @@ QVariantMap singleRecord(const QString& where, const QString& sql, const Binding
 {
     const QVariantMap missing{{QStringLiteral("id"), -1}};
     QSqlQuery query(*storage::db());
-    if (!run(query, where, sql, bindings) || !query.next())
+    if (!archive::runStatement(query, where, sql, bindings) || !query.next())
         return missing;
     QVariantMap row;
     for (int i = 0; i < keys.size(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
-#include <QPair>
+#include "archive/statementrunner.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -11,19 +11,10 @@
 
 class QSqlQuery;
 
-// The one-statement archive operations that the list filters carry: prepare, bind every argument
-// unchanged, execute, and on failure log through storage::queryFailed with the operation's where-text.
+// The reads that the list filters carry, on the archive's statement runner.
 namespace filterstatements {
 
-using Bindings = QList<QPair<QString, QVariant>>;
-
-// Runs `sql` on the calling thread's archive connection; false (logged) when it fails.
-bool run(QSqlQuery& query, const QString& where, const QString& sql, const Bindings& bindings);
-bool run(const QString& where, const QString& sql, const Bindings& bindings);
-
-// The first column of the first row as a whole number; -1 when the statement fails, gives no row or
-// no whole number.
-int count(const QString& where, const QString& sql, const Bindings& bindings);
+using archive::Bindings;
 
 // Every row turned into one item, in the order the database gives them; empty on failure.
 QVariant list(const QString& where, const QString& sql, const Bindings& bindings,

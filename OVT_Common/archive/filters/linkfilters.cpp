@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 using filterstatements::list;
-using filterstatements::run;
+using archive::runStatement;
 
 namespace {
 
@@ -62,30 +62,31 @@ QVariant TagsQueryFilter::getDocumentTypeTags(QString documentType) const
 
 bool TagsQueryFilter::associateTagToDocument(QString tagId, QString documentId) const
 {
-    return run(QStringLiteral("TagsQueryFilter::associateTagToDocument()"),
-               QStringLiteral("INSERT INTO documents_tags (tag_id, document_id) VALUES (:tag_id, :document_id)"),
-               {{QStringLiteral(":tag_id"), tagId}, {QStringLiteral(":document_id"), documentId}});
+    return runStatement(QStringLiteral("TagsQueryFilter::associateTagToDocument()"),
+                        QStringLiteral("INSERT INTO documents_tags (tag_id, document_id) VALUES (:tag_id, "
+                                       ":document_id)"),
+                        {{QStringLiteral(":tag_id"), tagId}, {QStringLiteral(":document_id"), documentId}});
 }
 
 void TagsQueryFilter::removeDocumentTagAssociation(QString documentId, QString tagId) const
 {
-    run(QStringLiteral("TagsQueryFilter::removeDocumentTagAssociation()"),
-        QStringLiteral("DELETE FROM documents_tags WHERE (tag_id = :tag_id AND document_id = :document_id)"),
-        {{QStringLiteral(":tag_id"), tagId}, {QStringLiteral(":document_id"), documentId}});
+    runStatement(QStringLiteral("TagsQueryFilter::removeDocumentTagAssociation()"),
+                 QStringLiteral("DELETE FROM documents_tags WHERE (tag_id = :tag_id AND document_id = :document_id)"),
+                 {{QStringLiteral(":tag_id"), tagId}, {QStringLiteral(":document_id"), documentId}});
 }
 
 void TagsQueryFilter::removeAssociatedTags(QString documentId) const
 {
-    run(QStringLiteral("TagsQueryFilter::removeAssociatedTags()"),
-        QStringLiteral("DELETE FROM documents_tags WHERE (document_id = :document_id)"),
-        {{QStringLiteral(":document_id"), documentId}});
+    runStatement(QStringLiteral("TagsQueryFilter::removeAssociatedTags()"),
+                 QStringLiteral("DELETE FROM documents_tags WHERE (document_id = :document_id)"),
+                 {{QStringLiteral(":document_id"), documentId}});
 }
 
 int TagsQueryFilter::countTagsForDocument(QString documentId) const
 {
-    return filterstatements::count(QStringLiteral("TagsQueryFilter::countTagsForDocument()"),
-                 QStringLiteral("SELECT COUNT(*) FROM documents_tags WHERE document_id = :document_id"),
-                 {{QStringLiteral(":document_id"), documentId}});
+    return archive::firstInteger(QStringLiteral("TagsQueryFilter::countTagsForDocument()"),
+                                 QStringLiteral("SELECT COUNT(*) FROM documents_tags WHERE document_id = :document_id"),
+                                 {{QStringLiteral(":document_id"), documentId}});
 }
 
 QString TagsQueryFilter::getCustomCondition(const QString& placeholder) const
@@ -115,23 +116,25 @@ QVariant ProtocolsQueryFilter::getProtocols() const
 
 bool ProtocolsQueryFilter::associateProtocolToStudy(QString protocolId, QString studyId) const
 {
-    return run(QStringLiteral("ProtocolsQueryFilter::associateProtocolToStudy()"),
-               QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, :study_id)"),
-               {{QStringLiteral(":protocol_id"), protocolId}, {QStringLiteral(":study_id"), studyId}});
+    return runStatement(QStringLiteral("ProtocolsQueryFilter::associateProtocolToStudy()"),
+                        QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "
+                                       ":study_id)"),
+                        {{QStringLiteral(":protocol_id"), protocolId}, {QStringLiteral(":study_id"), studyId}});
 }
 
 void ProtocolsQueryFilter::removeStudyProtocolAssociation(QString studyId, QString protocolId) const
 {
-    run(QStringLiteral("ProtocolsQueryFilter::removeStudyProtocolAssociation()"),
-        QStringLiteral("DELETE FROM studies_protocols WHERE (protocol_id = :protocol_id AND study_id = :study_id)"),
-        {{QStringLiteral(":protocol_id"), protocolId}, {QStringLiteral(":study_id"), studyId}});
+    runStatement(QStringLiteral("ProtocolsQueryFilter::removeStudyProtocolAssociation()"),
+                 QStringLiteral("DELETE FROM studies_protocols WHERE (protocol_id = :protocol_id AND study_id = "
+                                ":study_id)"),
+                 {{QStringLiteral(":protocol_id"), protocolId}, {QStringLiteral(":study_id"), studyId}});
 }
 
 int ProtocolsQueryFilter::countProtocolsForStudy(QString studyId) const
 {
-    return filterstatements::count(QStringLiteral("ProtocolsQueryFilter::countProtocolsForStudy()"),
-                 QStringLiteral("SELECT COUNT(*) FROM studies_protocols WHERE study_id = :study_id"),
-                 {{QStringLiteral(":study_id"), studyId}});
+    return archive::firstInteger(QStringLiteral("ProtocolsQueryFilter::countProtocolsForStudy()"),
+                                 QStringLiteral("SELECT COUNT(*) FROM studies_protocols WHERE study_id = :study_id"),
+                                 {{QStringLiteral(":study_id"), studyId}});
 }
 
 QString ProtocolsQueryFilter::getCustomCondition(const QString& placeholder) const
@@ -147,23 +150,26 @@ FilesQueryFilter::FilesQueryFilter(QObject* parent) : OVTQueryModel(parent)
 
 bool FilesQueryFilter::createDocumentFileAssociation(int documentId, int fileId)
 {
-    return run(QStringLiteral("FilesQueryFilter::createDocumentFileAssociation()"),
-               QStringLiteral("INSERT INTO documents_files ( document_id,  file_id) VALUES (:document_id, :file_id)"),
-               {{QStringLiteral(":document_id"), documentId}, {QStringLiteral(":file_id"), fileId}});
+    return runStatement(QStringLiteral("FilesQueryFilter::createDocumentFileAssociation()"),
+                        QStringLiteral("INSERT INTO documents_files ( document_id,  file_id) VALUES (:document_id, "
+                                       ":file_id)"),
+                        {{QStringLiteral(":document_id"), documentId}, {QStringLiteral(":file_id"), fileId}});
 }
 
 void FilesQueryFilter::removeDocumentFileAssociation(int documentId, int fileId) const
 {
-    run(QStringLiteral("FilesQueryFilter::removeDocumentFileAssociation()"),
-        QStringLiteral("DELETE FROM documents_files WHERE (file_id = :file_id AND document_id = :document_id)"),
-        {{QStringLiteral(":file_id"), fileId}, {QStringLiteral(":document_id"), documentId}});
+    runStatement(QStringLiteral("FilesQueryFilter::removeDocumentFileAssociation()"),
+                 QStringLiteral("DELETE FROM documents_files WHERE (file_id = :file_id AND document_id = "
+                                ":document_id)"),
+                 {{QStringLiteral(":file_id"), fileId}, {QStringLiteral(":document_id"), documentId}});
 }
 
 int FilesQueryFilter::countFilesForDocument(int documentId) const
 {
-    return filterstatements::count(QStringLiteral("FilesQueryFilter::countFilesForDocument()"),
-                 QStringLiteral("SELECT COUNT(*) FROM documents_files WHERE document_id = :document_id"),
-                 {{QStringLiteral(":document_id"), documentId}});
+    return archive::firstInteger(QStringLiteral("FilesQueryFilter::countFilesForDocument()"),
+                                 QStringLiteral("SELECT COUNT(*) FROM documents_files WHERE "
+                                                "document_id = :document_id"),
+                                 {{QStringLiteral(":document_id"), documentId}});
 }
 
 QVariant FilesQueryFilter::getAssociatedFiles(int documentId) const
@@ -191,10 +197,10 @@ DocumentsPreviewsQueryFilter::DocumentsPreviewsQueryFilter(QObject* parent) : OV
 QString DocumentsPreviewsQueryFilter::getPreview(int document_id) const
 {
     QSqlQuery query(*storage::db());
-    if (!run(query, QStringLiteral("DocumentsPreviewsQueryFilter::getPreview()"),
-             QStringLiteral("SELECT documents_previews.preview FROM documents_previews WHERE "
-                            "documents_previews.document_id = :id "),
-             {{QStringLiteral(":id"), document_id}}))
+    if (!runStatement(query, QStringLiteral("DocumentsPreviewsQueryFilter::getPreview()"),
+                      QStringLiteral("SELECT documents_previews.preview FROM documents_previews WHERE "
+                                     "documents_previews.document_id = :id "),
+                      {{QStringLiteral(":id"), document_id}}))
         return QString();
     if (!query.next())
         return QLatin1String("");
@@ -203,23 +209,25 @@ QString DocumentsPreviewsQueryFilter::getPreview(int document_id) const
 
 bool DocumentsPreviewsQueryFilter::addPreview(int document_id, QString preview)
 {
-    return run(QStringLiteral("DocumentsPreviewsQueryFilter::addPreview()"),
-               QStringLiteral("INSERT INTO documents_previews (document_id, preview) VALUES (:document_id, :preview)"),
-               {{QStringLiteral(":document_id"), document_id}, {QStringLiteral(":preview"), preview}});
+    return runStatement(QStringLiteral("DocumentsPreviewsQueryFilter::addPreview()"),
+                        QStringLiteral("INSERT INTO documents_previews (document_id, preview) VALUES (:document_id, "
+                                       ":preview)"),
+                        {{QStringLiteral(":document_id"), document_id}, {QStringLiteral(":preview"), preview}});
 }
 
 bool DocumentsPreviewsQueryFilter::updatePreview(int document_id, QString preview)
 {
-    return run(QStringLiteral("DocumentsPreviewsQueryFilter::updatePreview()"),
-               QStringLiteral("UPDATE documents_previews SET preview = :preview WHERE document_id = :document_id"),
-               {{QStringLiteral(":preview"), preview}, {QStringLiteral(":document_id"), document_id}});
+    return runStatement(QStringLiteral("DocumentsPreviewsQueryFilter::updatePreview()"),
+                        QStringLiteral("UPDATE documents_previews SET preview = :preview WHERE document_id = "
+                                       ":document_id"),
+                        {{QStringLiteral(":preview"), preview}, {QStringLiteral(":document_id"), document_id}});
 }
 
 bool DocumentsPreviewsQueryFilter::removePreview(int document_id)
 {
-    return run(QStringLiteral("DocumentsPreviewsQueryFilter::removePreview()"),
-               QStringLiteral("DELETE FROM documents_previews WHERE (document_id = :document_id)"),
-               {{QStringLiteral(":document_id"), document_id}});
+    return runStatement(QStringLiteral("DocumentsPreviewsQueryFilter::removePreview()"),
+                        QStringLiteral("DELETE FROM documents_previews WHERE (document_id = :document_id)"),
+                        {{QStringLiteral(":document_id"), document_id}});
 }
 
 LastImportQueryFilter::LastImportQueryFilter(QObject* parent) : OVTQueryModel(parent)
@@ -242,12 +250,13 @@ QString LastImportQueryFilter::getImport() const
 
 bool LastImportQueryFilter::addStudy(int study_id)
 {
-    return run(QStringLiteral("LastImportQueryFilter::addStudy()"),
-               QStringLiteral("INSERT INTO lastimport (study_id) VALUES (:study_id)"),
-               {{QStringLiteral(":study_id"), study_id}});
+    return runStatement(QStringLiteral("LastImportQueryFilter::addStudy()"),
+                        QStringLiteral("INSERT INTO lastimport (study_id) VALUES (:study_id)"),
+                        {{QStringLiteral(":study_id"), study_id}});
 }
 
 bool LastImportQueryFilter::clearImport()
 {
-    return run(QStringLiteral("LastImportQueryFilter::clearImport()"), QStringLiteral("DELETE FROM lastimport"), {});
+    return runStatement(QStringLiteral("LastImportQueryFilter::clearImport()"),
+                        QStringLiteral("DELETE FROM lastimport"));
 }

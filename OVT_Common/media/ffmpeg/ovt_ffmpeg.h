@@ -52,16 +52,6 @@ OVT_COMMON_EXPORT QSize croppedSourceSize(const QRect& crop, const QSize& frame)
 // The longer side limited to 1600 pixels, keeping the aspect ratio.
 OVT_COMMON_EXPORT QSize limitedOutputSize(const QSize& source);
 
-// Atomic access to a caller's plain bool flag, which another thread may set at any time.
-inline bool loadFlag(const bool* flag)
-{
-    return __atomic_load_n(flag, __ATOMIC_ACQUIRE);
-}
-inline void storeFlag(bool* flag, bool value)
-{
-    __atomic_store_n(flag, value, __ATOMIC_RELEASE);
-}
-
 // One video input opened with its best video stream and an open decoder. Logs why it could not be
 // opened; releases everything when destroyed.
 class OVT_COMMON_EXPORT InputVideo

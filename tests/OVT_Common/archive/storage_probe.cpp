@@ -4,6 +4,7 @@
 
 #include "archive/ovt_storage.h"
 #include "ovt_common.h"
+#include "shell/versionwarningbox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
     if (command == QLatin1String("init")) {
         storage::initLog();
         answerBoxes(qEnvironmentVariable("OVT_PROBE_ANSWER"));
+        // As the program does: its box answers an archive of a newer program.
+        storage::setVersionWarningHandler(&VersionWarningBox::ask);
         QDir().mkpath(getDataLocationDirectory());
         storage::initDirectories();
         const bool opened = storage::initDatabase();

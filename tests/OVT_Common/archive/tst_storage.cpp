@@ -5,7 +5,6 @@
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 #include "settings/configflags.h"
 
-#include <QMessageBox>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -433,17 +432,15 @@ private slots:
         QCOMPARE(readUserVersion(storage::databasePath()), 502);
     }
 
-    void versionBoxText()
+    void newerArchiveWithoutHandlerGoesOn()
     {
-        // The box itself, built and answered without a click.
-        QTimer::singleShot(0, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
-            QCOMPARE(box->text(), QStringLiteral("<b>ARCHIVE VERSION WARNING</b>"));
-            QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
-            box->reject();
-        });
-        QVERIFY(!storage::showVersionWarningBox(502, 501));
+        // The archive shows no box of its own: with nothing installed the start logs and goes on.
+        ConfigFlags::set("CHECK_DATABASE_VERSION", true);
+        QVERIFY(writeArchive(storage::databasePath(), 502));
+        QVERIFY(storage::initDirectories());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("comes from a newer program.*502.*501"));
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 502);
     }
 
     void damagedArchiveRecoversFromNewestSoundBackup()

@@ -5,6 +5,7 @@
 
 #include "media/encoder.h"
 #include "media/ffmpeg/ovt_ffmpeg.h"
+#include "services/atomicflag.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -183,7 +184,7 @@ void TestTranscoder::abortDuringSecondInput()
     bool abort = false;
     connect(&encoder, &Encoder::encoderProgress, &encoder, [&abort](int progress, int) {
         if (progress >= 45) // inside the second input
-            ovt::ff::storeFlag(&abort, true);
+            ovt::storeFlag(&abort, true);
     }, Qt::DirectConnection);
     ovt::test::MessageCatcher catcher;
     QVERIFY(!encoder.convertVideo(inputs, output, &abort));

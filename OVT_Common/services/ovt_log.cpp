@@ -1,7 +1,8 @@
 // The per-run log file and the process's message handler.
 
-#include "archive/ovt_storage.h"
-#include "archive/ovt_storage_p.h"
+#include "services/ovt_log.h"
+
+#include "services/datafolders.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -54,7 +55,7 @@ namespace storage {
 
 QString getLogFileName()
 {
-    return logFolder() + QStringLiteral("/%1_log.txt").arg(detail::fileTimeStamp());
+    return logFolder() + QStringLiteral("/%1_log.txt").arg(fileTimeStamp());
 }
 
 void thinLogs(const QDir& folder, int keep)

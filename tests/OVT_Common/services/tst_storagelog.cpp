@@ -69,7 +69,7 @@ private slots:
         for (int i = 0; i < expected.size(); ++i) {
             const QRegularExpression line("^" + timePattern + " " + expected.at(i).first + "-> " +
                                           QRegularExpression::escape(expected.at(i).second) + "(" + source + "|" +
-                                          " \\(ovt_storage_log\\.cpp:\\d+\\)$)");
+                                          " \\(ovt_log\\.cpp:\\d+\\)$)");
             QVERIFY2(line.match(lines.at(i + 1)).hasMatch(), qPrintable(lines.at(i + 1)));
         }
 
