@@ -7,8 +7,9 @@ ListView {
     id: view
 
     required property Item calendar
-    // Where the view last came to rest.
+    // Where the view last came to rest, and where the running drag began.
     property real restingX: contentX
+    property real dragStartX: 0
 
     anchors.fill: parent
     anchors.margins: 2
@@ -39,7 +40,7 @@ ListView {
         restingX = contentX
     }
 
-    // A drag stays within a page of where it began; a quarter of a page turns it.
+    // A drag stays within a page of the page it counts from; a quarter of a page turns it.
     onContentXChanged: {
         if (!dragging)
             return
@@ -49,8 +50,16 @@ ListView {
         else if (contentX < restingX - reach)
             contentX = restingX - reach
     }
+    // A drag that interrupts the settling counts from the page being settled on.
+    onDragStarted: {
+        dragStartX = contentX
+        if (!settling.running)
+            return
+        settling.stop()
+        restingX = settling.to
+    }
     onDragEnded: {
-        const moved = contentX - restingX
+        const moved = contentX - dragStartX
         let page = pageAt(restingX)
         if (moved > calendar.width / 4)
             page += 1

@@ -441,6 +441,24 @@ TestMainWindow {
             compare(calendar.selectedDate.getMonth(), 5)
         }
 
+        // A second drag during the settling counts from the page being settled on.
+        function test_dragDuringTheSettling() {
+            const view = setUp(new Date(2024, 5, 15))
+            const calendar = view.calendar
+            for (let round = 0; round < 2; ++round) {
+                mousePress(calendar, 240, 45)
+                for (let x = 220; x >= 60; x -= 20) {
+                    mouseMove(calendar, x, 45)
+                    testClock.advance(16)
+                }
+                mouseRelease(calendar, 60, 45)
+                testClock.advance(50)
+            }
+            testClock.advance(2000)
+            verify(dayPage(calendar, 2024, 7), "two months on")
+            compare(dayPage(calendar, 2024, 7).x - findChild(calendar, "dayView").contentX, -2)
+        }
+
         function test_darkMode() {
             const view = setUp(new Date(2024, 2, 15))
             const calendar = view.calendar
