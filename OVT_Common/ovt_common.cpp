@@ -2,6 +2,7 @@
 
 #include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
+#include "dialogs/dialogtypes.h"
 #include "graphs/graphtypes.h"
 #include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
@@ -50,6 +51,7 @@ void OVTCommon::init(QQmlContext* context)
     probetypes::registerTypes();
     drawing::registerTypes();
     playertypes::registerTypes(context);
+    dialogtypes::registerTypes();
     if (context)
         commonqml::registerModule(context->engine());
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Draws the icon pictures of the common controls and dialogs into OVT_Common/images/. The image buttons
 # use only their alpha channel (they paint their own colour through it); the check box ticks, the eyes of
-# the password field, the program icon and the compact combo box's arrow are shown as drawn. 128 x 128,
-# so that they stay sharp at twice the largest icon size. Run once by hand when they change; the PNGs are
-# committed.
+# the password field, the program icon, the compact combo box's arrow and the calendar's chevrons are
+# shown as drawn. 128 x 128, so that they stay sharp at twice the largest icon size. Run once by hand
+# when they change; the PNGs are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -265,6 +265,52 @@ QImage eye(bool crossed)
     return picture;
 }
 
+// A chevron of the calendar's page buttons, shown as drawn in a grey that reads on light and dark headers.
+QImage chevron(bool left)
+{
+    QPainterPath path;
+    path.moveTo(left ? 80 : 48, 28);
+    path.lineTo(left ? 44 : 84, 64);
+    path.lineTo(left ? 80 : 48, 100);
+    return stroked(path, 16, QColor(0x80, 0x80, 0x80));
+}
+
+// A calendar sheet: rings on top, a frame, and a grid of days.
+QImage calendar()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(14, 22, 100, 92), 10, 10);
+    QPainterPath inside;
+    inside.addRect(QRectF(24, 48, 80, 56));
+    painter.fillPath(sheet.subtracted(inside), Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            painter.drawRect(QRectF(28 + 19 * column, 52 + 18 * row, 12, 12));
+    }
+    painter.drawRoundedRect(QRectF(34, 8, 12, 26), 5, 5);
+    painter.drawRoundedRect(QRectF(82, 8, 12, 26), 5, 5);
+    return picture;
+}
+
+// A minus (remove the date) or a plus (add it) in a ring.
+QImage ringSign(bool plus)
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(64, 64), 50, 50);
+    path.moveTo(38, 64);
+    path.lineTo(90, 64);
+    if (plus) {
+        path.moveTo(64, 38);
+        path.lineTo(64, 90);
+    }
+    return stroked(path, 12, Qt::black);
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -313,6 +359,11 @@ int main(int argc, char** argv)
         { QStringLiteral("combo.png"), comboArrow() },
         { QStringLiteral("zoom.png"), zoom() },
         { QStringLiteral("close.png"), smallCross() },
+        { QStringLiteral("previous.png"), chevron(true) },
+        { QStringLiteral("next.png"), chevron(false) },
+        { QStringLiteral("calendar.png"), calendar() },
+        { QStringLiteral("MD-ZoomOut.png"), ringSign(false) },
+        { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "progressTime.js" as ProgressTime
 
 // The modal progress dialog of a long operation: busy, counting or percentage with the remaining
 // time and a Cancel button. Only the holder closes it, also after Cancel.
@@ -30,23 +31,10 @@ Popup {
         label.text = textForLabel
     }
 
-    // Whole seconds, "h:mm:ss" from one hour up (hours not taken modulo a day), "mm:ss" below. An
-    // estimate below zero is taken as none left.
-    function remainingText(estimation) {
-        const seconds = Math.floor(Math.max(0, estimation) / 1000)
-        const hours = Math.floor(seconds / 3600)
-        const rest = seconds - 3600 * hours
-        const minutes = Math.floor(rest / 60)
-        const secs = rest - 60 * minutes
-        const twoDigits = (n) => (n < 10 ? "0" : "") + n
-        const minutesAndSeconds = twoDigits(minutes) + ":" + twoDigits(secs)
-        return hours > 0 ? hours + ":" + minutesAndSeconds : minutesAndSeconds
-    }
-
     function setProgress(percentage, estimation) {
         indeterminateProgressBar = false
         bar.value = percentage
-        timestring = remainingText(estimation)
+        timestring = ProgressTime.remainingText(estimation)
     }
 
     function init() {

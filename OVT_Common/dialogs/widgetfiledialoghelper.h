@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dialogs/filedialoghelper.h"
+
+#include <memory>
+
+class QFileDialog;
+
+// The toolkit's file dialog: it shows the platform's native dialog where the platform theme offers
+// one (as on macOS) and the toolkit's own dialog otherwise.
+class WidgetFileDialogHelper : public FileDialogHelper
+{
+    Q_OBJECT
+
+public:
+    WidgetFileDialogHelper();
+    ~WidgetFileDialogHelper() override;
+
+    void setOptions(const Options& options) override;
+    void show(Qt::WindowFlags flags, Qt::WindowModality modality, QWindow* parent) override;
+    void hide() override;
+    QList<QUrl> selectedFiles() const override;
+
+private:
+    std::unique_ptr<QFileDialog> m_dialog;
+};
