@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -240,8 +241,10 @@ void MdkPlayer::loadSourceMdk()
         QString url = m_device->getSource();
         if (!m_grabberOptions.isEmpty()) {
             url += QStringLiteral("?mdkopt=avformat");
+            // Escaped, so that no value can add an option of its own.
             for (auto it = m_grabberOptions.cbegin(); it != m_grabberOptions.cend(); ++it)
-                url += QLatin1Char('&') + it.key() + QLatin1Char('=') + it.value().toString();
+                url += QLatin1Char('&') + QString::fromLatin1(QUrl::toPercentEncoding(it.key())) + QLatin1Char('=')
+                       + QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
         }
         takeDeviceRates();
         m_player->setMedia(url.toUtf8().constData());

@@ -8,6 +8,7 @@
 #include "player/framedecimator.h"
 #include "player/liveframeclock.h"
 #include "player/mdkplayer.h"
+#include "player/playback/playbacklog.h"
 #include "player/playback/playbacktypes.h"
 #include "player/playersource.h"
 #include "player/playertexts.h"
@@ -17,6 +18,7 @@
 #include "player/storedimage.h"
 #include "player/streamframerate.h"
 
+#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTemporaryDir>
@@ -411,6 +413,35 @@ private slots:
         QCOMPARE(signals_.count("isLiveSourceChanged"), 2);
         QVERIFY(signals_.count("playerStateChanged") >= 3);
         QVERIFY(signals_.count("mediaStatusChanged") >= 3);
+    }
+
+    // The grabber's options go into its URL escaped: a value cannot add an option.
+    void grabberOptionsCannotAddOptions()
+    {
+        QMutex mutex;
+        QStringList lines;
+        ovt::playback::setLogHandler([&](int, const char* text) {
+            QMutexLocker lock(&mutex);
+            lines.append(QString::fromUtf8(text ? text : ""));
+        });
+        const auto logged = [&](const QString& text) {
+            QMutexLocker lock(&mutex);
+            return !lines.filter(text).isEmpty();
+        };
+        LavfiDevice device(QStringLiteral("testsrc=size=64x48:rate=25:duration=0.2"), 25, 1);
+        device.setPixelFormat(QStringLiteral("yuv420p&injected=1"));
+        {
+            MdkPlayer player;
+            player.setDevice(&device);
+            player.loadSourceMdk();
+            QVERIFY(player.isLiveSource());
+            QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("not used by lavfi")), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(player.isStoppedMdk(), 30000);
+        }
+        ovt::playback::setLogHandler({});
+        QVERIFY(logged(QStringLiteral("option pixel_format=yuv420p&injected=1 not used by lavfi")));
+        QVERIFY(logged(QStringLiteral("option framerate=25 not used by lavfi")));
+        QVERIFY(!logged(QStringLiteral("option injected=1")));
     }
 
     void registeredForQml()
