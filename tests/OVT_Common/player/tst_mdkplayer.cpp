@@ -411,8 +411,8 @@ private slots:
         QTRY_COMPARE(signals_.count("isVideoSourceChanged"), 2);
         QCOMPARE(signals_.count("isImageSourceChanged"), 2);
         QCOMPARE(signals_.count("isLiveSourceChanged"), 2);
-        QVERIFY(signals_.count("playerStateChanged") >= 3);
-        QVERIFY(signals_.count("mediaStatusChanged") >= 3);
+        QTRY_VERIFY(signals_.count("playerStateChanged") >= 3);
+        QTRY_VERIFY(signals_.count("mediaStatusChanged") >= 3);
     }
 
     // The grabber's options go into its URL escaped: a value cannot add an option.

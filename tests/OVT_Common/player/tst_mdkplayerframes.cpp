@@ -116,6 +116,8 @@ private slots:
         SignalCounts signals_(player.get());
         load(*player, m_still);
         QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
+        // The set-up comes before the hand-off; the pause takes effect after it.
+        QTRY_VERIFY(player->isPausedMdk());
         QCOMPARE(plugin.numbers(), QList<int>{7});
 
         const QPoint inBox = RecordingPlugin::box.tl() == cv::Point(40, 60) ? QPoint(60, 80) : QPoint();
@@ -194,6 +196,7 @@ private slots:
         SignalCounts signals_(player.get());
         load(*player, other);
         QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
+        QTRY_VERIFY(player->isPausedMdk());
         QVERIFY(!player->isVideoSource());
         QVERIFY(!player->isImageSource());
         QVERIFY(log.contains(QStringLiteral("File suffix is not recognized as video or image")));
@@ -431,6 +434,9 @@ private slots:
         SignalCounts signals_(player.get());
         load(*player, m_still);
         QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
+        // The flags are read by the frame path: changed only once the frame has been handed on.
+        QTRY_COMPARE_WITH_TIMEOUT(plugin.count(), 1, 30000);
+        QTRY_VERIFY(player->isPausedMdk());
         ConfigFlags::reset();
 
         const QImage original = numbered::picture(kWidth, kHeight, 7);
@@ -501,6 +507,7 @@ private slots:
         SignalCounts signals_(player.get());
         load(*player, m_still);
         QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
+        QTRY_VERIFY(player->isPausedMdk());
         QVERIFY(log.contains(QStringLiteral("ERROR: renderer not ready in 5000 ms")));
         QCOMPARE(plugin.numbers(), QList<int>{7});
         player->stopMdk();
