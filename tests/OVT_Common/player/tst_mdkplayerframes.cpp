@@ -563,8 +563,14 @@ private slots:
             player->setMdkEncoder(&recorder);
             player->setDevice(&endless);
             player->loadSourceMdk();
+            // The kept image is read while frames come, as shown (cropped) or as it came.
+            recorder.setCropArea(round % 2 ? QRectF(0, 0, 64, 64) : QRectF());
             const int before = plugin.count();
             QTRY_VERIFY_WITH_TIMEOUT(plugin.count() >= before + 5, 30000);
+            for (int i = 0; i < 20; ++i) {
+                const QImage last = imageOf(player->getLastImageMdk(i % 2 == 0));
+                QVERIFY(!last.isNull());
+            }
             switch (round % 3) {
             case 0:
                 // To a file while grabber frames flow.
