@@ -41,7 +41,7 @@ void OVTCarotidVantor::onFrameReceived(const cv::Mat& img, double timestamp, boo
             m_snapshot = std::move(fresh);
         // Anything but four 8-bit channels would be read past its rows: such a frame is not analysed.
         const bool usable = bValid && isBgraFrame(img);
-        if (bValid && !usable)
+        if (bValid && !usable && !img.empty())
             qDebug() << "OVTCarotidVantor::onFrameReceived: not a B, G, R, A frame, type" << img.type();
         m_currentFrame = &img;
         keepLastFrame(img, timestamp, usable);
