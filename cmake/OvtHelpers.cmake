@@ -128,3 +128,28 @@ function(ovt_add_sanitized_test name)
   set_tests_properties(${name} PROPERTIES LABELS sanitizer TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+
+# ovt_add_tsan_test(NAME SOURCES ... [LIBS ...] [DEFINITIONS ...])
+# Threaded code runs a second time under ThreadSanitizer: SOURCES (the test and the code under test)
+# are compiled with it, LIBS linked as usual and not watched. The Qt libraries are not instrumented:
+# what they synchronise inside themselves (queued events, their own locks) is taken on trust through
+# tests/support/tsan-suppressions.txt, so the code under test locks with the standard library, which
+# ThreadSanitizer follows. The first report fails the test. Label "sanitizer". Nothing is added when
+# the whole build is sanitized already (the two sanitizers do not mix).
+function(ovt_add_tsan_test name)
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(OVT_SANITIZE)
+    return()
+  endif()
+  set(sanitizers -fsanitize=thread -fno-omit-frame-pointer)
+  add_executable(${name} ${S_SOURCES})
+  target_compile_definitions(${name} PRIVATE ${S_DEFINITIONS})
+  target_compile_options(${name} PRIVATE ${sanitizers})
+  target_link_options(${name} PRIVATE ${sanitizers})
+  target_link_libraries(${name} PRIVATE Qt6::Test ovt_test_support ${S_LIBS})
+  ovt_set_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set(options "halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan-suppressions.txt")
+  set_tests_properties(${name} PROPERTIES LABELS sanitizer TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=${options}")
+endfunction()
