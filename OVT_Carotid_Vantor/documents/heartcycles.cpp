@@ -2,6 +2,8 @@
 
 #include "study/ovtgraphvalues.h"
 
+#include <QVariant>
+
 #include <algorithm>
 
 namespace heartcycles {
@@ -17,15 +19,28 @@ double windowStart(double endTime, double maxDuration)
     return std::max(0.0, endTime - maxDuration);
 }
 
+bool readRecord(const QVariant& entry, HeartCycle& cycle, bool& valid)
+{
+    const QVariantList record = entry.toList();
+    if (record.size() < pulseRecordSize)
+        return false;
+    cycle = {record.at(0).toDouble(), record.at(1).toDouble(), record.at(2).toDouble()};
+    valid = record.at(3).toBool();
+    return true;
+}
+
+bool liesWithin(const HeartCycle& cycle, double from, double to)
+{
+    return cycle.start >= from && cycle.end <= to;
+}
+
 QList<HeartCycle> validCycles(const QVariantList& pulses, double from, double to)
 {
     QList<HeartCycle> cycles;
     for (const QVariant& entry : pulses) {
-        const QVariantList record = entry.toList();
-        if (record.size() < pulseRecordSize || !record.at(3).toBool())
-            continue;
-        const HeartCycle cycle{record.at(0).toDouble(), record.at(1).toDouble(), record.at(2).toDouble()};
-        if (cycle.start >= from && cycle.end <= to)
+        HeartCycle cycle{};
+        bool valid = false;
+        if (readRecord(entry, cycle, valid) && valid && liesWithin(cycle, from, to))
             cycles.append(cycle);
     }
     return cycles;

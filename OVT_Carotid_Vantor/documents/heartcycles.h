@@ -28,9 +28,16 @@ namespace heartcycles {
 // The window's start: `maxDuration` seconds before `endTime`, never before 0.
 double windowStart(double endTime, double maxDuration);
 
-// The cycles of `pulses` (records [start, peak, end, valid]) that are flagged valid and lie wholly in
-// [from, to], in stored order. A cycle across either edge is dropped; a comparison with a
-// not-a-number fails. Records of fewer than four values are passed over.
+// One record [start, peak, end, valid] of a document's heart cycles; false for a record of fewer than
+// four values.
+bool readRecord(const QVariant& record, HeartCycle& cycle, bool& valid);
+
+// Whether the cycle counts in the window [from, to]: it lies wholly inside. A comparison with a
+// not-a-number fails.
+bool liesWithin(const HeartCycle& cycle, double from, double to);
+
+// The cycles of `pulses` that are flagged valid and lie within [from, to], in stored order. Records
+// of fewer than four values are passed over.
 QList<HeartCycle> validCycles(const QVariantList& pulses, double from, double to);
 
 // The parts of [from, to] that `cycles` leave uncovered: a gap before a cycle ends at the frame before

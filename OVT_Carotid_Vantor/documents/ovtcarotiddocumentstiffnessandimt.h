@@ -23,6 +23,7 @@
 class OVTCarotidDocumentStiffnessAndIMT : public StudyDocument
 {
     Q_OBJECT
+    Q_INTERFACES(StudyDocument)
     Q_PROPERTY(OVTGraphValues instantDiameter
                    READ instantDiameter WRITE setInstantDiameter RESET resetInstantDiameter)
     Q_PROPERTY(OVTGraphValues* instantDiameter
@@ -168,6 +169,25 @@ public:
     bool importVersion(QDataStream& stream, int version) override;
     Q_INVOKABLE QString getDocumentType() const override;
     Q_INVOKABLE QString getDocumentFriendlyType() const override;
+
+    // Results columns and data section of the CSV and TSV exports; the flags "DOPPLER_PEAKS",
+    // "EXPORT_CAR_UNF_DIAM" and "EXPORT_DOPPLER_ENVELOPE" are read on every call. The edits of review
+    // (excluded heart cycles, IMT cuts) apply to copies.
+    QString exportGetHeaderDocument(char separator) override;
+    QString exportGetResultsDocument(char separator) override;
+    QString exportGetDataDocument(char separator) override;
+
+    QString getReportTemplateLocation() const override;
+    QString getReportStyleLocation() const override;
+    // The report values and the pictures "graph0.png" (diameter) and "graph1.png" (IMT) in `folder`;
+    // false when a picture cannot be saved. Loads the document first when its series are not in memory.
+    bool fillReport(QVariantMap& values, const QDir& folder) override;
+    // The summary values of the whole-study report, "CSV_VALUES" among them.
+    void getDocValues(QVariantMap& values) override;
+    Q_INVOKABLE QString getPreview() override;
+    Q_INVOKABLE bool exportToUI() override;
+    // The general results of the exports, each followed by ";", for the central-pressure solver.
+    Q_INVOKABLE QString getGeneralDocumentData();
 
     // The means over the valid heart cycles and the analysis window; the stored series never change.
     Q_INVOKABLE void computeImplicitValues();
@@ -388,6 +408,9 @@ signals:
     void edVelChanged();
 
 private:
+    QString exportHeartCycles(char separator) const;
+    QString exportFrames(char separator) const;
+    QString exportDopplerEnvelope(char separator) const;
     bool importVersion2(QDataStream& stream);
     bool importVersion1(QDataStream& stream);
 

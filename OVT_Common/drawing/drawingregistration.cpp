@@ -2,6 +2,7 @@
 
 #include "drawing/abstractroi.h"
 #include "drawing/canvasmanager.h"
+#include "drawing/dataprocessor.h"
 #include "drawing/graphicalelement.h"
 #include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
@@ -24,6 +25,7 @@ void drawing::registerTypes()
     qRegisterMetaType<RectExt>("RectExt");
     qmlRegisterType<Roi_PolygonEditor>(module, 1, 0, "Roi_PolygonEditor");
     qRegisterMetaType<Roi_PolygonEditor::ActionType>();
+    qmlRegisterType<DataProcessor>(module, 1, 0, "DataProcessor");
     qmlRegisterType<GraphicalElement>(module, 1, 0, "GraphicalElement");
     qRegisterMetaType<GraphicalElement::ElementState>();
     qmlRegisterType<CanvasManager>(module, 1, 0, "CanvasManager");

@@ -68,6 +68,23 @@ QString exportInteger(int value)
     return value == 0 ? missingInteger : withoutGroups(QLocale()).toString(value);
 }
 
+QString exportCount(qint64 value)
+{
+    return withoutGroups(QLocale()).toString(value);
+}
+
+QString exportGeneral(double value, const QString& missing)
+{
+    if (!isWritable(value))
+        return missing;
+    const QLocale locale = withoutGroups(QLocale());
+    QString text = locale.toString(value, 'g', 6);
+    // Qt's locales write the exponent as "E".
+    if (locale.exponential() == QLatin1String("E"))
+        text.replace(u'E', u'e');
+    return text;
+}
+
 QString fixed(double value, int decimals)
 {
     return fixed(value, decimals, placeholder(decimals));

@@ -27,6 +27,11 @@ OVT_COMMON_EXPORT QString exchangeInteger(int value);
 OVT_COMMON_EXPORT QString exportFixed(double value, int decimals);
 OVT_COMMON_EXPORT QString exportFixed(double value, int decimals, const QString& missing);
 OVT_COMMON_EXPORT QString exportInteger(int value);
+// A count or a level, 0 included.
+OVT_COMMON_EXPORT QString exportCount(qint64 value);
+// The general form with at most six significant digits and a lower-case exponent ("1e+06"), as the
+// files of earlier releases hold it; `missing` when missing.
+OVT_COMMON_EXPORT QString exportGeneral(double value, const QString& missing = QString());
 
 // Report values, previews and summary texts: "." as decimal mark whatever the locale; the placeholder
 // when missing ("---" for an integer).
