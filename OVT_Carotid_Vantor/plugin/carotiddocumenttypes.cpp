@@ -1,5 +1,7 @@
 #include "plugin/carotiddocumenttypes.h"
 
+#include "documents/ovtcarotiddocumentimt.h"
+#include "documents/ovtcarotiddocumentplaque.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
 
 #include <QQmlEngine>
@@ -25,6 +27,8 @@ const QList<CarotidDocumentType>& all()
 {
     static const QList<CarotidDocumentType> table = {
         entry<OVTCarotidDocumentStiffnessAndIMT>(),
+        entry<OVTCarotidDocumentIMT>(),
+        entry<OVTCarotidDocumentPlaque>(),
     };
     return table;
 }

@@ -6,10 +6,8 @@
 #include "trackersetup.h"
 
 #include "plugin/ovtcarotidvantor.h"
-#include "study/studydocument.h"
 #include "study/studyentity.h"
 
-#include <QDateTime>
 #include <QPointF>
 #include <QVariantList>
 
@@ -66,50 +64,6 @@ struct LiveTracking
     Vessel vessel;
     ProbedCarotid plugin;
     std::unique_ptr<ROI_Rectangle> region;
-};
-
-// A document of an image type, with the overlay fields the review drawing reads by name.
-class ImageDocumentStandIn : public StudyDocument
-{
-    Q_OBJECT
-    Q_PROPERTY(QVariantList pointsDiameterLI MEMBER pointsDiameterLI)
-    Q_PROPERTY(QVariantList pointsDiameterMA MEMBER pointsDiameterMA)
-    Q_PROPERTY(QPointF centerPoint0 MEMBER centerPoint0)
-    Q_PROPERTY(QPointF centerPoint1 MEMBER centerPoint1)
-    Q_PROPERTY(bool dopplerEnabled MEMBER dopplerEnabled)
-    Q_PROPERTY(QVariantList pointsDoppler MEMBER pointsDoppler)
-    Q_PROPERTY(QVariantList posPeakPointsDoppler MEMBER posPeakPointsDoppler)
-    Q_PROPERTY(QVariantList negPeakPointsDoppler MEMBER negPeakPointsDoppler)
-    Q_PROPERTY(QVariantList edPeakPointsDoppler MEMBER edPeakPointsDoppler)
-    Q_PROPERTY(QVariantList zeroline MEMBER zeroline)
-    Q_PROPERTY(QVariantList updateline MEMBER updateline)
-
-public:
-    explicit ImageDocumentStandIn(const QString& type)
-        : StudyDocument(nullptr, -1, -1, -1, -1, QVariant(), QDateTime::currentDateTimeUtc(),
-                        QDateTime::currentDateTimeUtc(), false),
-          m_type(type)
-    {
-    }
-    quint32 getClassMagic() const override { return 0x7E57D0C5; }
-    quint32 getClassVersion() const override { return 1; }
-    QString getDocumentType() const override { return m_type; }
-    QString getDocumentFriendlyType() const override { return m_type; }
-
-    QVariantList pointsDiameterLI;
-    QVariantList pointsDiameterMA;
-    QPointF centerPoint0;
-    QPointF centerPoint1;
-    bool dopplerEnabled = false;
-    QVariantList pointsDoppler;
-    QVariantList posPeakPointsDoppler;
-    QVariantList negPeakPointsDoppler;
-    QVariantList edPeakPointsDoppler;
-    QVariantList zeroline;
-    QVariantList updateline;
-
-private:
-    QString m_type;
 };
 
 } // namespace ovt::test

@@ -4,6 +4,8 @@
 #include "ovt_dopplerstrip.h"
 
 #include "archive/ovt_nullvalue.h"
+#include "documents/ovtcarotiddocumentimt.h"
+#include "documents/ovtcarotiddocumentplaque.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
 #include "services/profilingmanager.h"
 #include "settings/configflags.h"
@@ -446,15 +448,16 @@ private slots:
         auto* study = new StudyEntity;
         study->setMeasurements(1);
         plugin.setCurrentStudy(study);
-        auto* document = new ImageDocumentStandIn(type);
+        StudyDocument* document = type == QLatin1String("IMT") ? static_cast<StudyDocument*>(new OVTCarotidDocumentIMT)
+                                                               : new OVTCarotidDocumentPlaque;
         document->setId(3);
-        document->pointsDiameterLI = {QPointF(20, 30)};
-        document->pointsDiameterMA = {QPointF(40, 30)};
-        document->centerPoint0 = QPointF(60, 30);
-        document->centerPoint1 = QPointF(80, 30);
-        document->dopplerEnabled = doppler;
-        document->pointsDoppler = {QPointF(100, 30)};
-        document->zeroline = {QPointF(10, 100), QPointF(190, 100)};
+        document->setProperty("pointsDiameterLI", QVariantList{QPointF(20, 30)});
+        document->setProperty("pointsDiameterMA", QVariantList{QPointF(40, 30)});
+        document->setProperty("centerPoint0", QPointF(60, 30));
+        document->setProperty("centerPoint1", QPointF(80, 30));
+        document->setProperty("dopplerEnabled", doppler);
+        document->setProperty("pointsDoppler", QVariantList{QPointF(100, 30)});
+        document->setProperty("zeroline", QVariantList{QPointF(10, 100), QPointF(190, 100)});
         study->addDocument(document);
         plugin.setCurrentReviewDocId(3);
 
@@ -479,14 +482,14 @@ private slots:
         ProbedCarotid plugin;
         auto* study = new StudyEntity;
         plugin.setCurrentStudy(study);
-        auto* document = new ImageDocumentStandIn(QStringLiteral("IMT"));
+        auto* document = new OVTCarotidDocumentIMT;
         document->setId(3);
         study->addDocument(document);
         plugin.setCurrentReviewDocId(3);
         cv::Mat first = blackFrame(200, 150);
         plugin.onFrameReceived(first, 0, true);
         QCOMPARE(pixelAt(first, QPointF(20, 30)), black);
-        document->pointsDiameterLI = {QPointF(20, 30)};
+        document->setProperty("pointsDiameterLI", QVariantList{QPointF(20, 30)});
         cv::Mat second = blackFrame(200, 150);
         plugin.onFrameReceived(second, 0, true);
         QCOMPARE(pixelAt(second, QPointF(20, 30)), cyan);
@@ -922,9 +925,9 @@ private slots:
         ProbedCarotid plugin;
         auto* study = new StudyEntity;
         plugin.setCurrentStudy(study);
-        auto* document = new ImageDocumentStandIn(QStringLiteral("IMT"));
+        auto* document = new OVTCarotidDocumentIMT;
         document->setId(3);
-        document->pointsDiameterLI = {QPointF(20, 30)};
+        document->setProperty("pointsDiameterLI", QVariantList{QPointF(20, 30)});
         study->addDocument(document);
         QSignalSpy diameters(&plugin, &OVTCarotidVantor::diameterReady);
         plugin.setCurrentReviewDocId(3);
@@ -934,7 +937,7 @@ private slots:
         QCOMPARE(diameters.count(), 0);
 
         // The document changes on the GUI thread; the frame after the refresh shows it.
-        document->pointsDiameterLI = {QPointF(60, 30)};
+        document->setProperty("pointsDiameterLI", QVariantList{QPointF(60, 30)});
         QCoreApplication::processEvents();
         cv::Mat next = blackFrame(200, 150);
         std::thread([&] { plugin.onFrameReceived(next, 0.04, true); }).join();

@@ -3,6 +3,8 @@
 #include "carotidframefixture.h"
 #include "ovt_dopplerstrip.h"
 
+#include "documents/ovtcarotiddocumentimt.h"
+#include "documents/ovtcarotiddocumentplaque.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
 #include "study/ovtgraphvalues.h"
 #include "study/timedlist.h"
@@ -220,7 +222,7 @@ private slots:
     {
         ThreadedAnalysis analysis;
         OVTCarotidVantor& plugin = analysis.plugin;
-        auto* image = new ImageDocumentStandIn(QStringLiteral("IMT"));
+        auto* image = new OVTCarotidDocumentIMT;
         image->setId(3);
         plugin.currentStudy()->addDocument(image);
         auto* recording = qobject_cast<OVTCarotidDocumentStiffnessAndIMT*>(plugin.reviewDoc());
@@ -236,7 +238,7 @@ private slots:
             case 1: plugin.setIsReviewMode(step % 3 == 0); break;
             case 2: plugin.currentStudy()->setMeasurements(step % 2); break;
             // The views fill the documents on the GUI thread while frames are drawn from them.
-            case 3: image->pointsDiameterLI = {QPointF(20 + step % 50, 30)}; break;
+            case 3: image->setProperty("pointsDiameterLI", QVariantList{QPointF(20 + step % 50, 30)}); break;
             case 4: recording->pointsDiameterLIPtr()->append(QVariantList{QPointF(40, 40 + step % 30)}); break;
             case 5: recording->centerPointsPtr()->append(QVariantMap{{"point0", QPointF(60, 60)}}); break;
             case 6: recording->pointsDopplerPtr()->append(QVariantList{QPointF(step % 100, 500)}); break;

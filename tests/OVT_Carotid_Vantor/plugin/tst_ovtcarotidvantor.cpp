@@ -4,6 +4,8 @@
 #include "archive/authenticationmanager.h"
 #include "archive/ovt_storage.h"
 #include "archive/user.h"
+#include "documents/ovtcarotiddocumentimt.h"
+#include "documents/ovtcarotiddocumentplaque.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
 #include "plugin/ovtcarotidvantor.h"
 #include "settings/objectio.h"
@@ -114,11 +116,16 @@ private slots:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QStringList>("types");
         const QStringList recording{QStringLiteral("StiffnessAndIMT")};
+        const QStringList image{QStringLiteral("IMT"), QStringLiteral("Plaque")};
         QTest::newRow("mp4") << QStringLiteral("mp4") << recording;
         QTest::newRow("MOV") << QStringLiteral("MOV") << recording;
         QTest::newRow("dcm") << QStringLiteral("dcm") << recording;
         QTest::newRow("no extension") << QString() << recording;
         QTest::newRow("empty extension") << QStringLiteral("") << recording;
+        QTest::newRow("Tif") << QStringLiteral("Tif") << image;
+        QTest::newRow("png") << QStringLiteral("png") << image;
+        QTest::newRow("JPEG") << QStringLiteral("JPEG") << image;
+        QTest::newRow("tiff") << QStringLiteral("tiff") << image;
         QTest::newRow("txt") << QStringLiteral("txt") << QStringList();
         QTest::newRow("mp") << QStringLiteral("mp") << QStringList();
     }
@@ -134,27 +141,57 @@ private slots:
     void documentFactory()
     {
         OVTCarotidVantor plugin;
-        QCOMPARE(plugin.getPluginDocumentTypes().first(), QStringLiteral("StiffnessAndIMT"));
-        QCOMPARE(plugin.getPluginDocumentFriendlyTypes().first(), QStringLiteral("Stiffness and IMT"));
-        QCOMPARE(plugin.getPluginDocumentTypes().size(), plugin.getPluginDocumentFriendlyTypes().size());
+        QCOMPARE(plugin.getPluginDocumentTypes(),
+                 (QStringList{QStringLiteral("StiffnessAndIMT"), QStringLiteral("IMT"), QStringLiteral("Plaque")}));
+        QCOMPARE(plugin.getPluginDocumentFriendlyTypes(),
+                 (QStringList{QStringLiteral("Stiffness and IMT"), QStringLiteral("IMT"), QStringLiteral("Plaque")}));
+    }
 
-        std::unique_ptr<StudyDocument> byMagic(plugin.createPluginStudyDocument(0x1502BA35u));
-        QVERIFY(qobject_cast<OVTCarotidDocumentStiffnessAndIMT*>(byMagic.get()));
+    void documentsByMagicAndType_data()
+    {
+        QTest::addColumn<uint>("magic");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("className");
+        QTest::newRow("stiffness") << 0x1502BA35u << QStringLiteral("StiffnessAndIMT")
+                                   << QByteArray("OVTCarotidDocumentStiffnessAndIMT");
+        QTest::newRow("IMT") << 0x1502BA36u << QStringLiteral("IMT") << QByteArray("OVTCarotidDocumentIMT");
+        QTest::newRow("plaque") << 0x1502BA40u << QStringLiteral("Plaque") << QByteArray("OVTCarotidDocumentPlaque");
+    }
+
+    void documentsByMagicAndType()
+    {
+        QFETCH(uint, magic);
+        QFETCH(QString, type);
+        QFETCH(QByteArray, className);
+        OVTCarotidVantor plugin;
+        std::unique_ptr<StudyDocument> byMagic(plugin.createPluginStudyDocument(magic));
+        QVERIFY(byMagic);
+        QCOMPARE(QByteArray(byMagic->metaObject()->className()), className);
+        QCOMPARE(byMagic->getClassMagic(), magic);
+        QCOMPARE(byMagic->getDocumentType(), type);
         QVERIFY(!byMagic->parent());
-        std::unique_ptr<StudyDocument> byType(plugin.createPluginStudyDocument(QStringLiteral("StiffnessAndIMT")));
-        QVERIFY(qobject_cast<OVTCarotidDocumentStiffnessAndIMT*>(byType.get()));
+        std::unique_ptr<StudyDocument> byType(plugin.createPluginStudyDocument(type));
+        QVERIFY(byType);
+        QCOMPARE(QByteArray(byType->metaObject()->className()), className);
         QVERIFY(!byType->parent());
-        QVERIFY(!plugin.createPluginStudyDocument(0x12345678u));
-
-        MessageCatcher log;
-        QVERIFY(!plugin.createPluginStudyDocument(QStringLiteral("stiffnessandimt")));
-        QVERIFY(log.contains(QStringLiteral(
-            "OVTCarotidVantor::createPluginStudyDocument()\nERROR: unrecognized document type: stiffnessandimt")));
-
         // Through the study's loader too: the plug-in is its document factory.
         const DocumentFactory* factory = &plugin;
-        std::unique_ptr<StudyDocument> made(factory->createPluginStudyDocument(0x1502BA35u));
-        QVERIFY(made);
+        std::unique_ptr<StudyDocument> made(factory->createPluginStudyDocument(magic));
+        QCOMPARE(QByteArray(made->metaObject()->className()), className);
+
+        MessageCatcher log;
+        QVERIFY(!plugin.createPluginStudyDocument(type.toLower()));
+        QVERIFY(log.contains(QStringLiteral("OVTCarotidVantor::createPluginStudyDocument()\nERROR: unrecognized document type: ")
+                             + type.toLower()));
+    }
+
+    void unknownMagicMakesNothing()
+    {
+        OVTCarotidVantor plugin;
+        MessageCatcher log;
+        QVERIFY(!plugin.createPluginStudyDocument(0x12345678u));
+        QVERIFY(!plugin.createPluginStudyDocument(0u));
+        QVERIFY(log.messages().isEmpty());
     }
 
     void settingsMerge_data()
@@ -373,6 +410,8 @@ private slots:
         QQmlComponent component(&engine);
         component.setData("import QtQml 2.15\nimport Nuvrel 1.0\n"
                           "QtObject { property var doc: OVTCarotidDocumentStiffnessAndIMT {}\n"
+                          "           property var image: OVTCarotidDocumentIMT {}\n"
+                          "           property var plaque: OVTCarotidDocumentPlaque {}\n"
                           "           property int threshold: CAR.imtThreshold\n"
                           "           property real zeroLine: CAR.dopplerZeroLine\n"
                           "           property var results: CAR.carotidResults }",
@@ -380,6 +419,8 @@ private slots:
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QVERIFY(qobject_cast<OVTCarotidDocumentStiffnessAndIMT*>(object->property("doc").value<QObject*>()));
+        QVERIFY(qobject_cast<OVTCarotidDocumentIMT*>(object->property("image").value<QObject*>()));
+        QVERIFY(qobject_cast<OVTCarotidDocumentPlaque*>(object->property("plaque").value<QObject*>()));
         QCOMPARE(object->property("threshold").toInt(), 50);
         QCOMPARE(object->property("zeroLine").toDouble(), -1.0);
         QCOMPARE(object->property("results").value<QObject*>(), plugin.carotidResults());
