@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 #include <vector>
 
 using namespace ovt::test;
@@ -31,8 +32,9 @@ double threadCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Frames of a pulsating carotid above a scrolling Doppler strip, both filling the largest regions.
-std::vector<cv::Mat> scanFrames(double calibration, int count)
+// Frames of a pulsating carotid above a scrolling Doppler strip, both filling the largest regions;
+// drawn once per calibration.
+std::vector<cv::Mat> drawScanFrames(double calibration, int count)
 {
     Vessel vessel;
     vessel.width = frameWidth;
@@ -64,9 +66,18 @@ std::vector<cv::Mat> scanFrames(double calibration, int count)
     return frames;
 }
 
+const std::vector<cv::Mat>& scanFrames(double calibration)
+{
+    static std::map<double, std::vector<cv::Mat>> drawn;
+    auto found = drawn.find(calibration);
+    if (found == drawn.end())
+        found = drawn.emplace(calibration, drawScanFrames(calibration, 8)).first;
+    return found->second;
+}
+
 struct Scan
 {
-    explicit Scan(double calibration) : frames(scanFrames(calibration, 8))
+    explicit Scan(double calibration) : frames(scanFrames(calibration))
     {
         plugin.registerProperties(nullptr);
         auto* study = new StudyEntity;
@@ -163,7 +174,7 @@ private slots:
 
     void frameCopy()
     {
-        const std::vector<cv::Mat> frames = scanFrames(20, 2);
+        const std::vector<cv::Mat>& frames = scanFrames(20);
         cv::Mat copy;
         int k = 0;
         QBENCHMARK {
