@@ -1,10 +1,10 @@
 #include "plugin/carotidreviewsnapshot.h"
 
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
-#include "study/frameaxis.h"
+#include "series/frameaxis.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
-#include "study/timedlist.h"
+#include "series/timedlist.h"
 
 namespace {
 

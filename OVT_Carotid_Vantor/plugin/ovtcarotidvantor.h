@@ -5,7 +5,7 @@
 #include "drawing/drawingmanager.h"
 #include "plugin/carotidreviewsnapshot.h"
 #include "region/roi_int.h"
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 
 #include <QImage>
 #include <QPointF>
@@ -37,8 +37,8 @@ class OVTCarotidVantor : public OVTPluginInterface
     Q_PLUGIN_METADATA(IID OVTPluginInterface_iid)
     Q_INTERFACES(OVTPluginInterface)
     Q_MOC_INCLUDE("drawing/abstractroi.h")
-    Q_MOC_INCLUDE("study/ovtgraphvalues.h")
-    Q_MOC_INCLUDE("study/timedlist.h")
+    Q_MOC_INCLUDE("series/ovtgraphvalues.h")
+    Q_MOC_INCLUDE("series/timedlist.h")
     Q_MOC_INCLUDE("study/studydocument.h")
     Q_PROPERTY(OVTAlgoImt* carotidResults READ carotidResults CONSTANT)
     Q_PROPERTY(int imtThreshold READ imtThreshold WRITE imtSetAlgoThreshold NOTIFY imtAlgoThresholdChanged)

@@ -6,8 +6,8 @@
 #include "documents/ovtcarotiddocumentimt.h"
 #include "documents/ovtcarotiddocumentplaque.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
-#include "study/ovtgraphvalues.h"
-#include "study/timedlist.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <QSignalSpy>
 #include <QThread>

@@ -3,7 +3,7 @@
 #include "archive/ovt_storage.h"
 #include "services/stringsmanager.h"
 #include "shell/pluginmanager.h"
-#include "study/ovtplugininterface.h"
+#include "plugin/ovtplugininterface.h"
 
 #include <QFileInfo>
 #include <QQmlContext>
