@@ -1,9 +1,11 @@
 #include "plugin/ovtcarotidvantor.h"
 
 #include "archive/authenticationmanager.h"
+#include "archive/ovt_storage.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
 #include "plugin/carotiddocumenttypes.h"
 #include "plugin/carotidsettingsfile.h"
+#include "report/carotidstudyreport.h"
 #include "study/studyentity.h"
 
 #include <QCoreApplication>
@@ -205,7 +207,6 @@ bool OVTCarotidVantor::createStudy(StudyEntity* study, const QStringList& fileNa
 
 bool OVTCarotidVantor::exportStudyReport(StudyEntity* study, const QUrl& fileUrl)
 {
-    Q_UNUSED(fileUrl)
     // Every refusal ends with the completion signal, so that no view waits for a report.
     if (!mayReadArchives()) {
         qDebug() << "OVTCarotidVantor::exportStudyReport: refused, the operator may not read the archive";
@@ -217,7 +218,15 @@ bool OVTCarotidVantor::exportStudyReport(StudyEntity* study, const QUrl& fileUrl
         emit exportStudyReportComplete(false);
         return false;
     }
-    qDebug() << "OVTCarotidVantor::exportStudyReport: the whole-study report is not available in this build";
+    // The report generator announces the end of a report it was handed (exportStudyReportComplete).
+    CarotidStudyReport report(
+        [this](StudyReportJob& job) {
+            generateReport(job.outputPdf, job.templatePath, job.styleSheetPath, job.pictureFolder, job.workFolder,
+                           job.values);
+        },
+        storage::getCustomizationsDirPath());
+    if (report.exportReport(study, fileUrl))
+        return true;
     emit exportStudyReportComplete(false);
     return false;
 }

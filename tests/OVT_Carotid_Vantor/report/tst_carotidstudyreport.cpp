@@ -5,6 +5,7 @@
 #include "documents/ovtcarotiddocumentimt.h"
 #include "documents/ovtcarotiddocumentplaque.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
+#include "plugin/ovtcarotidvantor.h"
 #include "report/carotidstudyreport.h"
 #include "report/studyreportset.h"
 
@@ -263,6 +264,7 @@ private slots:
         studytypes::registerTypes();
         drawing::registerTypes();
         QVERIFY(openStudyArchive(this, &m_adminId));
+        QVERIFY(addOperator(QStringLiteral("reader"), User::CAN_EDIT_SETTINGS) > 0);
         Institute institute;
         institute.set_name(QStringLiteral("Vascular Clinic"));
         institute.set_address_city(QStringLiteral("Lucca"));
@@ -573,6 +575,77 @@ private slots:
         QVERIFY(CarotidStudyReport(printer.printer(), custom.path()).exportReport(study.get(), QUrl::fromLocalFile(pdf)));
         QCOMPARE(printer.completions, QList<bool>{true});
         QVERIFY2(pdfText(pdf).contains("Custom carotid report 0.600 mm of Bianchi"), qPrintable(pdfText(pdf)));
+    }
+
+    // The plug-in's report: every refusal ends with one failed completion and the reason in the log.
+    void pluginRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no read right") << "no read right" << "the operator may not read the archive";
+        QTest::newRow("no study") << "no study" << "no study";
+        QTest::newRow("not a local file") << "remote url" << "Error: URL doesn't point to a local file path";
+        QTest::newRow("FMD study") << "other type" << "Error: Report available for Carotid studies only";
+        QTest::newRow("no patient") << "no patient" << "Error creating patient";
+    }
+    void pluginRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        const int patient = savedPatient("F", bornYearsAgo(40));
+        auto study = storedStudy(kind == "no patient" ? -1 : patient, {{imtDocument(0.6), {anteriorLeft}}},
+                                 kind == "other type" ? "FMD_Vantor" : "Carotid_Vantor");
+        QVERIFY(study);
+        const QUrl url = kind == "remote url" ? QUrl("https://example.org/report.pdf")
+                                              : QUrl::fromLocalFile(m_dir.filePath("plugin-refused.pdf"));
+        std::unique_ptr<PermissionScope> rights;
+        if (kind == "no read right") {
+            // As the login service answers for an operator without the read right.
+            authenticationManager()->logout();
+            QVERIFY(authenticationManager()->login(QStringLiteral("reader"), passwordOf(QStringLiteral("reader"))));
+        }
+        const QStringList foldersBefore = reportFolders();
+        OVTCarotidVantor plugin;
+        QSignalSpy completed(&plugin, &OVTPluginInterface::exportStudyReportComplete);
+        MessageCatcher log;
+        QVERIFY(!plugin.exportStudyReport(kind == "no study" ? nullptr : study.get(), url));
+        QCOMPARE(completed.count(), 1);
+        QCOMPARE(completed.first().first().toBool(), false);
+        QVERIFY2(log.contains(message), qPrintable(log.messages().join(u'\n')));
+        QCOMPARE(reportFolders(), foldersBefore);
+        QVERIFY(!QFile::exists(m_dir.filePath("plugin-refused.pdf")));
+        if (kind == "no read right") {
+            authenticationManager()->logout();
+            QVERIFY(authenticationManager()->login(QStringLiteral("admin"), passwordOf(QStringLiteral("admin"))));
+        }
+    }
+
+    // The plug-in hands the report to the report generator, whose completion it passes on once.
+    void pluginPrintsTheReport()
+    {
+        QVERIFY(OVTCarotidVantor().exportStudyReportAvailable());
+        const int patient = savedPatient("M", bornYearsAgo(15));
+        auto stored = storedStudy(patient, {{imtDocument(0.401), {anteriorLeft}}, {plaqueDocument(60), {anteriorRight}}});
+        QVERIFY(stored);
+        auto study = reloaded(*stored);
+        QVERIFY(study);
+        const QStringList foldersBefore = reportFolders();
+        const QString pdf = m_dir.filePath("plugin.pdf");
+        OVTCarotidVantor plugin;
+        QSignalSpy completed(&plugin, &OVTPluginInterface::exportStudyReportComplete);
+        QVERIFY(plugin.exportStudyReport(study.get(), QUrl::fromLocalFile(pdf)));
+        QTRY_COMPARE(completed.count(), 1);
+        QCOMPARE(completed.first().first().toBool(), true);
+        QCOMPARE(reportFolders(), foldersBefore);
+        const QString text = pdfText(pdf);
+        for (const char* fragment : {"Bianchi Marco Luca", "0.401", "Right Max Linear Stenosis [%]", "60.0",
+                                     "cIMT Details", "Plaque Details", "Anterior Right"})
+            QVERIFY2(text.contains(QLatin1String(fragment)), qPrintable(QLatin1String(fragment) + " missing in: " + text));
+        QVERIFY2(!text.contains("Left Max Linear Stenosis"), qPrintable(text));
+        // A second report of the same plug-in is independent of the first.
+        QVERIFY(plugin.exportStudyReport(study.get(), QUrl::fromLocalFile(pdf)));
+        QTRY_COMPARE(completed.count(), 2);
+        QCOMPARE(completed.last().first().toBool(), true);
     }
 
     // A template the generator cannot read fails the report, and the work folder still goes.
