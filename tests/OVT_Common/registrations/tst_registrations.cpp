@@ -119,6 +119,7 @@ private slots:
         QTest::newRow("DepthScale") << QByteArray("DepthScale") << "DepthScale";
         QTest::newRow("GraphValues") << QByteArray("GraphValues") << "OVTGraphValues";
         QTest::newRow("GraphItem") << QByteArray("GraphItem") << "OVTGraphItem";
+        QTest::newRow("QwtGraphItem") << QByteArray("QwtGraphItem") << "QwtGraphItem";
         QTest::newRow("TimedList") << QByteArray("TimedList") << "TimedList";
         QTest::newRow("StudyEntity") << QByteArray("StudyEntity") << "StudyEntity";
         QTest::newRow("User") << QByteArray("User") << "User";
