@@ -61,6 +61,13 @@ struct LiveTracking
         plugin.setDiameterRoi(region.get());
     }
 
+    // No study from here on; the plug-in lets go of it and it is deleted.
+    void releaseStudy()
+    {
+        std::unique_ptr<StudyEntity> study(plugin.currentStudy());
+        plugin.setCurrentStudy(nullptr);
+    }
+
     Vessel vessel;
     ProbedCarotid plugin;
     std::unique_ptr<ROI_Rectangle> region;

@@ -132,7 +132,7 @@ private slots:
         QFETCH(int, mode);
         LiveTracking live{Vessel()};
         if (mode < 0)
-            live.plugin.setCurrentStudy(nullptr);
+            live.releaseStudy();
         else
             live.plugin.currentStudy()->setMeasurements(mode);
         DopplerScene scene;
@@ -206,7 +206,7 @@ private slots:
         QFETCH(bool, drawn);
         LiveTracking live{Vessel()};
         if (mode < 0)
-            live.plugin.setCurrentStudy(nullptr);
+            live.releaseStudy();
         else
             live.plugin.currentStudy()->setMeasurements(mode);
         SyntheticFrame picture = drawWallScene(live.vessel.scene());

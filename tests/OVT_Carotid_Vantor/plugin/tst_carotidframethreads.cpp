@@ -9,7 +9,6 @@
 #include "series/ovtgraphvalues.h"
 #include "series/timedlist.h"
 
-#include <QSignalSpy>
 #include <QThread>
 
 #include <atomic>
@@ -47,22 +46,33 @@ std::vector<cv::Mat> carotidWithDoppler(int count)
     return frames;
 }
 
+double diameterOf(const QVariantMap& results)
+{
+    return results.value(QStringLiteral("unfilteredDiameter")).toDouble();
+}
+
+// Counts the maps and keeps the last of each until the next arrives, as a view keeps its last results.
+// Releasing them here, and not only in Qt's queued event, also lets ThreadSanitizer see the hand-over
+// of their shared data: the Qt libraries are not instrumented.
 class ResultCounter : public QObject
 {
     Q_OBJECT
 public:
     int diameters = 0;
     int dopplers = 0;
+    QVariantMap lastDiameter;
+    QVariantMap lastDoppler;
 public slots:
     void onDiameter(const QVariantMap& results)
     {
         ++diameters;
-        lastDiameter = results.value(QStringLiteral("unfilteredDiameter")).toDouble();
+        lastDiameter = results;
     }
-    void onDoppler(const QVariantMap&) { ++dopplers; }
-
-public:
-    double lastDiameter = 0;
+    void onDoppler(const QVariantMap& results)
+    {
+        ++dopplers;
+        lastDoppler = results;
+    }
 };
 
 // The region items and the plug-in as the analysis view holds them.
@@ -149,12 +159,11 @@ private slots:
         OVTGraphValues filtered;
         TimedList pulses;
         // Both steps have work on these frames.
-        QSignalSpy dopplers(&plugin, &OVTCarotidVantor::dopplerReady);
         cv::Mat first = frames.front().clone();
         plugin.onFrameReceived(first, 0, true);
         QVERIFY(plugin.dopplerZeroLine() >= 0);
-        QCOMPARE(dopplers.first().first().toMap().value("pwdContour").toList().size(), 800);
-        QVERIFY(analysis.counter.lastDiameter > 5 && analysis.counter.lastDiameter < 9);
+        QCOMPARE(analysis.counter.lastDoppler.value("pwdContour").toList().size(), 800);
+        QVERIFY(diameterOf(analysis.counter.lastDiameter) > 5 && diameterOf(analysis.counter.lastDiameter) < 9);
 
         const int played = playWhile(plugin, frames, 16, 2, [&](int phase, int n) {
             switch (phase) {
@@ -193,7 +202,7 @@ private slots:
         cv::Mat frame = frames.front().clone();
         plugin.onFrameReceived(frame, 100, true);
         QTRY_COMPARE(analysis.counter.diameters, played + 2);
-        QVERIFY(analysis.counter.lastDiameter > 5 && analysis.counter.lastDiameter < 9);
+        QVERIFY(diameterOf(analysis.counter.lastDiameter) > 5 && diameterOf(analysis.counter.lastDiameter) < 9);
     }
 
     // The views' handlers run on the GUI thread while the player's thread is inside the next frame, and
@@ -202,20 +211,22 @@ private slots:
     {
         ThreadedAnalysis analysis;
         OVTCarotidVantor& plugin = analysis.plugin;
+        // The handlers' queued calls die with it, before the plug-in does.
+        QObject view;
         int handled = 0;
-        connect(&plugin, &OVTCarotidVantor::diameterReady, this, [&] {
+        connect(&plugin, &OVTCarotidVantor::diameterReady, &view, [&] {
             ++handled;
             plugin.imtSetAlgoThreshold(45 + handled % 10);
             plugin.setDiameterRoi(analysis.diameterItem.get());
         });
-        connect(&plugin, &OVTCarotidVantor::dopplerReady, this, [&] {
+        connect(&plugin, &OVTCarotidVantor::dopplerReady, &view, [&] {
             plugin.dopplerSetThreshold(30 + handled % 2);
             (void)plugin.dopplerZeroLine();
         });
-        connect(&plugin, &OVTCarotidVantor::imtAlgoThresholdChanged, this, [&] { (void)plugin.imtThreshold(); });
+        connect(&plugin, &OVTCarotidVantor::imtAlgoThresholdChanged, &view, [&] { (void)plugin.imtThreshold(); });
         const int played = playWhile(plugin, carotidWithDoppler(6), 1, 12, [](int, int) { QThread::usleep(200); });
         QTRY_COMPARE(analysis.counter.diameters, played);
-        QCOMPARE(handled, played);
+        QTRY_COMPARE(handled, played);
     }
 
     void reviewStateChangesWhileFramesRun()
