@@ -3,6 +3,7 @@
 #include "archive/archivetypes.h"
 #include "archive/ovt_storage.h"
 #include "graphs/graphtypes.h"
+#include "dicomserver/dicomservertypes.h"
 #include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
 #include "probe/probetypes.h"
@@ -50,6 +51,7 @@ void OVTCommon::init(QQmlContext* context)
     probetypes::registerTypes();
     drawing::registerTypes();
     playertypes::registerTypes(context);
+    dicomservertypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());
 }
