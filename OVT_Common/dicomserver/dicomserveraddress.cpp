@@ -35,7 +35,7 @@ bool isUsableHost(const QString& host)
 QUrl serverUrl(const QString& scheme, const QString& address, int port, const QString& encodedPath)
 {
     const QString host = hostOf(address);
-    if (!isUsableHost(host))
+    if (!isUsableHost(host) || port > 65535)
         return QUrl();
     QUrl url;
     url.setScheme(scheme);

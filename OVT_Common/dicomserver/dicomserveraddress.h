@@ -23,7 +23,7 @@ OVT_COMMON_EXPORT SchemeChoice chooseScheme(const QString& address);
 OVT_COMMON_EXPORT QString hostOf(const QString& address);
 // Letters, digits, ".", "-" and "_" only, beginning with a letter or digit.
 OVT_COMMON_EXPORT bool isUsableHost(const QString& host);
-// scheme://host[:port]path; an invalid URL when the host is not usable. `port` <= 0: the scheme's own.
+// scheme://host[:port]path; an invalid URL when the host or port is not usable. `port` <= 0: the scheme's own.
 OVT_COMMON_EXPORT QUrl serverUrl(const QString& scheme, const QString& address, int port, const QString& encodedPath);
 // "Basic " + Base64 of "user:password" (UTF-8).
 OVT_COMMON_EXPORT QByteArray basicAuthorization(const QString& username, const QString& password);
