@@ -88,6 +88,8 @@ public:
 
     // The scheme requests go out with now: "https" or "http".
     QString currentScheme() const { return m_scheme; }
+    // A periodic check waits for its answer.
+    bool checkInProgress() const { return m_checkInProgress; }
 
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void save();
