@@ -15,6 +15,8 @@ if [ "${1:-}" = "--inside" ]; then
     echo "isolated-session: the loopback interface of the namespace cannot be raised (is iproute2 installed?)" >&2
     exit 1
   fi
+  # No proxy can be reached from here.
+  unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY no_proxy NO_PROXY
   exec bash "$keyring" "$@"
 fi
 
