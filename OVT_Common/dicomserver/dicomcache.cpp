@@ -27,7 +27,7 @@ QString instanceFileUrl(const QString& folder, const QString& studyInstanceUID, 
     return QUrl::fromLocalFile(path).toString();
 }
 
-bool isPart10File(const QByteArray& bytes)
+bool isDicomFile(const QByteArray& bytes)
 {
     return bytes.size() >= 132 && bytes.mid(128, 4) == "DICM";
 }

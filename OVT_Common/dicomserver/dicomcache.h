@@ -16,7 +16,7 @@ OVT_COMMON_EXPORT bool isPlainUid(const QString& uid);
 OVT_COMMON_EXPORT QString instanceFileUrl(const QString& folder, const QString& studyInstanceUID,
                                           const QString& sopInstanceUID);
 // A DICOM file with its 128-byte preamble and "DICM".
-OVT_COMMON_EXPORT bool isPart10File(const QByteArray& bytes);
+OVT_COMMON_EXPORT bool isDicomFile(const QByteArray& bytes);
 // Writes `bytes` beside `path` and renames the file into place only when all of it was written, so a
 // reader never sees part of a file. False with the reason in `error` otherwise (nothing is left behind).
 OVT_COMMON_EXPORT bool writeWhole(const QString& path, const QByteArray& bytes, QString* error);

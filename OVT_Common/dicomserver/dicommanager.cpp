@@ -473,7 +473,7 @@ void DicomManager::handleDownloadReply(QNetworkReply* reply, const QString& inst
     }
     const QByteArray bytes = reply->readAll();
     // A server's error page must not land in the cache, where it would be taken for the instance.
-    if (!dicomcache::isPart10File(bytes)) {
+    if (!dicomcache::isDicomFile(bytes)) {
         qDebug() << "Download error:" << "the answer is not a DICOM file (" << bytes.size() << "bytes) for"
                  << instanceId;
         removePendingReply();

@@ -211,14 +211,14 @@ private slots:
         }
     }
 
-    void part10Files()
+    void dicomFilesByTheirMark()
     {
         QByteArray file(128, '\0');
-        QVERIFY(!dicomcache::isPart10File(file));
+        QVERIFY(!dicomcache::isDicomFile(file));
         file += "DICM";
-        QVERIFY(dicomcache::isPart10File(file));
-        QVERIFY(!dicomcache::isPart10File(QByteArray(128, 'x') + "DICX"));
-        QVERIFY(!dicomcache::isPart10File("<html>"));
+        QVERIFY(dicomcache::isDicomFile(file));
+        QVERIFY(!dicomcache::isDicomFile(QByteArray(128, 'x') + "DICX"));
+        QVERIFY(!dicomcache::isDicomFile("<html>"));
     }
 
     void writtenWholeOrNotAtAll()

@@ -64,7 +64,7 @@ QByteArray findAnswer(const QList<Listed>& listed)
     return QJsonDocument(elements).toJson();
 }
 
-QByteArray part10(const QByteArray& content)
+QByteArray dicomBytes(const QByteArray& content)
 {
     return QByteArray(128, '\0') + "DICM" + content;
 }
@@ -435,13 +435,13 @@ private slots:
         configure(manager, httpAddress(), m_server->port());
         listInstances(manager, {{"a/../b c?", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"},
                                 {"..", "Doe^Jane", "P1", "20240102", "", "US", "", "1.2.3", "1.2.3.5"}});
-        m_files.insert("/instances/a%2F..%2Fb%20c%3F/file", {200, part10("one"), {}});
+        m_files.insert("/instances/a%2F..%2Fb%20c%3F/file", {200, dicomBytes("one"), {}});
         QSignalSpy ready(&manager, &DicomManager::instanceReady);
         manager.downloadFile(1);
         QVERIFY(ready.wait(answerTimeoutMs));
         QCOMPARE(m_server->requests().last().target, QByteArray("/instances/a%2F..%2Fb%20c%3F/file"));
         QCOMPARE(ready.first().at(1).toBool(), true);
-        QCOMPARE(readFile(ready.first().at(0).toString()), part10("one"));
+        QCOMPARE(readFile(ready.first().at(0).toString()), dicomBytes("one"));
 
         // ".." would name another resource once the URL is resolved: not requested.
         MessageCatcher messages;
@@ -458,7 +458,7 @@ private slots:
         DicomManager manager;
         configure(manager, httpAddress(), m_server->port());
         listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
-        m_files.insert("/instances/id-1/file", {200, part10("whole file"), {}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("whole file"), {}});
         m_hold = true;
         QSignalSpy ready(&manager, &DicomManager::instanceReady);
         MessageCatcher messages;
@@ -479,7 +479,7 @@ private slots:
         const QString path = storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3/1.2.3.4.dcm"));
         QCOMPARE(ready.first().at(0).toString(), path);
         QVERIFY(ready.first().at(1).toBool());
-        QCOMPARE(readFile(path), part10("whole file"));
+        QCOMPARE(readFile(path), dicomBytes("whole file"));
         QCOMPARE(cacheFiles(), QStringList{"1.2.3/1.2.3.4.dcm"});
         QCOMPARE(log.names(), (QStringList{"hasPendingRepliesChanged", "hasPendingRepliesChanged", "instanceReady"}));
         QVERIFY(messages.contains(QStringLiteral("Saved:")));
@@ -545,7 +545,7 @@ private slots:
         QVERIFY(cacheFiles().isEmpty());
         QVERIFY(!manager.hasPendingReplies());
         // The failure left nothing on the wire: the row can be fetched again.
-        m_files.insert("/instances/id-1/file", {200, part10("now"), {}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("now"), {}});
         manager.downloadFile(0);
         QVERIFY(ready.wait(answerTimeoutMs));
         QVERIFY(ready.last().at(1).toBool());
@@ -556,7 +556,7 @@ private slots:
         DicomManager manager;
         configure(manager, httpAddress(), m_server->port());
         listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
-        m_files.insert("/instances/id-1/file", {200, part10("x"), {}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("x"), {}});
         // A file where the study's folder should be.
         QVERIFY(writeFile(storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3")), "in the way"));
         QSignalSpy ready(&manager, &DicomManager::instanceReady);
@@ -574,8 +574,8 @@ private slots:
         configure(manager, httpAddress(), m_server->port());
         listInstances(manager, {{"id-1", "A", "1", "20240102", "", "US", "", "1.2.3", "1.2.3.4"},
                                 {"id-2", "A", "1", "20240101", "", "US", "", "1.2.3", "1.2.3.5"}});
-        m_files.insert("/instances/id-1/file", {200, part10("1"), {}});
-        m_files.insert("/instances/id-2/file", {200, part10("2"), {}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("1"), {}});
+        m_files.insert("/instances/id-2/file", {200, dicomBytes("2"), {}});
         m_hold = true;
         QSignalSpy pending(&manager, &DicomManager::hasPendingRepliesChanged);
         QSignalSpy ready(&manager, &DicomManager::instanceReady);
@@ -606,7 +606,7 @@ private slots:
         auto* manager = new DicomManager;
         configure(*manager, httpAddress(), m_server->port());
         listInstances(*manager, {{"id-1", "A", "1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
-        m_files.insert("/instances/id-1/file", {200, part10("1"), {}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("1"), {}});
         m_hold = true;
         int signalsAfter = 0;
         manager->downloadFile(0);
@@ -634,12 +634,12 @@ private slots:
         QVERIFY(attemptConnection(manager));
         QCOMPARE(manager.currentScheme(), QStringLiteral("https"));
         listInstances(manager, {{"id-1", "A", "1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
-        m_files.insert("/instances/id-1/file", {200, part10("secure"), {}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("secure"), {}});
         QSignalSpy ready(&manager, &DicomManager::instanceReady);
         manager.downloadFile(0);
         QVERIFY(ready.wait(answerTimeoutMs));
         QVERIFY(ready.first().at(1).toBool());
-        QCOMPARE(readFile(ready.first().at(0).toString()), part10("secure"));
+        QCOMPARE(readFile(ready.first().at(0).toString()), dicomBytes("secure"));
         QVERIFY(m_server->requests().last().headers.value("authorization").startsWith("Basic "));
     }
 };
