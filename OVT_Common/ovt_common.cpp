@@ -4,6 +4,7 @@
 #include "archive/ovt_storage.h"
 #include "dialogs/dialogtypes.h"
 #include "graphs/graphtypes.h"
+#include "dicomserver/dicomservertypes.h"
 #include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
 #include "probe/probetypes.h"
@@ -52,6 +53,7 @@ void OVTCommon::init(QQmlContext* context)
     drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
+    dicomservertypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());
 }

@@ -161,3 +161,15 @@ function(ovt_add_keyring_test name)
   add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tools/keyring-session.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS keyring)
 endfunction()
+
+# ovt_add_isolated_test(NAME SOURCES ... [LIBS ...])
+# A QtTest executable that starts servers: ctest runs it inside tests/support/isolated-session.sh, in a
+# network namespace of its own (its loopback interface only) within a keyring session. Where no
+# namespace can be made it runs with OVT_NO_NETNS set, and its server cases skip (under CI it fails).
+# Label "integration".
+function(ovt_add_isolated_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS integration)
+endfunction()
