@@ -3,7 +3,7 @@ import QtQuick.Controls
 
 // The key presses of the combo boxes, ahead of the control's own handling: any key on an enabled box
 // starts the keyboard mode whatever the switches say; Space, Enter and Return open the list (in an
-// editable box Enter and Return only accept the typed text); on an open
+// editable box they stay the typed text's own); on an open
 // list Up and Down move the highlight without running past the ends, Escape closes and the activation
 // keys choose. A key choice sets `currentIndex` and, only with `reportChoice`, emits `activated`.
 // The release of a key whose press was taken here is taken too: the control's own release handling
@@ -32,9 +32,9 @@ QtObject {
         if (!box.popup.visible) {
             if (!activation)
                 return
-            // In an editable box Enter and Return go on to the typed text, whose field reports them
-            // as the box's `accepted`; they open nothing.
-            if (box.editable && event.key !== Qt.Key_Space)
+            // In an editable box the keys go on to the typed text: Space is typed, Enter and Return
+            // are reported by the text as the box's `accepted`; they open nothing.
+            if (box.editable)
                 return
             repaintRequested()
             box.popup.open()

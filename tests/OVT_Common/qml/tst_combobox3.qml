@@ -102,6 +102,17 @@ TestMainWindow {
             verify(!box.popup.visible)
         }
 
+        // Space in the typed text of an editable box is a character, not the list.
+        function test_editableTypesSpace() {
+            const box = make({ model: [""], editable: true })
+            mouseClick(fieldText(box))
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_B)
+            compare(box.editText, "a b")
+            verify(!box.popup.visible)
+        }
+
         // The focus manager hands the focus to the box itself; typing and Return still reach the text.
         function test_focusOnEditableBoxReachesTheText() {
             const box = make({ model: [""], editable: true })
