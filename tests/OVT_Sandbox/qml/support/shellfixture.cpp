@@ -125,15 +125,20 @@ bool ShellFixture::execSql(const QString& sql)
     return ovt::test::execSql(sql);
 }
 
-QString ShellFixture::resetCodeOf(const QString& username) const
+QString ShellFixture::userCodeOf(const QString& username) const
 {
     QSqlQuery query(*storage::db());
     query.prepare(QStringLiteral("SELECT password FROM operators WHERE username = :username"));
     query.bindValue(QStringLiteral(":username"), username);
     if (!query.exec() || !query.next())
         return QString();
-    const QString userCode = query.value(0).toString().right(6);
-    return hashPassword(userCode + AuthenticationManager::resetCodeSuffix()).right(4);
+    return query.value(0).toString().right(6);
+}
+
+QString ShellFixture::resetCodeOf(const QString& username) const
+{
+    const QString userCode = userCodeOf(username);
+    return userCode.isEmpty() ? QString() : hashPassword(userCode + AuthenticationManager::resetCodeSuffix()).right(4);
 }
 
 void ShellFixture::setConfigFlag(const QString& name, const QVariant& value)

@@ -61,7 +61,9 @@ public:
     Q_INVOKABLE QVariantMap operatorRow(const QString& username) const;
     Q_INVOKABLE int operatorCount() const;
     Q_INVOKABLE bool execSql(const QString& sql);
-    // The code the support service would give for the account's user code.
+    // The account's user code (the end of its password digest) and the code the support service
+    // would give for it.
+    Q_INVOKABLE QString userCodeOf(const QString& username) const;
     Q_INVOKABLE QString resetCodeOf(const QString& username) const;
 
     Q_INVOKABLE void setConfigFlag(const QString& name, const QVariant& value);
