@@ -67,13 +67,16 @@ function(_ovt_add_test_executable name sources libs resources)
   ovt_set_warnings(${name})
 endfunction()
 
-# ovt_add_gl_test(NAME SOURCES ... [LIBS ...])
+# ovt_add_gl_test(NAME SOURCES ... [LIBS ...] [SCREEN WxHxDEPTH])
 # A QtTest executable that draws with OpenGL: ctest runs it on an X server of its own (xvfb-run, Mesa's
-# software renderer), one at a time. Label "gl".
+# software renderer, a 1280x1024x24 screen unless SCREEN says otherwise), one at a time. Label "gl".
 function(ovt_add_gl_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "SCREEN" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024x24)
+  endif()
   _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
-  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 300 RESOURCE_LOCK xvfb
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
 endfunction()
