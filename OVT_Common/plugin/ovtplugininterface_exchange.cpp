@@ -11,6 +11,7 @@
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
+#include "services/savefile.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
@@ -214,7 +215,7 @@ bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Proto
                 documentFiles.insert(document->id(), last->id());
     }
     stream << documentFiles;
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
+    if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
         qDebug().noquote() << QStringLiteral("Error in accessing to study: ") + file.errorString();
         return false;
     }
@@ -242,7 +243,7 @@ bool writeDocumentRecord(const QString& path, StudyDocument* document, const QLi
     stream << qint32(tags.size());
     for (const Tag* tag : tags)
         OVTModel::exportObject(stream, tag);
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
+    if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
         qDebug().noquote() << QStringLiteral("exportObject: Error writing output file: ") + file.errorString();
         return false;
     }

@@ -6,9 +6,7 @@
 
 #include <QLocale>
 
-#include <csignal>
 #include <ctime>
-#include <sys/resource.h>
 
 using namespace ovt::test;
 
@@ -61,28 +59,6 @@ public:
 private:
     bool m_hadZone;
     QByteArray m_saved;
-};
-
-// Files the process writes may not grow beyond `bytes` while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit m_saved{};
 };
 
 } // namespace
