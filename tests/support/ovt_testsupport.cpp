@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <csignal>
+#include <ctime>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -143,6 +144,22 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TimeZone::TimeZone(const QByteArray& posixZone)
+    : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
+{
+    qputenv("TZ", posixZone);
+    tzset();
+}
+
+TimeZone::~TimeZone()
+{
+    if (m_hadZone)
+        qputenv("TZ", m_saved);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

@@ -6,8 +6,6 @@
 
 #include <QLocale>
 
-#include <ctime>
-
 using namespace ovt::test;
 
 namespace {
@@ -36,30 +34,6 @@ QStringList linesOf(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes).split(u'\n');
 }
-
-// The process's time zone for one test, restored afterwards.
-class TimeZone
-{
-public:
-    explicit TimeZone(const QByteArray& posixZone)
-        : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", posixZone);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_hadZone)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone;
-    QByteArray m_saved;
-};
 
 } // namespace
 
