@@ -12,6 +12,7 @@
 #include "qml/commonqml.h"
 #include "study/studytypes.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QList>
 #include <QMetaType>
@@ -65,6 +66,6 @@ void OVTCommon::uninit()
     // thread's archive connection and then the GUI thread's: the pool's threads themselves may end
     // later, during the exit, and touch no connection then.
     QThreadPool::globalInstance()->waitForDone();
-    storage::backupDatabase();
+    storage::backupDatabase(QDateTime::currentDateTime());
     storage::closeLog();
 }

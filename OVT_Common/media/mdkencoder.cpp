@@ -39,6 +39,8 @@ double MdkEncoder::frameRate() const
     return m_encoder.frameRate();
 }
 
+// The frame rate and the output file signal every write; the frame rate reaches the encoder only
+// when it differs from the encoder's own by more than its rounding.
 void MdkEncoder::setFrameRate(double fps)
 {
     if (std::abs(m_encoder.frameRate() - fps) > 1e-5)

@@ -14,7 +14,11 @@
 #include <chrono>
 #include <thread>
 
+#include <csignal>
+#include <ctime>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +144,41 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TimeZone::TimeZone(const QByteArray& posixZone)
+    : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
+{
+    qputenv("TZ", posixZone);
+    tzset();
+}
+
+TimeZone::~TimeZone()
+{
+    if (m_hadZone)
+        qputenv("TZ", m_saved);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_savedLimit = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_savedLimit);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_savedHandler);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

@@ -699,13 +699,15 @@ private slots:
     void twoExitsInOneSecondKeepOneBackup()
     {
         QVERIFY(openFreshArchive());
-        QDateTime start = QDateTime::currentDateTime();
-        storage::backupDatabase();
+        const QDateTime exit(QDate(2025, 3, 4), QTime(10, 20, 30, 100));
+        storage::backupDatabase(exit);
         QVERIFY(storage::initDatabase());
-        storage::backupDatabase();
-        if (QDateTime::currentDateTime().toSecsSinceEpoch() != start.toSecsSinceEpoch())
-            QSKIP("the two exits fell into different seconds");
+        storage::backupDatabase(exit.addMSecs(400));
         QCOMPARE(storage::backupDir().entryList({"*.db"}, QDir::Files).size(), 1);
+        // A second later is a second backup.
+        QVERIFY(storage::initDatabase());
+        storage::backupDatabase(exit.addSecs(1));
+        QCOMPARE(storage::backupDir().entryList({"*.db"}, QDir::Files).size(), 2);
     }
 
     void thinning_data()
