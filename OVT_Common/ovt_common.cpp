@@ -8,6 +8,7 @@
 #include "probe/probetypes.h"
 #include "player/playertypes.h"
 #include "qml/commonqml.h"
+#include "solver/solvertypes.h"
 #include "study/studytypes.h"
 
 #include <QDebug>
@@ -47,6 +48,7 @@ void OVTCommon::init(QQmlContext* context)
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
+    solvertypes::registerTypes(context);
     probetypes::registerTypes();
     drawing::registerTypes();
     playertypes::registerTypes(context);
