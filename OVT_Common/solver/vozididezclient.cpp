@@ -326,6 +326,18 @@ void VOZIdidezClient::setVozIdidezVersion(const QJsonObject& object)
     }
 }
 
+bool VOZIdidezClient::takeReply(const QJsonDocument& reply)
+{
+    // Every request replaces the last result; a reply that carries nothing leaves none, so that an
+    // export after it has no values.
+    m_lastResult = isEmptyReply(reply) ? QJsonDocument() : reply;
+    if (m_lastResult.isNull()) {
+        qDebug() << "Calculate error:" << m_responseError;
+        return false;
+    }
+    return true;
+}
+
 QString VOZIdidezClient::getCurrentTimestamp() const
 {
     return m_setup.clock().toString(QStringLiteral("yyMMddhhmmsszzz"));
@@ -337,11 +349,8 @@ QVariant VOZIdidezClient::calculateDiameterResults(const QVariant& jsonVariant)
         qDebug() << "The VOZIdidez is not running!";
         return {};
     }
-    m_lastResult = calculate(solverwire::diameterRequest, requestText(jsonVariant));
-    if (isEmptyReply(m_lastResult)) {
-        qDebug() << "Calculate error:" << m_responseError;
+    if (!takeReply(calculate(solverwire::diameterRequest, requestText(jsonVariant))))
         return {};
-    }
     return m_lastResult.toVariant();
 }
 
@@ -367,11 +376,8 @@ QVariant VOZIdidezClient::calculateAndSaveDiameterResults(const QVariant& jsonVa
     }
     qDebug().noquote() << "File saved successfully:" << QDir::toNativeSeparators(inPath);
 
-    m_lastResult = calculate(solverwire::diameterRequest, request);
-    if (isEmptyReply(m_lastResult)) {
-        qDebug() << "Calculate error:" << m_responseError;
+    if (!takeReply(calculate(solverwire::diameterRequest, request)))
         return {};
-    }
 
     const QString outPath = folder + QStringLiteral("/_") + stamp + QStringLiteral("_out.json");
     if (!writeWhole(outPath, m_lastResult.toJson(QJsonDocument::Indented))) {

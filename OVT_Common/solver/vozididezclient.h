@@ -127,6 +127,8 @@ private:
     // One request and its reply; a null document on any failure.
     QJsonDocument calculate(qint8 code, const QByteArray& payload);
     QJsonDocument getVersionJson();
+    // Keeps a calculation's reply as the last result; false (logged) when it carries nothing.
+    bool takeReply(const QJsonDocument& reply);
     void setVozIdidezVersion(const QJsonObject& object);
     // A link that lost step is aborted and the state tells it.
     void dropLink();
