@@ -18,6 +18,14 @@ bool waitForBytes(QSslSocket& socket, qint64 count, int waitMs)
     return true;
 }
 
+// Why a wait ended without data, when it was not the time running out (the service closed the link,
+// or refused this side's certificate once TLS seemed set up).
+void logLinkError(const QSslSocket& socket)
+{
+    if (socket.error() != QAbstractSocket::SocketTimeoutError && socket.error() != QAbstractSocket::UnknownSocketError)
+        qDebug().noquote() << "VOZIdidez link:" << socket.errorString();
+}
+
 // Reads exactly `count` bytes that are known to be there.
 QByteArray readExactly(QSslSocket& socket, qint64 count)
 {
@@ -70,6 +78,7 @@ bool readHandshakeAnswer(QSslSocket& socket, qint8& answer, int waitMs)
 {
     if (!waitForBytes(socket, 1, waitMs)) {
         qDebug().noquote() << "did not receive response for protocol version.";
+        logLinkError(socket);
         socket.abort();
         return false;
     }
@@ -84,6 +93,7 @@ Header readResponseHeader(QSslSocket& socket, qint8 code, int& status, int waitM
 {
     if (!waitForBytes(socket, 2, waitMs)) {
         qDebug().noquote() << "did not receive response for request " + QString::number(code);
+        logLinkError(socket);
         socket.abort();
         return Header::Broken;
     }
@@ -111,6 +121,7 @@ QByteArray readData(QSslSocket& socket, int waitMs)
 {
     if (!waitForBytes(socket, 4, waitMs)) {
         qDebug().noquote() << "did not receive data";
+        logLinkError(socket);
         socket.abort();
         return {};
     }
@@ -127,6 +138,7 @@ QByteArray readData(QSslSocket& socket, int waitMs)
     }
     if (!waitForBytes(socket, qint64(count), waitMs)) {
         qDebug().noquote() << "did not receive data";
+        logLinkError(socket);
         socket.abort();
         return {};
     }

@@ -5,6 +5,7 @@
 #include "solver/solverwire.h"
 #include "solver/vozididezserver.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -17,9 +18,13 @@
 #include <QTextStream>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString serviceHost = QStringLiteral("127.0.0.1");
+// The encryption wait is made of short waits, so that a failure of this side is seen between them.
+constexpr qint64 encryptionSliceMs = 100;
 
 // The popup's input as the indented JSON text that goes out: a script object is taken as its variant
 // first; anything that is not an object is sent as an empty one.
@@ -176,6 +181,33 @@ void VOZIdidezClient::dropLink()
     setState(ServerState::Failed);
 }
 
+bool VOZIdidezClient::waitForEncryption(QString& reason)
+{
+    // A TLS set-up that fails on this side (a key that does not fit its certificate) sends nothing and
+    // leaves the socket waiting for the service: its error, reported inside a wait and overwritten by the
+    // wait's own time-out, ends the wait at once.
+    bool setupFailed = false;
+    const QMetaObject::Connection watch =
+        connect(&m_socket, &QSslSocket::errorOccurred, this, [&](QAbstractSocket::SocketError error) {
+            if (setupFailed)
+                return;
+            reason = m_socket.errorString();
+            setupFailed = error == QAbstractSocket::SslInternalError || error == QAbstractSocket::SslInvalidUserDataError ||
+                          error == QAbstractSocket::SslHandshakeFailedError;
+        });
+    const QDeadlineTimer deadline(m_setup.encryptionWaitMs);
+    while (!m_socket.isEncrypted() && !setupFailed) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0 || m_socket.state() == QAbstractSocket::UnconnectedState)
+            break;
+        m_socket.waitForEncrypted(int(std::min<qint64>(left, encryptionSliceMs)));
+    }
+    QObject::disconnect(watch);
+    if (!setupFailed)
+        reason = m_socket.errorString();
+    return m_socket.isEncrypted();
+}
+
 bool VOZIdidezClient::connectToServer()
 {
     if (m_socket.isEncrypted()) {
@@ -193,12 +225,14 @@ bool VOZIdidezClient::connectToServer()
     }
     m_socket.setSslConfiguration(config);
     m_socket.connectToHostEncrypted(serviceHost, m_setup.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    if (!m_socket.waitForEncrypted(m_setup.encryptionWaitMs)) {
-        QStringList reasons;
+    QString reason;
+    if (!waitForEncryption(reason)) {
+        QStringList reasons{reason};
         const QList<QSslError> errors = m_socket.sslHandshakeErrors();
         for (const QSslError& error : errors)
             reasons << error.errorString();
-        qDebug().noquote() << m_socket.errorString() << reasons.join(QStringLiteral("; "));
+        reasons.removeDuplicates();
+        qDebug().noquote() << reasons.join(QStringLiteral("; "));
         // A TLS session that completes later must find no socket to complete on.
         dropLink();
         return false;

@@ -130,6 +130,8 @@ private:
     // Keeps a calculation's reply as the last result; false (logged) when it carries nothing.
     bool takeReply(const QJsonDocument& reply);
     void setVozIdidezVersion(const QJsonObject& object);
+    // Up to the encryption wait for TLS to be set up; false as soon as it failed.
+    bool waitForEncryption(QString& reason);
     // A link that lost step is aborted and the state tells it.
     void dropLink();
     // Closes the link in order, waiting for the close.

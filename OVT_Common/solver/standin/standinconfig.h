@@ -25,13 +25,13 @@ struct StandInConfig
     int crashAfterMs = 0; // crashes this long after it listens
 
     // Faults of the link.
-    bool plain = false; // no TLS: whatever comes is answered with a zero byte
+    bool plain = false; // no TLS: whatever comes is answered with -3, then the link is closed
     int tlsDelayMs = 0; // the TLS handshake begins this late
     bool silentHandshake = false;
     int handshakeAnswer = 0;
     int handshakeDelayMs = 0;
-    bool silentRequests = false;
-    bool crashOnRequest = false;
+    bool silentRequests = false; // diameter requests are never answered
+    bool crashOnRequest = false; // the process crashes at a diameter request
     // Raw reply bytes by request code, sent instead of the worked-out reply.
     QHash<int, QByteArray> replies;
     // The version reply's object; the built-in labels when empty.

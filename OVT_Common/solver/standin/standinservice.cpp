@@ -110,10 +110,13 @@ void StandInService::incomingConnection(qintptr descriptor)
     }
     note(QStringLiteral("connection"));
     if (m_config.plain) {
+        // A service without TLS reads the first two bytes of the TLS greeting as the protocol version,
+        // refuses it (-3) and closes.
         connect(socket, &QSslSocket::readyRead, socket, [this, socket]() {
             socket->readAll();
             note(QStringLiteral("plain bytes answered"));
-            socket->write(QByteArray(1, '\0'));
+            socket->write(QByteArray(1, char(-3)));
+            socket->disconnectFromHost();
         });
         connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
         return;
@@ -222,9 +225,10 @@ QByteArray StandInService::versionReply() const
 
 void StandInService::answerRequest(QSslSocket* socket, qint8 code, const QByteArray& payload)
 {
-    if (m_config.crashOnRequest)
+    // The request faults hit the diameter calculation only, after a link was built whole.
+    if (m_config.crashOnRequest && code == 3)
         std::abort();
-    if (m_config.silentRequests)
+    if (m_config.silentRequests && code == 3)
         return;
     if (m_config.replies.contains(code)) {
         socket->write(m_config.replies.value(code));
