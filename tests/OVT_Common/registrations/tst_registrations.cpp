@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("protocolModel") << "protocolModel" << "OVTQueryModel";
         QTest::newRow("tagModel") << "tagModel" << "OVTQueryModel";
         QTest::newRow("presetManager") << "presetManager" << "PresetManager";
+        QTest::newRow("vozIdidez") << "vozIdidez" << "VOZIdidezClient";
     }
 
     void contextProperties()

@@ -6,6 +6,9 @@
 #include "solver/vozididezserver.h"
 
 #include <QJSEngine>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpSocket>
@@ -213,10 +216,18 @@ private slots:
         const QVariant fromScript = link.client->calculateDiameterResults(QVariant::fromValue(script));
         QCOMPARE(fromScript, fromMap);
         QCOMPARE(fromMap.toMap().value("cSBP").toDouble(), 120.0);
+        // And as the popup calls it from QML.
+        QQmlEngine qml;
+        qml.rootContext()->setContextProperty(QStringLiteral("vozIdidez"), link.client.get());
+        QQmlExpression call(qml.rootContext(), nullptr,
+                            QStringLiteral("vozIdidez.state === 3 ? vozIdidez.calculateDiameterResults({sbp: 120, dbp: 80, "
+                                           "map: -1, age: 61, sex: 2, height: -1, width: -1, diameterWave: [6.1, 6.25, 6.4], "
+                                           "tDiameterWave: [0, 20, 40], calibration: 2, bpLocation: 1}).cSBP : 0"));
+        QCOMPARE(call.evaluate().toDouble(), 120.0);
 
         QTRY_COMPARE(link.standIn.session(1).toHex(' '),
                      (QByteArray::fromHex("0002") + wireRequest(1, versionText) + wireRequest(3, fixtureText) +
-                      wireRequest(3, fixtureText))
+                      wireRequest(3, fixtureText) + wireRequest(3, fixtureText))
                          .toHex(' '));
         QCOMPARE(link.standIn.count(QStringLiteral("session")), 1);
 
