@@ -394,6 +394,17 @@ private slots:
         QCOMPARE(link.client->state(), State::Failed);
     }
 
+    void slowTlsWithinTheWaitConnects()
+    {
+        // The encryption wait is made of short waits: a set-up that takes longer than one still succeeds.
+        Link link(m_certificates);
+        link.standIn.set("tlsDelayMs", 700);
+        link.standIn.set("handshakeDelayMs", 700);
+        QVERIFY(link.start());
+        QVERIFY(link.running());
+        QVERIFY(link.client->calculateDiameterResults(fixtureRequest()).isValid());
+    }
+
     void calculationComesFromTheRequest()
     {
         Link link(m_certificates);
