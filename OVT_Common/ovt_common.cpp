@@ -10,6 +10,7 @@
 #include "probe/probetypes.h"
 #include "player/playertypes.h"
 #include "qml/commonqml.h"
+#include "solver/solvertypes.h"
 #include "study/studytypes.h"
 
 #include <QDateTime>
@@ -50,6 +51,7 @@ void OVTCommon::init(QQmlContext* context)
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
+    solvertypes::registerTypes(context);
     probetypes::registerTypes();
     drawing::registerTypes();
     playertypes::registerTypes(context);

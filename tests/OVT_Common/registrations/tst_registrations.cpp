@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("tagModel") << "tagModel" << "OVTQueryModel";
         QTest::newRow("presetManager") << "presetManager" << "PresetManager";
         QTest::newRow("dicomManager") << "dicomManager" << "DicomManager";
+        QTest::newRow("vozIdidez") << "vozIdidez" << "VOZIdidezClient";
     }
 
     void contextProperties()
