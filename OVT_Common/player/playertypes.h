@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ovt_common_global.h"
+
 class QQmlContext;
 
 namespace playertypes {
 
 // The player's meta types ("mdk::VideoFrame*", "GrabberDevice*") and QML types of "Nuvrel" 1.0;
 // with a context, the process-wide grabber manager as its property "GrabberManager".
-void registerTypes(QQmlContext* context);
+OVT_COMMON_EXPORT void registerTypes(QQmlContext* context);
 
 } // namespace playertypes
