@@ -33,8 +33,8 @@ public:
     void setFriendlyName(const QString& name) { m_friendlyName = name; }
     QString id() const { return m_id; }
     void setId(const QString& id) { m_id = id; }
-    // The URL the player opens (grabberSourceUrl).
-    QString getSource() const;
+    // The URL the player opens (grabberSourceUrl); virtual so that a test can put another input there.
+    virtual QString getSource() const;
 
     double frameRate() const { return m_frameRate; }
     void setFrameRate(double rate);

@@ -3,6 +3,7 @@
 #include "player/grabberdevice.h"
 #include "player/grabbermanager.h"
 #include "player/imagedataitem.h"
+#include "player/mdkplayer.h"
 #include "player/playback/videoframe.h"
 
 #include <QMetaType>
@@ -13,6 +14,7 @@ void playertypes::registerTypes(QQmlContext* context)
 {
     qRegisterMetaType<ovt::playback::VideoFrame*>("mdk::VideoFrame*");
     qmlRegisterType<ImageDataItem>("Nuvrel", 1, 0, "ImageDataItem");
+    qmlRegisterType<MdkPlayer>("Nuvrel", 1, 0, "MdkPlayer");
     qRegisterMetaType<GrabberDevice*>("GrabberDevice*");
     if (context)
         context->setContextProperty(QStringLiteral("GrabberManager"), GrabberManager::instance());

@@ -33,6 +33,9 @@ Player::~Player()
     d->shared.statusCallback.set({});
     d->shared.frameCallback.set({});
     d->shared.renderCallback.set({});
+    // The engine stays reachable until its thread has ended: a callback still running may call the
+    // player.
+    d->engine->quit();
     d->engine.reset();
     std::lock_guard<std::mutex> lock(d->renderMutex);
     d->renderer.release();

@@ -34,10 +34,17 @@ PlayerEngine::PlayerEngine(PlayerShared& shared)
 
 PlayerEngine::~PlayerEngine()
 {
-    post(Command{});
-    m_thread.join();
+    quit();
     av_frame_free(&m_next);
     av_frame_free(&m_landed);
+}
+
+void PlayerEngine::quit()
+{
+    if (!m_thread.joinable())
+        return;
+    post(Command{});
+    m_thread.join();
 }
 
 MediaInfo PlayerEngine::info() const
@@ -403,6 +410,10 @@ void PlayerEngine::advance()
         if (now - due > kLateLimit)
             m_clock.start(ms, rate);
     }
+    // A request that came in while this picture fell due goes first: after a seek or a stop, no
+    // picture from before it.
+    if (requestsWaiting())
+        return;
     m_hasNext = false;
     deliver(m_next);
     updateBuffered();

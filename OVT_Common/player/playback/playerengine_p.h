@@ -52,6 +52,10 @@ public:
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;
 
+    // Ends the thread after the callback it may be running; no callback follows. Requests posted
+    // afterwards are dropped.
+    void quit();
+
     void setMedia(const QString& url);
     void setState(State state);
     void seek(int64_t position, int flags, Player::SeekCallback done);

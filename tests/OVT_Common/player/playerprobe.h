@@ -69,6 +69,9 @@ public:
         });
     }
 
+    // Milliseconds on the clock the arrivals are measured on.
+    double elapsedMs() const { return m_clock.nsecsElapsed() / 1.0e6; }
+
     QList<int> numbers() const { std::lock_guard<std::mutex> lock(m_mutex); return m_numbers; }
     QList<double> times() const { std::lock_guard<std::mutex> lock(m_mutex); return m_times; }
     QList<double> arrivals() const { std::lock_guard<std::mutex> lock(m_mutex); return m_arrivals; }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <condition_variable>
+#include <thread>
 #include <cmath>
 #include <memory>
 
@@ -124,6 +126,7 @@ private slots:
         probe.attach(player);
         player.setPlaybackRate(rate);
         player.setMedia(c.path.toUtf8().constData());
+        const double playAt = probe.elapsedMs();
         player.set(State::Playing);
         QVERIFY(probe.waitForFrames(c.frames));
         QVERIFY(probe.waitForState(State::Stopped));
@@ -133,12 +136,13 @@ private slots:
         const QList<double> arrivals = probe.arrivals();
         for (int n = 0; n < c.frames; ++n) {
             QVERIFY2(std::abs(times[n] * 1000.0 - n * c.frameMs) < 0.01, qPrintable(QString::number(n)));
-            // Never early: load only makes a player late.
+            // Never early: the player's clock starts after the play request, and load only makes a
+            // player later, so no frame comes before its time counted from the request.
             const double due = n * c.frameMs / rate;
-            QVERIFY2(arrivals[n] - arrivals[0] >= due - 2.0,
-                     qPrintable(QStringLiteral("frame %1 came %2 ms after the first, due at %3")
+            QVERIFY2(arrivals[n] - playAt >= due,
+                     qPrintable(QStringLiteral("frame %1 came %2 ms after the play request, due at %3")
                                     .arg(n)
-                                    .arg(arrivals[n] - arrivals[0])
+                                    .arg(arrivals[n] - playAt)
                                     .arg(due)));
         }
         QCOMPARE(probe.states(), (QList<State>{State::Playing, State::Stopped}));
@@ -273,19 +277,59 @@ private slots:
         const Clip c = clip(QStringLiteral("encoder long"));
         PlayerProbe probe;
         Player player;
-        probe.attach(player);
+        // Asked from the frame callback of frame 3, so that the request comes at one place of the
+        // playback however loaded the machine is.
+        std::atomic<int64_t> reached{-2};
+        probe.attach(player, [&](VideoFrame& frame) {
+            if (numbered::numberOf(frame) == 3 && reached.load() == -2) {
+                reached = -1;
+                player.seek(100, SeekFrame | SeekFromStart, [&](int64_t position) { reached = position; });
+            }
+        });
         player.setPlaybackRate(5.0f);
         player.setMedia(c.path.toUtf8().constData());
         player.set(State::Playing);
-        QVERIFY(probe.waitForFrames(3));
-        const PlayerProbe::Seek seek = probe.seek(100, SeekFrame | SeekFromStart);
-        QCOMPARE(seek.frames.value(0), 100);
         QVERIFY(probe.waitForState(State::Stopped));
-        const QList<int> numbers = probe.numbers();
-        const qsizetype landed = numbers.indexOf(100);
-        QVERIFY(landed > 0);
-        QCOMPARE(numbers.mid(landed), range(100, c.frames));
-        QCOMPARE(numbers.mid(0, landed), range(0, static_cast<int>(landed)));
+        QCOMPARE(reached.load(), int64_t(100 * 40));
+        QCOMPARE(probe.numbers(), range(0, 4) + range(100, c.frames));
+    }
+
+    // A callback may call the player while the player is being destroyed.
+    void callbacksMayCallThePlayerWhileItGoes()
+    {
+        const Clip c = clip(QStringLiteral("encoder long"));
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool inside = false;
+        bool destroying = false;
+        auto player = std::make_unique<Player>();
+        Player* raw = player.get();
+        raw->onFrame([&, raw](VideoFrame&, int) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (inside)
+                return 0;
+            inside = true;
+            changed.notify_all();
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return destroying; });
+            lock.unlock();
+            // The destructor is on its way meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            raw->set(State::Paused);
+            raw->seek(0, SeekFromStart, [](int64_t) {});
+            (void)raw->position();
+            (void)raw->mediaInfo();
+            (void)raw->state();
+            return 0;
+        });
+        raw->setMedia(c.path.toUtf8().constData());
+        raw->set(State::Playing);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            QVERIFY(changed.wait_for(lock, std::chrono::seconds(30), [&] { return inside; }));
+            destroying = true;
+        }
+        changed.notify_all();
+        player.reset();
     }
 
     void pauseAndPlayLoseNoFrame()
