@@ -18,6 +18,21 @@
 
 namespace ovt::test {
 
+namespace {
+
+// A grabber mode whose input is a lavfi graph instead of a capture device.
+class LavfiDevice : public GrabberDevice
+{
+public:
+    LavfiDevice(const QString& graph, QObject* parent) : GrabberDevice(parent), m_graph(graph) {}
+    QString getSource() const override { return QStringLiteral("avdevice://lavfi:") + m_graph; }
+
+private:
+    QString m_graph;
+};
+
+} // namespace
+
 void TestGrabberManager::getAvailableDevices()
 {
     ++m_requests;
@@ -33,6 +48,20 @@ void TestGrabberManager::announce(const QVariantList& entries)
         device->setName(map.value(QStringLiteral("name")).toString());
         device->setFriendlyName(map.value(QStringLiteral("friendlyName")).toString());
         device->setId(map.value(QStringLiteral("id")).toString());
+        devices.append(device);
+    }
+    emitReady(devices);
+}
+
+void TestGrabberManager::announceLavfi(const QVariantList& entries)
+{
+    QList<GrabberDevice*> devices;
+    for (const QVariant& entry : entries) {
+        const QVariantMap map = entry.toMap();
+        auto* device = new LavfiDevice(map.value(QStringLiteral("graph")).toString(), this);
+        device->setName(map.value(QStringLiteral("name")).toString());
+        device->setFriendlyName(map.value(QStringLiteral("friendlyName")).toString());
+        device->setFrameRate(map.value(QStringLiteral("fps"), 25.0).toDouble());
         devices.append(device);
     }
     emitReady(devices);

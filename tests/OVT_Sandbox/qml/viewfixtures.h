@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE void getAvailableDevices();
     // Each entry a map with "name", "friendlyName" and "id"; devicesReady follows at once.
     Q_INVOKABLE void announce(const QVariantList& entries);
+    // Devices whose input is a lavfi graph (the test source stands in for a camera), each entry a map
+    // with "name", "friendlyName", "graph" and "fps"; devicesReady follows at once.
+    Q_INVOKABLE void announceLavfi(const QVariantList& entries);
     Q_INVOKABLE void reset();
 
 signals:
