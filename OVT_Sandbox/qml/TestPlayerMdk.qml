@@ -28,6 +28,8 @@ Popup {
                               .concat(playerQml && playerQml.focusGroups ? playerQml.focusGroups : [])
                               .concat([closeButton])
     property bool groupsPushed: false
+    // REC Play waits for the recorder to finish the recording's file.
+    property bool waitingForRecording: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -58,6 +60,7 @@ Popup {
 
     // The old player, if any, stops its playback as it goes.
     function loadPlayer() {
+        stopWaitingForRecording()
         playerQml = null
         playerLoader.source = ""
         playerLoader.source = playerSource
@@ -97,9 +100,32 @@ Popup {
             openLoader.item.open()
     }
 
-    // The recording just made, played back.
+    // The recording just made, played back. Its file is finished on the recorder's own thread: the
+    // player loads it once the recorder says it is complete (at most 3 s later), not half-written.
     function playRecording() {
+        const video = playerQml.mediaController
+        const recorder = video ? video.mdkEncoder : null
+        const open = !!recorder && recorder.recording === true
+        if (open) {
+            waitingForRecording = true
+            recordingWatch.target = recorder
+            recordingWait.restart()
+        }
         playerQml.stopRecordingPlayer()
+        if (!open)
+            playBackRecording()
+    }
+
+    function stopWaitingForRecording() {
+        waitingForRecording = false
+        recordingWatch.target = null
+        recordingWait.stop()
+    }
+
+    function playBackRecording() {
+        stopWaitingForRecording()
+        if (!playerQml)
+            return
         playerQml.source = playerQml.outputFile
         playerQml.restartPlayer()
     }
@@ -113,6 +139,24 @@ Popup {
 
     ListModel {
         id: deviceModel
+    }
+
+    Connections {
+        id: recordingWatch
+        target: null
+        function onRecordingClosed() {
+            if (root.waitingForRecording)
+                root.playBackRecording()
+        }
+    }
+
+    Timer {
+        id: recordingWait
+        interval: 3000
+        onTriggered: {
+            if (root.waitingForRecording)
+                root.playBackRecording()
+        }
     }
 
     Loader {

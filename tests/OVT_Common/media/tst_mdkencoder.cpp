@@ -61,6 +61,7 @@ private slots:
     void stopBeforeInitialize();
     void failingOpeningStopsRecording();
     void newRecordingAfterStop();
+    void recordingClosedOnceItsFileIsComplete();
     void frameInFlightAtStop();
     void destructionFinishesRecording();
     void pendingStopAtDestruction();
@@ -268,6 +269,46 @@ void TestMdkEncoder::newRecordingAfterStop()
     r.recorder.stopRecording();
     QTRY_VERIFY(r.finished());
     QCOMPARE(ffprobeFrameCount(file), 3);
+}
+
+// A view that plays a recording back waits for recordingClosed: the file then reads whole. A stop that a
+// frame of the next recording carries out reports it there, once; a stop with nothing connected not at all.
+void TestMdkEncoder::recordingClosedOnceItsFileIsComplete()
+{
+    const QString file = path(QStringLiteral("closed.mp4"));
+    Recorder r(file);
+    std::atomic<int> openAtSignal{0};
+    QObject::connect(&r.recorder, &MdkEncoder::recordingClosed, &r.recorder,
+                     [&r, &openAtSignal]() { openAtSignal += r.recorder.encoder()->isOpened() ? 1 : 0; },
+                     Qt::DirectConnection);
+    QSignalSpy closed(&r.recorder, &MdkEncoder::recordingClosed);
+    r.recorder.startRecording();
+    for (int i = 0; i < 6; ++i)
+        r.frame(40 * i);
+    r.recorder.stopRecording();
+    QTRY_COMPARE(closed.count(), 1);
+    QCOMPARE(openAtSignal.load(), 0);
+    QCOMPARE(ffprobeFrameCount(file), 6);
+
+    // The next recording's first frame finishes the previous stop before the queued one runs.
+    r.recorder.initializeEncoder();
+    r.recorder.startRecording();
+    r.frame(5000);
+    r.recorder.stopRecording();
+    r.recorder.initializeEncoder();
+    r.recorder.startRecording();
+    r.frame(9000);
+    r.recorder.stopRecording();
+    QTRY_COMPARE(closed.count(), 3);
+    QTest::qWait(50);
+    QCOMPARE(closed.count(), 3);
+    QCOMPARE(openAtSignal.load(), 0);
+
+    // Not connected: nothing to finish, nothing reported.
+    r.recorder.startRecording();
+    r.recorder.stopRecording();
+    QTest::qWait(50);
+    QCOMPARE(closed.count(), 3);
 }
 
 // A frame under way on the player's thread is encoded before the file is finished, and none follows.

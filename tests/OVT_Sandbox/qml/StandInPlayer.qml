@@ -23,6 +23,8 @@ Item {
         property string mediaStatus: "NoMedia"
         property int bufferSize: 0
         property var focusGroups: [ownButton]
+        // The video item, whose recorder the view asks when a recording is complete.
+        property var mediaController: null
 
         property var calls: []
         // What the last restart loaded: the file, else the device's source.

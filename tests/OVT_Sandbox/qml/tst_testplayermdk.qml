@@ -28,6 +28,17 @@ TestMainWindow {
         SignalSpy {}
     }
 
+    // A video item whose recorder is still writing its file.
+    Component {
+        id: videoItemComponent
+        QtObject {
+            property QtObject mdkEncoder: QtObject {
+                property bool recording: true
+                signal recordingClosed()
+            }
+        }
+    }
+
     OVTTestCase {
         name: "TestPlayerMdk"
 
@@ -175,6 +186,34 @@ TestMainWindow {
             compare(player.source, player.outputFile.toString())
             compare(player.loaded, "file://" + viewFixtures.desktopFolder() + "/testGrabber.mp4")
             compare(item(view, "sourceText").text, "FILE: " + player.source)
+        }
+
+        function test_recPlayWaitsForTheRecordingsFile() {
+            const view = openView()
+            const player = view.playerQml
+            player.mediaController = createTemporaryObject(videoItemComponent, window)
+            mouseClick(item(view, "recPlayButton"))
+            compare(player.calls, ["stopRecordingPlayer"])
+            compare(player.source, "")
+            player.mediaController.mdkEncoder.recordingClosed()
+            compare(player.calls, ["stopRecordingPlayer", "restartPlayer"])
+            compare(player.source, player.outputFile.toString())
+            // Once only.
+            player.mediaController.mdkEncoder.recordingClosed()
+            compare(player.calls, ["stopRecordingPlayer", "restartPlayer"])
+        }
+
+        function test_recPlayWaitsAtMostThreeSeconds() {
+            const view = openView()
+            const player = view.playerQml
+            player.mediaController = createTemporaryObject(videoItemComponent, window)
+            testClock.take()
+            mouseClick(item(view, "recPlayButton"))
+            testClock.advance(2990)
+            compare(player.calls, ["stopRecordingPlayer"])
+            testClock.advance(20)
+            compare(player.calls, ["stopRecordingPlayer", "restartPlayer"])
+            compare(player.loaded, player.outputFile.toString())
         }
 
         function test_aChosenFileIsTheSourceUntilCleared() {

@@ -51,7 +51,8 @@ TestMainWindow {
 
             mouseClick(item(view, "recPlayButton"))
             verify(!player.encoder.recording)
-            compare(player.source, recording)
+            // Loaded once the recorder has finished the file.
+            tryCompare(player, "source", recording, 5000)
             compare(item(view, "sourceText").text, "FILE: " + recording)
             // A file stops on its first frame once loaded.
             tryVerify(function() { return video.isVideoSource && !video.isLiveSource && video.playerState === "Paused" },
