@@ -25,8 +25,8 @@ function whole(value) {
     return Number(value).toFixed(0)
 }
 
-function pieces(text) {
-    return text.split(separators, 4).map(function(piece) { return parseInt(piece, 10) })
+function numbersIn(text) {
+    return text.split(separators, 4).map(function(field) { return parseInt(field, 10) })
 }
 
 function roiFromDrag(begin, end) {
@@ -37,7 +37,7 @@ function roiFromDrag(begin, end) {
 function textToRoi(text) {
     if (typeof text !== "string" || !roiPattern.test(text))
         return Qt.rect(0, 0, 0, 0)
-    const p = pieces(text)
+    const p = numbersIn(text)
     return Qt.rect(p[2], p[3], p[0], p[1])
 }
 
@@ -60,8 +60,8 @@ function createRoi(pos, size) {
 function textToPos(text) {
     if (typeof text !== "string" || !posPattern.test(text))
         return Qt.point(0, 0)
-    // The text starts with a separator: the first piece is empty.
-    const p = pieces(text)
+    // The text starts with a separator: the first field is empty.
+    const p = numbersIn(text)
     return Qt.point(p[1], p[2])
 }
 
@@ -76,7 +76,7 @@ function roiToPosText(roi) {
 function textToSize(text) {
     if (typeof text !== "string" || !sizePattern.test(text))
         return Qt.size(0, 0)
-    const p = pieces(text)
+    const p = numbersIn(text)
     return Qt.size(p[0], p[1])
 }
 
