@@ -582,8 +582,9 @@ private slots:
         // The probe runs as a user that may read but not write here.
         const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        // Only the folders inside the test's own root: the system's temporary folder keeps its mode.
         QDir walk(getDataLocationDirectory());
-        while (walk.path().startsWith(userFoldersRoot()) && walk.cdUp())
+        while (walk.cdUp() && walk.path().startsWith(userFoldersRoot()))
             QFile::setPermissions(walk.path(), readable);
         const QString folder = getDataLocationDirectory();
         QVERIFY(QFile::setPermissions(folder, readable & ~QFile::WriteOwner));
