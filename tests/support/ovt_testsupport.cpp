@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 
 #include <fcntl.h>
@@ -53,6 +54,11 @@ QString isolateUserFolders()
 {
     if (!rootDir()) {
         rootDir() = new QTemporaryDir(QDir::tempPath() + QLatin1String("/ovt-test-XXXXXX"));
+        // Removed when the test program ends, so that runs leave nothing behind in the system's folder.
+        std::atexit([] {
+            delete rootDir();
+            rootDir() = nullptr;
+        });
         const QString root = rootDir()->path();
         for (const char* sub : {"data", "config", "cache", "tmp", "home", "runtime"})
             QDir().mkpath(root + u'/' + QLatin1String(sub));
