@@ -11,6 +11,7 @@
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
+#include "services/regularfile.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
@@ -50,8 +51,9 @@ bool isReplaceableExport(const QString& path)
     const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     if (entries.isEmpty())
         return true;
+    // A pipe at the record's name would keep the export waiting for a writer.
     QFile record(dir.filePath(studyRecordName));
-    if (!record.open(QIODevice::ReadOnly))
+    if (!ovt::openRegularFile(record))
         return false;
     QDataStream stream(&record);
     quint32 magic = 0;
