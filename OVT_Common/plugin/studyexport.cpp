@@ -1,5 +1,7 @@
 #include "plugin/studyexport.h"
 
+#include "services/regularfile.h"
+
 #include "archive/institute.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
@@ -36,8 +38,9 @@ bool isReplaceableExport(const QString& path)
         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     if (entries.isEmpty())
         return true;
+    // A pipe at the record's name would keep the export waiting for a writer.
     QFile record(dir.filePath(studyRecordName));
-    if (!record.open(QIODevice::ReadOnly))
+    if (!ovt::openRegularFile(record))
         return false;
     QDataStream stream(&record);
     quint32 magic = 0;
