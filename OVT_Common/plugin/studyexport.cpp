@@ -1,13 +1,12 @@
 #include "plugin/studyexport.h"
 
-#include "services/regularfile.h"
-
 #include "archive/institute.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
 #include "archive/tag.h"
 #include "archive/user.h"
 #include "plugin/exportfolder.h"
+#include "services/regularfile.h"
 #include "services/savefile.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
