@@ -94,7 +94,8 @@ QByteArray onlyLog(const QString& dataFolder)
 
 } // namespace
 
-// Runs the program's start-up, event loop and quit as a process of its own, headless.
+// Runs the program's start-up, event loop and quit as a process of its own, headless; the launcher
+// quits it through the window's own quit confirmation.
 class TestOrvanta : public QObject
 {
     Q_OBJECT
@@ -135,9 +136,11 @@ private slots:
         QVERIFY(first.finished);
         QCOMPARE(first.exitCode, 0);
         QByteArray missing;
+        // The quit a user asks for: the window's close refused, then Yes on its confirmation.
         QVERIFY2(inOrder(first.errors, {"Initializing application data...", "ORVANTA VERSION ", loopRunning,
-                                        "OVTCommon::uninit()", "Closing log file", "Log file closed",
-                                        "uninitAllModules DONE"},
+                                        "launcher: asked the window to close",
+                                        "launcher: pressing Yes on the quit confirmation", "OVTCommon::uninit()",
+                                        "Closing log file", "Log file closed", "uninitAllModules DONE"},
                          &missing),
                  missing.constData());
         QVERIFY(!first.errors.contains("unloadPlugins DONE"));

@@ -18,6 +18,11 @@ QString FakePlugin::getPluginName() const
     return m_name;
 }
 
+QString FakePlugin::getPluginSettingsQMLFile() const
+{
+    return m_settingsFile;
+}
+
 void PluginIconRequests::record(const QString& id, const QSize& requestedSize)
 {
     QMutexLocker lock(&m_mutex);
