@@ -352,12 +352,21 @@ Item {
                 radius: 6
             }
 
+            property bool groupsPushed: false
+
             onVisibleChanged: {
-                if (!dashboardMain.navigationOn)
-                    return
-                if (visible)
+                if (visible && dashboardMain.navigationOn) {
                     focusManager.pushGroups([logoutButton])
-                else
+                    groupsPushed = true
+                } else if (!visible && groupsPushed) {
+                    focusManager.popGroups()
+                    groupsPushed = false
+                }
+            }
+
+            // Logout from the menu ends the dashboard with the menu open.
+            Component.onDestruction: {
+                if (groupsPushed)
                     focusManager.popGroups()
             }
 

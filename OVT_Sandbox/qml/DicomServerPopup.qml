@@ -45,10 +45,12 @@ Popup {
         }
     }
 
-    // A popup that goes while shown leaves no periodic check running behind it.
+    // A popup that goes while shown leaves no periodic check running and no groups behind it.
     Component.onDestruction: {
         if (visible)
             dicomManager.checkConnection = false
+        if (groupsPushed)
+            focusManager.popGroups()
     }
 
     function loadData() {
