@@ -86,9 +86,10 @@ endfunction()
 # the QML test harness (tests/support/qml, described in tests/README.md), with the software renderer
 # so that grabbed pictures are the same on every machine. The QML files are read from the source
 # folder when the test runs. MAIN replaces the harness's main with one that sets up more around it
-# (SOURCES, LIBS and RESOURCES go with it). Label "qml".
+# (SOURCES, LIBS and RESOURCES go with it). Label "qml". ISOLATED runs it inside
+# tests/support/isolated-session.sh, as ovt_add_isolated_test does (labels "qml" and "integration").
 function(ovt_add_qml_test name)
-  cmake_parse_arguments(Q "" "DIR;MAIN" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(Q "ISOLATED" "DIR;MAIN" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT Q_DIR)
     set(Q_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -103,9 +104,16 @@ function(ovt_add_qml_test name)
   target_compile_definitions(${name} PRIVATE OVT_QML_TEST_NAME="${name}" OVT_QML_TEST_DIR="${Q_DIR}")
   target_link_libraries(${name} PRIVATE ovt_qml_harness ${Q_LIBS})
   ovt_set_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  if(Q_ISOLATED)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh
+                                  $<TARGET_FILE:${name}> -input ${Q_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "qml;integration" TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  else()
+    add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  endif()
 endfunction()
 
 # ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
