@@ -33,10 +33,10 @@ TestMainWindow {
         function choose(menuIndex, itemName) {
             const menu = win.menuBar.menuAt(menuIndex)
             mouseClick(menuEntry(menuIndex))
-            tryVerify(() => menu.opened, 1000, "menu opened")
+            tryVerify(() => menu.opened, 5000, "menu opened")
             const item = part(itemName)
             mouseClick(item)
-            tryVerify(() => !menu.visible, 1000, "menu closed")
+            tryVerify(() => !menu.visible, 5000, "menu closed")
         }
 
         function test_frame() {

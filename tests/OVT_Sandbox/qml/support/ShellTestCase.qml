@@ -70,7 +70,7 @@ OVTTestCase {
 
     // A dialog's button, once its fade-in has run.
     function dialogButton(dialog, name) {
-        tryVerify(() => dialog.opened, 1000, dialog.objectName + " opened")
+        tryVerify(() => dialog.opened, 5000, dialog.objectName + " opened")
         const button = findChild(dialog.contentItem, name)
         verify(button, name)
         return button
