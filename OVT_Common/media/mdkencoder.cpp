@@ -172,15 +172,18 @@ void MdkEncoder::stopRecording()
 
 void MdkEncoder::finishStopped(int stop)
 {
-    QMutexLocker lock(&m_finishMutex);
-    if (m_stopsDone >= stop)
-        return;
-    if (m_tearingDown) {
-        qDebug() << "Encoder thread leaves the recording to be finished at teardown";
-        return;
+    {
+        QMutexLocker lock(&m_finishMutex);
+        if (m_stopsDone >= stop)
+            return;
+        if (m_tearingDown) {
+            qDebug() << "Encoder thread leaves the recording to be finished at teardown";
+            return;
+        }
+        m_stopsDone = stop;
+        m_encoder.stopRecording();
     }
-    m_stopsDone = stop;
-    m_encoder.stopRecording();
+    emit recordingClosed();
 }
 
 void MdkEncoder::onEncoderError()

@@ -2,14 +2,19 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/user.h"
+#include "settings/settingsmanager.h"
 
 #include <QColor>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovt::test;
@@ -43,7 +48,9 @@ int drawnPixels(const QImage& picture, const QRect& square)
 
 // The real program on an X server with both analysis plug-ins: an operator logs in through the login
 // screen, and the dashboard with a tile per plug-in is saved as a picture in the build folder
-// ("dashboard-screen.png"); then it quits through its own quit confirmation.
+// ("dashboard-screen.png"); then it quits through its own quit confirmation. The program runs from a
+// folder of the test's own whose plug-in folder holds the two shipped plug-ins only (the build's
+// also holds the plug-in manager's test plug-in).
 class TestDashboardScreen : public QObject
 {
     Q_OBJECT
@@ -51,6 +58,20 @@ class TestDashboardScreen : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_program.isValid());
+        const QFileInfo launcher(QStringLiteral(OVT_LAUNCHER_PATH));
+        const QDir built = launcher.absoluteDir();
+        QDir bin(m_program.path());
+        QVERIFY(bin.mkpath(QStringLiteral("bin/plugins")) && bin.cd(QStringLiteral("bin")));
+        // A copy, since the program finds its folder from its own file, links resolved.
+        QVERIFY(QFile::copy(launcher.absoluteFilePath(), bin.filePath(launcher.fileName())));
+        QVERIFY(QFile::link(built.filePath(QStringLiteral("libOVT_Common.so")), bin.filePath(QStringLiteral("libOVT_Common.so"))));
+        for (const char* plugin : {"libOVT_Carotid_Vantor.so", "libOVT_FMD_Vantor.so"}) {
+            const QString file = QStringLiteral("plugins/") + QLatin1String(plugin);
+            QVERIFY(QFile::link(built.filePath(file), bin.filePath(file)));
+        }
+        m_launcher = bin.filePath(launcher.fileName());
+
         QVERIFY(openFreshArchive());
         QSqlQuery query(*storage::db());
         query.prepare(QStringLiteral("INSERT INTO operators (id_ovt, username, password, first_name, last_name, "
@@ -66,20 +87,14 @@ private slots:
 
     void logsInAndSavesTheDashboardWithBothPlugins()
     {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("OVT_LAUNCHER_PASSWORD"), QStringLiteral("Secret1!"));
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(OVT_LAUNCHER_PATH), {QStringLiteral("--dashboard"), QStringLiteral(OVT_DASHBOARD_SCREENSHOT)});
-        QVERIFY(program.waitForFinished(runTimeout));
-        const QByteArray errors = program.readAllStandardError();
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(!errors.contains("not reached"), errors.right(3000).constData());
-        QVERIFY2(errors.contains("loaded plugin:libOVT_Carotid_Vantor.so"), errors.right(3000).constData());
+        QFile::remove(SettingsManager::configFilePath());
+        const QByteArray errors = run(QStringLiteral(OVT_DASHBOARD_SCREENSHOT), {});
+        QVERIFY(!errors.isEmpty());
+        QVERIFY(errors.contains("loaded plugin:libOVT_Carotid_Vantor.so"));
         QVERIFY(errors.contains("loaded plugin:libOVT_FMD_Vantor.so"));
         QVERIFY(errors.contains("launcher: logging in"));
-        QVERIFY2(errors.contains("launcher: dashboard saved to " OVT_DASHBOARD_SCREENSHOT " with the tiles Carotid Vantor, FMD Vantor"),
+        QVERIFY2(errors.contains("launcher: dashboard saved to " OVT_DASHBOARD_SCREENSHOT
+                                 " with the tiles Carotid Vantor, FMD Vantor"),
                  errors.right(3000).constData());
         QVERIFY(errors.contains("launcher: pressing Yes on the quit confirmation"));
 
@@ -99,6 +114,51 @@ private slots:
         QVERIFY2(drawnPixels(picture, fmd.adjusted(10, 10, -10, -10)) > 1000, "the FMD tile");
         QVERIFY2(drawnPixels(picture, QRect(683 - 15, tilesTop + 20, 30, 80)) == 0, "the gap between the tiles");
     }
+
+    // With the flags that show them, every test button opens its view in the real program.
+    void opensEveryTestView()
+    {
+        QFile config(SettingsManager::configFilePath());
+        QVERIFY(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write(R"({"ENABLE_TEST_PLAYERS": true, "ENABLE_PROBES": true})");
+        config.close();
+        const QString picture = QDir::temp().filePath(QStringLiteral("dashboard-with-test-buttons.png"));
+        const QByteArray errors = run(picture, {QStringLiteral("--test-views")});
+        QFile::remove(picture);
+        QFile::remove(SettingsManager::configFilePath());
+        QVERIFY(!errors.isEmpty());
+        for (const char* file : {"TestPlayerMdk.qml", "TestEncoder.qml", "TestVideoUtilities.qml", "TestProbe.qml"}) {
+            const QByteArray shown = QByteArray("launcher: test view ") + file + " shown";
+            QVERIFY2(errors.contains(shown), (shown + "\n" + errors.right(3000)).constData());
+        }
+        QVERIFY(!errors.contains("not loaded"));
+    }
+
+private:
+    // Runs the program to its end: its standard error, empty (with a warning) when it did not end well.
+    QByteArray run(const QString& picture, const QStringList& more)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("OVT_LAUNCHER_PASSWORD"), QStringLiteral("Secret1!"));
+        program.setProcessEnvironment(environment);
+        program.start(m_launcher, QStringList{QStringLiteral("--dashboard"), picture} + more);
+        if (!program.waitForFinished(runTimeout)) {
+            program.kill();
+            program.waitForFinished();
+            qWarning("the program did not end");
+            return {};
+        }
+        const QByteArray errors = program.readAllStandardError();
+        if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0 || errors.contains("not reached")) {
+            qWarning("%s", errors.right(3000).constData());
+            return {};
+        }
+        return errors;
+    }
+
+    QTemporaryDir m_program;
+    QString m_launcher;
 };
 
 OVT_TEST_MAIN(TestDashboardScreen)

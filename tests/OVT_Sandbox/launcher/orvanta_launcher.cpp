@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVariant>
 
 #include <cstdio>
@@ -78,7 +79,7 @@ QPointF centreOf(QQuickItem* item)
 class WindowDriver : public QObject
 {
 public:
-    WindowDriver(const QString& screenshot, const QString& dashboardShot)
+    WindowDriver(const QString& screenshot, const QString& dashboardShot, bool testViews)
         : QObject(qApp), m_screenshot(screenshot), m_dashboardShot(dashboardShot)
     {
         if (!m_screenshot.isEmpty())
@@ -86,6 +87,13 @@ public:
         if (!m_dashboardShot.isEmpty()) {
             m_steps << [] { return logIn(); };
             m_steps << [this] { return saveDashboard(); };
+        }
+        if (testViews) {
+            for (const char* button : {"grabberButton", "encoderButton", "videoUtilitesButton", "probesButton"}) {
+                const QString name = QLatin1String(button);
+                m_steps << [name] { return pressTestButton(name); };
+                m_steps << [name] { return closeTestView(name); };
+            }
         }
         m_steps << [] { return askToClose(); };
         m_steps << [] { return pressYes(); };
@@ -175,6 +183,43 @@ private:
         return true;
     }
 
+    static QQuickItem* dashboardPart(const QString& name)
+    {
+        QQuickWindow* window = mainWindow();
+        QQuickItem* dashboard = window ? findItem(window->contentItem(), QStringLiteral("dashboard")) : nullptr;
+        return dashboard ? findItem(dashboard, name) : nullptr;
+    }
+
+    // A test button of the dashboard, shown by the configuration flags, pressed with the mouse.
+    static bool pressTestButton(const QString& name)
+    {
+        QQuickItem* button = dashboardPart(name);
+        if (!button)
+            return false;
+        say("pressing " + name.toUtf8());
+        QTest::mouseClick(button->window(), Qt::LeftButton, Qt::NoModifier, centreOf(button).toPoint());
+        return true;
+    }
+
+    // The view of that button once it shows; a view that did not load is said so.
+    static bool closeTestView(const QString& name)
+    {
+        QQuickItem* button = dashboardPart(name);
+        if (!button)
+            return false;
+        QObject* view = button->property("view").value<QObject*>();
+        const QByteArray file = QFile::encodeName(button->property("viewSource").toUrl().fileName());
+        if (!view) {
+            say("test view " + file + " not loaded");
+            return true;
+        }
+        if (!view->property("opened").toBool())
+            return false;
+        say("test view " + file + " shown");
+        QMetaObject::invokeMethod(view, "close");
+        return true;
+    }
+
     static bool askToClose()
     {
         QQuickWindow* window = mainWindow();
@@ -231,8 +276,8 @@ QString argumentAfter(const QString& option)
 // folder of its environment rather than the computer's shared one. Once the event loop runs it says so
 // on the standard error stream and quits as a user does, through the window's quit confirmation;
 // "--screenshot <file>" first saves the login screen to that file; "--dashboard <file>" logs in (the
-// password from OVT_LAUNCHER_PASSWORD) and saves the dashboard to that file; "--stay" keeps it running
-// until it is ended.
+// password from OVT_LAUNCHER_PASSWORD) and saves the dashboard to that file, after which "--test-views"
+// opens and closes each test view the flags show; "--stay" keeps it running until it is ended.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -243,7 +288,8 @@ int main(int argc, char** argv)
     const bool stay = QCoreApplication::arguments().contains(QStringLiteral("--stay"));
     auto* driver = stay ? nullptr
                         : new WindowDriver(argumentAfter(QStringLiteral("--screenshot")),
-                                           argumentAfter(QStringLiteral("--dashboard")));
+                                           argumentAfter(QStringLiteral("--dashboard")),
+                                           QCoreApplication::arguments().contains(QStringLiteral("--test-views")));
     whenLoopRuns([driver] {
         if (driver)
             driver->start();

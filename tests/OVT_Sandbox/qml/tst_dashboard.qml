@@ -309,6 +309,30 @@ TestMainWindow {
             view.close()
         }
 
+        // The encoder test view needs nothing but the shared controls: the real one opens over the window.
+        function test_encoderTestViewOpens() {
+            shellTest.setConfigFlag("ENABLE_TEST_PLAYERS", true)
+            openDashboard(15)
+            const button = screenPart("encoderButton")
+            mouseClick(button)
+            const view = button.testencoder
+            verify(view, "the view was made")
+            verify(view.visible)
+            verify(String(view.parent).indexOf("QQuickOverlay") === 0, String(view.parent))
+            verify(view.modal)
+            // The dashboard behind takes no clicks; the view closes and opens again as it was.
+            view.file_in1 = "file:///videos/first.mp4"
+            mouseClick(screenPart("exitButton"))
+            verify(!part("quitDialog").visible)
+            view.close()
+            verify(!view.visible)
+            mouseClick(button)
+            compare(button.testencoder, view)
+            verify(view.visible)
+            compare(view.file_in1, "file:///videos/first.mp4")
+            view.close()
+        }
+
         function test_testViewThatDoesNotLoad() {
             shellTest.setConfigFlag("ENABLE_TEST_PLAYERS", true)
             openDashboard(15)
