@@ -81,15 +81,16 @@ function(ovt_add_gl_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
 endfunction()
 
-# ovt_add_qml_test(NAME [DIR folder] [MAIN file] [SOURCES ...] [LIBS ...] [RESOURCES qrc ...] [GL])
+# ovt_add_qml_test(NAME [DIR folder] [MAIN file] [SOURCES ...] [LIBS ...] [RESOURCES qrc ...] [GL] [ISOLATED])
 # A Qt Quick Test executable that runs every tst_*.qml of the calling folder (or DIR) headless, inside
 # the QML test harness (tests/support/qml, described in tests/README.md), with the software renderer
 # so that grabbed pictures are the same on every machine. The QML files are read from the source
 # folder when the test runs. MAIN replaces the harness's main with one that sets up more around it
-# (SOURCES, LIBS and RESOURCES go with it). Label "qml". GL runs it with OpenGL on an X server of its
-# own, as ovt_add_gl_test does (labels "qml" and "gl").
+# (SOURCES, LIBS and RESOURCES go with it). Label "qml". GL runs it with OpenGL in an X server of its
+# own, as ovt_add_gl_test does (labels "qml" and "gl"); ISOLATED runs it inside
+# tests/support/isolated-session.sh, as ovt_add_isolated_test does (labels "qml" and "integration").
 function(ovt_add_qml_test name)
-  cmake_parse_arguments(Q "GL" "DIR;MAIN" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(Q "GL;ISOLATED" "DIR;MAIN" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT Q_DIR)
     set(Q_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -108,6 +109,11 @@ function(ovt_add_qml_test name)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> -input ${Q_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "qml;gl" TIMEOUT 300 RESOURCE_LOCK xvfb
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+  elseif(Q_ISOLATED)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh
+                                  $<TARGET_FILE:${name}> -input ${Q_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "qml;integration" TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
   else()
     add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
     set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300

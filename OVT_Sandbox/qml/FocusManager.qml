@@ -30,17 +30,21 @@ QtObject {
     }
 
     function isValidSelectable(item) {
+        // First, so that a group of a screen already destroyed (its wrapper left in a saved list) is
+        // passed over: the type tests below throw on it.
+        if (!item || !item.visible)
+            return false
         if (item instanceof CanvasManager) {
             // Both a property and a method of that name reach QML.
             const elements = typeof item.numElements === "function" ? item.numElements() : item.numElements
             return item.visible && item.enabled && elements !== 0
         }
-        if (item instanceof ROI_Rectangle && item.visible) {
+        if (item instanceof ROI_Rectangle) {
             // A region that was switched off for the mouse still takes the keyboard.
             item.enabled = true
             return true
         }
-        if (!item || !item.visible || !item.enabled || item.disarmed === true)
+        if (!item.enabled || item.disarmed === true)
             return false
         if (item instanceof ListView && item.count === 0)
             return false

@@ -10,9 +10,12 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStringList>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
+#include <QVariant>
 
 #include <cstdio>
 #include <functional>
@@ -63,16 +66,35 @@ QQuickItem* quitConfirmationYes(QQuickWindow* window)
     return findItem(dialog->property("contentItem").value<QQuickItem*>(), QStringLiteral("okButton"));
 }
 
+QPointF centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+}
+
 // Drives the running program the way a user does, one step after the other, each step waiting for
-// what it needs: optionally saves the login screen, then asks the window to close and presses Yes on
-// the confirmation. A step that never becomes possible ends the program with a line saying so.
+// what it needs: optionally saves the login screen; optionally logs in with the first listed account
+// and the password of OVT_LAUNCHER_PASSWORD and saves the dashboard once its plug-in tiles are drawn;
+// then asks the window to close and presses Yes on the confirmation. A step that never becomes
+// possible ends the program with a line saying so.
 class WindowDriver : public QObject
 {
 public:
-    explicit WindowDriver(const QString& screenshot) : QObject(qApp), m_screenshot(screenshot)
+    WindowDriver(const QString& screenshot, const QString& dashboardShot, bool testViews)
+        : QObject(qApp), m_screenshot(screenshot), m_dashboardShot(dashboardShot)
     {
         if (!m_screenshot.isEmpty())
             m_steps << [this] { return saveLoginScreen(); };
+        if (!m_dashboardShot.isEmpty()) {
+            m_steps << [] { return logIn(); };
+            m_steps << [this] { return saveDashboard(); };
+        }
+        if (testViews) {
+            for (const char* button : {"grabberButton", "encoderButton", "videoUtilitesButton", "probesButton"}) {
+                const QString name = QLatin1String(button);
+                m_steps << [name] { return pressTestButton(name); };
+                m_steps << [name] { return closeTestView(name); };
+            }
+        }
         m_steps << [] { return askToClose(); };
         m_steps << [] { return pressYes(); };
         m_timer.setInterval(pollMs);
@@ -116,6 +138,88 @@ private:
         return true;
     }
 
+    // The password is typed into the login screen; the account is the one the list shows first.
+    static bool logIn()
+    {
+        QQuickWindow* window = mainWindow();
+        QQuickItem* login = window ? findItem(window->contentItem(), QStringLiteral("login")) : nullptr;
+        QQuickItem* password = login ? findItem(login, QStringLiteral("passwordInput")) : nullptr;
+        QQuickItem* button = login ? findItem(login, QStringLiteral("loginButton")) : nullptr;
+        if (!password || !button)
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(password).toPoint());
+        const QByteArray typed = qgetenv("OVT_LAUNCHER_PASSWORD");
+        for (const char c : typed)
+            QTest::keyClick(window, c);
+        say("logging in");
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centreOf(button).toPoint());
+        return true;
+    }
+
+    // Once every plug-in tile shows its picture and the repaint animation has run.
+    bool saveDashboard()
+    {
+        QQuickWindow* window = mainWindow();
+        QQuickItem* dashboard = window ? findItem(window->contentItem(), QStringLiteral("dashboard")) : nullptr;
+        if (!dashboard)
+            return false;
+        const QVariantList tiles = dashboard->property("dashIcons").toList();
+        QObject* animation = dashboard->findChild<QObject*>(QStringLiteral("dummyanimation"));
+        if (tiles.isEmpty() || !animation || animation->property("running").toBool())
+            return false;
+        QStringList names;
+        for (const QVariant& entry : tiles) {
+            auto* tile = entry.value<QQuickItem*>();
+            QQuickItem* picture = tile ? findItem(tile, QStringLiteral("picture")) : nullptr;
+            if (!picture || picture->property("status").toInt() != 1 /* Image.Ready */)
+                return false;
+            names << tile->property("app_name").toString();
+        }
+        const QImage picture = window->grabWindow();
+        if (picture.isNull() || !picture.save(m_dashboardShot))
+            return false;
+        say("dashboard saved to " + QFile::encodeName(m_dashboardShot) + " with the tiles "
+            + names.join(QStringLiteral(", ")).toUtf8());
+        return true;
+    }
+
+    static QQuickItem* dashboardPart(const QString& name)
+    {
+        QQuickWindow* window = mainWindow();
+        QQuickItem* dashboard = window ? findItem(window->contentItem(), QStringLiteral("dashboard")) : nullptr;
+        return dashboard ? findItem(dashboard, name) : nullptr;
+    }
+
+    // A test button of the dashboard, shown by the configuration flags, pressed with the mouse.
+    static bool pressTestButton(const QString& name)
+    {
+        QQuickItem* button = dashboardPart(name);
+        if (!button)
+            return false;
+        say("pressing " + name.toUtf8());
+        QTest::mouseClick(button->window(), Qt::LeftButton, Qt::NoModifier, centreOf(button).toPoint());
+        return true;
+    }
+
+    // The view of that button once it shows; a view that did not load is said so.
+    static bool closeTestView(const QString& name)
+    {
+        QQuickItem* button = dashboardPart(name);
+        if (!button)
+            return false;
+        QObject* view = button->property("view").value<QObject*>();
+        const QByteArray file = QFile::encodeName(button->property("viewSource").toUrl().fileName());
+        if (!view) {
+            say("test view " + file + " not loaded");
+            return true;
+        }
+        if (!view->property("opened").toBool())
+            return false;
+        say("test view " + file + " shown");
+        QMetaObject::invokeMethod(view, "close");
+        return true;
+    }
+
     static bool askToClose()
     {
         QQuickWindow* window = mainWindow();
@@ -139,6 +243,7 @@ private:
     }
 
     QString m_screenshot;
+    QString m_dashboardShot;
     QList<std::function<bool()>> m_steps;
     QTimer m_timer;
     QDeadlineTimer m_deadline;
@@ -170,8 +275,9 @@ QString argumentAfter(const QString& option)
 // The program for the tests: the same start-up, event loop and quit, with the lock in the temporary
 // folder of its environment rather than the computer's shared one. Once the event loop runs it says so
 // on the standard error stream and quits as a user does, through the window's quit confirmation;
-// "--screenshot <file>" first saves the login screen to that file; "--stay" keeps it running until it
-// is ended.
+// "--screenshot <file>" first saves the login screen to that file; "--dashboard <file>" logs in (the
+// password from OVT_LAUNCHER_PASSWORD) and saves the dashboard to that file, after which "--test-views"
+// opens and closes each test view the flags show; "--stay" keeps it running until it is ended.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -180,7 +286,10 @@ int main(int argc, char** argv)
     const InstanceLock lock(QDir::tempPath() + QLatin1String("/.Orvanta"), SingleInstanceManager::getCurrentUser(),
                             QCoreApplication::applicationPid(), &InstanceLock::lookupProcess);
     const bool stay = QCoreApplication::arguments().contains(QStringLiteral("--stay"));
-    auto* driver = stay ? nullptr : new WindowDriver(argumentAfter(QStringLiteral("--screenshot")));
+    auto* driver = stay ? nullptr
+                        : new WindowDriver(argumentAfter(QStringLiteral("--screenshot")),
+                                           argumentAfter(QStringLiteral("--dashboard")),
+                                           QCoreApplication::arguments().contains(QStringLiteral("--test-views")));
     whenLoopRuns([driver] {
         if (driver)
             driver->start();

@@ -364,7 +364,6 @@ TestMainWindow {
             openWindow()
             const popup = part("settingsPopup")
             for (let i = 0; i < 2; ++i) {
-                expectScreenLoad("Settings.qml")
                 settingsManager.pluginUuid = pluginUuid
                 verify(popup.visible)
                 verify(popup.modal)
@@ -372,12 +371,13 @@ TestMainWindow {
                 compare(popup.height, part("mainContent").height - ovtGS.popup_window_vertical_padding)
                 compare(popup.padding, 0)
                 compare(part("settingsScreenLoader").active, true)
-                // With the settings screen in place, its panel is the plug-in's and takes the values.
-                if (shellTest.resourceExists(":/qml/Settings.qml")) {
-                    const panel = part("settingsScreenLoader").item.settingsLoader.item
-                    tryCompare(panel, "updates", 1)
-                }
+                // The screen's panel is the plug-in's (which reads its values when it is made; the popup
+                // has opened before it is loaded) and saves them when the popup hides.
+                const panel = part("settingsScreenLoader").item.settingsLoader.item
+                compare(panel.saves, 0)
+                const saves = createTemporaryObject(spyComponent, window, { target: panel, signalName: "savesChanged" })
                 win.closeSettingsPopup()
+                compare(saves.count, 1)
                 verify(!popup.visible)
                 compare(part("settingsScreenLoader").active, false)
             }

@@ -59,8 +59,9 @@ private:
     QSize m_lastSize;
 };
 
-// The image provider "plugins" of the main window: "image://plugins/<uuid>" gives a round icon of the
-// requested size for any UUID but the null one, an empty image for anything else.
+// The image provider "plugins" of the main window: "image://plugins/<uuid>" and "image://plugins/<position>"
+// give a round icon of the requested size for any UUID but the null one and any position from 0 on, an
+// empty image for anything else.
 class FakePluginIcons : public QQuickImageProvider
 {
 public:

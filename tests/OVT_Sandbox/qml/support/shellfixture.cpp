@@ -3,7 +3,10 @@
 #include "archive/authenticationmanager.h"
 #include "archive/ovt_storage.h"
 #include "archive/user.h"
+#include "dicomserver/dicommanager.h"
+#include "dicomserver/dicomserverconfig.h"
 #include "fakeplugins.h"
+#include "memorycredentialstore.h"
 #include "ovt_testsupport.h"
 #include "settings/configflags.h"
 #include "settings/settingsmanager.h"
@@ -15,6 +18,16 @@
 #include <QSqlQuery>
 
 namespace ovt::test {
+
+QVariantList FakePluginManager::plugins() const
+{
+    QVariantList list;
+    for (const QPointer<FakePlugin>& plugin : m_plugins) {
+        if (plugin)
+            list << QVariant::fromValue<QObject*>(plugin.data());
+    }
+    return list;
+}
 
 QObject* FakePluginManager::getPlugin(const QString& uuid) const
 {
@@ -32,6 +45,7 @@ void FakePluginManager::add(const QString& uuid, const QString& name, const QStr
     plugin->setProperty("name", name);
     plugin->setProperty("settingsFile", settingsFile);
     m_plugins << plugin;
+    emit pluginsChanged();
 }
 
 void FakePluginManager::clear()
@@ -39,10 +53,12 @@ void FakePluginManager::clear()
     for (const QPointer<FakePlugin>& plugin : m_plugins)
         delete plugin.data();
     m_plugins.clear();
+    emit pluginsChanged();
 }
 
-ShellFixture::ShellFixture(FakePluginManager* plugins, QObject* parent)
-    : QObject(parent), m_plugins(plugins)
+ShellFixture::ShellFixture(FakePluginManager* plugins, DicomManager* dicom,
+                           std::shared_ptr<MemoryCredentialStore> secrets, QObject* parent)
+    : QObject(parent), m_plugins(plugins), m_dicom(dicom), m_secrets(std::move(secrets))
 {
 }
 
@@ -59,14 +75,20 @@ bool ShellFixture::freshArchive()
 {
     m_catcher.reset();
     m_openedUrls.clear();
+    m_pluginStore.clear();
+    m_views = 0;
     m_plugins->clear();
     ConfigFlags::reset();
     QFile::remove(SettingsManager::advancedSettingsPath());
     QFile::remove(SettingsManager::generalSettingsPath());
     AuthenticationManager::init(qApp, m_context);
+    m_dicom->setCheckConnection(false);
+    m_secrets->clear();
+    const bool noServer = ovt::test::execSql(QStringLiteral("DELETE FROM dicom_server"));
+    m_dicom->refresh();
     // The archive stays open (the window's lists hold its connection); its accounts go, and the
     // next account is number 1 again.
-    return ovt::test::execSql(QStringLiteral("DELETE FROM lastlog"))
+    return noServer && ovt::test::execSql(QStringLiteral("DELETE FROM lastlog"))
            && ovt::test::execSql(QStringLiteral("DELETE FROM operators"))
            && ovt::test::execSql(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = 'operators'"));
 }
@@ -165,6 +187,37 @@ void ShellFixture::addPlugin(const QString& uuid, const QString& name, const QSt
     m_plugins->add(uuid, name, settingsFile);
 }
 
+QVariantMap ShellFixture::dicomServerRow() const
+{
+    QSqlQuery query(*storage::db());
+    QVariantMap row;
+    if (!query.exec(QStringLiteral("SELECT address, port, username, password FROM dicom_server WHERE id = 1"))
+        || !query.next())
+        return row;
+    row.insert(QStringLiteral("address"), query.value(0));
+    row.insert(QStringLiteral("port"), query.value(1));
+    row.insert(QStringLiteral("username"), query.value(2));
+    row.insert(QStringLiteral("password"), query.value(3));
+    return row;
+}
+
+QString ShellFixture::storedDicomPassword() const
+{
+    QString secret;
+    m_secrets->readNow(DicomServerConfig::passwordKey(), secret);
+    return secret;
+}
+
+bool ShellFixture::generalSettingsFileExists() const
+{
+    return QFile::exists(SettingsManager::generalSettingsPath());
+}
+
+bool ShellFixture::advancedSettingsFileExists() const
+{
+    return QFile::exists(SettingsManager::advancedSettingsPath());
+}
+
 void ShellFixture::startLog()
 {
     m_catcher.reset();
@@ -184,6 +237,11 @@ QStringList ShellFixture::openedUrls() const
 bool ShellFixture::resourceExists(const QString& path) const
 {
     return QFile::exists(path);
+}
+
+int ShellFixture::nextViewNumber()
+{
+    return ++m_views;
 }
 
 void ShellFixture::openUrl(const QUrl& url)

@@ -11,26 +11,33 @@
 
 #include <memory>
 
+class DicomManager;
 class QQmlContext;
 
 namespace ovt::test {
 
 class FakePlugin;
+class MemoryCredentialStore;
 class MessageCatcher;
 
-// The program's plug-in manager as the main window uses it: plug-ins looked up by uuid. Published
-// as `pluginManager`.
+// The program's plug-in manager as the views use it: the plug-ins in the order they were added, looked
+// up by uuid. Published as `pluginManager`.
 class FakePluginManager : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QVariantList plugins READ plugins NOTIFY pluginsChanged)
 
 public:
     using QObject::QObject;
 
+    QVariantList plugins() const;
     Q_INVOKABLE QObject* getPlugin(const QString& uuid) const;
 
     void add(const QString& uuid, const QString& name, const QString& settingsFile);
     void clear();
+
+signals:
+    void pluginsChanged();
 
 private:
     QList<QPointer<FakePlugin>> m_plugins;
@@ -38,20 +45,23 @@ private:
 
 // What a test of the program's window sets up around it, published as `shellTest`: a fresh archive
 // with a new login service, operator accounts, configuration flags and settings files, fake plug-ins,
-// the log lines and the addresses handed to the desktop.
+// the DICOM server configuration, the log lines and the addresses handed to the desktop.
 class ShellFixture : public QObject
 {
     Q_OBJECT
+    // The store of the fake plug-in settings views (support/FakePluginSettings.qml).
+    Q_PROPERTY(QVariantMap pluginStore MEMBER m_pluginStore NOTIFY pluginStoreChanged)
 
 public:
-    explicit ShellFixture(FakePluginManager* plugins, QObject* parent = nullptr);
+    ShellFixture(FakePluginManager* plugins, DicomManager* dicom, std::shared_ptr<MemoryCredentialStore> secrets,
+                 QObject* parent = nullptr);
     ~ShellFixture() override;
 
     // The engine of the test file being run: the login service is published on it.
     void setContext(QQmlContext* context);
 
     // The archive without any account, a new login service (nobody logged in, no failures counted), the
-    // flags' defaults, no settings files, no plug-ins, no recorded addresses.
+    // flags' defaults, no settings files, no plug-ins, no DICOM server, no recorded addresses.
     Q_INVOKABLE bool freshArchive();
     // The new account's id, -1 on failure.
     Q_INVOKABLE int addOperator(const QString& username, const QString& password, int permissions, bool active,
@@ -72,12 +82,25 @@ public:
 
     Q_INVOKABLE void addPlugin(const QString& uuid, const QString& name, const QString& settingsFile);
 
+    // Row 1 of the DICOM server table (address, port, username, password column), empty when there is
+    // none, and the password kept in the credential store.
+    Q_INVOKABLE QVariantMap dicomServerRow() const;
+    Q_INVOKABLE QString storedDicomPassword() const;
+    // Whether a settings file exists now.
+    Q_INVOKABLE bool generalSettingsFileExists() const;
+    Q_INVOKABLE bool advancedSettingsFileExists() const;
+
     // Records the log lines from now on.
     Q_INVOKABLE void startLog();
     Q_INVOKABLE bool logged(const QString& text) const;
 
     Q_INVOKABLE QStringList openedUrls() const;
     Q_INVOKABLE bool resourceExists(const QString& path) const;
+    // 1, 2, ...: a number for each fake settings view made since the fresh archive.
+    Q_INVOKABLE int nextViewNumber();
+
+signals:
+    void pluginStoreChanged();
 
 public slots:
     // The desktop's handler of every scheme the views open.
@@ -85,9 +108,13 @@ public slots:
 
 private:
     FakePluginManager* m_plugins;
+    DicomManager* m_dicom;
+    std::shared_ptr<MemoryCredentialStore> m_secrets;
     QPointer<QQmlContext> m_context;
     std::unique_ptr<MessageCatcher> m_catcher;
     QStringList m_openedUrls;
+    QVariantMap m_pluginStore;
+    int m_views = 0;
 };
 
 } // namespace ovt::test

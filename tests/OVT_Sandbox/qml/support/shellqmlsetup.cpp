@@ -4,6 +4,9 @@
 #include "archive/authenticationmanager.h"
 #include "archive/filters/linkfilters.h"
 #include "archive/filters/listfilters.h"
+#include "dicomserver/dicommanager.h"
+#include "dicomserver/dicomserverconfig.h"
+#include "memorycredentialstore.h"
 #include "ovt_testsupport.h"
 #include "settings/settingsmanager.h"
 #include "shellfixture.h"
@@ -38,7 +41,9 @@ void ShellQmlSetup::applicationAvailable()
     if (!openFreshArchive())
         qFatal("The test archive could not be made");
     m_plugins = new FakePluginManager;
-    m_fixture = new ShellFixture(m_plugins);
+    m_secrets = std::make_shared<MemoryCredentialStore>(DicomServerConfig::passwordService());
+    m_dicom = new DicomManager(nullptr, m_secrets);
+    m_fixture = new ShellFixture(m_plugins, m_dicom, m_secrets);
     for (const char* scheme : openedSchemes)
         QDesktopServices::setUrlHandler(QLatin1String(scheme), m_fixture, "openUrl");
 }
@@ -49,6 +54,7 @@ void ShellQmlSetup::qmlEngineAvailable(QQmlEngine* engine)
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("settingsManager"), settingsManager());
     context->setContextProperty(QStringLiteral("pluginManager"), m_plugins);
+    context->setContextProperty(QStringLiteral("dicomManager"), m_dicom);
     context->setContextProperty(QStringLiteral("shellTest"), m_fixture);
     context->setContextProperty(QStringLiteral("patientFilter"), new PatientQueryFilter(engine));
     context->setContextProperty(QStringLiteral("tagsFilter"), new TagsQueryFilter(engine));
@@ -63,9 +69,12 @@ void ShellQmlSetup::cleanupTestCase()
     for (const char* scheme : openedSchemes)
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     delete m_fixture;
+    delete m_dicom;
     delete m_plugins;
     m_fixture = nullptr;
+    m_dicom = nullptr;
     m_plugins = nullptr;
+    m_secrets.reset();
     AuthenticationManager::uninit();
     SettingsManager::uninit();
     m_harness.cleanupTestCase();
