@@ -1,7 +1,8 @@
 #include "dicomserver/dicomcache.h"
 
+#include "services/savefile.h"
+
 #include <QDir>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace dicomcache {
@@ -34,24 +35,7 @@ bool isDicomFile(const QByteArray& bytes)
 
 bool writeWhole(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ovt::writeWholeFile(path, bytes, error);
 }
 
 } // namespace dicomcache

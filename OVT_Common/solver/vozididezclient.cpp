@@ -5,6 +5,8 @@
 #include "solver/solverwire.h"
 #include "solver/vozididezserver.h"
 
+#include "services/savefile.h"
+
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
@@ -40,19 +42,6 @@ bool isEmptyReply(const QJsonDocument& reply)
 {
     return reply.isNull() || (reply.isObject() && reply.object().isEmpty()) ||
            (reply.isArray() && reply.array().isEmpty());
-}
-
-// The file is replaced only by a complete one: an earlier file of the name stays as it was otherwise.
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 QString localFolder(const QUrl& url)
@@ -404,7 +393,7 @@ QVariant VOZIdidezClient::calculateAndSaveDiameterResults(const QVariant& jsonVa
     const QString stamp = getCurrentTimestamp();
 
     const QString inPath = folder + QStringLiteral("/_") + stamp + QStringLiteral("_in.json");
-    if (!writeWhole(inPath, request)) {
+    if (!ovt::writeWholeFile(inPath, request)) {
         qDebug().noquote() << "Failed to save file:" << QDir::toNativeSeparators(inPath);
         return {};
     }
@@ -414,7 +403,7 @@ QVariant VOZIdidezClient::calculateAndSaveDiameterResults(const QVariant& jsonVa
         return {};
 
     const QString outPath = folder + QStringLiteral("/_") + stamp + QStringLiteral("_out.json");
-    if (!writeWhole(outPath, m_lastResult.toJson(QJsonDocument::Indented))) {
+    if (!ovt::writeWholeFile(outPath, m_lastResult.toJson(QJsonDocument::Indented))) {
         qDebug().noquote() << "Failed to save file:" << QDir::toNativeSeparators(outPath);
         return {};
     }
@@ -465,12 +454,7 @@ bool VOZIdidezClient::exportResults(const QUrl& fileUrl)
     stream.setEncoding(QStringConverter::Utf8);
     stream << text;
     stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
-        qDebug().noquote() << "Failed to export file:" << QDir::toNativeSeparators(path) << file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (stream.status() != QTextStream::Ok || !ovt::commitSaveFile(file)) {
         qDebug().noquote() << "Failed to export file:" << QDir::toNativeSeparators(path) << file.errorString();
         return false;
     }

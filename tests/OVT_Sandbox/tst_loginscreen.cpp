@@ -17,21 +17,6 @@ namespace {
 
 constexpr int runTimeout = 120000;
 
-// True when every text occurs in `output`, each after the one before.
-bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing)
-{
-    qsizetype from = 0;
-    for (const QByteArray& text : texts) {
-        const qsizetype at = output.indexOf(text, from);
-        if (at < 0) {
-            *missing = text;
-            return false;
-        }
-        from = at + text.size();
-    }
-    return true;
-}
-
 bool near(QRgb pixel, const char* expected)
 {
     const QColor want = QColor::fromString(QLatin1String(expected));

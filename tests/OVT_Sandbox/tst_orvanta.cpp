@@ -70,21 +70,6 @@ Outcome runToEnd(const Sandbox& sandbox)
     return outcome;
 }
 
-// True when every text occurs in `output`, each after the one before.
-bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing)
-{
-    qsizetype from = 0;
-    for (const QByteArray& text : texts) {
-        const qsizetype at = output.indexOf(text, from);
-        if (at < 0) {
-            *missing = text;
-            return false;
-        }
-        from = at + text.size();
-    }
-    return true;
-}
-
 // The one log file of a data folder that has seen one run.
 QByteArray onlyLog(const QString& dataFolder)
 {

@@ -195,6 +195,29 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing)
+{
+    qsizetype from = 0;
+    for (const QByteArray& text : texts) {
+        const qsizetype at = output.indexOf(text, from);
+        if (at < 0) {
+            *missing = text;
+            return false;
+        }
+        from = at + text.size();
+    }
+    return true;
+}
+
+QString secretServiceMissing()
+{
+    if (qEnvironmentVariableIsSet("OVT_NO_KEYRING"))
+        return QStringLiteral("No secret service: ") + qEnvironmentVariable("OVT_NO_KEYRING");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return QStringLiteral("No secret service: no D-Bus session (run through tools/keyring-session.sh)");
+    return QString();
+}
+
 } // namespace ovt::test
 
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"

@@ -3,6 +3,7 @@
 #include "archive/ovtmodel.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,14 @@ private:
 
 // Writes `bytes` as the whole file at `path`, making missing folders; false when any of it fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// True when every text occurs in `output`, each after the one before; otherwise false with the first
+// text not found in `missing`.
+bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing);
+
+// Why the desktop's secret service cannot be used here: the reason tools/keyring-session.sh gave in
+// OVT_NO_KEYRING, or no D-Bus session. Empty when it can.
+QString secretServiceMissing();
 
 } // namespace ovt::test
 

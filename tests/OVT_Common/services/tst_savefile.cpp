@@ -1,6 +1,8 @@
 #include "ovt_testmain.h"
 
 #include "archive/tag.h"
+#include "dicomserver/dicomcache.h"
+#include "services/savefile.h"
 #include "settings/objectio.h"
 
 #include <QSaveFile>
@@ -41,6 +43,15 @@ private slots:
             tag.set_name(QStringLiteral("tag"));
             tag.set_description(QString(recordText, u'd'));
             return OVTModel::exportObject(path, &tag);
+        });
+        QTest::newRow("whole file") << Writer([](const QString& path) {
+            QString error;
+            const bool written = ovt::writeWholeFile(path, QByteArray(recordText, 'w'), &error);
+            return written || error.isEmpty();
+        });
+        QTest::newRow("DICOM cache file") << Writer([](const QString& path) {
+            QString error;
+            return dicomcache::writeWhole(path, QByteArray(recordText, 'd'), &error) || error.isEmpty();
         });
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovt_memorycredentialstore.h"
+
 #include "services/credentialstore.h"
 #include "solver/solversetup.h"
 
@@ -8,7 +10,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -24,6 +25,8 @@
 #include <memory>
 
 namespace solvertest {
+
+using ovt::test::MemoryCredentialStore;
 
 // A loopback port of this test's own while it lives. Tests of other builds run side by side on one
 // machine, so the port is claimed with a lock file that every claimer shares (outside the test's own
@@ -73,37 +76,6 @@ private:
 
     int m_fd = -1;
     quint16 m_port = 0;
-};
-
-// Secrets in memory, for tests that are not about the credential store itself.
-class MemoryStore : public CredentialStore
-{
-public:
-    MemoryStore() : CredentialStore(QLatin1String(SolverSetup::passphraseService)) {}
-
-    QHash<QString, QString> secrets;
-    mutable int reads = 0;
-
-    Status readNow(const QString& key, QString& secret, QString* error = nullptr) const override
-    {
-        ++reads;
-        if (!secrets.contains(key)) {
-            if (error)
-                *error = QStringLiteral("not found");
-            return Status::NotFound;
-        }
-        secret = secrets.value(key);
-        return Status::Ok;
-    }
-    Status writeNow(const QString& key, const QString& secret, QString* = nullptr) const override
-    {
-        const_cast<MemoryStore*>(this)->secrets.insert(key, secret);
-        return Status::Ok;
-    }
-    Status removeNow(const QString& key, QString* = nullptr) const override
-    {
-        return const_cast<MemoryStore*>(this)->secrets.remove(key) ? Status::Ok : Status::NotFound;
-    }
 };
 
 // The certificates and keys of tools/make-solver-test-certs.sh, made once per test program.

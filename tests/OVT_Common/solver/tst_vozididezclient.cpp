@@ -115,7 +115,7 @@ public:
     explicit Link(const Certificates& certificates)
         : m_certificates(certificates)
         , standIn(certificates, claim.port())
-        , store(std::make_shared<MemoryStore>())
+        , store(std::make_shared<MemoryCredentialStore>(QLatin1String(SolverSetup::passphraseService)))
     {
         store->secrets.insert(QLatin1String(SolverSetup::passphraseKey), Certificates::passphrase());
         certificates.install(folder());
@@ -147,7 +147,7 @@ public:
     PortClaim claim;
     const Certificates& m_certificates;
     StandIn standIn;
-    std::shared_ptr<MemoryStore> store;
+    std::shared_ptr<MemoryCredentialStore> store;
     SolverSetup setup;
     std::unique_ptr<VOZIdidezClient> client;
     QList<State> states;
