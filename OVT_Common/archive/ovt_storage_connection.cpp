@@ -8,6 +8,7 @@
 // QSqlDatabase.
 
 #include "archive/ovt_storage.h"
+#include "archive/archivekeying.h"
 #include "archive/ovt_storage_p.h"
 #include "archive/ovt_secretvalue.h"
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
@@ -140,11 +141,9 @@ OpenResult openKeyed(QSqlDatabase& database, const QString& name, const QString&
             *error = database.lastError().text();
         return OpenResult::OpenFailed;
     }
-    // The key statement derives the page key from the archive key (the costly step of an open).
-    QString key = archiveKey();
-    key.replace(u'\'', QLatin1String("''"));
+    // The key is derived once per archive file and process (archivekeying.h), not per connection.
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA key = '%1';").arg(key))) {
+    if (!query.exec(keyStatement(archiveKey(), path))) {
         if (error)
             *error = query.lastError().text();
         return OpenResult::KeyFailed;

@@ -91,6 +91,10 @@ void removeJournals(const QString& path)
 bool integrityOk(QSqlDatabase& database)
 {
     QSqlQuery query(database);
+    // The check looks up every row in each of its table's indexes: with the indexes in the cache, each
+    // page is decrypted once (the connection's settings later keep this cache).
+    if (!query.exec(QStringLiteral("PRAGMA cache_size = -32768")))
+        return false;
     if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
         return false;
     return query.value(0).toString() == QLatin1String("ok");
