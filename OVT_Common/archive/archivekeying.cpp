@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -104,34 +105,72 @@ void deriveBlock(const SHA_CTX& inner, const SHA_CTX& outer, const QByteArray& s
     OPENSSL_cleanse(&first, sizeof first);
 }
 
+// Derived keys by salt and archive key, each derived once: who asks while it is being derived waits
+// for it. Salts chosen by an early derivation for archive files that do not exist yet, by path. Never
+// destroyed: a derivation started early may still run when a start ends.
 struct DerivedKeys
 {
     QMutex mutex;
-    QHash<QByteArray, QByteArray> bySaltAndKey; // salt + key -> derived key
+    QHash<QByteArray, std::shared_future<QByteArray>> bySaltAndKey;
+    QHash<QString, QByteArray> newFileSalts;
 };
 
 DerivedKeys& derivedKeys()
 {
-    static DerivedKeys keys;
-    return keys;
+    static auto* keys = new DerivedKeys;
+    return *keys;
 }
 
 QByteArray derivedKey(const QByteArray& passphrase, const QByteArray& salt)
 {
     DerivedKeys& keys = derivedKeys();
     const QByteArray lookup = salt + passphrase;
+    std::promise<QByteArray> promise;
     {
         QMutexLocker lock(&keys.mutex);
         const auto found = keys.bySaltAndKey.constFind(lookup);
-        if (found != keys.bySaltAndKey.cend())
-            return found.value();
+        if (found != keys.bySaltAndKey.cend()) {
+            const std::shared_future<QByteArray> pending = found.value();
+            lock.unlock();
+            return pending.get();
+        }
+        keys.bySaltAndKey.insert(lookup, promise.get_future().share());
     }
-    // Derived outside the lock: two threads that ask at once get the same key.
     const QByteArray key = storage::detail::pbkdf2HmacSha1(passphrase, salt, storage::detail::cipherKdfRounds,
                                                            storage::detail::cipherKeyLength);
-    QMutexLocker lock(&keys.mutex);
-    keys.bySaltAndKey.insert(lookup, key);
+    promise.set_value(key);
     return key;
+}
+
+QByteArray randomSalt()
+{
+    QByteArray salt(storage::detail::cipherSaltLength, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), storage::detail::cipherSaltLength) != 1)
+        return QByteArray();
+    return salt;
+}
+
+// The salt of the archive file at `path`; empty when the file cannot hold one. A missing or empty file
+// (`isNew`) gets a new salt: the one chosen for it by an early derivation when `take`, else a fresh one
+// kept for it (`take` false, the early derivation itself).
+QByteArray fileSalt(const QString& path, bool take, bool* isNew)
+{
+    QFile file(path);
+    *isNew = !file.exists() || file.size() == 0;
+    DerivedKeys& keys = derivedKeys();
+    if (*isNew) {
+        QMutexLocker lock(&keys.mutex);
+        if (take)
+            return keys.newFileSalts.contains(path) ? keys.newFileSalts.take(path) : randomSalt();
+        QByteArray& salt = keys.newFileSalts[path];
+        if (salt.isEmpty())
+            salt = randomSalt();
+        return salt;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray salt = file.read(storage::detail::cipherSaltLength);
+    return salt.size() == storage::detail::cipherSaltLength ? salt : QByteArray();
 }
 
 QString passphraseStatement(const QString& key)
@@ -192,22 +231,25 @@ QString keyStatement(const QString& key, const QString& path)
 {
     if (isRawKey(key))
         return passphraseStatement(key);
-    QByteArray salt;
-    QFile file(path);
-    if (!file.exists() || file.size() == 0) {
-        salt.resize(cipherSaltLength);
-        if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), cipherSaltLength) != 1)
-            return passphraseStatement(key);
-    } else {
-        if (!file.open(QIODevice::ReadOnly))
-            return passphraseStatement(key);
-        salt = file.read(cipherSaltLength);
-        if (salt.size() != cipherSaltLength)
-            return passphraseStatement(key);
-    }
+    bool isNew = false;
+    const QByteArray salt = fileSalt(path, true, &isNew);
+    if (salt.isEmpty())
+        return passphraseStatement(key);
     const QByteArray derived = derivedKey(key.toUtf8(), salt);
     // An existing file's salt is SQLCipher's to read; a new file takes the one given.
-    return file.isOpen() ? rawKeyStatement(derived, QByteArray()) : rawKeyStatement(derived, salt);
+    return rawKeyStatement(derived, isNew ? salt : QByteArray());
+}
+
+void prepareKey(const QString& key, const QString& path)
+{
+    if (isRawKey(key))
+        return;
+    bool isNew = false;
+    const QByteArray salt = fileSalt(path, false, &isNew);
+    if (salt.isEmpty())
+        return;
+    const QByteArray passphrase = key.toUtf8();
+    std::thread([passphrase, salt] { derivedKey(passphrase, salt); }).detach();
 }
 
 } // namespace storage::detail

@@ -95,13 +95,15 @@ bool ensureIndexes(QSqlDatabase& database)
         "CREATE INDEX IF NOT EXISTS studies_modification_date_index ON studies (modification_date)",
         "CREATE INDEX IF NOT EXISTS studies_id_ovt_index ON studies (id_ovt)",
     };
+    // One transaction: an archive that lacks them gets them in one commit.
+    const bool inTransaction = database.transaction();
     bool ok = true;
     for (const char* statement : statements) {
         QSqlQuery query(database);
         if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), QLatin1String(statement)))
             ok = false;
     }
-    return ok;
+    return inTransaction ? database.commit() && ok : ok;
 }
 
 bool updateDB(QSqlDatabase& database, const QString& resource)

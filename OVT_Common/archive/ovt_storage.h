@@ -37,6 +37,9 @@ OVT_COMMON_EXPORT void setArchiveKey(const QString& key);
 // folder cannot be written, the archive key opens neither the archive nor any backup, or a new
 // archive cannot be created.
 OVT_COMMON_EXPORT bool initDatabase();
+// Starts deriving the archive key for the archive file on a thread of its own: a start that calls it
+// early finds the key ready when initDatabase opens the archive.
+OVT_COMMON_EXPORT void prepareArchiveKey();
 OVT_COMMON_EXPORT QSqlDatabase* db();
 OVT_COMMON_EXPORT bool transaction();
 OVT_COMMON_EXPORT bool commit();

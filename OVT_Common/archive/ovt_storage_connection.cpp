@@ -269,6 +269,11 @@ QSqlDatabase* db()
     return &closedDb();
 }
 
+void prepareArchiveKey()
+{
+    detail::prepareKey(archiveKey(), databasePath());
+}
+
 bool transaction()
 {
     return db()->transaction();

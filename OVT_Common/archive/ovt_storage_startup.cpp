@@ -319,24 +319,33 @@ bool initDatabase()
         return false;
     QSqlDatabase& database = detail::mainConnection();
 
+    const auto configure = [&database] {
+        QString error;
+        if (detail::configureConnection(database, &error))
+            return true;
+        qDebug() << "Error setting encryption key:" << error;
+        return false;
+    };
     if (!isNew) {
         if (checkForDBCorruption(path) == Integrity::Refused)
             return false;
         if (!checkAndUpgradeDB(database))
             qFatal("Updating DB Failed");
-    } else if (!runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("storage::initDatabase"),
-                          "SQL")) {
-        // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
-        dropMainConnection();
-        QFile::remove(path);
-        removeJournals(path);
-        return false;
-    }
-    QString error;
-    if (!detail::configureConnection(database, &error)) {
-        qDebug() << "Error setting encryption key:" << error;
-        dropMainConnection();
-        return false;
+        if (!configure()) {
+            dropMainConnection();
+            return false;
+        }
+    } else {
+        // A new archive is in write-ahead-log mode from its first statement: each commit of its
+        // creation is one write of the log rather than a journal of its own.
+        if (!configure() ||
+            !runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("storage::initDatabase"), "SQL")) {
+            // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
+            dropMainConnection();
+            QFile::remove(path);
+            removeJournals(path);
+            return false;
+        }
     }
     // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
     ensureIndexes(database);

@@ -30,6 +30,8 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     auto* init = new OVTInit(&app);
     if (!OVTInit::prepareDataFolder())
         return -1;
+    // The archive key is derived while the steps up to the library's start run.
+    storage::prepareArchiveKey();
     storage::initLog();
     OVTInit::logBanner();
     OVTInit::applyLookAndFeel();
