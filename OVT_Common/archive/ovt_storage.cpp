@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
+#include "archive/filters/listfilters.h"
 #include "archive/statementrunner.h"
 
 #include <QDebug>
@@ -95,12 +96,17 @@ bool ensureIndexes(QSqlDatabase& database)
         "CREATE INDEX IF NOT EXISTS studies_modification_date_index ON studies (modification_date)",
         "CREATE INDEX IF NOT EXISTS studies_id_ovt_index ON studies (id_ovt)",
     };
+    QStringList all;
+    for (const char* statement : statements)
+        all.append(QLatin1String(statement));
+    // A name sort walks the patients in the order of their names and goes to their studies.
+    all.append(ArchiveListIndexes::walkStatements());
     // One transaction: an archive that lacks them gets them in one commit.
     const bool inTransaction = database.transaction();
     bool ok = true;
-    for (const char* statement : statements) {
+    for (const QString& statement : all) {
         QSqlQuery query(database);
-        if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), QLatin1String(statement)))
+        if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), statement))
             ok = false;
     }
     return inTransaction ? database.commit() && ok : ok;

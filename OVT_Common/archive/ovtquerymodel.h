@@ -125,12 +125,28 @@ private:
         ListCursor cursor;
         bool built = false; // false: the bare base query, before the first rebuild
     };
+    // The ids of the rows that a walk in the order of `key` does not reach, as of one state of the
+    // archive.
+    struct Orphans
+    {
+        QString key;
+        QString stamp;
+        QString ids; // "id, id, ..." or the statement that selects them
+    };
 
     bool takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement);
     // The loaded rows; before the first rebuild the base query's first page, read on first use.
     const ListRows& rows() const;
     Plan newPlan() const;
     int countRows(const Plan& plan);
+    // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
+    // indexes, and rows that are not a small part of the list (`rows` of them).
+    bool walks(const Plan& plan, int rows);
+    // The rows a walk does not reach, for the orphans of a page (kept while the archive is unchanged).
+    QString orphanIds(const Plan& plan);
+    // Whether a walked page that ends at `lastKey` (after `got` of `limit` rows) may pass the key of
+    // the rows the walk does not reach.
+    bool reachesOrphans(const Plan& plan, ListCursor::Segment segment, int got, int limit, const QVariant& lastKey);
     bool loadPage(Plan& plan, ListRows& rows);
     // Prepares `sql`, binds the plan's values through bindQueryValues and runs it (failures logged).
     bool runPlanned(QSqlQuery& query, const QString& sql, const Plan& plan);
@@ -156,6 +172,8 @@ private:
     QueryText m_built; // the parts of the last statement text
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
+    Orphans m_orphans;
+    QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;
     bool m_baseRowsRead = false;
 };
