@@ -14,6 +14,7 @@
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -194,6 +195,18 @@ bool configureConnection(QSqlDatabase& database, QString* error)
         return false;
     }
     return true;
+}
+
+bool cacheWholeArchive(QSqlDatabase& database)
+{
+    // A page read from the file is decrypted and authenticated again: the archive connection keeps
+    // every page it has read, up to an archive of 256 MB (a cache page costs about half again its size).
+    constexpr qint64 smallest = 32768;
+    constexpr qint64 largest = 393216;
+    const qint64 kib = QFileInfo(database.databaseName()).size() / 1024;
+    const qint64 cache = qBound(smallest, kib * 3 / 2, largest);
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(cache));
 }
 
 void setArchiveOpen(const QString& path)

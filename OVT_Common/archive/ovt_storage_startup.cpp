@@ -91,9 +91,9 @@ void removeJournals(const QString& path)
 bool integrityOk(QSqlDatabase& database)
 {
     QSqlQuery query(database);
-    // The check looks up every row in each of its table's indexes: with the indexes in the cache, each
-    // page is decrypted once (the connection's settings later keep this cache).
-    if (!query.exec(QStringLiteral("PRAGMA cache_size = -32768")))
+    // The check looks up every row in each of its table's indexes: with the file in the cache, each
+    // page is decrypted once (and the archive connection keeps what it read for the lists).
+    if (!storage::detail::cacheWholeArchive(database))
         return false;
     if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
         return false;
@@ -321,7 +321,7 @@ bool initDatabase()
 
     const auto configure = [&database] {
         QString error;
-        if (detail::configureConnection(database, &error))
+        if (detail::configureConnection(database, &error) && detail::cacheWholeArchive(database))
             return true;
         qDebug() << "Error setting encryption key:" << error;
         return false;
