@@ -256,7 +256,8 @@ void OVTQueryModel::rebuildQuery()
     const int rows = countRows(plan);
     if (rows < 0)
         return;
-    plan.order.walk = walks(plan, rows);
+    plan.dense = isDense(plan, rows);
+    plan.order.walk = walks(plan);
     ListRows firstPage;
     if (!loadPage(plan, firstPage))
         return;
@@ -277,7 +278,10 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     plan.built = true;
     plan.filter.where = m_built.where;
     plan.filter.linked = m_built.linked;
+    plan.countFilter.where = m_builtCount.where;
+    plan.countFilter.linked = m_builtCount.linked;
     plan.filter.inner = getInnerClause();
+    plan.countFilter.inner = plan.filter.inner;
     plan.order.key = m_built.sortKey;
     plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
     plan.order.caseSensitive = m_sortCaseSensitive;
@@ -317,7 +321,7 @@ int OVTQueryModel::countRows(const Plan& plan)
 {
     QSqlQuery query(*storage::db());
     query.setForwardOnly(true);
-    if (!runPlanned(query, m_statement->countStatement(plan.filter), plan))
+    if (!runPlanned(query, m_statement->countStatement(plan.countFilter), plan))
         return -1;
     if (!query.next()) {
         storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
@@ -326,10 +330,24 @@ int OVTQueryModel::countRows(const Plan& plan)
     return query.value(0).toInt();
 }
 
-bool OVTQueryModel::walks(const Plan& plan, int rows)
+bool OVTQueryModel::isDense(const Plan& plan, int rows)
 {
+    const bool restricted = (plan.filter.where != QLatin1String(" WHERE 1") && !plan.filter.where.isEmpty()) ||
+                            !plan.filter.linked.isEmpty() || !plan.filter.inner.isEmpty();
+    if (!restricted)
+        return true;
+    QSqlQuery query(*storage::db());
+    query.setForwardOnly(true);
+    if (!runPlanned(query, m_statement->countStatement(ListFilter()), plan) || !query.next())
+        return true;
+    return qint64(rows) * 8 >= query.value(0).toLongLong();
+}
+
+bool OVTQueryModel::walks(const Plan& plan)
+{
+    // A walk finds a page of a few rows only after most of the others: those are sorted instead.
     const QStringList indexes = m_statement->walkIndexes(plan.order.key);
-    if (indexes.isEmpty() || !plan.order.caseSensitive)
+    if (indexes.isEmpty() || !plan.order.caseSensitive || !plan.dense)
         return false;
     auto present = m_walkIndexes.find(plan.order.key);
     if (present == m_walkIndexes.end()) {
@@ -347,18 +365,7 @@ bool OVTQueryModel::walks(const Plan& plan, int rows)
             bindings);
         present = m_walkIndexes.insert(plan.order.key, found == indexes.size());
     }
-    if (!present.value())
-        return false;
-    const bool restricted = (plan.filter.where != QLatin1String(" WHERE 1") && !plan.filter.where.isEmpty()) ||
-                            !plan.filter.linked.isEmpty() || !plan.filter.inner.isEmpty();
-    if (!restricted)
-        return true;
-    // A walk finds a page of a few rows only after most of the others: those are sorted instead.
-    QSqlQuery query(*storage::db());
-    query.setForwardOnly(true);
-    if (!runPlanned(query, m_statement->countStatement(ListFilter()), plan) || !query.next())
-        return false;
-    return qint64(rows) * 8 >= query.value(0).toLongLong();
+    return present.value();
 }
 
 namespace {
@@ -436,7 +443,9 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
     const QString rowId = m_statement->rowId();
     int wanted = rowsLoadedAtOnce;
     while (wanted > 0 && !plan.cursor.atEnd()) {
-        ListFilter filter = plan.filter;
+        // A page of many passing rows is read in its order, each row tested as it comes; one of few,
+        // as the count finds them.
+        ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
         ListOrder order = plan.order;
         if (order.walk)
@@ -615,6 +624,9 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     }
     m_built = buildQueryText(baseQuery, input);
     m_boundValues = m_built.boundValues;
+    // The same conditions with the same placeholders, the custom one in the count's form.
+    input.customCondition = [this](const QString& placeholder) { return getCustomCountCondition(placeholder); };
+    m_builtCount = buildQueryText(baseQuery, input);
     if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
         // Columns that show linked rows show those that pass the linked conditions.
         m_built.text = m_statement->baseQuery(m_built.linked) + m_built.text.mid(baseQuery.size());
@@ -649,6 +661,11 @@ QString OVTQueryModel::getCustomCondition(const QString& placeholder) const
 {
     Q_UNUSED(placeholder)
     return QString();
+}
+
+QString OVTQueryModel::getCustomCountCondition(const QString& placeholder) const
+{
+    return getCustomCondition(placeholder);
 }
 
 void OVTQueryModel::publish()

@@ -109,6 +109,9 @@ protected:
     // over, in the statement that list published to select them (set with the inner clause).
     QString innerStatement() const { return m_innerRestriction; }
     virtual QString getCustomCondition(const QString& placeholder) const;
+    // The same condition as getCustomCondition, written for counting every row that passes it (sets of
+    // ids collected once, where the other reads the rows one by one in the order of a page).
+    virtual QString getCustomCountCondition(const QString& placeholder) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
@@ -119,11 +122,13 @@ private:
     struct Plan
     {
         ListFilter filter;
+        ListFilter countFilter; // the same rows, as the count reads them
         ListOrder order;
         QString key; // the sort key expression with its collation
         QMap<QString, QVariant> values;
         ListCursor cursor;
         bool built = false; // false: the bare base query, before the first rebuild
+        bool dense = true;  // the rows that pass are not a small part of all
     };
     // The ids of the rows that a walk in the order of `key` does not reach, as of one state of the
     // archive.
@@ -139,9 +144,11 @@ private:
     const ListRows& rows() const;
     Plan newPlan() const;
     int countRows(const Plan& plan);
+    // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
+    bool isDense(const Plan& plan, int rows);
     // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
-    // indexes, and rows that are not a small part of the list (`rows` of them).
-    bool walks(const Plan& plan, int rows);
+    // indexes, and dense rows.
+    bool walks(const Plan& plan);
     // The rows a walk does not reach, for the orphans of a page (kept while the archive is unchanged).
     QString orphanIds(const Plan& plan);
     // Whether a walked page that ends at `lastKey` (after `got` of `limit` rows) may pass the key of
@@ -170,6 +177,7 @@ private:
     std::unique_ptr<ListStatement> m_statement;
     QSqlRecord m_columns;
     QueryText m_built; // the parts of the last statement text
+    QueryText m_builtCount; // the same, with the count's form of the custom condition
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
     Orphans m_orphans;

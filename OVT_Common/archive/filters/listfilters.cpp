@@ -217,6 +217,19 @@ QString StudyQueryFilter::getCustomCondition(const QString& placeholder) const
         .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
 }
 
+// Counted as sets of study ids, each found through an index (the codes' own, the studies of the
+// patients found); the studies of an operator whose name matches are looked for only when there is
+// one.
+QString StudyQueryFilter::getCustomCountCondition(const QString& placeholder) const
+{
+    return QStringLiteral("(studies.id IN (SELECT matched.id FROM studies AS matched WHERE matched.id_ovt LIKE %1) OR "
+                          "studies.patient_id IN (SELECT searched.id FROM patients AS searched WHERE %2 LIKE %1) OR "
+                          "studies.id IN (SELECT matched.id FROM studies AS matched WHERE EXISTS (SELECT 1 FROM "
+                          "operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id FROM "
+                          "operators AS searched WHERE %3 LIKE %1)))")
+        .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
+}
+
 DocumentQueryFilter::DocumentQueryFilter(QObject* parent) : OVTQueryModel(parent)
 {
     setListStatement(documentList(ConfigFlags::value(QStringLiteral("USE_CUSTOM_TAGS")).toBool()));
@@ -248,15 +261,43 @@ QString DocumentQueryFilter::getInnerClause() const
            QLatin1String(" ) rs)");
 }
 
+namespace {
+
+// The studies whose code or patient's name matches: those of the patients found, through the studies'
+// index on their patient, and those of a code found in the codes' index. A study without a patient has
+// an empty name, which matches only where every code does.
+QString searchedStudies(const QString& placeholder)
+{
+    return QStringLiteral("SELECT searched.id FROM studies AS searched WHERE searched.id_ovt LIKE %1 UNION ALL "
+                          "SELECT searched.id FROM studies AS searched WHERE searched.patient_id IN (SELECT "
+                          "searched_patient.id FROM patients AS searched_patient WHERE %2 LIKE %1)")
+        .arg(placeholder, documentPatientName("searched_patient"));
+}
+
+} // namespace
+
 // The search columns document_id_ovt, study_id_ovt, doc_patient_fullname and doc_creator_fullname,
-// with the studies and operators matched once rather than joined for every document.
+// tested for one document after another (a page in its order stops at its last row): its study looked
+// up by id, the patients and operators matched once rather than joined for every document.
 QString DocumentQueryFilter::getCustomCondition(const QString& placeholder) const
 {
-    return QStringLiteral("(documents.id_ovt LIKE %1 OR documents.study_id IN (SELECT searched.id FROM studies AS "
-                          "searched LEFT JOIN patients AS searched_patient ON searched_patient.id = "
-                          "searched.patient_id WHERE searched.id_ovt LIKE %1 OR IFNULL(%2, '') LIKE %1) OR "
+    return QStringLiteral("(documents.id_ovt LIKE %1 OR EXISTS (SELECT 1 FROM studies AS searched WHERE searched.id = "
+                          "documents.study_id AND (searched.id_ovt LIKE %1 OR searched.patient_id IN (SELECT "
+                          "searched_patient.id FROM patients AS searched_patient WHERE %2 LIKE %1))) OR "
                           "documents.creator_id IN (SELECT searched.id FROM operators AS searched WHERE %3 LIKE %1))")
-        .arg(placeholder, patientFullName("searched_patient"), operatorFullName("searched"));
+        .arg(placeholder, documentPatientName("searched_patient"), operatorFullName("searched"));
+}
+
+// Counted as sets of document ids, each found through an index (the codes' own, the documents of the
+// studies found); the documents of an operator whose name matches are looked for only when there is
+// one.
+QString DocumentQueryFilter::getCustomCountCondition(const QString& placeholder) const
+{
+    return QStringLiteral("(documents.id IN (SELECT matched.id FROM documents AS matched WHERE matched.id_ovt LIKE "
+                          "%1) OR documents.study_id IN (%2) OR documents.id IN (SELECT matched.id FROM documents AS "
+                          "matched WHERE EXISTS (SELECT 1 FROM operators AS searched WHERE %3 LIKE %1) AND "
+                          "matched.creator_id IN (SELECT searched.id FROM operators AS searched WHERE %3 LIKE %1)))")
+        .arg(placeholder, searchedStudies(placeholder), operatorFullName("searched"));
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)

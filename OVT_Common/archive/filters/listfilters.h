@@ -29,6 +29,7 @@ public:
 protected:
     QString getInnerClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
+    QString getCustomCountCondition(const QString& placeholder) const override;
 };
 
 // The document list: one row per document with its tags, study, patient and operators. Restricted to
@@ -48,6 +49,7 @@ public:
 protected:
     QString getInnerClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
+    QString getCustomCountCondition(const QString& placeholder) const override;
 };
 
 // The patient list: every patients column and patient_fullname.
