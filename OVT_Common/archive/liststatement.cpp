@@ -1,5 +1,6 @@
 #include "archive/liststatement.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -102,6 +103,13 @@ QString ListStatement::linkedClause(const QString& linked) const
     return QString();
 }
 
+QString ListStatement::joinedCondition(const QString& table, const QString& condition) const
+{
+    Q_UNUSED(table)
+    Q_UNUSED(condition)
+    return QString();
+}
+
 QStringList ListStatement::walkIndexes(const QString& key) const
 {
     Q_UNUSED(key)
@@ -142,9 +150,9 @@ QString ListStatement::restriction(const ListFilter& filter, bool withKeyset) co
     body += filter.inner;
     QStringList parts;
     // The conditions as the list's statement has them, in parentheses so that the keyset holds
-    // whatever their policy.
+    // whatever their policy; as one value, which no index serves, for rows read in order.
     if (!body.isEmpty() && body != QLatin1String("1"))
-        parts.append(u'(' + body + u')');
+        parts.append((filter.inOrder ? QLatin1String("+(") : QLatin1String("(")) + body + u')');
     if (withKeyset && !filter.keyset.isEmpty())
         parts.append(filter.keyset);
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
@@ -240,6 +248,35 @@ QString JoinedListStatement::linkedClause(const QString& linked) const
     // Like the join it replaces: a list row passes when one of its linked rows does.
     return QLatin1String(" AND EXISTS (SELECT 1 ") + m_link.rows + QLatin1String(" AND (") + linked +
            QLatin1String("))");
+}
+
+QString JoinedListStatement::joinedCondition(const QString& table, const QString& condition) const
+{
+    // " LEFT JOIN <table> [AS <alias>] ON <alias>.<key> = <reference>", each joined row the only one of
+    // its key.
+    static const QRegularExpression shape(QStringLiteral(
+        "^ LEFT JOIN ([A-Za-z_]+)(?: AS ([A-Za-z_]+))? ON ([A-Za-z_]+)\\.([A-Za-z_]+) = ([A-Za-z_]+)\\.([A-Za-z_]+)$"));
+    for (const Join& join : m_joins) {
+        if (join.alias != table)
+            continue;
+        const QRegularExpressionMatch match = shape.match(join.text);
+        if (!match.hasMatch() || match.captured(3) != table)
+            return QString();
+        // Named apart from the join, so that the count takes no join for it.
+        const QString inner = QLatin1String("in_") + table;
+        QString renamed = condition;
+        renamed.replace(QRegularExpression(QLatin1String("(?<![A-Za-z0-9_:.])") + table + QLatin1String("\\.")),
+                        inner + u'.');
+        const QString referenceTable = match.captured(5);
+        const QString own = match.captured(5) + u'.' + match.captured(6) + QLatin1String(" IN (SELECT ") + inner +
+                            u'.' + match.captured(4) + QLatin1String(" FROM ") + match.captured(1) +
+                            QLatin1String(" AS ") + inner + QLatin1String(" WHERE ") + renamed + u')';
+        if (referenceTable == m_table)
+            return own;
+        // A join made on another one: its condition in turn.
+        return joinedCondition(referenceTable, own);
+    }
+    return QString();
 }
 
 QString JoinedListStatement::rowId() const

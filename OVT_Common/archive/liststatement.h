@@ -16,6 +16,9 @@ struct ListFilter
     QString inner;
     QString keyset;
     QString orphanKeyset; // the keyset condition on the key that rows without the key's table row have
+    // The rows are read in the order of the key, each tested as it comes: no condition leads to them
+    // through an index of its own (for rows that pass often, a page ends after a few of all).
+    bool inOrder = false;
 };
 
 // The order of a list: a sort key (empty for none) with its direction and case rule; the row id
@@ -47,6 +50,9 @@ public:
     virtual bool isLinkedTable(const QString& table) const;
     // The condition that stands for the linked conditions in the list's WHERE clause.
     virtual QString linkedClause(const QString& linked) const;
+    // `condition` on the joined table `table` written on the list's own rows (their keys among those
+    // of the joined rows that pass it), so that a count needs no join; empty for a table not joined.
+    virtual QString joinedCondition(const QString& table, const QString& condition) const;
     // The expression of a row's id, unique in the list; empty when the rows have none.
     virtual QString rowId() const = 0;
     // The expression the statements sort by for `key` (a result column or "table.column"), with the
@@ -140,6 +146,7 @@ public:
     QString baseQuery(const QString& linked = QString()) const override;
     bool isLinkedTable(const QString& table) const override;
     QString linkedClause(const QString& linked) const override;
+    QString joinedCondition(const QString& table, const QString& condition) const override;
     QString rowId() const override;
     QString keyExpression(const QString& key, const QString& linked) const override;
     QString countStatement(const ListFilter& filter) const override;

@@ -446,6 +446,7 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
         // A page of many passing rows is read in its order, each row tested as it comes; one of few,
         // as the count finds them.
         ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
+        filter.inOrder = plan.dense && plan.built && !plan.filter.where.isEmpty();
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
         ListOrder order = plan.order;
         if (order.walk)
@@ -624,8 +625,15 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     }
     m_built = buildQueryText(baseQuery, input);
     m_boundValues = m_built.boundValues;
-    // The same conditions with the same placeholders, the custom one in the count's form.
+    // The same conditions with the same placeholders in the count's form: the custom one's, and those on
+    // joined tables on the list's own rows.
     input.customCondition = [this](const QString& placeholder) { return getCustomCountCondition(placeholder); };
+    if (m_statement) {
+        const ListStatement* statement = m_statement.get();
+        input.joinedCondition = [statement](const QString& table, const QString& condition) {
+            return statement->joinedCondition(table, condition);
+        };
+    }
     m_builtCount = buildQueryText(baseQuery, input);
     if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
         // Columns that show linked rows show those that pass the linked conditions.
@@ -675,9 +683,10 @@ void OVTQueryModel::publish()
     unpublish(table, m_placeholderPrefix);
     for (auto it = m_boundValues.cbegin(); it != m_boundValues.cend(); ++it)
         table.values.insert(it.key(), it.value());
+    // The rows for another list to restrict itself by, in the count's form: sets that it looks into.
     ListFilter filter;
-    filter.where = m_built.where;
-    filter.linked = m_built.linked;
+    filter.where = m_builtCount.where;
+    filter.linked = m_builtCount.linked;
     const QString restriction = m_statement ? m_statement->restrictionStatement(filter) : m_lastExecutedQuery;
     table.statements.insert(m_placeholderPrefix, qMakePair(m_lastExecutedQuery, restriction));
 }

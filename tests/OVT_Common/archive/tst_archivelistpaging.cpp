@@ -325,6 +325,18 @@ void TestArchiveListPaging::listShowsTheGroupedRows_data()
     add("documents of one study", false, {equal("documents", "study_id", "15")}, "doc_creation_date", false);
     add("documents of an operator", false,
         {QVariantMap{{"data_type", "operators"}, {"table_column", "id"}, {"value", "1"}}}, "doc_creation_date");
+    // Conditions on the tables a list joins, which its count tests on the list's own rows.
+    add("documents of women", false, {equal("patients", "sex", "F")}, "doc_creation_date", false);
+    add("documents of women by patient name", false, {equal("patients", "sex", "F")}, "doc_patient_fullname");
+    add("documents of one kind of study", false, {equal("studies", "study_type", "Carotid")}, "doc_patient_fullname");
+    add("documents of a patient's name", false, {like("patients", "last_name", "ast4")}, "doc_creation_date");
+    add("documents of the last import", false,
+        {QVariantMap{{"data_type", "last_import"}, {"value", "12, 15, 600"}}}, "doc_creation_date");
+    add("studies of patients aged 50 to 80", true,
+        {QVariantMap{{"data_type", "date_range_relative"}, {"table_role", "patients.birthdate"}, {"min", 50},
+                     {"max", 80}}},
+        "patient_fullname");
+    add("studies of an institute's name", true, {like("institutes", "name", "osp")}, "study_creation_date");
 }
 
 void TestArchiveListPaging::listShowsTheGroupedRows()
