@@ -85,9 +85,11 @@ bool ensureIndexes(QSqlDatabase& database)
     // a few values (the types) get none: without statistics SQLite takes such an index for a filter on
     // the column and then sorts every match.
     static const char* const statements[] = {
-        "CREATE INDEX IF NOT EXISTS documents_study_id_index ON documents (study_id)",
-        // A study's documents of one type, found in the index alone: the study list restricted by
-        // the document list of a type, and the documents of such studies.
+        // A study's documents (of one type), found in the index alone: the documents of a study, the
+        // study list restricted by the document list of a type, the documents of such studies. An index
+        // on the study alone would serve nothing more and cost every start's integrity check a lookup
+        // for each document: earlier builds made one.
+        "DROP INDEX IF EXISTS documents_study_id_index",
         "CREATE INDEX IF NOT EXISTS documents_study_id_type_index ON documents (study_id, document_type)",
         "CREATE INDEX IF NOT EXISTS documents_creation_date_index ON documents (creation_date)",
         "CREATE INDEX IF NOT EXISTS documents_modification_date_index ON documents (modification_date)",

@@ -282,11 +282,6 @@ QSqlDatabase* db()
     return &closedDb();
 }
 
-void prepareArchiveKey()
-{
-    detail::prepareKey(archiveKey(), databasePath());
-}
-
 bool transaction()
 {
     return db()->transaction();

@@ -290,13 +290,14 @@ QString DocumentQueryFilter::getCustomCondition(const QString& placeholder) cons
 
 // Counted as sets of document ids, each found through an index (the codes' own, the documents of the
 // studies found); the documents of an operator whose name matches are looked for only when there is
-// one.
+// one. The documents of the studies, usually the most, come last: SQLite keeps the ids of every set
+// but the last.
 QString DocumentQueryFilter::getCustomCountCondition(const QString& placeholder) const
 {
     return QStringLiteral("(documents.id IN (SELECT matched.id FROM documents AS matched WHERE matched.id_ovt LIKE "
-                          "%1) OR documents.study_id IN (%2) OR documents.id IN (SELECT matched.id FROM documents AS "
-                          "matched WHERE EXISTS (SELECT 1 FROM operators AS searched WHERE %3 LIKE %1) AND "
-                          "matched.creator_id IN (SELECT searched.id FROM operators AS searched WHERE %3 LIKE %1)))")
+                          "%1) OR documents.id IN (SELECT matched.id FROM documents AS matched WHERE EXISTS (SELECT 1 "
+                          "FROM operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id "
+                          "FROM operators AS searched WHERE %3 LIKE %1)) OR documents.study_id IN (%2))")
         .arg(placeholder, searchedStudies(placeholder), operatorFullName("searched"));
 }
 
