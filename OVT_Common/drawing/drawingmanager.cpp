@@ -42,6 +42,57 @@ DotStyle dotStyle(DrawingManager::Type type)
     }
 }
 
+// x * a / 255, rounded to the nearest, for 8-bit x and a.
+inline uint mul255(uint x, uint a)
+{
+    const uint t = x * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// One antialiased disc blended source over into 32-bit pixels, without a painter: a painter's set-up
+// and curve flattening per shape cost more than the few pixels a dot covers, and an envelope is a
+// thousand dots a frame. A pixel's coverage is how far its centre lies inside the edge (distance
+// below radius + 0.5), which gives the disc's area and centre as the painter's fill does.
+void fillDisc(uchar* bits, qsizetype bytesPerLine, int width, int height, bool premultiplied, double cx, double cy,
+              double radius, const QColor& color)
+{
+    const double reach = radius + 0.5;
+    // Also keeps the far points' bounds inside int.
+    if (cx + reach < 0 || cy + reach < 0 || cx - reach > width || cy - reach > height)
+        return;
+    const int x0 = std::max(0, int(std::floor(cx - reach)));
+    const int x1 = std::min(width - 1, int(std::ceil(cx + reach)));
+    const int y0 = std::max(0, int(std::floor(cy - reach)));
+    const int y1 = std::min(height - 1, int(std::ceil(cy + reach)));
+    const double outside = reach * reach;
+    const double inner = radius > 0.5 ? (radius - 0.5) * (radius - 0.5) : -1;
+    const uint red = uint(color.red());
+    const uint green = uint(color.green());
+    const uint blue = uint(color.blue());
+    const uint alpha = uint(color.alpha());
+    for (int y = y0; y <= y1; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(bits + qsizetype(y) * bytesPerLine);
+        const double dy = y + 0.5 - cy;
+        for (int x = x0; x <= x1; ++x) {
+            const double dx = x + 0.5 - cx;
+            const double squared = dx * dx + dy * dy;
+            if (squared >= outside)
+                continue;
+            const uint coverage = squared <= inner ? 255u : uint((reach - std::sqrt(squared)) * 255 + 0.5);
+            const uint a = mul255(alpha, std::min(coverage, 255u));
+            if (a == 0)
+                continue;
+            const QRgb destination = premultiplied ? row[x] : qPremultiply(row[x]);
+            const uint keep = 255 - a;
+            const QRgb blended = qRgba(int(mul255(red, a) + mul255(uint(qRed(destination)), keep)),
+                                       int(mul255(green, a) + mul255(uint(qGreen(destination)), keep)),
+                                       int(mul255(blue, a) + mul255(uint(qBlue(destination)), keep)),
+                                       int(a + mul255(uint(qAlpha(destination)), keep)));
+            row[x] = premultiplied ? blended : qUnpremultiply(blended);
+        }
+    }
+}
+
 int truncated(double value)
 {
     if (!std::isfinite(value))
@@ -85,6 +136,19 @@ void DrawingManager::drawOverlay(const cv::Mat& frame, Type type, const QVariant
 
 void DrawingManager::drawPoints(QImage& image, const QVariantList& points, const QColor& color, double radius)
 {
+    const bool direct = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32;
+    if (direct && radius > 0) {
+        const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+        uchar* bits = image.bits();
+        for (const QVariant& entry : points) {
+            const QPointF p = entry.toPointF();
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+                continue;
+            fillDisc(bits, image.bytesPerLine(), image.width(), image.height(), premultiplied, p.x() + 0.5,
+                     p.y() + 0.5, radius, color);
+        }
+        return;
+    }
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setBrush(QBrush(color, Qt::SolidPattern));

@@ -46,7 +46,8 @@ public:
     // for types 12 and 13. An empty frame is refused with a warning; other types draw nothing.
     void drawOverlay(const cv::Mat& frame, Type type, const QVariantList& points);
 
-    // One filled circle of `radius` per point, centred on the middle of the pixel the point indexes.
+    // One filled, antialiased circle of `radius` per point, centred on the middle of the pixel the point
+    // indexes; ARGB32 images (premultiplied or not) are filled directly, others through a painter.
     static void drawPoints(QImage& image, const QVariantList& points, const QColor& color, double radius);
     // One line from the middle of pixel p1 to the middle of pixel p2.
     static void drawLine(QImage& image, const QPointF& p1, const QPointF& p2, const QColor& color, double width);

@@ -3,6 +3,7 @@
 #include "graphs/graphareacolumns.h"
 #include "graphs/graphedithistory.h"
 #include "graphs/ovtgraphitem.h"
+#include "graphs/qwtgraphitem.h"
 
 #include <QMetaType>
 #include <QtQml/qqml.h>
@@ -14,4 +15,5 @@ void graphtypes::registerTypes()
     qRegisterMetaType<OVTGraphItem*>("OVTGraphItem*");
     qmlRegisterType<GraphEditHistory>(module, 1, 0, "GraphEditHistory");
     qmlRegisterType<GraphAreaColumns>(module, 1, 0, "GraphAreaColumns");
+    qmlRegisterType<QwtGraphItem>(module, 1, 0, "QwtGraphItem");
 }

@@ -4,8 +4,8 @@
 
 namespace graphtypes {
 
-// The graph QML types of "Nuvrel" 1.0: the graph item as "GraphItem", and the edit history and area
-// columns that the shared graph components build on.
+// The graph QML types of "Nuvrel" 1.0: the graph item as "GraphItem", the edit history and area
+// columns that the shared graph components build on, and the curve plot "QwtGraphItem".
 OVT_COMMON_EXPORT void registerTypes();
 
 } // namespace graphtypes

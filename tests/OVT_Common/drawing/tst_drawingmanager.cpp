@@ -303,6 +303,54 @@ private slots:
         QVERIFY(sameBytes(a, b));
     }
 
+    // Frames are filled without a painter: every pixel of a dot anywhere between pixel centres carries
+    // the share of its square the circle covers (a fine grid of samples), to within 0.1, as the
+    // painter's flattened circles do.
+    void dotsCoverTheirCircles_data()
+    {
+        QTest::addColumn<int>("type");
+        for (const DotType& t : dotTypeTable())
+            QTest::newRow(t.name) << t.type;
+    }
+
+    void dotsCoverTheirCircles()
+    {
+        QFETCH(int, type);
+        const DotType t = dotTypeTable().at(type);
+        QColor opaque = t.color;
+        opaque.setAlpha(255);
+        int channel = 0;
+        for (int c = 1; c < 3; ++c)
+            if (bgr(opaque)[c] > bgr(opaque)[channel])
+                channel = c;
+        const double full = bgr(opaque)[channel] * t.color.alphaF();
+        QRandomGenerator random(quint32(type) + 101);
+        DrawingManager drawer;
+        double worst = 0;
+        for (int trial = 0; trial < 8; ++trial) {
+            const QPointF point(10 + random.generateDouble(), 12 + random.generateDouble());
+            cv::Mat frame = solidFrame(0, 24, 24);
+            drawer.drawOverlay(frame, DrawingManager::Type(type), {point});
+            const QPointF centre = point + QPointF(0.5, 0.5);
+            for (int y = 0; y < frame.rows; ++y) {
+                for (int x = 0; x < frame.cols; ++x) {
+                    constexpr int grid = 16;
+                    int inside = 0;
+                    for (int j = 0; j < grid; ++j)
+                        for (int i = 0; i < grid; ++i)
+                            inside += std::hypot(x + (i + 0.5) / grid - centre.x(), y + (j + 0.5) / grid - centre.y())
+                                              <= t.radius
+                                          ? 1
+                                          : 0;
+                    const double exact = inside / double(grid * grid);
+                    const double drawn = frame.at<cv::Vec4b>(y, x)[channel] / full;
+                    worst = std::max(worst, std::abs(drawn - exact));
+                }
+            }
+        }
+        QVERIFY2(worst <= 0.1, qPrintable(QString::number(worst)));
+    }
+
     void typeValue_data()
     {
         QTest::addColumn<QString>("name");

@@ -42,6 +42,7 @@ private slots:
         const QStringList files = folder.entryList({BundleLayout::pluginFilePattern()}, QDir::Files);
         QVERIFY(files.contains(QStringLiteral("libOVT_FMD_Vantor.so")));
         QVERIFY(files.contains(QStringLiteral("libOVT_MinimalTestPlugin.so")));
+        QVERIFY(files.contains(QStringLiteral("libOVT_Carotid_Vantor.so")));
 
         for (int start = 0; start < 2; ++start) {
             QQmlEngine engine;
@@ -67,6 +68,9 @@ private slots:
 
             OVTPluginInterface* fmd = manager.getPluginByType(QStringLiteral("FMD_Vantor"));
             QVERIFY(fmd);
+            OVTPluginInterface* carotid = manager.getPluginByType(QStringLiteral("Carotid_Vantor"));
+            QVERIFY(carotid);
+            QCOMPARE(carotid->getPluginUUID(), QUuid(QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}")));
             QCOMPARE(fmd->getPluginUUID(), QUuid(QStringLiteral("{28bce87a-3526-4d5a-8524-e7fa3f0a763e}")));
             QCOMPARE(manager.getPlugin(QStringLiteral("{28bce87a-3526-4d5a-8524-e7fa3f0a763e}")), fmd);
             QCOMPARE(engine.rootContext()->contextProperty(QStringLiteral("FMD")).value<QObject*>(),
