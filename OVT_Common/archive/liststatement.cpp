@@ -1,5 +1,6 @@
 #include "archive/liststatement.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -102,6 +103,31 @@ QString ListStatement::linkedClause(const QString& linked) const
     return QString();
 }
 
+QString ListStatement::joinedCondition(const QString& table, const QString& condition) const
+{
+    Q_UNUSED(table)
+    Q_UNUSED(condition)
+    return QString();
+}
+
+QStringList ListStatement::walkIndexes(const QString& key) const
+{
+    Q_UNUSED(key)
+    return QStringList();
+}
+
+QString ListStatement::orphanKey(const QString& key) const
+{
+    Q_UNUSED(key)
+    return QString();
+}
+
+QString ListStatement::orphanStatement(const QString& key) const
+{
+    Q_UNUSED(key)
+    return QString();
+}
+
 QString ListStatement::orderBy(const QString& key, const ListOrder& order) const
 {
     const QLatin1String direction = order.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC");
@@ -124,9 +150,9 @@ QString ListStatement::restriction(const ListFilter& filter, bool withKeyset) co
     body += filter.inner;
     QStringList parts;
     // The conditions as the list's statement has them, in parentheses so that the keyset holds
-    // whatever their policy.
+    // whatever their policy; as one value, which no index serves, for rows read in order.
     if (!body.isEmpty() && body != QLatin1String("1"))
-        parts.append(u'(' + body + u')');
+        parts.append((filter.inOrder ? QLatin1String("+(") : QLatin1String("(")) + body + u')');
     if (withKeyset && !filter.keyset.isEmpty())
         parts.append(filter.keyset);
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
@@ -185,8 +211,8 @@ QString PlainListStatement::pageStatement(const ListFilter& filter, const ListOr
 }
 
 JoinedListStatement::JoinedListStatement(const QString& table, const QString& rowId, const QList<Join>& joins,
-                                         const QList<Column>& columns, const Link& link)
-    : m_table(table), m_rowId(rowId), m_joins(joins), m_columns(columns), m_link(link)
+                                         const QList<Column>& columns, const Link& link, const QList<Walk>& walks)
+    : m_table(table), m_rowId(rowId), m_joins(joins), m_columns(columns), m_link(link), m_walks(walks)
 {
 }
 
@@ -224,6 +250,35 @@ QString JoinedListStatement::linkedClause(const QString& linked) const
            QLatin1String("))");
 }
 
+QString JoinedListStatement::joinedCondition(const QString& table, const QString& condition) const
+{
+    // " LEFT JOIN <table> [AS <alias>] ON <alias>.<key> = <reference>", each joined row the only one of
+    // its key.
+    static const QRegularExpression shape(QStringLiteral(
+        "^ LEFT JOIN ([A-Za-z_]+)(?: AS ([A-Za-z_]+))? ON ([A-Za-z_]+)\\.([A-Za-z_]+) = ([A-Za-z_]+)\\.([A-Za-z_]+)$"));
+    for (const Join& join : m_joins) {
+        if (join.alias != table)
+            continue;
+        const QRegularExpressionMatch match = shape.match(join.text);
+        if (!match.hasMatch() || match.captured(3) != table)
+            return QString();
+        // Named apart from the join, so that the count takes no join for it.
+        const QString inner = QLatin1String("in_") + table;
+        QString renamed = condition;
+        renamed.replace(QRegularExpression(QLatin1String("(?<![A-Za-z0-9_:.])") + table + QLatin1String("\\.")),
+                        inner + u'.');
+        const QString referenceTable = match.captured(5);
+        const QString own = match.captured(5) + u'.' + match.captured(6) + QLatin1String(" IN (SELECT ") + inner +
+                            u'.' + match.captured(4) + QLatin1String(" FROM ") + match.captured(1) +
+                            QLatin1String(" AS ") + inner + QLatin1String(" WHERE ") + renamed + u')';
+        if (referenceTable == m_table)
+            return own;
+        // A join made on another one: its condition in turn.
+        return joinedCondition(referenceTable, own);
+    }
+    return QString();
+}
+
 QString JoinedListStatement::rowId() const
 {
     return m_rowId;
@@ -242,7 +297,7 @@ QString JoinedListStatement::keyExpression(const QString& key, const QString& li
     return key;
 }
 
-QString JoinedListStatement::rowsNamedBy(const QStringList& texts, bool joinFree) const
+QString JoinedListStatement::rowsNamedBy(const QStringList& texts, bool joinFree, const Walk* walk) const
 {
     QSet<QString> joins;
     QSet<QString> named;
@@ -273,12 +328,71 @@ QString JoinedListStatement::rowsNamedBy(const QStringList& texts, bool joinFree
         if (joins.contains(it->alias) && !it->after.isEmpty())
             joins.insert(it->after);
     }
-    select += QLatin1String(" FROM ") + m_table;
+    if (walk) {
+        // The walk's tables stand for their joins, as inner joins in its order.
+        select += QLatin1String(" FROM ") + walk->from;
+        for (const QString& alias : walk->joins)
+            joins.remove(alias);
+    } else {
+        select += QLatin1String(" FROM ") + m_table;
+    }
     for (const Join& join : m_joins) {
         if (joins.contains(join.alias))
             select += join.text;
     }
     return select;
+}
+
+const JoinedListStatement::Walk* JoinedListStatement::walkOf(const QString& key) const
+{
+    for (const Walk& walk : m_walks) {
+        if (walk.column == key)
+            return &walk;
+    }
+    return nullptr;
+}
+
+QStringList JoinedListStatement::walkIndexes(const QString& key) const
+{
+    const Walk* walk = walkOf(key);
+    return walk ? walk->indexes : QStringList();
+}
+
+QString JoinedListStatement::orphanKey(const QString& key) const
+{
+    const Walk* walk = walkOf(key);
+    return walk ? walk->orphanKey : QString();
+}
+
+QString JoinedListStatement::orphanStatement(const QString& key) const
+{
+    const Walk* walk = walkOf(key);
+    return walk ? walk->orphans : QString();
+}
+
+QString JoinedListStatement::walkedIds(const Walk& walk, const QString& key, const ListFilter& filter,
+                                       const ListOrder& order, int limit) const
+{
+    // The rows that reach the key's table, in the order of its index (the rest of the order, the row
+    // id, sorted within each key).
+    const QString where = restriction(filter, true);
+    QString walked = rowsNamedBy({filter.where, filter.linked}, false, &walk) + QLatin1String(" WHERE ") + walk.links;
+    if (!where.isEmpty())
+        walked += QLatin1String(" AND ") + where.mid(7);
+    walked += orderBy(key, order) + limitText(limit);
+    QString ids = QLatin1String("SELECT ovt_row_id FROM (") + walked + u')';
+    if (order.orphans.isEmpty())
+        return ids;
+    // The rows that do not, at the key they all share.
+    ListFilter orphanFilter = filter;
+    orphanFilter.keyset = filter.orphanKeyset;
+    const QString orphanWhere = restriction(orphanFilter, true);
+    QString orphans = rowsNamedBy({filter.where, filter.linked}) + QLatin1String(" WHERE ") + m_rowId +
+                      QLatin1String(" IN (") + order.orphans + u')';
+    if (!orphanWhere.isEmpty())
+        orphans += QLatin1String(" AND ") + orphanWhere.mid(7);
+    orphans += orderBy(walk.orphanKey, order) + limitText(limit);
+    return ids + QLatin1String(" UNION ALL SELECT ovt_row_id FROM (") + orphans + u')';
 }
 
 QString JoinedListStatement::countStatement(const ListFilter& filter) const
@@ -298,14 +412,21 @@ QString JoinedListStatement::pageStatement(const ListFilter& filter, const ListO
     // The ids of the page first, with only the joins their conditions and key need; then the shown
     // columns of those rows alone.
     const QString key = keyExpression(order.key, filter.linked);
-    const QString ids = rowsNamedBy({filter.where, filter.linked, key}) + restriction(filter, true) +
-                        orderBy(key, order) + limitText(limit);
+    const Walk* walk = order.walk ? walkOf(order.key) : nullptr;
+    QString ids;
+    if (walk) {
+        ids = walkedIds(*walk, key, filter, order, limit);
+    } else {
+        ids = QLatin1String("SELECT ovt_row_id FROM (") + rowsNamedBy({filter.where, filter.linked, key}) +
+              restriction(filter, true) + orderBy(key, order) + limitText(limit) + u')';
+    }
     QString text = QLatin1String("SELECT ") + columns(filter.linked);
     if (!key.isEmpty())
         text += QLatin1String(", ") + key + QLatin1String(" AS ovt_sort_key");
     text += QLatin1String(", ") + m_rowId + QLatin1String(" AS ovt_row_id FROM ") + m_table;
     for (const Join& join : m_joins)
         text += join.text;
-    return text + QLatin1String(" WHERE ") + m_rowId + QLatin1String(" IN (SELECT ovt_row_id FROM (") + ids +
-           QLatin1String("))") + orderBy(key, order);
+    text += QLatin1String(" WHERE ") + m_rowId + QLatin1String(" IN (") + ids + u')' + orderBy(key, order);
+    // A walk with the rows outside it gives up to two pages of ids.
+    return walk && !order.orphans.isEmpty() ? text + limitText(limit) : text;
 }

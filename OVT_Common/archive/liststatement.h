@@ -15,6 +15,10 @@ struct ListFilter
     QString linked;
     QString inner;
     QString keyset;
+    QString orphanKeyset; // the keyset condition on the key that rows without the key's table row have
+    // The rows are read in the order of the key, each tested as it comes: no condition leads to them
+    // through an index of its own (for rows that pass often, a page ends after a few of all).
+    bool inOrder = false;
 };
 
 // The order of a list: a sort key (empty for none) with its direction and case rule; the row id
@@ -24,6 +28,12 @@ struct ListOrder
     QString key;
     bool ascending = true;
     bool caseSensitive = true;
+    // The rows in the order of the key's own table, walked through its index (a key that can be
+    // walked, see ListStatement::walkIndexes), rather than every row sorted. The rows that have no row
+    // of that table come in at their key as the ids that `orphans` selects (a list of ids or a
+    // statement); empty for none.
+    bool walk = false;
+    QString orphans;
 };
 
 // How the statements of one archive list are written: its base query (its columns and tables), the
@@ -40,6 +50,9 @@ public:
     virtual bool isLinkedTable(const QString& table) const;
     // The condition that stands for the linked conditions in the list's WHERE clause.
     virtual QString linkedClause(const QString& linked) const;
+    // `condition` on the joined table `table` written on the list's own rows (their keys among those
+    // of the joined rows that pass it), so that a count needs no join; empty for a table not joined.
+    virtual QString joinedCondition(const QString& table, const QString& condition) const;
     // The expression of a row's id, unique in the list; empty when the rows have none.
     virtual QString rowId() const = 0;
     // The expression the statements sort by for `key` (a result column or "table.column"), with the
@@ -51,6 +64,13 @@ public:
     // from them any column that needs no join.
     virtual QString restrictionStatement(const ListFilter& filter) const = 0;
     virtual QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const = 0;
+
+    // The indexes a walk in the order of `key` needs; empty when the key cannot be walked.
+    virtual QStringList walkIndexes(const QString& key) const;
+    // For a key that can be walked: the key of the rows without its table's row, and the statement that
+    // selects their ids.
+    virtual QString orphanKey(const QString& key) const;
+    virtual QString orphanStatement(const QString& key) const;
 
     // " ORDER BY key dir, id dir" of `order` with `key` written as given.
     QString orderBy(const QString& key, const ListOrder& order) const;
@@ -104,32 +124,53 @@ public:
         QStringList tables; // the link table and the linked one
         QString rows;       // "FROM ... WHERE <link>.<key> = <main id>", the linked rows of one list row
     };
+    // A column whose value comes from one joined table, sorted by walking that table through an index
+    // on the column's expression and going from each of its rows to the list rows that reach it.
+    struct Walk
+    {
+        QString column;    // the column's alias
+        QString from;      // the key's table first, then the tables to the main one ("... CROSS JOIN ...")
+        QString links;     // the conditions that tie them
+        QStringList joins; // the joins these tables stand for
+        QStringList indexes;
+        QString orphanKey; // the column's value where the key's table has no row
+        QString orphans;   // the statement of the ids of the rows where it has none
+    };
 
     // Where a column's expression takes the linked conditions (" AND (...)" or nothing).
     static constexpr const char* linkedMarker = "{linked}";
 
     JoinedListStatement(const QString& table, const QString& rowId, const QList<Join>& joins,
-                        const QList<Column>& columns, const Link& link = Link());
+                        const QList<Column>& columns, const Link& link = Link(), const QList<Walk>& walks = {});
 
     QString baseQuery(const QString& linked = QString()) const override;
     bool isLinkedTable(const QString& table) const override;
     QString linkedClause(const QString& linked) const override;
+    QString joinedCondition(const QString& table, const QString& condition) const override;
     QString rowId() const override;
     QString keyExpression(const QString& key, const QString& linked) const override;
     QString countStatement(const ListFilter& filter) const override;
     QString restrictionStatement(const ListFilter& filter) const override;
     QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
+    QStringList walkIndexes(const QString& key) const override;
+    QString orphanKey(const QString& key) const override;
+    QString orphanStatement(const QString& key) const override;
 
 private:
     // The select list of every column, with the linked conditions filled in.
     QString columns(const QString& linked) const;
     // "SELECT id AS ovt_row_id[, columns named] FROM table joins named" for what `texts` name; with
-    // `joinFree`, also every column that needs no join.
-    QString rowsNamedBy(const QStringList& texts, bool joinFree = false) const;
+    // `joinFree`, also every column that needs no join. Through `walk`, from its tables, in their order.
+    QString rowsNamedBy(const QStringList& texts, bool joinFree = false, const Walk* walk = nullptr) const;
+    const Walk* walkOf(const QString& key) const;
+    // The ids of one page in the order of a walk, and of the rows without the walk's table among them.
+    QString walkedIds(const Walk& walk, const QString& key, const ListFilter& filter, const ListOrder& order,
+                      int limit) const;
 
     QString m_table;
     QString m_rowId;
     QList<Join> m_joins;
     QList<Column> m_columns;
     Link m_link;
+    QList<Walk> m_walks;
 };

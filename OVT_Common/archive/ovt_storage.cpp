@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
+#include "archive/filters/listfilters.h"
 #include "archive/statementrunner.h"
 
 #include <QDebug>
@@ -84,9 +85,11 @@ bool ensureIndexes(QSqlDatabase& database)
     // a few values (the types) get none: without statistics SQLite takes such an index for a filter on
     // the column and then sorts every match.
     static const char* const statements[] = {
-        "CREATE INDEX IF NOT EXISTS documents_study_id_index ON documents (study_id)",
-        // A study's documents of one type, found in the index alone: the study list restricted by
-        // the document list of a type, and the documents of such studies.
+        // A study's documents (of one type), found in the index alone: the documents of a study, the
+        // study list restricted by the document list of a type, the documents of such studies. An index
+        // on the study alone would serve nothing more and cost every start's integrity check a lookup
+        // for each document: earlier builds made one.
+        "DROP INDEX IF EXISTS documents_study_id_index",
         "CREATE INDEX IF NOT EXISTS documents_study_id_type_index ON documents (study_id, document_type)",
         "CREATE INDEX IF NOT EXISTS documents_creation_date_index ON documents (creation_date)",
         "CREATE INDEX IF NOT EXISTS documents_modification_date_index ON documents (modification_date)",
@@ -95,13 +98,20 @@ bool ensureIndexes(QSqlDatabase& database)
         "CREATE INDEX IF NOT EXISTS studies_modification_date_index ON studies (modification_date)",
         "CREATE INDEX IF NOT EXISTS studies_id_ovt_index ON studies (id_ovt)",
     };
+    QStringList all;
+    for (const char* statement : statements)
+        all.append(QLatin1String(statement));
+    // A name sort walks the patients in the order of their names and goes to their studies.
+    all.append(ArchiveListIndexes::walkStatements());
+    // One transaction: an archive that lacks them gets them in one commit.
+    const bool inTransaction = database.transaction();
     bool ok = true;
-    for (const char* statement : statements) {
+    for (const QString& statement : all) {
         QSqlQuery query(database);
-        if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), QLatin1String(statement)))
+        if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), statement))
             ok = false;
     }
-    return ok;
+    return inTransaction ? database.commit() && ok : ok;
 }
 
 bool updateDB(QSqlDatabase& database, const QString& resource)

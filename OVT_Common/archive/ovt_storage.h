@@ -37,6 +37,10 @@ OVT_COMMON_EXPORT void setArchiveKey(const QString& key);
 // folder cannot be written, the archive key opens neither the archive nor any backup, or a new
 // archive cannot be created.
 OVT_COMMON_EXPORT bool initDatabase();
+// Starts deriving the archive key and, for an archive closed in order, its integrity check on a thread
+// of their own: a start that calls it early finds both done when initDatabase opens the archive, which
+// takes the check's verdict only for the file as it was checked.
+OVT_COMMON_EXPORT void prepareArchive();
 OVT_COMMON_EXPORT QSqlDatabase* db();
 OVT_COMMON_EXPORT bool transaction();
 OVT_COMMON_EXPORT bool commit();

@@ -8,11 +8,13 @@
 // QSqlDatabase.
 
 #include "archive/ovt_storage.h"
+#include "archive/archivekeying.h"
 #include "archive/ovt_storage_p.h"
 #include "archive/ovt_secretvalue.h"
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -140,11 +142,9 @@ OpenResult openKeyed(QSqlDatabase& database, const QString& name, const QString&
             *error = database.lastError().text();
         return OpenResult::OpenFailed;
     }
-    // The key statement derives the page key from the archive key (the costly step of an open).
-    QString key = archiveKey();
-    key.replace(u'\'', QLatin1String("''"));
+    // The key is derived once per archive file and process (archivekeying.h), not per connection.
     QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA key = '%1';").arg(key))) {
+    if (!query.exec(keyStatement(archiveKey(), path))) {
         if (error)
             *error = query.lastError().text();
         return OpenResult::KeyFailed;
@@ -195,6 +195,18 @@ bool configureConnection(QSqlDatabase& database, QString* error)
         return false;
     }
     return true;
+}
+
+bool cacheWholeArchive(QSqlDatabase& database)
+{
+    // A page read from the file is decrypted and authenticated again: the archive connection keeps
+    // every page it has read, up to an archive of 256 MB (a cache page costs about half again its size).
+    constexpr qint64 smallest = 32768;
+    constexpr qint64 largest = 393216;
+    const qint64 kib = QFileInfo(database.databaseName()).size() / 1024;
+    const qint64 cache = qBound(smallest, kib * 3 / 2, largest);
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(cache));
 }
 
 void setArchiveOpen(const QString& path)

@@ -21,6 +21,10 @@ ReadResult firstRead(QSqlDatabase& database, QString* error);
 // The settings every archive connection runs with (cache, foreign keys off, write-ahead logging).
 bool configureConnection(QSqlDatabase& database, QString* error);
 
+// A page cache on `database` that holds its whole archive file (within bounds); false when the setting
+// fails. The archive connection and the integrity checks run with it.
+bool cacheWholeArchive(QSqlDatabase& database);
+
 // Marks the archive connection of the calling thread as the process's archive. Both end every worker
 // connection of the archive before (no worker may be running an archive statement then).
 void setArchiveOpen(const QString& path);

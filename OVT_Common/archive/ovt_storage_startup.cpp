@@ -9,19 +9,105 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
+#include "archive/archivekeying.h"
 #include "archive/storagejournal.h"
 #include "settings/configflags.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 namespace {
+
+// The integrity check of the archive file started early (storage::prepareArchive) on a connection of
+// its own, for the start-up to take when the file is still the one it checked. Never destroyed: the
+// check may still run when a start ends.
+struct EarlyCheck
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool running = false;
+    bool sound = false;
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+};
+
+EarlyCheck& earlyCheck()
+{
+    static auto* check = new EarlyCheck;
+    return *check;
+}
+
+bool hasJournals(const QString& path)
+{
+    static const char* const suffixes[] = {"-wal", "-shm", "-journal"};
+    for (const char* suffix : suffixes) {
+        if (QFile::exists(path + QLatin1String(suffix)))
+            return true;
+    }
+    return false;
+}
+
+// The full integrity check on a connection of SQLite's own: true only when the file reads with the key
+// and the check answers "ok"; anything else leaves the verdict to the archive connection. Opened for
+// writing although it writes nothing: a read-only connection would leave the log and its index beside
+// the file, which the start-up then takes for a file not closed in order.
+bool checkedSound(const QString& path)
+{
+    sqlite3* db = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        const QByteArray key = storage::detail::keyStatement(storage::archiveKey(), path).toUtf8();
+        const qint64 cache = qBound(qint64(32768), QFileInfo(path).size() / 1024 * 3 / 2, qint64(393216));
+        const QByteArray cacheSetting = "PRAGMA cache_size = -" + QByteArray::number(cache);
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_exec(db, key.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, cacheSetting.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            sound = text && qstrcmp(text, "ok") == 0;
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return sound;
+}
+
+// Lets a check that still runs end before the application's objects and the libraries it uses go.
+void waitForEarlyCheck()
+{
+    EarlyCheck& check = earlyCheck();
+    std::unique_lock<std::mutex> lock(check.mutex);
+    check.finished.wait(lock, [&check] { return !check.running; });
+}
+
+// The early check's verdict on the file at `path` as it is now: sound, or nothing known. Waits for a
+// check that still runs.
+bool takeEarlyCheck(const QString& path)
+{
+    EarlyCheck& check = earlyCheck();
+    std::unique_lock<std::mutex> lock(check.mutex);
+    check.finished.wait(lock, [&check] { return !check.running; });
+    if (check.path != path)
+        return false;
+    check.path.clear();
+    const QFileInfo now(path);
+    return check.sound && now.size() == check.size && now.lastModified() == check.modified && !hasJournals(path);
+}
 
 storage::VersionWarningHandler& versionHandler()
 {
@@ -91,6 +177,10 @@ void removeJournals(const QString& path)
 bool integrityOk(QSqlDatabase& database)
 {
     QSqlQuery query(database);
+    // The check looks up every row in each of its table's indexes: with the file in the cache, each
+    // page is decrypted once (and the archive connection keeps what it read for the lists).
+    if (!storage::detail::cacheWholeArchive(database))
+        return false;
     if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
         return false;
     return query.value(0).toString() == QLatin1String("ok");
@@ -203,9 +293,10 @@ void replaceWithCopy(const QString& path, const QString& copy)
 
 enum class Integrity { Sound, Recovered, Refused };
 
-// The integrity step on the open archive connection. Refused: the key is refused or the file cannot
-// be read; the connection is removed and every file left as it was.
-Integrity checkForDBCorruption(const QString& path)
+// The integrity step on the open archive connection (or the verdict `checkedEarly` of the same check,
+// made on a connection of its own while the program started). Refused: the key is refused or the file
+// cannot be read; the connection is removed and every file left as it was.
+Integrity checkForDBCorruption(const QString& path, bool checkedEarly)
 {
     QString error;
     const storage::detail::ReadResult read = storage::detail::firstRead(storage::detail::mainConnection(), &error);
@@ -215,7 +306,10 @@ Integrity checkForDBCorruption(const QString& path)
         dropMainConnection();
         return Integrity::Refused;
     }
-    if (read == storage::detail::ReadResult::Readable && integrityOk(storage::detail::mainConnection())) {
+    if (read == storage::detail::ReadResult::Readable &&
+        (checkedEarly || integrityOk(storage::detail::mainConnection()))) {
+        if (checkedEarly)
+            qDebug() << "Database file checked while the program started";
         qDebug() << "Database file is consistent";
         return Integrity::Sound;
     }
@@ -296,6 +390,42 @@ bool isDBConsistent(const QFile& file)
            integrityOk(test.db());
 }
 
+void prepareArchive()
+{
+    const QString path = databasePath();
+    detail::prepareKey(archiveKey(), path);
+    // Only a file closed in order: a log or journal beside it is the archive connection's to take in.
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0 || !info.isWritable() || hasJournals(path))
+        return;
+    EarlyCheck& check = earlyCheck();
+    {
+        std::lock_guard<std::mutex> lock(check.mutex);
+        if (check.running)
+            return;
+        check.running = true;
+        check.sound = false;
+        check.path = path;
+        check.size = info.size();
+        check.modified = info.lastModified();
+    }
+    static const bool waitsAtExit = [] {
+        qAddPostRoutine(waitForEarlyCheck);
+        return true;
+    }();
+    Q_UNUSED(waitsAtExit);
+    std::thread([path] {
+        const bool sound = checkedSound(path);
+        EarlyCheck& done = earlyCheck();
+        {
+            std::lock_guard<std::mutex> lock(done.mutex);
+            done.sound = sound;
+            done.running = false;
+        }
+        done.finished.notify_all();
+    }).detach();
+}
+
 void setVersionWarningHandler(VersionWarningHandler handler)
 {
     versionHandler() = std::move(handler);
@@ -306,6 +436,7 @@ bool initDatabase()
     const QString path = databasePath();
     if (!hasWriteAccess(path))
         return false;
+    const bool checkedEarly = takeEarlyCheck(path);
     // An empty file is a new archive too.
     const QFileInfo info(path);
     const bool isNew = !info.exists() || info.size() == 0;
@@ -315,24 +446,33 @@ bool initDatabase()
         return false;
     QSqlDatabase& database = detail::mainConnection();
 
+    const auto configure = [&database] {
+        QString error;
+        if (detail::configureConnection(database, &error) && detail::cacheWholeArchive(database))
+            return true;
+        qDebug() << "Error setting encryption key:" << error;
+        return false;
+    };
     if (!isNew) {
-        if (checkForDBCorruption(path) == Integrity::Refused)
+        if (checkForDBCorruption(path, checkedEarly) == Integrity::Refused)
             return false;
         if (!checkAndUpgradeDB(database))
             qFatal("Updating DB Failed");
-    } else if (!runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("storage::initDatabase"),
-                          "SQL")) {
-        // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
-        dropMainConnection();
-        QFile::remove(path);
-        removeJournals(path);
-        return false;
-    }
-    QString error;
-    if (!detail::configureConnection(database, &error)) {
-        qDebug() << "Error setting encryption key:" << error;
-        dropMainConnection();
-        return false;
+        if (!configure()) {
+            dropMainConnection();
+            return false;
+        }
+    } else {
+        // A new archive is in write-ahead-log mode from its first statement: each commit of its
+        // creation is one write of the log rather than a journal of its own.
+        if (!configure() ||
+            !runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("storage::initDatabase"), "SQL")) {
+            // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
+            dropMainConnection();
+            QFile::remove(path);
+            removeJournals(path);
+            return false;
+        }
     }
     // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
     ensureIndexes(database);

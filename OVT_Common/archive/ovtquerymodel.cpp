@@ -18,6 +18,9 @@
 
 #include <atomic>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 namespace {
 
 // The values every list binds, by placeholder, and each list's last executed statement: a list that
@@ -254,6 +257,8 @@ void OVTQueryModel::rebuildQuery()
     const int rows = countRows(plan);
     if (rows < 0)
         return;
+    plan.dense = isDense(plan, rows);
+    plan.order.walk = walks(plan);
     ListRows firstPage;
     if (!loadPage(plan, firstPage))
         return;
@@ -274,7 +279,10 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     plan.built = true;
     plan.filter.where = m_built.where;
     plan.filter.linked = m_built.linked;
+    plan.countFilter.where = m_builtCount.where;
+    plan.countFilter.linked = m_builtCount.linked;
     plan.filter.inner = getInnerClause();
+    plan.countFilter.inner = plan.filter.inner;
     plan.order.key = m_built.sortKey;
     plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
     plan.order.caseSensitive = m_sortCaseSensitive;
@@ -314,13 +322,119 @@ int OVTQueryModel::countRows(const Plan& plan)
 {
     QSqlQuery query(*storage::db());
     query.setForwardOnly(true);
-    if (!runPlanned(query, m_statement->countStatement(plan.filter), plan))
+    if (!runPlanned(query, m_statement->countStatement(plan.countFilter), plan))
         return -1;
     if (!query.next()) {
         storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
         return -1;
     }
     return query.value(0).toInt();
+}
+
+bool OVTQueryModel::isDense(const Plan& plan, int rows)
+{
+    const bool restricted = (plan.filter.where != QLatin1String(" WHERE 1") && !plan.filter.where.isEmpty()) ||
+                            !plan.filter.linked.isEmpty() || !plan.filter.inner.isEmpty();
+    if (!restricted)
+        return true;
+    QSqlQuery query(*storage::db());
+    query.setForwardOnly(true);
+    if (!runPlanned(query, m_statement->countStatement(ListFilter()), plan) || !query.next())
+        return true;
+    return qint64(rows) * 8 >= query.value(0).toLongLong();
+}
+
+bool OVTQueryModel::walks(const Plan& plan)
+{
+    // A walk finds a page of a few rows only after most of the others: those are sorted instead.
+    const QStringList indexes = m_statement->walkIndexes(plan.order.key);
+    if (indexes.isEmpty() || !plan.order.caseSensitive || !plan.dense)
+        return false;
+    auto present = m_walkIndexes.find(plan.order.key);
+    if (present == m_walkIndexes.end()) {
+        // Without its indexes a walk would read a whole table for every row it comes from.
+        QStringList names;
+        archive::Bindings bindings;
+        for (int i = 0; i < indexes.size(); ++i) {
+            names.append(QStringLiteral(":index%1").arg(i));
+            bindings.append({names.last(), indexes.at(i)});
+        }
+        const int found = archive::firstInteger(
+            QStringLiteral("OVTQueryModel::rebuildQuery()"),
+            QLatin1String("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN (") +
+                names.join(QLatin1String(", ")) + u')',
+            bindings);
+        present = m_walkIndexes.insert(plan.order.key, found == indexes.size());
+    }
+    return present.value();
+}
+
+namespace {
+
+// What changes whenever the archive does, as the calling thread's connection sees it: the commits of
+// other connections and this one's own changes.
+QString changeStamp(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return QString();
+    void* handle = database.driver()->handle().value<void*>();
+    if (!handle)
+        return QString();
+    return QString::number(quintptr(handle)) + u':' + query.value(0).toString() + u':' +
+           QString::number(sqlite3_total_changes(static_cast<sqlite3*>(handle)));
+}
+
+// More ids than this are selected by their statement rather than listed.
+constexpr int listedOrphans = 2000;
+
+} // namespace
+
+QString OVTQueryModel::orphanIds(const Plan& plan)
+{
+    const QString stamp = changeStamp(*storage::db());
+    if (!stamp.isEmpty() && m_orphans.key == plan.order.key && m_orphans.stamp == stamp)
+        return m_orphans.ids;
+    const QString statement = m_statement->orphanStatement(plan.order.key);
+    QStringList ids;
+    QSqlQuery query(*storage::db());
+    query.setForwardOnly(true);
+    bool listed = archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), statement);
+    while (listed && query.next()) {
+        if (ids.size() == listedOrphans)
+            listed = false;
+        else
+            ids.append(QString::number(query.value(0).toLongLong()));
+    }
+    m_orphans = Orphans{plan.order.key, stamp, listed ? ids.join(QLatin1String(", ")) : statement};
+    return m_orphans.ids;
+}
+
+bool OVTQueryModel::reachesOrphans(const Plan& plan, ListCursor::Segment segment, int got, int limit,
+                                   const QVariant& lastKey)
+{
+    if (got < limit)
+        return true;
+    const bool ascending = plan.order.ascending;
+    QSqlQuery query(*storage::db());
+    // The key of the rows the walk does not reach, and whether the page's last key lies beyond it.
+    const QString orphanKey = m_statement->orphanKey(plan.order.key);
+    const QString sql = QLatin1String("SELECT ") + orphanKey + QLatin1String(" IS NULL, :ovt_last_key ") +
+                        (ascending ? u'<' : u'>') + u' ' + orphanKey;
+    if (!archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), sql,
+                               {{QStringLiteral(":ovt_last_key"), lastKey}}) ||
+        !query.next())
+        return true;
+    if (query.value(0).toBool()) {
+        // NULL keys are a segment of their own: first in ascending order, last in descending.
+        return segment == ListCursor::Segment::NullKeys ||
+               (segment == ListCursor::Segment::All && (ascending || lastKey.isNull()));
+    }
+    if (segment == ListCursor::Segment::NullKeys)
+        return false;
+    if (lastKey.isNull())
+        return !ascending;
+    return !query.value(1).toBool();
 }
 
 bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
@@ -330,28 +444,47 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
     const QString rowId = m_statement->rowId();
     int wanted = rowsLoadedAtOnce;
     while (wanted > 0 && !plan.cursor.atEnd()) {
-        ListFilter filter = plan.filter;
+        // A page of many passing rows is read in its order, each row tested as it comes; one of few,
+        // as the count finds them.
+        ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
+        filter.inOrder = plan.dense && plan.built && !plan.filter.where.isEmpty();
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
+        ListOrder order = plan.order;
+        if (order.walk)
+            filter.orphanKeyset =
+                plan.cursor.condition(m_statement->orphanKey(order.key), rowId, keyName, rowName);
         const int limit = rowId.isEmpty() ? 0 : wanted;
         QSqlQuery query(*storage::db());
-        if (!runPlanned(query, m_statement->pageStatement(filter, plan.order, limit), plan))
-            return false;
-        // Stepping to the end resets the statement: the page keeps its rows, not the read.
-        const int got = query.last() ? query.at() + 1 : 0;
-        if (query.lastError().isValid()) {
-            storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
-            return false;
-        }
+        int got = 0;
         QVariant lastKey;
         qlonglong lastRow = 0;
-        if (got > 0) {
-            const QSqlRecord record = query.record();
-            int keyColumn = record.indexOf(QStringLiteral("ovt_sort_key"));
-            if (keyColumn < 0 && !plan.order.key.isEmpty())
-                keyColumn = record.indexOf(plan.order.key);
-            if (keyColumn >= 0)
-                lastKey = query.value(keyColumn);
-            lastRow = query.value(record.indexOf(QStringLiteral("ovt_row_id"))).toLongLong();
+        // A walk reads the rows it does not reach only for a page that gets to their key.
+        for (int pass = 0; pass < 2; ++pass) {
+            query = QSqlQuery(*storage::db());
+            if (!runPlanned(query, m_statement->pageStatement(filter, order, limit), plan))
+                return false;
+            // Stepping to the end resets the statement: the page keeps its rows, not the read.
+            got = query.last() ? query.at() + 1 : 0;
+            if (query.lastError().isValid()) {
+                storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+                return false;
+            }
+            lastKey = QVariant();
+            lastRow = 0;
+            if (got > 0) {
+                const QSqlRecord record = query.record();
+                int keyColumn = record.indexOf(QStringLiteral("ovt_sort_key"));
+                if (keyColumn < 0 && !plan.order.key.isEmpty())
+                    keyColumn = record.indexOf(plan.order.key);
+                if (keyColumn >= 0)
+                    lastKey = query.value(keyColumn);
+                lastRow = query.value(record.indexOf(QStringLiteral("ovt_row_id"))).toLongLong();
+            }
+            if (!order.walk || pass > 0 || !reachesOrphans(plan, plan.cursor.segment(), got, limit, lastKey))
+                break;
+            order.orphans = orphanIds(plan);
+            if (order.orphans.isEmpty())
+                break;
         }
         rows.append(std::move(query), got);
         plan.cursor.advance(got, limit > 0 && got == limit, lastKey, lastRow);
@@ -481,6 +614,16 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     }
     m_built = buildQueryText(baseQuery, input);
     m_boundValues = m_built.boundValues;
+    // The same conditions with the same placeholders in the count's form: the custom one's, and those on
+    // joined tables on the list's own rows.
+    input.customCondition = [this](const QString& placeholder) { return getCustomCountCondition(placeholder); };
+    if (m_statement) {
+        const ListStatement* statement = m_statement.get();
+        input.joinedCondition = [statement](const QString& table, const QString& condition) {
+            return statement->joinedCondition(table, condition);
+        };
+    }
+    m_builtCount = buildQueryText(baseQuery, input);
     if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
         // Columns that show linked rows show those that pass the linked conditions.
         m_built.text = m_statement->baseQuery(m_built.linked) + m_built.text.mid(baseQuery.size());
@@ -517,6 +660,11 @@ QString OVTQueryModel::getCustomCondition(const QString& placeholder) const
     return QString();
 }
 
+QString OVTQueryModel::getCustomCountCondition(const QString& placeholder) const
+{
+    return getCustomCondition(placeholder);
+}
+
 void OVTQueryModel::publish()
 {
     PublishedQueries& table = published();
@@ -524,9 +672,10 @@ void OVTQueryModel::publish()
     unpublish(table, m_placeholderPrefix);
     for (auto it = m_boundValues.cbegin(); it != m_boundValues.cend(); ++it)
         table.values.insert(it.key(), it.value());
+    // The rows for another list to restrict itself by, in the count's form: sets that it looks into.
     ListFilter filter;
-    filter.where = m_built.where;
-    filter.linked = m_built.linked;
+    filter.where = m_builtCount.where;
+    filter.linked = m_builtCount.linked;
     const QString restriction = m_statement ? m_statement->restrictionStatement(filter) : m_lastExecutedQuery;
     table.statements.insert(m_placeholderPrefix, qMakePair(m_lastExecutedQuery, restriction));
 }

@@ -113,6 +113,9 @@ protected:
     // The SQL of the list's free-text condition (the "custom" condition), matching the bound pattern
     // `placeholder`; empty when the list has none (the condition is then left out).
     virtual QString getCustomCondition(const QString& placeholder) const;
+    // The same condition as getCustomCondition, written for counting every row that passes it (sets of
+    // ids collected once, where the other reads the rows one by one in the order of a page).
+    virtual QString getCustomCountCondition(const QString& placeholder) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
@@ -123,11 +126,21 @@ private:
     struct Plan
     {
         ListFilter filter;
+        ListFilter countFilter; // the same rows, as the count reads them
         ListOrder order;
         QString key; // the sort key expression with its collation
         QMap<QString, QVariant> values;
         ListCursor cursor;
         bool built = false; // false: the bare base query, before the first rebuild
+        bool dense = true;  // the rows that pass are not a small part of all
+    };
+    // The ids of the rows that a walk in the order of `key` does not reach, as of one state of the
+    // archive.
+    struct Orphans
+    {
+        QString key;
+        QString stamp;
+        QString ids; // "id, id, ..." or the statement that selects them
     };
 
     bool takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement);
@@ -135,6 +148,16 @@ private:
     const ListRows& rows() const;
     Plan newPlan() const;
     int countRows(const Plan& plan);
+    // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
+    bool isDense(const Plan& plan, int rows);
+    // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
+    // indexes, and dense rows.
+    bool walks(const Plan& plan);
+    // The rows a walk does not reach, for the orphans of a page (kept while the archive is unchanged).
+    QString orphanIds(const Plan& plan);
+    // Whether a walked page that ends at `lastKey` (after `got` of `limit` rows) may pass the key of
+    // the rows the walk does not reach.
+    bool reachesOrphans(const Plan& plan, ListCursor::Segment segment, int got, int limit, const QVariant& lastKey);
     bool loadPage(Plan& plan, ListRows& rows);
     // Prepares `sql`, binds the plan's values through bindQueryValues and runs it (failures logged).
     bool runPlanned(QSqlQuery& query, const QString& sql, const Plan& plan);
@@ -158,8 +181,11 @@ private:
     std::unique_ptr<ListStatement> m_statement;
     QSqlRecord m_columns;
     QueryText m_built; // the parts of the last statement text
+    QueryText m_builtCount; // the same, with the count's form of the custom condition
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
+    Orphans m_orphans;
+    QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;
     bool m_baseRowsRead = false;
 };

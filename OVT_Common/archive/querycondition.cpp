@@ -130,17 +130,26 @@ private:
         return false;
     }
 
+    // A condition on a joined table as the input wants it written.
+    QString onOwnRows(const QString& table, const QString& fragment) const
+    {
+        if (table.isEmpty() || isLinked(table) || !m_input.joinedCondition)
+            return fragment;
+        const QString rewritten = m_input.joinedCondition(table, fragment);
+        return rewritten.isEmpty() ? fragment : rewritten;
+    }
+
     void addDirect(const QString& table, const QString& fragment)
     {
         if (isLinked(table))
             m_linkedDirect.append(fragment);
         else
-            m_direct += m_separator + fragment;
+            m_direct += m_separator + onOwnRows(table, fragment);
     }
 
     void addToGroup(const QString& table, const QString& key, const QString& part)
     {
-        (isLinked(table) ? m_linkedGroups : m_groups)[key].append(part);
+        (isLinked(table) ? m_linkedGroups : m_groups)[key].append(onOwnRows(table, part));
     }
 
     void addSingleValue(const QueryCondition& c)
@@ -177,9 +186,10 @@ private:
         if (!known(QLatin1String("creators.") + c.column))
             return;
         const QString p = nextPattern();
-        m_groups[QStringLiteral("<operators>")].append(QLatin1String("creators.") + c.column + QLatin1String(" = ") +
-                                                       p + QLatin1String(" OR modifiers.") + c.column +
-                                                       QLatin1String(" = ") + p);
+        m_groups[QStringLiteral("<operators>")].append(
+            onOwnRows(QStringLiteral("creators"), QLatin1String("creators.") + c.column + QLatin1String(" = ") + p) +
+            QLatin1String(" OR ") +
+            onOwnRows(QStringLiteral("modifiers"), QLatin1String("modifiers.") + c.column + QLatin1String(" = ") + p));
         m_bound.insert(p, c.value);
     }
 
@@ -230,8 +240,10 @@ private:
             placeholders.append(p);
             m_bound.insert(p, QString::number(id));
         }
-        m_direct += QLatin1String(" AND (studies.id IN (") + placeholders.join(QLatin1String(", ")) +
-                    QLatin1String(")) ");
+        m_direct += QLatin1String(" AND (") +
+                    onOwnRows(QStringLiteral("studies"), QLatin1String("studies.id IN (") +
+                                                             placeholders.join(QLatin1String(", ")) + u')') +
+                    QLatin1String(") ");
     }
 
     const QueryTextInput& m_input;

@@ -57,6 +57,9 @@ struct OVT_COMMON_EXPORT QueryTextInput
     // The text that puts the linked conditions (ANDed, whatever the policy) into the statement after
     // the WHERE clause.
     std::function<QString(const QString& conditions)> linkedClause;
+    // The same test as `condition` (on the joined table `table`) on the list's own rows, without the
+    // join; empty to keep `condition` as it is.
+    std::function<QString(const QString& table, const QString& condition)> joinedCondition;
 };
 
 struct OVT_COMMON_EXPORT QueryText

@@ -30,6 +30,8 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     auto* init = new OVTInit(&app);
     if (!OVTInit::prepareDataFolder())
         return -1;
+    // The archive key is derived and the archive checked while the steps up to the library's start run.
+    storage::prepareArchive();
     storage::initLog();
     OVTInit::logBanner();
     OVTInit::applyLookAndFeel();

@@ -5,12 +5,32 @@
 
 namespace {
 
-// Last name, ", " and first name; the first name alone without a last name.
+// Last name, ", " and first name; the first name alone without a last name. Without an alias, as the
+// indexes on the patients' names have it.
 QString patientFullName(const char* alias = "patients")
 {
-    return QStringLiteral("CASE WHEN %1.last_name IS NULL OR %1.last_name = '' THEN %1.first_name "
-                          "ELSE %1.last_name || ', ' || IFNULL(%1.first_name, '') END")
-        .arg(QLatin1String(alias));
+    const QString prefix = *alias ? QLatin1String(alias) + u'.' : QString();
+    return QStringLiteral("CASE WHEN %1last_name IS NULL OR %1last_name = '' THEN %1first_name "
+                          "ELSE %1last_name || ', ' || IFNULL(%1first_name, '') END")
+        .arg(prefix);
+}
+
+// The document list shows no name as an empty text.
+QString documentPatientName(const char* alias = "patients")
+{
+    return QLatin1String("IFNULL(") + patientFullName(alias) + QLatin1String(", '')");
+}
+
+// The studies without a patient: none named, or one that is gone. The ids a study names are few
+// beside the studies, so they are stepped through in the index, each once.
+QString studiesWithoutPatient()
+{
+    return QStringLiteral(
+        "SELECT studies.id FROM studies WHERE studies.patient_id IS NULL OR studies.patient_id IN ("
+        "WITH RECURSIVE named(patient_id) AS (SELECT MIN(patient_id) FROM studies UNION ALL "
+        "SELECT (SELECT MIN(patient_id) FROM studies WHERE patient_id > named.patient_id) FROM named "
+        "WHERE named.patient_id IS NOT NULL) "
+        "SELECT patient_id FROM named WHERE patient_id IS NOT NULL AND patient_id NOT IN (SELECT id FROM patients))");
 }
 
 QString operatorFullName(const char* alias)
@@ -72,9 +92,19 @@ std::unique_ptr<ListStatement> studyList()
                         "JOIN protocols AS every ON every.id = linked.protocol_id WHERE linked.study_id = studies.id)"),
          {}},
     };
+    // Sorted by the patient's name: the patients in the order of that name, each with their studies.
+    const JoinedListStatement::Walk byPatient{
+        QStringLiteral("patient_fullname"),
+        QStringLiteral("patients CROSS JOIN studies"),
+        QStringLiteral("studies.patient_id = patients.id"),
+        {QStringLiteral("patients")},
+        {QStringLiteral("patients_fullname_index"), QStringLiteral("studies_patient_id_index")},
+        QStringLiteral("NULL"),
+        studiesWithoutPatient()};
     return std::make_unique<JoinedListStatement>(
         QStringLiteral("studies"), QStringLiteral("studies.id"), joins, columns,
-        JoinedListStatement::Link{{QStringLiteral("studies_protocols"), QStringLiteral("protocols")}, protocols});
+        JoinedListStatement::Link{{QStringLiteral("studies_protocols"), QStringLiteral("protocols")}, protocols},
+        QList<JoinedListStatement::Walk>{byPatient});
 }
 
 // A document keeps its row when its operators or its study's patient are gone. Its tags are linked
@@ -108,20 +138,43 @@ std::unique_ptr<ListStatement> documentList(bool customTags)
         {QStringLiteral("study_id_ovt"), QStringLiteral("studies.id_ovt"), QStringLiteral("studies")},
         {QStringLiteral("study_type"), QStringLiteral("studies.study_type"), QStringLiteral("studies")},
         {QStringLiteral("doc_patient_id_ovt"), QStringLiteral("patients.id_ovt"), QStringLiteral("patients")},
-        {QStringLiteral("doc_patient_fullname"), QLatin1String("IFNULL(") + patientFullName() + QLatin1String(", '')"),
-         QStringLiteral("patients")},
+        {QStringLiteral("doc_patient_fullname"), documentPatientName(), QStringLiteral("patients")},
         {QStringLiteral("doc_creator_fullname"), operatorFullName("creators"), QStringLiteral("creators")},
         {QStringLiteral("doc_modifier_fullname"), operatorFullName("modifiers"), QStringLiteral("modifiers")},
         {QStringLiteral("doc_creation_date"), QStringLiteral("documents.creation_date"), {}},
         {QStringLiteral("doc_modification_date"), QStringLiteral("documents.modification_date"), {}},
         {QStringLiteral("document_type"), QStringLiteral("documents.document_type"), {}},
     };
+    // Sorted by the patient's name: the patients in the order of that name, their studies, their
+    // documents. Without a patient are the documents of the studies without one and those whose study
+    // is gone (study ids are stepped through once each).
+    const JoinedListStatement::Walk byPatient{
+        QStringLiteral("doc_patient_fullname"),
+        QStringLiteral("patients CROSS JOIN studies CROSS JOIN documents"),
+        QStringLiteral("studies.patient_id = patients.id AND documents.study_id = studies.id"),
+        {QStringLiteral("patients"), QStringLiteral("studies")},
+        {QStringLiteral("patients_document_name_index"), QStringLiteral("studies_patient_id_index"),
+         QStringLiteral("documents_study_id_type_index")},
+        QStringLiteral("''"),
+        QLatin1String("SELECT documents.id FROM documents WHERE documents.study_id IN (") + studiesWithoutPatient() +
+            QLatin1String(" UNION ALL SELECT listed.study_id FROM (SELECT DISTINCT study_id FROM documents) AS listed "
+                          "WHERE listed.study_id NOT IN (SELECT id FROM studies))")};
     return std::make_unique<JoinedListStatement>(
         QStringLiteral("documents"), QStringLiteral("documents.id"), joins, columns,
-        JoinedListStatement::Link{{QStringLiteral("documents_tags"), QStringLiteral("tags")}, tags});
+        JoinedListStatement::Link{{QStringLiteral("documents_tags"), QStringLiteral("tags")}, tags},
+        QList<JoinedListStatement::Walk>{byPatient});
 }
 
 } // namespace
+
+QStringList ArchiveListIndexes::walkStatements()
+{
+    return {QLatin1String("CREATE INDEX IF NOT EXISTS studies_patient_id_index ON studies (patient_id)"),
+            QLatin1String("CREATE INDEX IF NOT EXISTS patients_fullname_index ON patients (") + patientFullName("") +
+                u')',
+            QLatin1String("CREATE INDEX IF NOT EXISTS patients_document_name_index ON patients (") +
+                documentPatientName("") + u')'};
+}
 
 StudyQueryFilter::StudyQueryFilter(QObject* parent) : OVTQueryModel(parent)
 {
@@ -164,6 +217,19 @@ QString StudyQueryFilter::getCustomCondition(const QString& placeholder) const
         .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
 }
 
+// Counted as sets of study ids, each found through an index (the codes' own, the studies of the
+// patients found); the studies of an operator whose name matches are looked for only when there is
+// one.
+QString StudyQueryFilter::getCustomCountCondition(const QString& placeholder) const
+{
+    return QStringLiteral("(studies.id IN (SELECT matched.id FROM studies AS matched WHERE matched.id_ovt LIKE %1) OR "
+                          "studies.patient_id IN (SELECT searched.id FROM patients AS searched WHERE %2 LIKE %1) OR "
+                          "studies.id IN (SELECT matched.id FROM studies AS matched WHERE EXISTS (SELECT 1 FROM "
+                          "operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id FROM "
+                          "operators AS searched WHERE %3 LIKE %1)))")
+        .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
+}
+
 DocumentQueryFilter::DocumentQueryFilter(QObject* parent) : OVTQueryModel(parent)
 {
     setListStatement(documentList(ConfigFlags::value(QStringLiteral("USE_CUSTOM_TAGS")).toBool()));
@@ -195,15 +261,44 @@ QString DocumentQueryFilter::getInnerClause() const
            QLatin1String(" ) rs)");
 }
 
+namespace {
+
+// The studies whose code or patient's name matches: those of the patients found, through the studies'
+// index on their patient, and those of a code found in the codes' index. A study without a patient has
+// an empty name, which matches only where every code does.
+QString searchedStudies(const QString& placeholder)
+{
+    return QStringLiteral("SELECT searched.id FROM studies AS searched WHERE searched.id_ovt LIKE %1 UNION ALL "
+                          "SELECT searched.id FROM studies AS searched WHERE searched.patient_id IN (SELECT "
+                          "searched_patient.id FROM patients AS searched_patient WHERE %2 LIKE %1)")
+        .arg(placeholder, documentPatientName("searched_patient"));
+}
+
+} // namespace
+
 // The search columns document_id_ovt, study_id_ovt, doc_patient_fullname and doc_creator_fullname,
-// with the studies and operators matched once rather than joined for every document.
+// tested for one document after another (a page in its order stops at its last row): its study looked
+// up by id, the patients and operators matched once rather than joined for every document.
 QString DocumentQueryFilter::getCustomCondition(const QString& placeholder) const
 {
-    return QStringLiteral("(documents.id_ovt LIKE %1 OR documents.study_id IN (SELECT searched.id FROM studies AS "
-                          "searched LEFT JOIN patients AS searched_patient ON searched_patient.id = "
-                          "searched.patient_id WHERE searched.id_ovt LIKE %1 OR IFNULL(%2, '') LIKE %1) OR "
+    return QStringLiteral("(documents.id_ovt LIKE %1 OR EXISTS (SELECT 1 FROM studies AS searched WHERE searched.id = "
+                          "documents.study_id AND (searched.id_ovt LIKE %1 OR searched.patient_id IN (SELECT "
+                          "searched_patient.id FROM patients AS searched_patient WHERE %2 LIKE %1))) OR "
                           "documents.creator_id IN (SELECT searched.id FROM operators AS searched WHERE %3 LIKE %1))")
-        .arg(placeholder, patientFullName("searched_patient"), operatorFullName("searched"));
+        .arg(placeholder, documentPatientName("searched_patient"), operatorFullName("searched"));
+}
+
+// Counted as sets of document ids, each found through an index (the codes' own, the documents of the
+// studies found); the documents of an operator whose name matches are looked for only when there is
+// one. The documents of the studies, usually the most, come last: SQLite keeps the ids of every set
+// but the last.
+QString DocumentQueryFilter::getCustomCountCondition(const QString& placeholder) const
+{
+    return QStringLiteral("(documents.id IN (SELECT matched.id FROM documents AS matched WHERE matched.id_ovt LIKE "
+                          "%1) OR documents.id IN (SELECT matched.id FROM documents AS matched WHERE EXISTS (SELECT 1 "
+                          "FROM operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id "
+                          "FROM operators AS searched WHERE %3 LIKE %1)) OR documents.study_id IN (%2))")
+        .arg(placeholder, searchedStudies(placeholder), operatorFullName("searched"));
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)

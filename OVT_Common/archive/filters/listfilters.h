@@ -3,7 +3,15 @@
 #include "archive/ovtquerymodel.h"
 #include "ovt_common_global.h"
 
+#include <QStringList>
 #include <QVariantMap>
+
+// The indexes the study and document lists walk in the order of a patient's name (the lists' own
+// expressions of it), created with the archive's other indexes.
+struct ArchiveListIndexes
+{
+    static QStringList walkStatements();
+};
 
 // The study list: one row per study with its patient, operators, institute, plug-in and protocols.
 // Restricted to the studies that have a document in the document statement given as inner clause.
@@ -21,6 +29,7 @@ public:
 protected:
     QString getInnerClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
+    QString getCustomCountCondition(const QString& placeholder) const override;
 };
 
 // The document list: one row per document with its tags, study, patient and operators. Restricted to
@@ -40,6 +49,7 @@ public:
 protected:
     QString getInnerClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
+    QString getCustomCountCondition(const QString& placeholder) const override;
 };
 
 // The patient list: every patients column and patient_fullname.

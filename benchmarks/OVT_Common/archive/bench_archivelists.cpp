@@ -308,6 +308,39 @@ private slots:
         keepStatement("documentSortByPatient", literalStatement(documents));
     }
 
+    // Ascending the rows without a patient come first: the walk through the patients takes them in,
+    // looked up once while the archive stays unchanged.
+    void documentSortByPatientAscending()
+    {
+        DocumentQueryFilter documents;
+        documents.disconnectRebuildQuery();
+        documents.setSortColumn(QStringLiteral("doc_patient_fullname"));
+        documents.connectRebuildQuery();
+        QBENCHMARK {
+            documents.refresh();
+        }
+        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
+    }
+
+    // As after every save: the archive changed since the list was read, so the rows without a patient
+    // are looked up again (the change is a row of the GUI thread's open transaction).
+    void documentSortByPatientAfterChange()
+    {
+        DocumentQueryFilter documents;
+        documents.disconnectRebuildQuery();
+        documents.setSortColumn(QStringLiteral("doc_patient_fullname"));
+        documents.connectRebuildQuery();
+        QVERIFY(storage::transaction());
+        int round = 0;
+        QBENCHMARK {
+            QSqlQuery change(*storage::db());
+            QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+            documents.refresh();
+        }
+        QVERIFY(storage::rollback());
+        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
+    }
+
     void studySortByPatient()
     {
         StudyQueryFilter studies;

@@ -292,24 +292,30 @@ void TestArchiveFilters::singleRecordLookups()
     QVERIFY(catcher.contains(QStringLiteral("PatientQueryFilter::getSinglePatient")));
     QVERIFY(openListFixture());
 }
-// An archive made before the lists had their indexes gets them when it opens.
+// An archive made before the lists had their indexes gets them when it opens; the index on the
+// documents' study alone that earlier builds made goes (the one on study and type serves its uses).
 void TestArchiveFilters::listIndexesAtStartUp()
 {
-    const auto hasIndex = [] {
+    const auto hasIndex = [](const char* name) {
         QSqlQuery q(*storage::db());
-        return q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND "
-                                     "name = 'documents_study_id_index'")) &&
+        return q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = '%1'")
+                          .arg(QLatin1String(name))) &&
                q.next();
     };
-    QVERIFY(hasIndex());
+    QVERIFY(hasIndex("documents_study_id_type_index"));
+    QVERIFY(hasIndex("patients_fullname_index"));
     {
-        QSqlQuery drop(*storage::db());
-        QVERIFY(drop.exec(QStringLiteral("DROP INDEX documents_study_id_index")));
+        QSqlQuery change(*storage::db());
+        QVERIFY(change.exec(QStringLiteral("DROP INDEX documents_study_id_type_index")));
+        QVERIFY(change.exec(QStringLiteral("DROP INDEX patients_fullname_index")));
+        QVERIFY(change.exec(QStringLiteral("CREATE INDEX documents_study_id_index ON documents (study_id)")));
     }
-    QVERIFY(!hasIndex());
+    QVERIFY(!hasIndex("documents_study_id_type_index"));
     closeArchive();
     QVERIFY(storage::initDatabase());
-    QVERIFY(hasIndex());
+    QVERIFY(hasIndex("documents_study_id_type_index"));
+    QVERIFY(hasIndex("patients_fullname_index"));
+    QVERIFY(!hasIndex("documents_study_id_index"));
     QVERIFY(storage::ensureIndexes(*storage::db())); // again: nothing to do, no failure
 }
 

@@ -3,11 +3,13 @@
 #include "archive/filters/listfilters.h"
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
+#include "archive/transactionscope.h"
 #include "archivelistfixture.h"
 #include "settings/configflags.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QtConcurrent>
 
 using namespace ovt::test;
 
@@ -259,6 +261,8 @@ private slots:
     void listShowsTheGroupedRows();
     void restrictedListsShowTheGroupedRows_data();
     void restrictedListsShowTheGroupedRows();
+    void nameSortsFollowRowsThatLoseTheirPatient_data();
+    void nameSortsFollowRowsThatLoseTheirPatient();
 };
 
 void TestArchiveListPaging::listShowsTheGroupedRows_data()
@@ -321,6 +325,18 @@ void TestArchiveListPaging::listShowsTheGroupedRows_data()
     add("documents of one study", false, {equal("documents", "study_id", "15")}, "doc_creation_date", false);
     add("documents of an operator", false,
         {QVariantMap{{"data_type", "operators"}, {"table_column", "id"}, {"value", "1"}}}, "doc_creation_date");
+    // Conditions on the tables a list joins, which its count tests on the list's own rows.
+    add("documents of women", false, {equal("patients", "sex", "F")}, "doc_creation_date", false);
+    add("documents of women by patient name", false, {equal("patients", "sex", "F")}, "doc_patient_fullname");
+    add("documents of one kind of study", false, {equal("studies", "study_type", "Carotid")}, "doc_patient_fullname");
+    add("documents of a patient's name", false, {like("patients", "last_name", "ast4")}, "doc_creation_date");
+    add("documents of the last import", false,
+        {QVariantMap{{"data_type", "last_import"}, {"value", "12, 15, 600"}}}, "doc_creation_date");
+    add("studies of patients aged 50 to 80", true,
+        {QVariantMap{{"data_type", "date_range_relative"}, {"table_role", "patients.birthdate"}, {"min", 50},
+                     {"max", 80}}},
+        "patient_fullname");
+    add("studies of an institute's name", true, {like("institutes", "name", "osp")}, "study_creation_date");
 }
 
 void TestArchiveListPaging::listShowsTheGroupedRows()
@@ -368,6 +384,82 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(model->count(), expected.size());
     QCOMPARE(listRows(*model), expected);
+}
+
+void TestArchiveListPaging::nameSortsFollowRowsThatLoseTheirPatient_data()
+{
+    QTest::addColumn<ListCase>("list");
+    QTest::addColumn<bool>("worker");
+    for (const bool worker : {false, true}) {
+        const QByteArray where = worker ? " (change on a worker thread)" : " (change on the GUI thread)";
+        QTest::newRow(("studies by patient name" + where).constData())
+            << ListCase{true, {}, "patient_fullname", true, true} << worker;
+        QTest::newRow(("studies by patient name, descending" + where).constData())
+            << ListCase{true, {}, "patient_fullname", false, true} << worker;
+        QTest::newRow(("documents by patient name" + where).constData())
+            << ListCase{false, {}, "doc_patient_fullname", true, true} << worker;
+        QTest::newRow(("documents by patient name, descending" + where).constData())
+            << ListCase{false, {}, "doc_patient_fullname", false, true} << worker;
+    }
+}
+
+// A list sorted by patient name keeps the rows without a patient apart from the walk through the
+// patients; a study that loses its patient, a study that goes and a document added without a study
+// show up at their place in the next rebuild, whichever connection changed the archive.
+void TestArchiveListPaging::nameSortsFollowRowsThatLoseTheirPatient()
+{
+    QFETCH(ListCase, list);
+    QFETCH(bool, worker);
+    const std::unique_ptr<OVTQueryModel> model = makeList(list);
+    QCOMPARE(listRows(*model), referenceRows(reference(list, QStringLiteral("ref_"))));
+
+    const QStringList changes{
+        "DELETE FROM patients WHERE id = 12",
+        "UPDATE studies SET patient_id = NULL WHERE id = 21",
+        "DELETE FROM studies WHERE id = 33",
+        "INSERT INTO documents (id, id_ovt, study_id, document_type, creation_date, modification_date) "
+        "VALUES (5000, 'D5000', 88888, 'IMT', '2024-05-01', '2024-07-01')",
+    };
+    const auto change = [&changes] {
+        bool ok = true;
+        for (const QString& statement : changes) {
+            QSqlQuery q(*storage::db());
+            if (!q.exec(statement)) {
+                storage::queryFailed(QStringLiteral("change"), q);
+                ok = false;
+            }
+        }
+        return ok;
+    };
+    // The GUI thread's change is undone by its rollback, the worker's by hand (its rows as
+    // addGeneratedRows wrote them).
+    if (!worker) {
+        const storage::TransactionScope undone;
+        QVERIFY(change());
+        model->refresh();
+        const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+        QCOMPARE(model->count(), expected.size());
+        QCOMPARE(listRows(*model), expected);
+        return;
+    }
+    QVERIFY(QtConcurrent::run(change).result());
+    model->refresh();
+    const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+    QCOMPARE(model->count(), expected.size());
+    QCOMPARE(listRows(*model), expected);
+    const QStringList undo{
+        "INSERT INTO patients (id, id_ovt, first_name, last_name, sex, birthdate, creation_date, "
+        "modification_date) VALUES (12, 'P12', 'first0', '', 'F', '1970-01-01', '2024-01-01', '2024-01-01')",
+        "UPDATE studies SET patient_id = 31 WHERE id = 21",
+        "INSERT INTO studies (id, id_ovt, plugin_uuid, study_type, patient_id, institute_id, creator_id, "
+        "last_modifier_id, creation_date, modification_date) VALUES (33, 'S33', 'car', 'FMD', 43, 1, NULL, 2, "
+        "'2024-05-14', '2024-06-06')",
+        "DELETE FROM documents WHERE id = 5000",
+    };
+    for (const QString& statement : undo)
+        QVERIFY2(execSql(statement), qPrintable(statement));
+    model->refresh();
+    QCOMPARE(listRows(*model), referenceRows(reference(list, QStringLiteral("ref_"))));
 }
 
 OVT_TEST_MAIN(TestArchiveListPaging)

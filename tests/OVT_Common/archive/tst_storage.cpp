@@ -517,6 +517,37 @@ private slots:
         QCOMPARE(QDir(getDataLocationDirectory()).entryList({"ovt5.db.recovered*"}, QDir::Files), QStringList());
     }
 
+    // The check made while the program starts stands only for the file as it was checked: a file
+    // changed afterwards is checked again on the archive connection.
+    void earlyCheckStandsForTheCheckedFileOnly_data()
+    {
+        QTest::addColumn<bool>("damagedAfterCheck");
+        QTest::newRow("unchanged") << false;
+        QTest::newRow("damaged after the check") << true;
+    }
+
+    void earlyCheckStandsForTheCheckedFileOnly()
+    {
+        QFETCH(bool, damagedAfterCheck);
+        QVERIFY(storage::initDirectories());
+        const QString path = storage::databasePath();
+        QVERIFY(writeArchiveWithRow(path));
+        QVERIFY(writeArchiveWithRow(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1)))));
+        storage::prepareArchive();
+        if (damagedAfterCheck) {
+            const QDateTime checked = QFileInfo(path).lastModified();
+            QVERIFY(damagePage(path, 3));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(checked.addSecs(2), QFileDevice::FileModificationTime));
+        }
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(log.contains("Database file checked while the program started"), !damagedAfterCheck);
+        QCOMPARE(log.contains("Database file is NOT consistent!"), damagedAfterCheck);
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+    }
+
     // Start-ups that cannot tell the key is right: nothing is moved or changed, the log says why, and
     // the next start with the right key finds the archive as it was.
     void refusedArchiveIsLeftAsItIs_data()
