@@ -191,10 +191,19 @@ void WallEdgeSearch::searchColumn(const Column& column, const IMTWallParams& wal
 
     float* strength = m_strength.data();
     float* gradient = m_gradient.data();
+    // The column moves sideways in steps (a rotated region): one run of the edge operator per stretch
+    // of samples straight below each other.
+    for (int i = first; i <= last;) {
+        const cv::Point p = pointAt(i);
+        int end = i + 1;
+        while (end <= last && pointAt(end).x == p.x)
+            ++end;
+        field.foamDown(p.x, p.y, end - i, strength + i);
+        i = end;
+    }
     float strongest = 0;
     for (int i = first; i <= last; ++i) {
         const cv::Point p = pointAt(i);
-        strength[i] = field.foam(p.x, p.y);
         const float below = field.red(p.x, p.y + 1);
         const float above = field.red(p.x, p.y - 1);
         gradient[i] = side == WallSide::Far ? below - above : above - below;
