@@ -2,7 +2,6 @@
 
 #include "plugin/imagebgra.h"
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -30,6 +29,9 @@ public:
     // The edge strength at (x, y), (x, y + 1), ... (x, y + count - 1) into strength[0 ... count - 1]; the
     // caller keeps the kernel windows inside the loaded box.
     void foamDown(int x, int y, int count, float* strength);
+    // The edge strength at (xs[s], y + s) for s = 0 ... count - 1, down a column that steps sideways (a
+    // rotated region), into strength[0 ... count - 1]; the caller keeps the windows inside the loaded box.
+    void foamAlong(const int* xs, int y, int count, float* strength);
     float foam(int x, int y)
     {
         float strength = 0;
@@ -41,6 +43,8 @@ public:
     // Partial sums of a window: the disc's weight k (row by row, zero corners left out) goes to sum
     // k % sums, and the sums are added in order.
     static constexpr int sums = 16;
+    // Samples evaluated together, at most.
+    static constexpr int largestBlock = 16;
 
 private:
     std::size_t offset(int x, int y) const
@@ -48,13 +52,13 @@ private:
         return std::size_t(x - m_x0) * std::size_t(m_height) + std::size_t(y - m_y0);
     }
 
-    // The disc's weights and their places in the window, sum by sum.
+    // The disc's weights and their places in the window, partial sum by partial sum (see Taps).
     std::vector<float> m_meanWeights;
     std::vector<float> m_momentWeights;
     std::vector<int> m_dx;
     std::vector<int> m_dy;
     std::vector<std::ptrdiff_t> m_planeOffsets; // from the window's centre, in the loaded plane
-    std::array<std::size_t, sums + 1> m_sumStart{};
+    std::size_t m_perSum = 0;                   // weights in each partial sum
     std::vector<float> m_meanKernel;
     std::vector<float> m_momentKernel;
     int m_radius = 0;
@@ -63,7 +67,5 @@ private:
     int m_x0 = 0;
     int m_y0 = 0;
     int m_height = 0;
-    // Samples evaluated together, at most.
-    static constexpr int largestBlock = 16;
     bool m_wideLanes = false;
 };

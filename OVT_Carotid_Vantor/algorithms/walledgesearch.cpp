@@ -191,21 +191,15 @@ void WallEdgeSearch::searchColumn(const Column& column, const IMTWallParams& wal
 
     float* strength = m_strength.data();
     float* gradient = m_gradient.data();
-    // The column moves sideways in steps (a rotated region): one run of the edge operator per stretch
-    // of samples straight below each other.
-    for (int i = first; i <= last;) {
-        const cv::Point p = pointAt(i);
-        int end = i + 1;
-        while (end <= last && pointAt(end).x == p.x)
-            ++end;
-        field.foamDown(p.x, p.y, end - i, strength + i);
-        i = end;
-    }
+    int* xs = m_xs.data();
+    for (int i = first; i <= last; ++i)
+        xs[i] = pointAt(i).x;
+    const int y0 = wall.roiY + column.f;
+    field.foamAlong(xs + first, y0 + first, last - first + 1, strength + first);
     float strongest = 0;
     for (int i = first; i <= last; ++i) {
-        const cv::Point p = pointAt(i);
-        const float below = field.red(p.x, p.y + 1);
-        const float above = field.red(p.x, p.y - 1);
+        const float below = field.red(xs[i], y0 + i + 1);
+        const float above = field.red(xs[i], y0 + i - 1);
         gradient[i] = side == WallSide::Far ? below - above : above - below;
         if (strength[i] > strongest && gradient[i] > wall.minGradient)
             strongest = strength[i];
@@ -273,6 +267,7 @@ int WallEdgeSearch::processWall(const ImageBGRA& frame, IMTWallParams& wall, Edg
     if (planColumns(frame, wall, field)) {
         m_strength.resize(size_t(m_samples));
         m_gradient.resize(size_t(m_samples));
+        m_xs.resize(size_t(m_samples));
         for (const Column& column : m_columns)
             searchColumn(column, wall, field, out, side);
     }
