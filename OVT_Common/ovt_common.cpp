@@ -4,13 +4,16 @@
 #include "archive/ovt_storage.h"
 #include "dialogs/dialogtypes.h"
 #include "graphs/graphtypes.h"
+#include "dicomserver/dicomservertypes.h"
 #include "drawing/drawingregistration.h"
 #include "media/mediatypes.h"
 #include "probe/probetypes.h"
 #include "player/playertypes.h"
 #include "qml/commonqml.h"
+#include "solver/solvertypes.h"
 #include "study/studytypes.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QList>
 #include <QMetaType>
@@ -48,10 +51,12 @@ void OVTCommon::init(QQmlContext* context)
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
+    solvertypes::registerTypes(context);
     probetypes::registerTypes();
     drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
+    dicomservertypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());
 }
@@ -63,6 +68,6 @@ void OVTCommon::uninit()
     // thread's archive connection and then the GUI thread's: the pool's threads themselves may end
     // later, during the exit, and touch no connection then.
     QThreadPool::globalInstance()->waitForDone();
-    storage::backupDatabase();
+    storage::backupDatabase(QDateTime::currentDateTime());
     storage::closeLog();
 }

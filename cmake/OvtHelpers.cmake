@@ -67,34 +67,58 @@ function(_ovt_add_test_executable name sources libs resources)
   ovt_set_warnings(${name})
 endfunction()
 
-# ovt_add_gl_test(NAME SOURCES ... [LIBS ...])
+# ovt_add_gl_test(NAME SOURCES ... [LIBS ...] [SCREEN WxHxDEPTH])
 # A QtTest executable that draws with OpenGL: ctest runs it on an X server of its own (xvfb-run, Mesa's
-# software renderer), one at a time. Label "gl".
+# software renderer, a 1280x1024x24 screen unless SCREEN says otherwise), one at a time. Label "gl".
 function(ovt_add_gl_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "SCREEN" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1280x1024x24)
+  endif()
   _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
-  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES LABELS gl TIMEOUT 300 RESOURCE_LOCK xvfb
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
 endfunction()
 
-# ovt_add_qml_test(NAME [DIR folder])
+# ovt_add_qml_test(NAME [DIR folder] [MAIN file] [SOURCES ...] [LIBS ...] [RESOURCES qrc ...] [GL] [ISOLATED])
 # A Qt Quick Test executable that runs every tst_*.qml of the calling folder (or DIR) headless, inside
 # the QML test harness (tests/support/qml, described in tests/README.md), with the software renderer
 # so that grabbed pictures are the same on every machine. The QML files are read from the source
-# folder when the test runs. Label "qml".
+# folder when the test runs. MAIN replaces the harness's main with one that sets up more around it
+# (SOURCES, LIBS and RESOURCES go with it). Label "qml". GL runs it with OpenGL in an X server of its
+# own, as ovt_add_gl_test does (labels "qml" and "gl"); ISOLATED runs it inside
+# tests/support/isolated-session.sh, as ovt_add_isolated_test does (labels "qml" and "integration").
 function(ovt_add_qml_test name)
-  cmake_parse_arguments(Q "" "DIR" "" ${ARGN})
+  cmake_parse_arguments(Q "GL;ISOLATED" "DIR;MAIN" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT Q_DIR)
     set(Q_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  add_executable(${name} ${OVT_QML_TEST_MAIN})
+  if(NOT Q_MAIN)
+    set(Q_MAIN ${OVT_QML_TEST_MAIN})
+  endif()
+  set(res_sources)
+  if(Q_RESOURCES)
+    qt_add_resources(res_sources ${Q_RESOURCES})
+  endif()
+  add_executable(${name} ${Q_MAIN} ${Q_SOURCES} ${res_sources})
   target_compile_definitions(${name} PRIVATE OVT_QML_TEST_NAME="${name}" OVT_QML_TEST_DIR="${Q_DIR}")
-  target_link_libraries(${name} PRIVATE ovt_qml_harness)
+  target_link_libraries(${name} PRIVATE ovt_qml_harness ${Q_LIBS})
   ovt_set_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  if(Q_GL)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> -input ${Q_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "qml;gl" TIMEOUT 300 RESOURCE_LOCK xvfb
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+  elseif(Q_ISOLATED)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh
+                                  $<TARGET_FILE:${name}> -input ${Q_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS "qml;integration" TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  else()
+    add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
+    set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
+  endif()
 endfunction()
 
 # ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
@@ -160,4 +184,16 @@ function(ovt_add_keyring_test name)
   _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
   add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tools/keyring-session.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS keyring)
+endfunction()
+
+# ovt_add_isolated_test(NAME SOURCES ... [LIBS ...])
+# A QtTest executable that starts servers: ctest runs it inside tests/support/isolated-session.sh, in a
+# network namespace of its own (its loopback interface only) within a keyring session. Where no
+# namespace can be made it runs with OVT_NO_NETNS set, and its server cases skip (under CI it fails).
+# Label "integration".
+function(ovt_add_isolated_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
+  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS integration)
 endfunction()

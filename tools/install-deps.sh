@@ -16,3 +16,12 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Debian's orthanc starts its system service (listening on every interface) when installed; the tests
+# start servers of their own, so a service this script brought in is stopped and left disabled.
+if printf '%s\n' "${missing[@]}" | grep -qx orthanc; then
+  if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+    $sudo systemctl disable --now orthanc >/dev/null 2>&1 || true
+  elif [ -x /etc/init.d/orthanc ]; then
+    $sudo /etc/init.d/orthanc stop >/dev/null 2>&1 || true
+  fi
+fi

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "settings/pluginsettingsfile.h"
+
 #include <QString>
 #include <QVariantMap>
 
-// The plug-in's settings file, "<plug-in code>.cfg" in the versioned data folder: a settings map
-// file. Reading never writes: a file that lacks a default key comes back with that key added and
-// "version" set to the current one; keys the defaults do not know are kept as stored.
+// The plug-in's settings file, "<plug-in code>.cfg" in the versioned data folder, with the carotid
+// defaults (a `PluginSettingsFile`: reading never writes, missing keys come back at their defaults).
 class CarotidSettingsFile
 {
 public:
@@ -13,18 +14,15 @@ public:
 
     explicit CarotidSettingsFile(const QString& pluginCode);
 
-    QString path() const;
-    QVariantMap defaults() const;
+    QString path() const { return m_file.path(); }
+    QVariantMap defaults() const { return m_file.defaults(); }
     // The defaults when the file does not open.
-    QVariantMap read() const;
+    QVariantMap read() const { return m_file.read(); }
     // The whole file; false (with a log line) when it cannot be written, the old file kept.
-    bool write(const QVariantMap& settings) const;
+    bool write(const QVariantMap& settings) const { return m_file.write(settings); }
     // Removes the file; the next read gives the defaults.
-    void remove() const;
-
-    // What a read returns for the map a file held.
-    static QVariantMap merged(const QVariantMap& stored, const QVariantMap& defaults);
+    void remove() const { m_file.remove(); }
 
 private:
-    QString m_pluginCode;
+    PluginSettingsFile m_file;
 };

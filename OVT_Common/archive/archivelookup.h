@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovt_common_global.h"
+#include "services/assign.h"
 
 #include <QString>
 #include <QVariant>
@@ -13,15 +14,8 @@ class QObject;
 // rows that refer to an entity, and adopting or storing an imported record.
 namespace archive {
 
-// Stores `value` and reports whether it changed; the setters emit their signal only then.
-template <typename T>
-bool assign(T& member, const T& value)
-{
-    if (member == value)
-        return false;
-    member = value;
-    return true;
-}
+// The setter rule's helper under its earlier name, for the documents' setters.
+using ovt::assign;
 
 // `code`, or the next code of the same letter that no row of `table` holds: objects made within one
 // millisecond would otherwise share the code that a unique column refuses.

@@ -2,6 +2,7 @@
 
 #include "archive/archivelookup.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 
 #include <QSqlQuery>
 
@@ -11,13 +12,13 @@ DescribedModel::~DescribedModel() = default;
 
 void DescribedModel::set_name(const QString& value)
 {
-    if (archive::assign(m_name, value))
+    if (ovt::assign(m_name, value))
         emit nameChanged();
 }
 
 void DescribedModel::set_description(const QString& value)
 {
-    if (archive::assign(m_description, value))
+    if (ovt::assign(m_description, value))
         emit descriptionChanged();
 }
 

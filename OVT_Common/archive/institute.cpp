@@ -2,6 +2,7 @@
 
 #include "archive/archivelookup.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 #include "archive/olderrecord.h"
 
 #include <QSqlQuery>
@@ -12,61 +13,61 @@ Institute::~Institute() = default;
 
 void Institute::set_name(const QString& value)
 {
-    if (archive::assign(m_name, value))
+    if (ovt::assign(m_name, value))
         emit nameChanged();
 }
 
 void Institute::set_address_street(const QString& value)
 {
-    if (archive::assign(m_address_street, value))
+    if (ovt::assign(m_address_street, value))
         emit addressStreetChanged();
 }
 
 void Institute::set_address_number(const QString& value)
 {
-    if (archive::assign(m_address_number, value))
+    if (ovt::assign(m_address_number, value))
         emit addressNumberChanged();
 }
 
 void Institute::set_address_city(const QString& value)
 {
-    if (archive::assign(m_address_city, value))
+    if (ovt::assign(m_address_city, value))
         emit addressCityChanged();
 }
 
 void Institute::set_address_zip(const QString& value)
 {
-    if (archive::assign(m_address_zip, value))
+    if (ovt::assign(m_address_zip, value))
         emit addressZipChanged();
 }
 
 void Institute::set_address_region(const QString& value)
 {
-    if (archive::assign(m_address_region, value))
+    if (ovt::assign(m_address_region, value))
         emit addressRegionChanged();
 }
 
 void Institute::set_address_country(const QString& value)
 {
-    if (archive::assign(m_address_country, value))
+    if (ovt::assign(m_address_country, value))
         emit addressCountryChanged();
 }
 
 void Institute::set_telephone_number(const QString& value)
 {
-    if (archive::assign(m_telephone_number, value))
+    if (ovt::assign(m_telephone_number, value))
         emit telephoneNumberChanged();
 }
 
 void Institute::set_fax_number(const QString& value)
 {
-    if (archive::assign(m_fax_number, value))
+    if (ovt::assign(m_fax_number, value))
         emit faxNumberChanged();
 }
 
 void Institute::set_email(const QString& value)
 {
-    if (archive::assign(m_email, value))
+    if (ovt::assign(m_email, value))
         emit emailChanged();
 }
 

@@ -131,7 +131,7 @@ void thinBackups(const QDir& folder, const QDateTime& now)
     }
 }
 
-void backupDatabase()
+void backupDatabase(const QDateTime& now)
 {
     // The workers' connections end first: an open read of theirs would keep the log from folding in.
     detail::setArchiveClosed();
@@ -152,8 +152,8 @@ void backupDatabase()
     QSqlDatabase::removeDatabase(QLatin1String(archiveConnectionName));
 
     const QDir backups = backupDir();
-    QFile::copy(databasePath(), backups.filePath(fileTimeStamp() + QLatin1String("_ovt5.db")));
-    thinBackups(backups, QDateTime::currentDateTime());
+    QFile::copy(databasePath(), backups.filePath(fileTimeStamp(now) + QLatin1String("_ovt5.db")));
+    thinBackups(backups, now);
 }
 
 void resetDB()

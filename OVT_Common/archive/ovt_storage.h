@@ -57,9 +57,9 @@ OVT_COMMON_EXPORT bool runScript(QSqlDatabase& database, const QString& resource
 using VersionWarningHandler = std::function<bool(int archiveVersion, int programVersion)>;
 OVT_COMMON_EXPORT void setVersionWarningHandler(VersionWarningHandler handler);
 
-// Exit backup and its thinning. Closing ends every worker thread's connection too, so no worker may run
-// an archive statement then.
-OVT_COMMON_EXPORT void backupDatabase();
+// Exit backup at `now` (its file name; one backup per second) and its thinning. Closing ends every
+// worker thread's connection too, so no worker may run an archive statement then.
+OVT_COMMON_EXPORT void backupDatabase(const QDateTime& now = QDateTime::currentDateTime());
 OVT_COMMON_EXPORT void thinBackups(const QDir& folder, const QDateTime& now);
 
 // Developer utilities.

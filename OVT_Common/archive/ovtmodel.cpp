@@ -3,6 +3,7 @@
 #include "archive/ovt_nullvalue.h"
 #include "archive/ovt_storage.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 
 #include <QDebug>
 #include <QFile>
@@ -76,6 +77,7 @@ OVTModel::OVTModel(QObject* parent, int id) : QObject(parent), m_id(id) {}
 
 OVTModel::~OVTModel() = default;
 
+// The row id signals every write, unchanged or not (a save that keeps the row still announces it).
 void OVTModel::setId(int id)
 {
     m_id = id;
@@ -84,10 +86,8 @@ void OVTModel::setId(int id)
 
 void OVTModel::setIdOvt(const QString& idOvt)
 {
-    if (m_idOvt == idOvt)
-        return;
-    m_idOvt = idOvt;
-    emit idOvtChanged();
+    if (ovt::assign(m_idOvt, idOvt))
+        emit idOvtChanged();
 }
 
 void OVTModel::set_creation_date(QDateTime date)

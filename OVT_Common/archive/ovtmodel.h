@@ -47,25 +47,50 @@ public:
     QDateTime modification_date() const { return m_modificationDate; }
     void set_modification_date(QDateTime date);
 
+    // The row `id` (-1: the object's own) read into the object when the operator may read; false
+    // otherwise, when there is no such row or the statement fails (logged).
     Q_INVOKABLE virtual bool load(int id);
+    // Resets every resettable property; the row and the identity stay.
     Q_INVOKABLE virtual void unload();
+    // load without the permission check: selects by getSelectQuery, takes the id code and dates from
+    // columns 0 to 2 and hands the row to fillObjectValues.
     virtual bool loadInternal(int id);
+    // Inserts the row (id -1) or updates it; new dates unless `preserveDates` and both are valid.
+    // False, logged, when the statement fails; an override that saves more makes it one unit.
     Q_INVOKABLE virtual bool save(bool preserveDates = false);
+    // Stores the picture of the local file `url` (an empty URL removes it) in the row's "picture"
+    // column and renews the modification date; false for an image:// URL or an unreadable file.
     Q_INVOKABLE virtual bool saveImage(QUrl url);
+    // Deletes the row when the operator may write; the object keeps its values with id -1.
     Q_INVOKABLE virtual bool remove();
+    // The class's tag and version at the head of its object stream and export record.
     virtual quint32 getClassMagic() const = 0;
     virtual quint32 getClassVersion() const = 0;
+    // Reads an export record of the older class version `version` (after its head); false when it
+    // cannot. The default reads the stored properties the version knew (their revision).
     virtual bool importVersion(QDataStream& stream, int version);
+    // The id code a new row takes: a letter and the numeric part of the creation time.
     virtual QString computeIdDate() const;
+    // The archive table of the class's rows; empty for a class without one.
     virtual QString getTable() const;
+    // The class's four statements: insert and update bind every column (bindObjectValues, the base
+    // adds :id_ovt, the dates and, for update, :id); select and delete take :id. The select gives the
+    // id code and both dates as columns 0 to 2, the class's own columns after them.
     virtual QString getInsertQuery() const = 0;
     virtual QString getUpdateQuery() const = 0;
     virtual QString getSelectQuery() const = 0;
     virtual QString getDeleteQuery() const = 0;
+    // Binds the class's own columns of insert and update.
     virtual void bindObjectValues(QSqlQuery& query) const = 0;
+    // Reads the class's own columns (from column 3 on) and emits their change signals.
     virtual void fillObjectValues(QSqlQuery& query) = 0;
+    // Reads an object stream of this class and version; anything else goes to handleDeserializeMismatch.
     virtual bool deserialize(QDataStream& stream);
+    // An object stream of another class or version: read what it can and say whether it did. The
+    // default logs and refuses.
     virtual bool handleDeserializeMismatch(QDataStream& stream, quint32 magic, quint32 version);
+    // What the class writes and reads after its properties in the object stream (nothing by default);
+    // the two must mirror each other.
     virtual QDataStream& CustomSave(QDataStream& stream) const;
     virtual QDataStream& CustomLoad(QDataStream& stream);
 

@@ -4,6 +4,7 @@
 #include "archive/ovtmodel.h"
 #include "archive/storedproperties.h"
 #include "services/regularfile.h"
+#include "services/savefile.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -158,7 +159,7 @@ bool OVTModel::exportObject(const QString& path, const OVTModel* object)
         file.cancelWriting();
         return false;
     }
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
+    if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
         qDebug().noquote() << QStringLiteral("exportObject: Error writing output file: ") + file.errorString();
         return false;
     }

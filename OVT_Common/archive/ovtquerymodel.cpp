@@ -3,6 +3,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -366,50 +367,38 @@ QHash<int, QByteArray> OVTQueryModel::roleNames() const
 
 void OVTQueryModel::setSortColumn(const QString& column)
 {
-    if (m_sortColumn == column)
-        return;
-    m_sortColumn = column;
-    emit sortColumnChanged();
+    if (ovt::assign(m_sortColumn, column))
+        emit sortColumnChanged();
 }
 
 void OVTQueryModel::setSortOrder(Qt::SortOrder order)
 {
-    if (m_sortOrder == order)
-        return;
-    m_sortOrder = order;
-    emit sortOrderChanged();
+    if (ovt::assign(m_sortOrder, order))
+        emit sortOrderChanged();
 }
 
 void OVTQueryModel::setSortCaseSensitive(bool sensitive)
 {
-    if (m_sortCaseSensitive == sensitive)
-        return;
-    m_sortCaseSensitive = sensitive;
-    emit sortCaseSensitiveChanged();
+    if (ovt::assign(m_sortCaseSensitive, sensitive))
+        emit sortCaseSensitiveChanged();
 }
 
 void OVTQueryModel::setCount(int count)
 {
-    if (m_count == count)
-        return;
-    m_count = count;
-    emit countChanged();
+    if (ovt::assign(m_count, count))
+        emit countChanged();
 }
 
 void OVTQueryModel::setConditions(const QVariantList& conditions)
 {
-    if (m_conditions == conditions)
-        return;
-    m_conditions = conditions;
-    emit conditionsChanged();
+    if (ovt::assign(m_conditions, conditions))
+        emit conditionsChanged();
 }
 
 void OVTQueryModel::setAndPolicy(bool andPolicy)
 {
-    if (m_andPolicy == andPolicy)
-        return;
-    m_andPolicy = andPolicy;
-    emit andPolicyChanged();
+    if (ovt::assign(m_andPolicy, andPolicy))
+        emit andPolicyChanged();
 }
 
 void OVTQueryModel::setInnerClause(const QString& innerClause)

@@ -99,6 +99,8 @@ signals:
 protected:
     void queryChange() override;
 
+    // The statement of the list: `baseQuery` with the conditions, the inner clause and the sort order
+    // applied; the values it binds are kept for bindQueryValues.
     virtual QString modifyQueryString(QString baseQuery);
     // Binds the values of the statement being run: the list's own and those of its inner clause, as
     // they were when the list was rebuilt.
@@ -108,6 +110,8 @@ protected:
     // What the inner clause stands for in this list's statements: the rows of the list that handed it
     // over, in the statement that list published to select them (set with the inner clause).
     QString innerStatement() const { return m_innerRestriction; }
+    // The SQL of the list's free-text condition (the "custom" condition), matching the bound pattern
+    // `placeholder`; empty when the list has none (the condition is then left out).
     virtual QString getCustomCondition(const QString& placeholder) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.

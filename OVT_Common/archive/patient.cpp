@@ -2,6 +2,7 @@
 
 #include "archive/archivelookup.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 #include "archive/olderrecord.h"
 
 #include <QSqlQuery>
@@ -32,91 +33,91 @@ Patient::~Patient() = default;
 
 void Patient::set_first_name(const QString& value)
 {
-    if (archive::assign(m_first_name, value))
+    if (ovt::assign(m_first_name, value))
         emit firstNameChanged();
 }
 
 void Patient::set_middle_name(const QString& value)
 {
-    if (archive::assign(m_middle_name, value))
+    if (ovt::assign(m_middle_name, value))
         emit middleNameChanged();
 }
 
 void Patient::set_last_name(const QString& value)
 {
-    if (archive::assign(m_last_name, value))
+    if (ovt::assign(m_last_name, value))
         emit lastNameChanged();
 }
 
 void Patient::set_sex(const QString& value)
 {
-    if (archive::assign(m_sex, value))
+    if (ovt::assign(m_sex, value))
         emit sexChanged();
 }
 
 void Patient::set_address_street(const QString& value)
 {
-    if (archive::assign(m_address_street, value))
+    if (ovt::assign(m_address_street, value))
         emit addressStreetChanged();
 }
 
 void Patient::set_address_number(const QString& value)
 {
-    if (archive::assign(m_address_number, value))
+    if (ovt::assign(m_address_number, value))
         emit addressNumberChanged();
 }
 
 void Patient::set_address_city(const QString& value)
 {
-    if (archive::assign(m_address_city, value))
+    if (ovt::assign(m_address_city, value))
         emit addressCityChanged();
 }
 
 void Patient::set_address_zip(const QString& value)
 {
-    if (archive::assign(m_address_zip, value))
+    if (ovt::assign(m_address_zip, value))
         emit addressZipChanged();
 }
 
 void Patient::set_address_region(const QString& value)
 {
-    if (archive::assign(m_address_region, value))
+    if (ovt::assign(m_address_region, value))
         emit addressRegionChanged();
 }
 
 void Patient::set_address_country(const QString& value)
 {
-    if (archive::assign(m_address_country, value))
+    if (ovt::assign(m_address_country, value))
         emit addressCountryChanged();
 }
 
 void Patient::set_telephone_number(const QString& value)
 {
-    if (archive::assign(m_telephone_number, value))
+    if (ovt::assign(m_telephone_number, value))
         emit telephoneNumberChanged();
 }
 
 void Patient::set_email(const QString& value)
 {
-    if (archive::assign(m_email, value))
+    if (ovt::assign(m_email, value))
         emit emailChanged();
 }
 
 void Patient::set_fiscal_code(const QString& value)
 {
-    if (archive::assign(m_fiscal_code, value))
+    if (ovt::assign(m_fiscal_code, value))
         emit fiscalCodeChanged();
 }
 
 void Patient::set_keywords(const QString& value)
 {
-    if (archive::assign(m_keywords, value))
+    if (ovt::assign(m_keywords, value))
         emit keywordsChanged();
 }
 
 void Patient::set_notes(const QString& value)
 {
-    if (archive::assign(m_notes, value))
+    if (ovt::assign(m_notes, value))
         emit notesChanged();
 }
 
@@ -129,7 +130,7 @@ QDateTime Patient::birthdate() const
 
 void Patient::set_birthdate(const QDateTime& birthdate)
 {
-    if (archive::assign(m_birthdate, birthdate.date()))
+    if (ovt::assign(m_birthdate, birthdate.date()))
         emit birthdateChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/ovtquerymodel.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -56,16 +57,6 @@ QDate storedDate(const QVariant& value)
     return date.isValid() ? date : value.toDateTime().date();
 }
 
-// Stores `value` and emits `changed` only when it differs.
-template <typename T>
-void assign(User* user, T& member, const T& value, void (User::*changed)())
-{
-    if (member == value)
-        return;
-    member = value;
-    emit(user->*changed)();
-}
-
 } // namespace
 
 QString hashPassword(const QString& text)
@@ -79,32 +70,38 @@ User::~User() = default;
 
 void User::setUsername(const QString& username)
 {
-    assign(this, m_username, username, &User::usernameChanged);
+    if (ovt::assign(m_username, username))
+        emit usernameChanged();
 }
 
 void User::setFirstName(const QString& name)
 {
-    assign(this, m_firstName, name, &User::firstNameChanged);
+    if (ovt::assign(m_firstName, name))
+        emit firstNameChanged();
 }
 
 void User::setMiddleName(const QString& name)
 {
-    assign(this, m_middleName, name, &User::middleNameChanged);
+    if (ovt::assign(m_middleName, name))
+        emit middleNameChanged();
 }
 
 void User::setLastName(const QString& name)
 {
-    assign(this, m_lastName, name, &User::lastNameChanged);
+    if (ovt::assign(m_lastName, name))
+        emit lastNameChanged();
 }
 
 void User::set_permissions(uint permissions)
 {
-    assign(this, m_permissions, quint32(permissions), &User::permissionChanged);
+    if (ovt::assign(m_permissions, quint32(permissions)))
+        emit permissionChanged();
 }
 
 void User::setPasswordHint(const QString& hint)
 {
-    assign(this, m_passwordHint, hint, &User::passwordHintChanged);
+    if (ovt::assign(m_passwordHint, hint))
+        emit passwordHintChanged();
 }
 
 QDateTime User::birthdate() const
@@ -121,17 +118,20 @@ void User::setBirthdate(const QDateTime& birthdate)
 
 void User::setTelephoneNumber(const QString& number)
 {
-    assign(this, m_telephoneNumber, number, &User::telephoneNumberChanged);
+    if (ovt::assign(m_telephoneNumber, number))
+        emit telephoneNumberChanged();
 }
 
 void User::setEmail(const QString& email)
 {
-    assign(this, m_email, email, &User::emailChanged);
+    if (ovt::assign(m_email, email))
+        emit emailChanged();
 }
 
 void User::setActive(bool bActivate)
 {
-    assign(this, m_active, bActivate, &User::activeStateChanged);
+    if (ovt::assign(m_active, bActivate))
+        emit activeStateChanged();
 }
 
 bool User::isCurrentLogged() const

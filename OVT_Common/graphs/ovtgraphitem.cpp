@@ -165,6 +165,8 @@ void OVTGraphItem::setIntervalBoundaryColor(const QColor& color)
     m_look.intervalBoundaryColor = color;
 }
 
+// The interval, range and translation setters neither compare nor skip: every write repaints and
+// signals.
 void OVTGraphItem::setInterval(double seconds)
 {
     m_settings.interval = seconds;

@@ -17,8 +17,12 @@
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
+struct AVPacket;
 struct AVStream;
 struct SwsContext;
+namespace ovt::ff {
+class InputVideo;
+}
 
 // Writes one MP4 video file at a time: live frames stamped in milliseconds, DICOM frames one per
 // output frame, or the frames of transcoded and joined videos. The file opens at the first frame and
@@ -81,7 +85,18 @@ private:
     bool encode(AVFrame* picture);
     bool scaleInto(const uint8_t* const planes[], const int strides[], int sourceFormat);
     void encodeAt(qint64 pts);
+
+    // Transcoding in its passes (encoder_transcode.cpp): a survey of every input (sizes, frame rate,
+    // frame total), then each input decoded, cropped, scaled and retimed onto one output timeline.
+    struct TranscodeRun;
+    struct InputClock;
     bool transcode(const QList<QString>& inputs, bool* abort);
+    bool surveyInputs(const QList<QString>& inputs, TranscodeRun& run);
+    bool transcodeInput(const QString& path, int index, bool lastInput, TranscodeRun& run);
+    bool decodeInput(ovt::ff::InputVideo& input, AVPacket* packet, AVFrame* frame, InputClock& clock,
+                     TranscodeRun& run);
+    bool placeDecodedFrames(AVCodecContext* decoder, AVFrame* frame, InputClock& clock, TranscodeRun& run);
+    void placeFrame(AVFrame* frame, InputClock& clock, TranscodeRun& run);
 
     int m_timeBaseNum = 0;
     int m_timeBaseDen = 0;

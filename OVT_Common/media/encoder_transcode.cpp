@@ -74,6 +74,35 @@ bool Encoder::convertVideo(const QList<QString>& inputs, const QString& output, 
     return transcode(inputs, abort);
 }
 
+// What one transcoding carries from input to input: the output's frame period and timeline, the
+// frame counts for the progress, and the caller's cancel flag.
+struct Encoder::TranscodeRun
+{
+    bool* abort = nullptr;
+    double frameTotal = 0.0;
+    AVRational outputPeriod{0, 1};
+    QElapsedTimer elapsed;
+    qint64 outputPts = -1;
+    // Where the current input starts on the output timeline, in seconds.
+    double timeOffset = 0.0;
+    qint64 decodedFrames = 0;
+    qint64 outputFrames = 0;
+};
+
+// The clock of one input: its first frame's time, the last frame's position on the joined timeline
+// (in the input's time base) and the picture size the crop refers to.
+struct Encoder::InputClock
+{
+    AVRational timeBase{0, 1};
+    double tick = 0.0;
+    int width = 0;
+    int height = 0;
+    bool firstFrame = true;
+    qint64 firstTime = 0;
+    qint64 position = -1;
+    int lastProgress = -1;
+};
+
 bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
 {
     if (!abort) {
@@ -83,10 +112,26 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
     // Cleared once per call, not per input, so that a cancel between two inputs is not lost.
     ovt::storeFlag(abort, false);
 
-    // Pass 1: sizes, frame rates and the frame total.
-    double frameTotal = 0.0;
+    TranscodeRun run;
+    run.abort = abort;
+    if (!surveyInputs(inputs, run))
+        return false;
+    qDebug() << "numFrames == " << run.frameTotal;
+    run.elapsed.start();
+    if (inputs.isEmpty())
+        return true;
+    for (int i = 0; i < inputs.size(); ++i) {
+        if (!transcodeInput(inputs.at(i), i, i == inputs.size() - 1, run))
+            return false;
+    }
+    return true;
+}
+
+// Pass 1: every input opens and has the first one's size; the output's frame period follows the
+// first input's frame rate; the frames of all inputs are counted for the progress.
+bool Encoder::surveyInputs(const QList<QString>& inputs, TranscodeRun& run)
+{
     QSize firstSize;
-    AVRational outputPeriod{0, 1};
     for (int i = 0; i < inputs.size(); ++i) {
         ovt::ff::InputVideo input;
         if (!input.open(inputs.at(i)))
@@ -97,58 +142,55 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
             const AVRational inputPeriod = av_inv_q(input.stream()->r_frame_rate);
             m_timeBaseNum = inputPeriod.num;
             m_timeBaseDen = inputPeriod.den;
-            outputPeriod = ovt::ff::outputFramePeriod(inputPeriod);
+            run.outputPeriod = ovt::ff::outputFramePeriod(inputPeriod);
         } else if (size != firstSize) {
             qDebug() << "Unable to convert videos with different image size";
             emit encoderVideosDifferentSize();
             return false;
         }
-        frameTotal += ovt::ff::estimatedFrameCount(input);
+        run.frameTotal += ovt::ff::estimatedFrameCount(input);
     }
-    qDebug() << "numFrames == " << frameTotal;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    if (inputs.isEmpty())
-        return true;
+    return true;
+}
 
-    // Pass 2: decode, crop, scale and retime every input onto one timeline.
-    const double desiredRate = 1.0 / av_q2d(outputPeriod);
-    const long desiredFrames = std::lround(desiredRate);
-    qint64 outputPts = -1;
-    double timeOffset = 0.0;
-    qint64 decodedFrames = 0;
-    qint64 outputFrames = 0;
+// Pass 2, one input: decoded, cropped, scaled and retimed after the inputs before it. The output
+// opens with the first input; the last one closes it. A failure after the first input leaves the file
+// unfinished, as after an abort, but nothing open.
+bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, TranscodeRun& run)
+{
     const auto failInMiddle = [this]() {
-        // The file stays unfinished, as after an abort, but nothing is left open.
         releaseOutput();
         return false;
     };
+    const auto failToOpen = [&]() { return index == 0 ? false : failInMiddle(); };
 
-    for (int i = 0; i < inputs.size(); ++i) {
-        const bool lastInput = i == inputs.size() - 1;
-        ovt::ff::InputVideo input;
-        if (!input.open(inputs.at(i)))
-            return i == 0 ? false : failInMiddle();
-        AVCodecContext* decoder = input.decoder();
-        const int width = decoder->width;
-        const int height = decoder->height;
-        if (cropRect.isValid() && !QRect(0, 0, width, height).contains(cropRect)) {
-            qDebug() << "Crop rectangle lies outside the picture:" << cropRect << width << "x" << height;
-            return i == 0 ? false : failInMiddle();
-        }
-        const QSize source = ovt::ff::croppedSourceSize(cropRect, QSize(width, height));
-        m_sourceWidth = source.width();
-        m_sourceHeight = source.height();
-        const QSize output = ovt::ff::limitedOutputSize(source);
+    ovt::ff::InputVideo input;
+    if (!input.open(path))
+        return failToOpen();
+    AVCodecContext* decoder = input.decoder();
+    InputClock clock;
+    clock.width = decoder->width;
+    clock.height = decoder->height;
+    if (cropRect.isValid() && !QRect(0, 0, clock.width, clock.height).contains(cropRect)) {
+        qDebug() << "Crop rectangle lies outside the picture:" << cropRect << clock.width << "x" << clock.height;
+        return failToOpen();
+    }
+    const QSize source = ovt::ff::croppedSourceSize(cropRect, QSize(clock.width, clock.height));
+    m_sourceWidth = source.width();
+    m_sourceHeight = source.height();
+    const QSize output = ovt::ff::limitedOutputSize(source);
 
-        AVStream* stream = input.stream();
-        qDebug() << "Video Transcoding Input File -  fps:" << av_q2d(stream->avg_frame_rate)
-                 << "  tbr:" << av_q2d(stream->r_frame_rate) << "  size:" << width << "x" << height;
-        qDebug() << "Cropped size before rescaling:" << source.width() << "x" << source.height();
-        qDebug() << "Video Transcoding Output File -  desired fps:" << desiredRate << "  size:" << output.width()
-                 << "x" << output.height();
+    AVStream* stream = input.stream();
+    const double desiredRate = 1.0 / av_q2d(run.outputPeriod);
+    qDebug() << "Video Transcoding Input File -  fps:" << av_q2d(stream->avg_frame_rate)
+             << "  tbr:" << av_q2d(stream->r_frame_rate) << "  size:" << clock.width << "x" << clock.height;
+    qDebug() << "Cropped size before rescaling:" << source.width() << "x" << source.height();
+    qDebug() << "Video Transcoding Output File -  desired fps:" << desiredRate << "  size:" << output.width()
+             << "x" << output.height();
 
-        if (i == 0 && !openOutput(output.width(), output.height())) {
+    if (index == 0) {
+        if (!openOutput(output.width(), output.height())) {
+            const long desiredFrames = std::lround(desiredRate);
             qDebug() << "Error Opening video output file. Trying to set to m_in_frame_duration to: 1 /"
                      << desiredFrames;
             m_timeBaseNum = 1;
@@ -158,107 +200,121 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
                 return false;
             }
         }
+        m_packetDuration =
+            av_rescale_q(run.outputPeriod.num, AVRational{1, run.outputPeriod.den}, m_stream->time_base);
+    }
 
-        if (i == 0)
-            m_packetDuration = av_rescale_q(outputPeriod.num, AVRational{1, outputPeriod.den}, m_stream->time_base);
+    DecodeBuffers buffers;
+    if (!buffers.frame || !buffers.packet)
+        return failInMiddle();
+    clock.timeBase = stream->time_base;
+    clock.tick = av_q2d(clock.timeBase);
+    if (!decodeInput(input, buffers.packet, buffers.frame, clock, run))
+        return failInMiddle();
 
-        DecodeBuffers buffers;
-        if (!buffers.frame || !buffers.packet)
-            return failInMiddle();
-        const AVRational inputTimeBase = stream->time_base;
-        const double inputTick = av_q2d(inputTimeBase);
-        int lastProgress = -1;
-        bool firstFrame = true;
-        qint64 firstTime = 0;
-        qint64 position = -1;
+    if (lastInput) {
+        qDebug() << "Video Transcoding Processed Frames -  Input:" << run.decodedFrames << "of" << run.frameTotal
+                 << "    Output:" << run.outputFrames;
+        closeOutput();
+    }
+    if (ovt::loadFlag(run.abort))
+        return lastInput ? false : failInMiddle();
+    run.timeOffset = static_cast<double>(clock.position) * clock.tick;
+    return true;
+}
 
-        while (av_read_frame(input.format(), buffers.packet) >= 0) {
-            AVPacket* packet = buffers.packet;
-            if (ovt::loadFlag(abort)) {
-                logAbort();
-                av_packet_unref(packet);
-                break;
-            }
-            if (packet->stream_index == 0 && packet->pos == -1) {
-                av_packet_unref(packet);
-                break;
-            }
-            if (packet->stream_index != input.streamIndex()) {
-                av_packet_unref(packet);
-                continue;
-            }
-            int result = avcodec_send_packet(decoder, packet);
+// Reads the input's packets until it ends or the run is cancelled; false on a decoding error.
+bool Encoder::decodeInput(ovt::ff::InputVideo& input, AVPacket* packet, AVFrame* frame, InputClock& clock,
+                          TranscodeRun& run)
+{
+    AVCodecContext* decoder = input.decoder();
+    while (av_read_frame(input.format(), packet) >= 0) {
+        if (ovt::loadFlag(run.abort)) {
+            logAbort();
             av_packet_unref(packet);
-            if (result < 0) {
-                qDebug() << "Error decoding packet";
-                qDebug() << ovt::ff::errorText(result).constData();
-                return failInMiddle();
-            }
-            if (ovt::loadFlag(abort)) {
-                logAbort();
-                continue;
-            }
-            for (;;) {
-                AVFrame* frame = buffers.frame;
-                result = avcodec_receive_frame(decoder, frame);
-                if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-                    break;
-                if (result < 0) {
-                    qDebug() << "Error decoding";
-                    return failInMiddle();
-                }
-                if (cropRect.width() > 0 && cropRect.height() > 0)
-                    applyCrop(frame, cropRect, width, height);
-
-                const int progress = frameTotal > 0
-                                         ? static_cast<int>(static_cast<double>(decodedFrames) / frameTotal * 100)
-                                         : 0;
-                ++decodedFrames;
-                if (progress != lastProgress) {
-                    lastProgress = progress;
-                    emit encoderProgress(progress, static_cast<int>((frameTotal - static_cast<double>(decodedFrames))
-                                                                    * static_cast<double>(elapsed.elapsed())
-                                                                    / static_cast<double>(decodedFrames)));
-                }
-
-                const qint64 ts = frame->best_effort_timestamp;
-                if (firstFrame) {
-                    qDebug() << "Video Transcoding Input File -  first frame time:" << ts
-                             << static_cast<double>(ts) * inputTick;
-                    convertFrameFormat(frame);
-                    outputPts = outputPts < 0 ? 0 : outputPts + 1;
-                    encodeAt(outputPts);
-                    ++outputFrames;
-                    firstTime = ts;
-                    firstFrame = false;
-                } else {
-                    position = static_cast<qint64>(timeOffset / inputTick + static_cast<double>(ts - firstTime));
-                    const AVRational outputTimeBase = m_stream->time_base;
-                    if (av_compare_ts(position, inputTimeBase, outputPts, outputTimeBase) != -1) {
-                        convertFrameFormat(frame);
-                        do {
-                            outputPts = av_add_stable(outputTimeBase, outputPts, outputPeriod, 1);
-                            encodeAt(outputPts);
-                            ++outputFrames;
-                        } while (av_compare_ts(position, inputTimeBase, outputPts, outputTimeBase) == 1);
-                    }
-                }
-                av_frame_unref(frame);
-                if (ovt::loadFlag(abort)) {
-                    logAbort();
-                    break;
-                }
-            }
+            break;
         }
-
-        if (lastInput) {
-            qDebug() << "Video Transcoding Processed Frames -  Input:" << decodedFrames << "of" << frameTotal
-                     << "    Output:" << outputFrames;
-            closeOutput();
+        if (packet->stream_index == 0 && packet->pos == -1) {
+            av_packet_unref(packet);
+            break;
         }
-        if (ovt::loadFlag(abort))
-            return lastInput ? false : failInMiddle();
-        timeOffset = static_cast<double>(position) * inputTick;
+        if (packet->stream_index != input.streamIndex()) {
+            av_packet_unref(packet);
+            continue;
+        }
+        const int result = avcodec_send_packet(decoder, packet);
+        av_packet_unref(packet);
+        if (result < 0) {
+            qDebug() << "Error decoding packet";
+            qDebug() << ovt::ff::errorText(result).constData();
+            return false;
+        }
+        if (ovt::loadFlag(run.abort)) {
+            logAbort();
+            continue;
+        }
+        if (!placeDecodedFrames(decoder, frame, clock, run))
+            return false;
     }
     return true;
+}
+
+// Every frame the decoder has ready after a packet, cropped, counted for the progress and placed.
+bool Encoder::placeDecodedFrames(AVCodecContext* decoder, AVFrame* frame, InputClock& clock, TranscodeRun& run)
+{
+    for (;;) {
+        const int result = avcodec_receive_frame(decoder, frame);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            return true;
+        if (result < 0) {
+            qDebug() << "Error decoding";
+            return false;
+        }
+        if (cropRect.width() > 0 && cropRect.height() > 0)
+            applyCrop(frame, cropRect, clock.width, clock.height);
+
+        const int progress = run.frameTotal > 0
+                                 ? static_cast<int>(static_cast<double>(run.decodedFrames) / run.frameTotal * 100)
+                                 : 0;
+        ++run.decodedFrames;
+        if (progress != clock.lastProgress) {
+            clock.lastProgress = progress;
+            emit encoderProgress(progress, static_cast<int>((run.frameTotal - static_cast<double>(run.decodedFrames))
+                                                            * static_cast<double>(run.elapsed.elapsed())
+                                                            / static_cast<double>(run.decodedFrames)));
+        }
+        placeFrame(frame, clock, run);
+        av_frame_unref(frame);
+        if (ovt::loadFlag(run.abort)) {
+            logAbort();
+            return true;
+        }
+    }
+}
+
+// Retiming: an input's first frame follows the last output frame; a later frame is encoded as often
+// as output frame periods fit up to its position on the joined timeline (none when it comes too early).
+void Encoder::placeFrame(AVFrame* frame, InputClock& clock, TranscodeRun& run)
+{
+    const qint64 ts = frame->best_effort_timestamp;
+    if (clock.firstFrame) {
+        qDebug() << "Video Transcoding Input File -  first frame time:" << ts << static_cast<double>(ts) * clock.tick;
+        convertFrameFormat(frame);
+        run.outputPts = run.outputPts < 0 ? 0 : run.outputPts + 1;
+        encodeAt(run.outputPts);
+        ++run.outputFrames;
+        clock.firstTime = ts;
+        clock.firstFrame = false;
+        return;
+    }
+    clock.position = static_cast<qint64>(run.timeOffset / clock.tick + static_cast<double>(ts - clock.firstTime));
+    const AVRational outputTimeBase = m_stream->time_base;
+    if (av_compare_ts(clock.position, clock.timeBase, run.outputPts, outputTimeBase) == -1)
+        return;
+    convertFrameFormat(frame);
+    do {
+        run.outputPts = av_add_stable(outputTimeBase, run.outputPts, run.outputPeriod, 1);
+        encodeAt(run.outputPts);
+        ++run.outputFrames;
+    } while (av_compare_ts(clock.position, clock.timeBase, run.outputPts, outputTimeBase) == 1);
 }

@@ -39,6 +39,8 @@ double MdkEncoder::frameRate() const
     return m_encoder.frameRate();
 }
 
+// The frame rate and the output file signal every write; the frame rate reaches the encoder only
+// when it differs from the encoder's own by more than its rounding.
 void MdkEncoder::setFrameRate(double fps)
 {
     if (std::abs(m_encoder.frameRate() - fps) > 1e-5)
@@ -172,15 +174,18 @@ void MdkEncoder::stopRecording()
 
 void MdkEncoder::finishStopped(int stop)
 {
-    QMutexLocker lock(&m_finishMutex);
-    if (m_stopsDone >= stop)
-        return;
-    if (m_tearingDown) {
-        qDebug() << "Encoder thread leaves the recording to be finished at teardown";
-        return;
+    {
+        QMutexLocker lock(&m_finishMutex);
+        if (m_stopsDone >= stop)
+            return;
+        if (m_tearingDown) {
+            qDebug() << "Encoder thread leaves the recording to be finished at teardown";
+            return;
+        }
+        m_stopsDone = stop;
+        m_encoder.stopRecording();
     }
-    m_stopsDone = stop;
-    m_encoder.stopRecording();
+    emit recordingClosed();
 }
 
 void MdkEncoder::onEncoderError()

@@ -78,6 +78,10 @@ signals:
     void outputFileChanged();
     void processFrame(cv::Mat frame, double timestamp);
     void kbitRateChanged(uint kbitRate);
+    // A stop has finished its recording's file: it can be read now. Emitted once per stop of a connected
+    // recorder, on the thread that finished the file (the encoder's, or a player's frame thread holding
+    // the frame mutex): connect queued.
+    void recordingClosed();
 
 public slots:
     void onEncoderError();

@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "services/regularfile.h"
+#include "services/savefile.h"
 #include "settings/objectio.h"
 
 #include <QDebug>
@@ -63,7 +64,7 @@ bool writeJson(const QString& path, const QJsonObject& object)
         return false;
     }
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
+    if (!ovt::commitSaveFile(file)) {
         qDebug() << "Cannot write" << path << file.errorString();
         return false;
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +37,14 @@ QString VideoUtilities::programPath(const QString& name) const
 QString VideoUtilities::safeFileName(const QString& filename)
 {
     return filename.startsWith(QLatin1Char('-')) ? QStringLiteral("./") + filename : filename;
+}
+
+QString VideoUtilities::localFileName(const QString& filename)
+{
+    if (!filename.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return filename;
+    const QUrl url(filename);
+    return url.isLocalFile() ? url.toLocalFile() : filename;
 }
 
 QStringList VideoUtilities::frameTableArguments(const QString& filename)
@@ -112,7 +121,8 @@ void VideoUtilities::getFramesInfo(QString filename, QList<qreal>& timestamp, QL
     m_targetTimestamps = &timestamp;
     m_targetKeyframes = &keyframe;
     m_targetPictureNumbers = &pictureNumber;
-    m_frameTable.start(programPath(QStringLiteral("ffprobe")), frameTableArguments(filename), QIODevice::ReadWrite);
+    m_frameTable.start(programPath(QStringLiteral("ffprobe")), frameTableArguments(localFileName(filename)),
+                       QIODevice::ReadWrite);
 }
 
 void VideoUtilities::readyReadFrameInfo()
@@ -141,7 +151,7 @@ void VideoUtilities::handleFramesInfo()
 
 bool VideoUtilities::getPreviousKeyFrameTimestamp(QString filename, double position, QList<qreal>& timestamp)
 {
-    m_keyFrame.start(programPath(QStringLiteral("ffprobe")), keyFrameArguments(filename, position),
+    m_keyFrame.start(programPath(QStringLiteral("ffprobe")), keyFrameArguments(localFileName(filename), position),
                      QIODevice::ReadWrite);
     if (!m_keyFrame.waitForStarted())
         return false;
@@ -165,10 +175,12 @@ void VideoUtilities::clipVideo(QString filename_in, QString filename_out, double
         qDebug() << "A clip is still being cut; request refused:" << filename_out;
         return;
     }
-    if (QFile::exists(filename_out))
-        QFile::remove(filename_out);
-    m_clip.start(programPath(QStringLiteral("ffmpeg")), clipArguments(filename_in, filename_out, position, duration),
-                 QIODevice::ReadWrite);
+    // ffmpeg would ask on its input before replacing the output, and wait for ever.
+    const QString output = localFileName(filename_out);
+    if (QFile::exists(output))
+        QFile::remove(output);
+    m_clip.start(programPath(QStringLiteral("ffmpeg")),
+                 clipArguments(localFileName(filename_in), output, position, duration), QIODevice::ReadWrite);
 }
 
 void VideoUtilities::isVideoClipped()

@@ -32,6 +32,9 @@ public:
                                      double duration);
     // A name that would read as an option ("-x.mp4") goes as "./-x.mp4".
     static QString safeFileName(const QString& filename);
+    // A local file URL text, as file dialogs give names ("file:///a/b%23c.mp4"), becomes its path; any
+    // other name stays as it is.
+    static QString localFileName(const QString& filename);
 
     // One frame-table line into the three lists; false (lists unchanged) unless it has three fields.
     static bool takeFrameLine(const QByteArray& line, QList<qreal>& timestamp, QList<bool>& keyframe,

@@ -1,5 +1,6 @@
 #include "plugin/ovtplugininterface.h"
 
+#include "services/assign.h"
 #include "services/atomicflag.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
@@ -92,6 +93,7 @@ StudyFile* OVTPluginInterface::currentStudyFile() const
     return m_currentStudyFile;
 }
 
+// Every write signals, the same file again included: the analysis view reloads the file it plays.
 void OVTPluginInterface::setCurrentStudyFile(StudyFile* file)
 {
     m_currentStudyFile = file;
@@ -105,10 +107,8 @@ int OVTPluginInterface::currentReviewDocId() const
 
 void OVTPluginInterface::setCurrentReviewDocId(int id)
 {
-    if (id == m_currentReviewDocId)
-        return;
-    m_currentReviewDocId = id;
-    emit currentReviewDocIdChanged();
+    if (ovt::assign(m_currentReviewDocId, id))
+        emit currentReviewDocIdChanged();
 }
 
 ImageBGRA OVTPluginInterface::cvMatToImageBGRA(const cv::Mat& mat)

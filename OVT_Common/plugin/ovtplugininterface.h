@@ -50,35 +50,59 @@ public:
     explicit OVTPluginInterface(QObject* parent = nullptr);
     ~OVTPluginInterface() override;
 
+    // The plug-in's identity: stored with every study it makes ("studies.plugin_uuid") and in the
+    // archive table "plugins" with its code and version.
     Q_INVOKABLE virtual QUuid getPluginUUID() const = 0;
+    // A short code ("plugins.name") and the name the dashboard shows.
     Q_INVOKABLE virtual QString getPluginCode() const = 0;
     Q_INVOKABLE virtual QString getPluginName() const = 0;
+    // The study type of the plug-in's studies ("studies.study_type").
     Q_INVOKABLE virtual QString getPluginType() const = 0;
     // "#" and eight hexadecimal digits, alpha first.
     Q_INVOKABLE virtual QString getPluginColor() const = 0;
     Q_INVOKABLE virtual QString getPluginVersionNumber() const = 0;
+    // The picture of the plug-in's dashboard button (served as image://plugins/<position or uuid>).
     Q_INVOKABLE virtual QImage getPluginDashboardIcon() const = 0;
+    // The extension of the plug-in's study files.
     Q_INVOKABLE virtual QString getPluginStudyExtension() const = 0;
+    // The QML files of the analysis view, the review of a document of `documentType` and the settings.
     Q_INVOKABLE virtual QString getPluginAnalysisQMLFile() const = 0;
     Q_INVOKABLE virtual QString getPluginReviewQMLFile(const QString& documentType = QString()) const = 0;
     Q_INVOKABLE virtual QString getPluginSettingsQMLFile() const = 0;
+    // The document types the plug-in makes (for media files of `fileExt`), and the names the views
+    // show, in the same order.
     Q_INVOKABLE virtual QStringList getPluginDocumentTypes() const = 0;
     Q_INVOKABLE virtual QStringList getPluginDocumentTypes(const QString& fileExt) const = 0;
     Q_INVOKABLE virtual QStringList getPluginDocumentFriendlyTypes() const = 0;
+    // Whether a study may hold still images (false by default: videos only).
     Q_INVOKABLE virtual bool pluginSupportsImages() const;
+    // The plug-in's settings as the settings view edits them; set gives false (logged) for settings
+    // that cannot be stored; reset goes back to the defaults. The default keeps none.
     Q_INVOKABLE virtual QVariantMap getPluginSettings() const;
     Q_INVOKABLE virtual bool setPluginSettings(const QVariantMap& settings);
     Q_INVOKABLE virtual void resetPluginSettings();
+    // The last frame kept is no longer one to analyse (the source stopped or moved).
     Q_INVOKABLE virtual void setLastFrameInvalid();
+    // Writes `study` as an export folder at `destDir` on the pool; studyExportComplete follows. False
+    // when no job starts.
     Q_INVOKABLE virtual bool exportStudy(QUrl destDir, StudyEntity* study);
+    // Results files of every document of `study` on the pool; studyDocsExportComplete follows with
+    // the documents not written.
     Q_INVOKABLE virtual bool exportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType);
+    // The merge row of one document, or of every document of a study, on the pool;
+    // documentMergeComplete or studyDocsMergeComplete follows with the rows.
     Q_INVOKABLE virtual bool mergeDocumentResults(StudyDocument* pDoc, QString exportType);
     Q_INVOKABLE virtual bool mergeDocsStudyResults(StudyEntity* study, QString exportType);
+    // Imports the export folder `path` on the pool, replacing a study of the same identity when
+    // `overwrite`; studyImportComplete follows with the new study's id or -1.
     Q_INVOKABLE virtual bool importStudy(QUrl path, bool overwrite = true);
+    // Whether no study of the archive has the identity of the one in the export folder `path`.
     Q_INVOKABLE virtual bool checkImportStudyUnique(QUrl path);
     // Results exports and merges (ovtplugininterface_results.cpp). The jobs run on the pool and
     // reload each document there from the archive.
+    // The study log file of `data` in the local folder `destDir` (its parent when `bSingle`).
     Q_INVOKABLE virtual bool exportStudiesLog(QUrl destDir, QString data, bool bSingle);
+    // The pool jobs of exportDocsStudy, mergeDocumentResults and mergeDocsStudyResults.
     virtual QString processExportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType);
     virtual QString processMergeDocuments(StudyDocument* pDoc, QString exportType);
     virtual QString processMergeDocsStudy(StudyEntity* study, QString exportType);
@@ -96,11 +120,17 @@ public:
     // A new, parentless document of the plug-in's class; null for a class the plug-in does not know.
     Q_INVOKABLE StudyDocument* createPluginStudyDocument(uint classMagic) const override = 0;
     Q_INVOKABLE StudyDocument* createPluginStudyDocument(const QString& type) const override = 0;
+    // New media files of `study` from `fileNames` (a new study when `bNewStudy`): the rows at once,
+    // the media on the pool (studyProgress, then studyCreateComplete). False, with
+    // studyCreationErrorNumber set, when the operator may not write, a source is missing or no job starts.
     Q_INVOKABLE virtual bool createStudy(StudyEntity* study, const QStringList& fileNames, bool bNewStudy,
                                          bool isImageFile, bool transcode = false, const QRect& cropRect = QRect());
+    // Forgets the analysis state of the frames seen so far (a new recording, a new file).
     Q_INVOKABLE virtual void resetProcessing() = 0;
     // The frame entry: `img` (B, G, R, A) borrows the source's pixels and is valid only during the call.
     Q_INVOKABLE virtual void onFrameReceived(const cv::Mat& img, double timestamp, bool bValid) = 0;
+    // The whole-study PDF report at `fileUrl` (exportStudyReportComplete follows) and whether the
+    // plug-in has one; the default has none.
     Q_INVOKABLE virtual bool exportStudyReport(StudyEntity* study, const QUrl& fileUrl);
     Q_INVOKABLE virtual bool exportStudyReportAvailable();
 

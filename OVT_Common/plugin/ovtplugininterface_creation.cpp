@@ -1,17 +1,17 @@
+// Study creation, the DICOM preview and video conversion; the creation itself is StudyCreation's.
+
 #include "plugin/ovtplugininterface.h"
 
 #include "archive/authenticationmanager.h"
-#include "archive/ovt_storage.h"
-#include "archive/transactionscope.h"
 #include "dicom/qdicomdecoder.h"
 #include "media/encoder.h"
+#include "plugin/studycreation.h"
 #include "services/atomicflag.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -20,89 +20,16 @@
 
 #include <memory>
 
-// The job record of one createStudy call; the job's completion deletes it.
-struct NewStudyData
-{
-    StudyEntity* study = nullptr;
-    int kind = 0;
-    QList<StudyFile*> newFiles;
-    QStringList sourcePaths;
-    bool newStudy = false;
-    QRect cropRect;
-    bool supportsImages = false;
-};
-
 namespace {
 
-enum SourceKind { NoSource = 0, VideoCopy = 1, Dicom = 2, VideoConversion = 3, Image = 4 };
-
-enum StudyCreationError {
-    NoError = 0,
-    StudyNotPresent = 20,
-    FileNotExisting = 21,
-    StudySaveError = 22,
-    VideoCopyError = 40,
-    DicomInvalid = 41,
-    DicomSingleImage = 42,
-    DicomConversionError = 43,
-    VideoConversionError = 44,
-    VideoConversionCanceled = 45,
-    CannotMergeImages = 46,
-    DifferentImageSize = 47,
-};
-
-constexpr int imageSizeLimit = 1600;
 const QString previewImageName = QStringLiteral("dcmImage.png");
 const QString previewVideoName = QStringLiteral("dcmVideo.mp4");
 
-QString localPath(const QString& name)
-{
-    return QUrl(name, QUrl::TolerantMode).toLocalFile();
-}
-
-// DICOM files come with ".dcm" or with no extension at all; a full stop in a folder name is no
-// extension.
-bool isDicomName(const QString& name)
-{
-    const QString fileName = QFileInfo(name).fileName();
-    return fileName.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive) || !fileName.contains(u'.');
-}
-
-bool cropsImage(const QRect& crop)
-{
-    return crop.width() >= 2 && crop.height() >= 2;
-}
-
-QImage limitedImage(const QImage& image)
-{
-    if (image.width() <= imageSizeLimit && image.height() <= imageSizeLimit)
-        return image;
-    return image.scaled(imageSizeLimit, imageSizeLimit, Qt::KeepAspectRatio, Qt::FastTransformation);
-}
-
-// The one frame of a single-image file, or a null image when none comes.
-QImage singleFrame(QDicomDecoder& decoder)
-{
-    QImage image(decoder.getWidth(), decoder.getHeight(), QImage::Format_RGB32);
-    decoder.nextFrame();
-    if (decoder.getFrame(image))
-        return QImage();
-    return image;
-}
-
-void takeNameFrom(StudyFile* file, const QString& source)
-{
-    const QFileInfo info(source);
-    file->setNamePrefix(info.completeBaseName());
-    file->setExt(info.suffix());
-}
-
-QString destinationOf(StudyEntity* study, StudyFile* file)
-{
-    return study->getStorageDir().absoluteFilePath(file->computePath());
-}
-
 } // namespace
+
+using studycreation::limitedImage;
+using studycreation::localPath;
+using studycreation::singleFrame;
 
 QString OVTPluginInterface::studyCreationErrorText(int code)
 {
@@ -144,74 +71,10 @@ bool OVTPluginInterface::createStudy(StudyEntity* study, const QStringList& file
         return false;
     }
 
-    auto job = std::make_unique<NewStudyData>();
-    job->study = study;
-    job->newStudy = bNewStudy;
-    job->cropRect = cropRect;
-    job->supportsImages = pluginSupportsImages();
-
-    // The rows of all sources go in at once: a missing file or a failed save leaves the archive, the
-    // study and its storage folder as they were.
-    const bool folderExisted = study->id() >= 0 && storage::storageDir().exists(QString::number(study->id()));
-    bool firstFileSet = false;
-    {
-        storage::TransactionScope unit;
-        auto undo = [&](int code) {
-            // Dropped while the study still has its id: the storage folder of id -1 must not appear.
-            const int storedId = study->id();
-            for (StudyFile* file : std::as_const(job->newFiles)) {
-                if (storedId >= 0)
-                    study->removeStudyFile(file);
-                delete file;
-            }
-            unit.rollback();
-            if (!folderExisted && storedId >= 0)
-                QDir(storage::storageDir().filePath(QString::number(storedId))).removeRecursively();
-            m_studyCreationError = code;
-            return false;
-        };
-        if (!unit.isOpen())
-            return undo(StudySaveError);
-        for (const QString& name : fileNames) {
-            const QFileInfo info(name);
-            QString storedName = info.completeBaseName() + QStringLiteral(".mp4");
-            if (isDicomName(name)) {
-                job->kind = Dicom;
-            } else if (transcode || isImageFile) {
-                job->kind = isImageFile ? Image : VideoConversion;
-                if (isImageFile)
-                    storedName = info.fileName();
-            } else if (fileNames.size() == 1) {
-                job->kind = VideoCopy;
-                storedName = info.fileName();
-            } else {
-                job->kind = VideoConversion;
-            }
-
-            const QString path = localPath(name);
-            if (path.isEmpty() || !QFileInfo::exists(path)) {
-                qDebug().noquote() << QStringLiteral("OVTPluginInterface::createStudy: no file at ") + name;
-                return undo(FileNotExisting);
-            }
-            StudyFile* file = nullptr;
-            if (bNewStudy && !firstFileSet) {
-                file = study->setFirstFile(storedName);
-                firstFileSet = true;
-            } else {
-                file = study->addStudyFile(storedName);
-            }
-            job->newFiles << file;
-            job->sourcePaths << path;
-            if (!study->save(false)) {
-                qDebug() << "OVTPluginInterface::createStudy: the study could not be saved";
-                return undo(StudySaveError);
-            }
-        }
-        if (!unit.commit()) {
-            qDebug() << "OVTPluginInterface::createStudy: the study could not be saved";
-            return undo(StudySaveError);
-        }
-    }
+    std::unique_ptr<NewStudyData> job = StudyCreation::prepare(study, fileNames, bNewStudy, isImageFile, transcode,
+                                                               cropRect, pluginSupportsImages(), m_studyCreationError);
+    if (!job)
+        return false;
     if (!job->newFiles.isEmpty())
         setCurrentStudyFile(job->newFiles.first());
 
@@ -238,216 +101,13 @@ void OVTPluginInterface::notifyVideoConversion()
 
 bool OVTPluginInterface::processStudyFileAddition(NewStudyData* job)
 {
-    if (!job)
-        return false;
-    StudyEntity* study = job->study;
-    bool ok = true;
-    auto fail = [&](int code) {
-        if (code != NoError)
-            m_studyCreationError = code;
-        ok = false;
-    };
-
-    switch (job->kind) {
-    case NoSource:
-        return true;
-    case VideoCopy: {
-        StudyFile* file = job->newFiles.first();
-        takeNameFrom(file, job->sourcePaths.first());
-        if (!QFile::copy(job->sourcePaths.first(), destinationOf(study, file))) {
-            qDebug().noquote() << QStringLiteral("OVTPluginInterface: unable to copy ") + job->sourcePaths.first();
-            fail(VideoCopyError);
-        }
-        break;
-    }
-    case Dicom: {
-        Encoder encoder;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        job->newFiles.first()->setExt(QStringLiteral("mp4"));
-        encoder.outputFile.setFileName(destinationOf(study, job->newFiles.first()));
-        encoder.startRecording();
-
-        qint64 total = 0;
-        for (const QString& source : std::as_const(job->sourcePaths)) {
-            QDicomDecoder decoder;
-            if (!decoder.open(source)) {
-                qDebug().noquote() << QStringLiteral("OVTPluginInterface: invalid DICOM file ") + source;
-                fail(DicomInvalid);
-                break;
-            }
-            if (decoder.isSingleImage() && job->sourcePaths.size() > 1) {
-                fail(CannotMergeImages);
-                break;
-            }
-            if (!decoder.isSingleImage())
-                total += decoder.getNumberFramesDecoded();
-        }
-
-        bool lastMultiFrame = false;
-        qint64 done = 0;
-        if (ok) {
-            ovt::storeFlag(&m_abort, false);
-            for (int i = 0; ok && i < job->sourcePaths.size(); ++i) {
-                const QString& source = job->sourcePaths.at(i);
-                StudyFile* file = job->newFiles.at(i);
-                takeNameFrom(file, source);
-                QDicomDecoder decoder;
-                if (!decoder.open(source)) {
-                    fail(DicomInvalid);
-                    break;
-                }
-                lastMultiFrame = !decoder.isSingleImage();
-                if (decoder.isSingleImage()) {
-                    if (!job->supportsImages) {
-                        fail(DicomSingleImage);
-                        break;
-                    }
-                    file->setExt(QStringLiteral("png"));
-                    QImage image = singleFrame(decoder);
-                    if (image.isNull()) {
-                        qDebug().noquote() << QStringLiteral("OVTPluginInterface: no frame in ") + source;
-                        fail(DicomInvalid);
-                        break;
-                    }
-                    if (cropsImage(job->cropRect))
-                        image = image.copy(job->cropRect);
-                    if (!limitedImage(image).save(destinationOf(study, file))) {
-                        qDebug().noquote() << QStringLiteral("OVTPluginInterface: unable to save the image of ")
-                                                  + source;
-                        fail(DicomInvalid);
-                    }
-                    break;
-                }
-                file->setExt(QStringLiteral("mp4"));
-                encoder.setFrameRate(decoder.getFps());
-                QImage image(decoder.getWidth(), decoder.getHeight(), QImage::Format_RGB32);
-                bool aborted = false;
-                while (!decoder.nextFrame()) {
-                    if (ovt::loadFlag(&m_abort)) {
-                        qDebug() << "dicom conversion aborted";
-                        aborted = true;
-                        break;
-                    }
-                    if (decoder.getFrame(image)) {
-                        // An unreadable frame fails the conversion with a code the views can show.
-                        qDebug().noquote() << QStringLiteral("OVTPluginInterface: unreadable frame in ") + source;
-                        fail(DicomConversionError);
-                        break;
-                    }
-                    if (done > 0 && !encoder.checkDicomFrameSize(image)) {
-                        qDebug() << "dicom files have different image size";
-                        fail(DifferentImageSize);
-                        break;
-                    }
-                    encoder.processDicomFrame(image);
-                    ++done;
-                    if (total != 0) {
-                        emit studyProgress(int(done * 100 / total), int((total - done) * elapsed.elapsed() / done));
-                    }
-                }
-                if (aborted)
-                    break;
-            }
-        }
-        encoder.stopRecording();
-        if (ok && lastMultiFrame) {
-            if (done == 0)
-                fail(DicomConversionError);
-            else if (ovt::loadFlag(&m_abort))
-                fail(VideoConversionCanceled);
-        }
-        break;
-    }
-    case VideoConversion: {
-        Encoder encoder;
-        connect(&encoder, &Encoder::encoderProgress, this, &OVTPluginInterface::studyProgress, Qt::DirectConnection);
-        connect(
-            &encoder, &Encoder::encoderVideosDifferentSize, this,
-            [this] { m_studyCreationError = DifferentImageSize; }, Qt::DirectConnection);
-        StudyFile* first = job->newFiles.first();
-        first->setExt(QStringLiteral("mp4"));
-        encoder.cropRect = job->cropRect;
-        encoder.outputFile.setFileName(destinationOf(study, first));
-        ovt::storeFlag(&m_abort, false);
-        for (int i = 0; i < job->newFiles.size(); ++i) {
-            takeNameFrom(job->newFiles.at(i), job->sourcePaths.at(i));
-            job->newFiles.at(i)->setExt(QStringLiteral("mp4"));
-        }
-        if (!encoder.convertVideo(job->sourcePaths, &m_abort) && m_studyCreationError != DifferentImageSize)
-            fail(ovt::loadFlag(&m_abort) ? VideoConversionCanceled : VideoConversionError);
-        else if (m_studyCreationError == DifferentImageSize)
-            fail(DifferentImageSize);
-        break;
-    }
-    case Image: {
-        if (job->sourcePaths.size() > 1) {
-            fail(CannotMergeImages);
-            break;
-        }
-        const QString& source = job->sourcePaths.first();
-        StudyFile* file = job->newFiles.first();
-        takeNameFrom(file, source);
-        const QString destination = destinationOf(study, file);
-        QImage image(source);
-        bool saved = false;
-        if (!image.isNull()) {
-            const bool cropped = cropsImage(job->cropRect);
-            if (cropped)
-                image = image.copy(job->cropRect);
-            if (image.width() > imageSizeLimit || image.height() > imageSizeLimit)
-                saved = limitedImage(image).save(destination);
-            else if (!cropped)
-                saved = QFile::copy(source, destination);
-            else
-                saved = image.save(destination);
-        }
-        if (!saved) {
-            qDebug().noquote() << QStringLiteral("OVTPluginInterface: unable to import the image ") + source;
-            fail(VideoCopyError);
-        }
-        break;
-    }
-    default:
-        qDebug() << "OVTPluginInterface: unknown source kind" << job->kind;
-        fail(NoError);
-        break;
-    }
-
-    if (ok) {
-        // A joined or converted study keeps one file: the first of the new ones.
-        const QList<StudyFile*> files = study->fileList();
-        const QList<StudyFile*> last = files.mid(files.size() - job->sourcePaths.size());
-        for (int i = 0; i < last.size(); ++i) {
-            if (i == 0) {
-                if (!last.at(i)->save(false))
-                    qDebug() << "OVTPluginInterface: the study file could not be saved";
-                continue;
-            }
-            // Sources of one name made in the same millisecond share the kept file's name: removing
-            // such a row must not take the joined media with it.
-            if (last.at(i)->computePath() == last.first()->computePath())
-                last.at(i)->setExt(last.at(i)->ext() + QStringLiteral(".joined"));
-            study->removeStudyFile(last.at(i));
-        }
-        return true;
-    }
-
-    // Nothing half-made stays: the new rows and what was written of their media, and a new study.
-    storage::TransactionScope unit;
-    for (StudyFile* file : std::as_const(job->newFiles))
-        study->removeStudyFile(file);
-    if (job->newStudy)
-        study->remove();
-    if (!unit.commit())
-        qDebug() << "OVTPluginInterface: the failed study creation could not be removed";
-    return false;
+    return job && StudyCreation(*this, &m_abort, m_studyCreationError).run(*job);
 }
 
 QVariantMap OVTPluginInterface::preprocessFile(QString file)
 {
     const QString path = localPath(file);
-    if (!isDicomName(path))
+    if (!studycreation::isDicomName(path))
         return {};
     QDicomDecoder decoder;
     QVariantMap infos = decoder.retrieveDicomInfos(path);

@@ -1,81 +1,15 @@
+// Results exports and merges (the work is ResultsExport's) and the report generator's hand-over.
+
 #include "plugin/ovtplugininterface.h"
 
+#include "plugin/resultsexport.h"
 #include "report/reportgenerator.h"
 #include "study/studydocument.h"
 #include "study/studyentity.h"
 
-#include <QDateTime>
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
-#include <QSet>
-#include <QTextStream>
 
 namespace {
-
-enum class ExportKind { None, ResultsCsv, ResultsTsv, DataCsv, DataTsv };
-
-struct ExportType
-{
-    const char* name;
-    const char* suffix;
-    ExportKind kind;
-};
-
-// The names are compared case-sensitively: "csv" is not a type.
-constexpr ExportType exportTypes[] = {
-    {"CSV", "_results.csv", ExportKind::ResultsCsv},
-    {"TSV", "_results.tsv", ExportKind::ResultsTsv},
-    {"CSVinstant", "_data.csv", ExportKind::DataCsv},
-    {"TSVinstant", "_data.tsv", ExportKind::DataTsv},
-};
-
-const ExportType* findExportType(const QString& name)
-{
-    for (const ExportType& type : exportTypes) {
-        if (name == QLatin1String(type.name))
-            return &type;
-    }
-    return nullptr;
-}
-
-bool writeDocumentExport(StudyDocument* document, ExportKind kind, const QUrl& file)
-{
-    switch (kind) {
-    case ExportKind::ResultsCsv:
-        return document->exportResultsCsv(file);
-    case ExportKind::ResultsTsv:
-        return document->exportResultsTsv(file);
-    case ExportKind::DataCsv:
-        return document->exportDataCsv(file);
-    case ExportKind::DataTsv:
-        return document->exportDataTsv(file);
-    case ExportKind::None:
-        break;
-    }
-    return false;
-}
-
-// The merge row of a document; empty (logged) for a type that has none.
-QString mergeRow(StudyDocument* document, const QString& exportType)
-{
-    if (exportType == QLatin1String("CSV"))
-        return document->exportGetMergeResultsCsv();
-    if (exportType == QLatin1String("TSV"))
-        return document->exportGetMergeResultsTsv();
-    qWarning().noquote() << QStringLiteral("Unknown export type: ") + exportType;
-    return {};
-}
-
-QList<StudyDocument*> documentsOf(const StudyEntity* study)
-{
-    QList<StudyDocument*> documents;
-    for (const QVariant& value : study->documents()) {
-        if (auto* document = value.value<StudyDocument*>())
-            documents << document;
-    }
-    return documents;
-}
 
 // The study's related rows are made here, on the calling thread, so that the pool job only reads them.
 void prepareStudy(StudyEntity* study)
@@ -84,18 +18,6 @@ void prepareStudy(StudyEntity* study)
     study->creator();
     study->lastModifier();
     study->institute();
-}
-
-// An id code as a part of a file name. Codes of imported documents are outside input: anything but
-// letters, digits, '-' and '_' would reach out of the export's folder.
-QString fileNamePart(const QString& idCode)
-{
-    QString part = idCode;
-    for (QChar& c : part) {
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'_')
-            c = u'_';
-    }
-    return part;
 }
 
 bool refused(const char* operation, const char* reason)
@@ -123,32 +45,7 @@ bool OVTPluginInterface::exportDocsStudy(QUrl destDir, StudyEntity* study, QStri
 
 QString OVTPluginInterface::processExportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType)
 {
-    QString result;
-    if (!study)
-        return result;
-    const ExportType* type = findExportType(exportType);
-    if (!type)
-        qWarning().noquote() << QStringLiteral("Unknown export type: ") + exportType;
-    QSet<QString> usedNames;
-    for (StudyDocument* document : documentsOf(study)) {
-        // A document that cannot be read again is not exported from what memory still holds.
-        bool written = false;
-        if (type && document->load(-1)) {
-            QString name = destDir.toString() + u'_' + fileNamePart(document->getIdDate());
-            // Two documents with one id code (imported ones can have it) keep a file each.
-            if (usedNames.contains(name))
-                name += u'_' + QString::number(document->id());
-            usedNames.insert(name);
-            written = writeDocumentExport(document, type->kind,
-                                          QUrl(name + QLatin1String(type->suffix), QUrl::TolerantMode));
-        } else if (type) {
-            qWarning() << "OVTPluginInterface::processExportDocsStudy: document" << document->id()
-                       << "could not be reloaded";
-        }
-        if (!written)
-            result += QStringLiteral("Doc ID: ") + document->getIdDate() + u'\n';
-    }
-    return result;
+    return study ? ResultsExport::exportDocuments(destDir, *study, exportType) : QString();
 }
 
 bool OVTPluginInterface::mergeDocumentResults(StudyDocument* pDoc, QString exportType)
@@ -166,7 +63,7 @@ bool OVTPluginInterface::mergeDocumentResults(StudyDocument* pDoc, QString expor
 
 QString OVTPluginInterface::processMergeDocuments(StudyDocument* pDoc, QString exportType)
 {
-    return pDoc ? mergeRow(pDoc, exportType) : QString();
+    return pDoc ? ResultsExport::mergeDocument(*pDoc, exportType) : QString();
 }
 
 bool OVTPluginInterface::mergeDocsStudyResults(StudyEntity* study, QString exportType)
@@ -185,44 +82,12 @@ bool OVTPluginInterface::mergeDocsStudyResults(StudyEntity* study, QString expor
 
 QString OVTPluginInterface::processMergeDocsStudy(StudyEntity* study, QString exportType)
 {
-    QString rows;
-    if (!study)
-        return rows;
-    for (StudyDocument* document : documentsOf(study)) {
-        if (!document->load(-1)) {
-            qWarning() << "OVTPluginInterface::processMergeDocsStudy: document" << document->id()
-                       << "could not be reloaded";
-            continue;
-        }
-        rows += mergeRow(document, exportType);
-    }
-    return rows;
+    return study ? ResultsExport::mergeStudy(*study, exportType) : QString();
 }
 
 bool OVTPluginInterface::exportStudiesLog(QUrl destDir, QString data, bool bSingle)
 {
-    // A URL that names no local folder would put the log into the current folder.
-    if (!destDir.isLocalFile())
-        return refused("exportStudiesLog", "the destination is not a local folder");
-    QString folder = QDir::cleanPath(destDir.toLocalFile());
-    if (bSingle)
-        folder = QFileInfo(folder).path();
-    const QString name = QStringLiteral("exportReport_%1.csv")
-                             .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyMMddhhmmsszzz")));
-    QFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qWarning().noquote() << QStringLiteral("Error exporting study log data: ") + file.fileName() + u' '
-                                    + file.errorString();
-        return false;
-    }
-    QTextStream out(&file);
-    out << StudyEntity::exportLogGetHeader() << data;
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.flush()) {
-        qWarning().noquote() << QStringLiteral("Error writing study log data: ") + file.fileName();
-        return false;
-    }
-    return true;
+    return ResultsExport::writeStudiesLog(destDir, data, bSingle);
 }
 
 QDir OVTPluginInterface::getTempReportDir() const

@@ -115,6 +115,10 @@ bool ClariusCast::load(const void* data, int width, int height, int bitsPerPixel
     QMutexLocker lock(&m_imageLock);
     const qint64 rawSize = qint64(width) * height * (bitsPerPixel / 8);
     if (rawSize == size) {
+        // A picture the probe still shows would be copied before being overwritten: one that every
+        // byte replaces is made anew instead.
+        if (!m_image.isDetached() && size >= m_image.sizeInBytes())
+            m_image = QImage(m_image.size(), QImage::Format_ARGB32);
         // Raw pixels as they stand; never more than the picture holds.
         std::memcpy(m_image.bits(), data, static_cast<size_t>(qMin<qint64>(size, m_image.sizeInBytes())));
         return true;

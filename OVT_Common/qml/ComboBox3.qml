@@ -38,6 +38,12 @@ ComboBox {
         toolTip.visible = hovered && tooltipEnabled
     }
     onPressedChanged: triangle.requestPaint()
+    // Focus given to an editable box (by the focus manager, say) goes on to its text, so that typing
+    // and Return reach the text.
+    onActiveFocusChanged: {
+        if (activeFocus && editable && !field.activeFocus)
+            field.forceActiveFocus()
+    }
 
     FocusKeys {
         id: keys

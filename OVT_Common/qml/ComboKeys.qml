@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 
 // The key presses of the combo boxes, ahead of the control's own handling: any key on an enabled box
-// starts the keyboard mode whatever the switches say; Space, Enter and Return open the list; on an open
+// starts the keyboard mode whatever the switches say; Space, Enter and Return open the list (in an
+// editable box they stay the typed text's own); on an open
 // list Up and Down move the highlight without running past the ends, Escape closes and the activation
 // keys choose. A key choice sets `currentIndex` and, only with `reportChoice`, emits `activated`.
 // The release of a key whose press was taken here is taken too: the control's own release handling
@@ -30,6 +31,10 @@ QtObject {
         const activation = focusKeys.isActivationKey(event)
         if (!box.popup.visible) {
             if (!activation)
+                return
+            // In an editable box the keys go on to the typed text: Space is typed, Enter and Return
+            // are reported by the text as the box's `accepted`; they open nothing.
+            if (box.editable)
                 return
             repaintRequested()
             box.popup.open()

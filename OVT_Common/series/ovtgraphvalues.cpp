@@ -3,6 +3,7 @@
 #include "archive/ovt_nullvalue.h"
 #include "series/frameaxis.h"
 #include "series/frameaxisstream.h"
+#include "services/assign.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -68,26 +69,20 @@ bool OVTGraphValues::operator!=(const OVTGraphValues& other) const
 
 void OVTGraphValues::setFps(double fps)
 {
-    if (fps == m_fps)
-        return;
-    m_fps = fps;
-    emit fpsChanged();
+    if (ovt::assign(m_fps, fps))
+        emit fpsChanged();
 }
 
 void OVTGraphValues::setMin(double value)
 {
-    if (value == m_min)
-        return;
-    m_min = value;
-    emit minChanged();
+    if (ovt::assign(m_min, value))
+        emit minChanged();
 }
 
 void OVTGraphValues::setMax(double value)
 {
-    if (value == m_max)
-        return;
-    m_max = value;
-    emit maxChanged();
+    if (ovt::assign(m_max, value))
+        emit maxChanged();
 }
 
 double OVTGraphValues::length() const

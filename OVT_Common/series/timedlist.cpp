@@ -2,6 +2,7 @@
 
 #include "series/frameaxis.h"
 #include "series/frameaxisstream.h"
+#include "services/assign.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -45,10 +46,8 @@ bool TimedList::operator!=(const TimedList& other) const
 
 void TimedList::setFps(double fps)
 {
-    if (fps == m_fps)
-        return;
-    m_fps = fps;
-    emit fpsChanged();
+    if (ovt::assign(m_fps, fps))
+        emit fpsChanged();
 }
 
 double TimedList::length() const

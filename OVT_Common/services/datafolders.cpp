@@ -44,9 +44,9 @@ bool moveAsideStudyDir(int studyId)
 
 namespace storage {
 
-QString fileTimeStamp()
+QString fileTimeStamp(const QDateTime& when)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    return when.toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
 QDir storageDir()

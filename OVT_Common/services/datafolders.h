@@ -2,6 +2,7 @@
 
 #include "ovt_common_global.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 
@@ -23,6 +24,6 @@ OVT_COMMON_EXPORT QDir dicomDir();
 OVT_COMMON_EXPORT QString getCustomizationsDirPath();
 
 // Local time stamp used in the names of backup, faulty and log files.
-QString fileTimeStamp();
+QString fileTimeStamp(const QDateTime& when = QDateTime::currentDateTime());
 
 } // namespace storage

@@ -5,6 +5,7 @@
 // read and write the same bytes.
 
 #include "services/regularfile.h"
+#include "services/savefile.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -88,7 +89,7 @@ inline bool exportObject(const QMap<QString, QVariant>& map, const QString& file
     stream << quint32(map.size());
     for (auto it = map.cbegin(); it != map.cend(); ++it)
         stream << it.key() << it.value();
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
+    if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
         qDebug().noquote() << QStringLiteral("Cannot write settings file %1: %2").arg(fileName, file.errorString());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
+#include "services/savefile.h"
 #include "study/documentvalues.h"
 #include "study/inputcommandprocessor.h"
 #include "study/studydocument.h"
@@ -138,14 +139,8 @@ bool ExchangeOutputFile::write() const
         logFailure(m_className, QStringLiteral("cannot open ") + path + QStringLiteral(" - ") + file.errorString());
         return false;
     }
-    // Qt 6.4 commits a file whose buffered bytes failed to reach the disk: flush and check first.
     const QByteArray bytes = text().toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        logFailure(m_className, QStringLiteral("cannot write ") + path + QStringLiteral(" - ") + file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    if (file.write(bytes) != bytes.size() || !ovt::commitSaveFile(file)) {
         logFailure(m_className, QStringLiteral("cannot write ") + path + QStringLiteral(" - ") + file.errorString());
         return false;
     }

@@ -54,6 +54,8 @@ StudyDocument::StudyDocument(QObject* parent, int id, int study_id, int creator_
 
 StudyDocument::~StudyDocument() = default;
 
+// The operator ids, the notes and the selection flag signal every write, changed or not: views that
+// edit them refresh on each write.
 void StudyDocument::setCreatorId(int id)
 {
     m_creatorId = id;

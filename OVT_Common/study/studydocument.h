@@ -75,12 +75,19 @@ public:
     // waits for them first (its study does).
     JobGuard::Use jobUse() { return m_jobs.take(); }
     void waitForJobs() const { m_jobs.waitIdle(); }
+    // The row and then the data file (the object stream); `loaded` tells whether both read.
     Q_INVOKABLE bool load(int id) override;
     Q_INVOKABLE bool save(bool preserveDates = false) override;
+    // One unit: the row (and a new study's), the preview, file links and the data file. False, with
+    // the archive and the data file as they were, when any step fails or the content never loaded;
+    // `keepModifier` keeps the last modifier instead of the operator logged in.
     virtual bool save(bool preserveDates, bool keepModifier);
+    // The document type stored in the row ("documents.document_type") and the name the views show.
     Q_INVOKABLE virtual QString getDocumentType() const = 0;
     Q_INVOKABLE virtual QString getDocumentFriendlyType() const = 0;
+    // Writes the document's exchange output for the program outside; true when there is none to write.
     Q_INVOKABLE virtual bool exportToUI();
+    // The HTML text that the document list shows for the document.
     Q_INVOKABLE virtual QString getPreview();
     Q_INVOKABLE QString getTags();
     Q_INVOKABLE QString getProtocols();
@@ -93,33 +100,48 @@ public:
 
     // Delimited-text exports and the PDF report (studydocument_export.cpp, studydocument_report.cpp).
     Q_INVOKABLE bool exportReport(QUrl fileUrl);
+    // The results file (header lines, the document's results line) or the data file (the same with
+    // the per-frame data after it) at the local `fileUrl`, with the CSV separator of the locale or a
+    // tab; false, and no file, for a document without study or patient or a file that cannot be written.
     Q_INVOKABLE virtual bool exportDataCsv(const QUrl& fileUrl);
     Q_INVOKABLE virtual bool exportDataTsv(const QUrl& fileUrl);
     Q_INVOKABLE virtual bool exportResultsCsv(const QUrl& file);
     Q_INVOKABLE virtual bool exportResultsTsv(const QUrl& file);
+    // The document's results line for a merged file; empty for a document without study or patient.
     Q_INVOKABLE virtual QString exportGetMergeResultsCsv();
     Q_INVOKABLE virtual QString exportGetMergeResultsTsv();
+    // A merged results file: the header lines, then `mergedData` (results lines of several documents).
     Q_INVOKABLE virtual bool exportMergeResultsCsv(const QUrl& fileUrl, QString mergedData);
     Q_INVOKABLE virtual bool exportMergeResultsTsv(const QUrl& fileUrl, QString mergedData);
+    // The same with the separator given; the public ones above come here.
     virtual bool exportResults(const QUrl& fileUrl, char separator);
     virtual bool exportData(const QUrl& fileUrl, char separator);
     virtual bool exportMergeResults(const QUrl& fileUrl, const QString& mergedData, char separator);
+    // The header fields every document shares (document, patient, study), each followed by the separator.
     virtual QString exportGetHeaderGeneral(char separator);
+    // The lines after the results: the program, its version and the time of the export.
     virtual QString exportGetFooter();
-    // Empty when the document has no study or the study no patient.
+    // The shared fields' values for this document; empty when the document has no study or the study
+    // no patient.
     virtual QString exportGetResultsGeneral(char separator);
     // The CSV separator of the default locale: ';' where the decimal separator is a comma, ',' otherwise.
     static char csvSeparator();
     // `value` as one field: quoted (quotes doubled) when it holds the separator, a quote or a line break.
     static QString exportField(const QString& value, char separator);
 
+    // Adds the document's own named values to `values` (nothing by default).
     virtual void getDocValues(QVariantMap& values);
+    // The document's own header fields, results values and per-frame data block of the delimited
+    // exports, each ending its line ("\n" alone by default).
     virtual QString exportGetHeaderDocument(char separator);
     virtual QString exportGetResultsDocument(char separator);
     virtual QString exportGetDataDocument(char separator);
+    // The report's XHTML template, style sheet and pictures folder (empty by default: no report).
     virtual QString getReportTemplateLocation() const;
     virtual QString getReportStyleLocation() const;
     virtual QString getReportImgLocation() const;
+    // Adds the document's report values to `values` and writes its pictures into `workDir`; false
+    // fails the report (the work folder goes).
     virtual bool fillReport(QVariantMap& values, const QDir& workDir);
 
     QVariantList getAssociatedTags() const;

@@ -2,7 +2,7 @@
 
 #include "archive/institute.h"
 #include "archive/patient.h"
-#include "quick/pictureprovider.h"
+#include "archive/recordpicture.h"
 #include "archive/user.h"
 #include "report/reportgenerator.h"
 #include "study/studyentity.h"
@@ -139,9 +139,8 @@ bool StudyDocument::exportReport(QUrl fileUrl)
         return fail(message);
     };
 
-    QSize logoSize;
-    const QImage logo = PictureProvider::pictureProvider()->requestImage(
-        QStringLiteral("institutes/%1").arg(owner->institute_id()), &logoSize, QSize(512, 512));
+    const QImage logo = archive::recordPicture(QStringLiteral("institutes"), QString::number(owner->institute_id()),
+                                               QSize(512, 512));
     if (!logo.save(workDir.filePath(QStringLiteral("institute_logo.png"))))
         return failInWorkDir("Error saving institute image");
     if (!fillReport(values, workDir))

@@ -10,6 +10,7 @@
 #include "archive/transactionscope.h"
 #include "archive/user.h"
 #include "plugin/documentfactory.h"
+#include "services/assign.h"
 #include "study/studydocument.h"
 #include "study/studyfile.h"
 #include "study/studyrecords.h"
@@ -44,44 +45,44 @@ StudyEntity::~StudyEntity()
 
 void StudyEntity::setPluginUUID(const QString& uuid)
 {
-    m_pluginUuid = uuid;
-    emit pluginUUIDChanged();
+    if (ovt::assign(m_pluginUuid, uuid))
+        emit pluginUUIDChanged();
 }
 
 void StudyEntity::setStudyType(const QString& type)
 {
-    m_studyType = type;
-    emit studyTypeChanged();
+    if (ovt::assign(m_studyType, type))
+        emit studyTypeChanged();
 }
 
 void StudyEntity::setPatientId(int id)
 {
-    m_patientId = id;
-    emit patientIdChanged();
+    if (ovt::assign(m_patientId, id))
+        emit patientIdChanged();
 }
 
 void StudyEntity::setCreatorId(int id)
 {
-    m_creatorId = id;
-    emit creatorIdChanged();
+    if (ovt::assign(m_creatorId, id))
+        emit creatorIdChanged();
 }
 
 void StudyEntity::setLastModifierId(int id)
 {
-    m_lastModifierId = id;
-    emit lastModifierIdChanged();
+    if (ovt::assign(m_lastModifierId, id))
+        emit lastModifierIdChanged();
 }
 
 void StudyEntity::setInstituteId(int id)
 {
-    m_instituteId = id;
-    emit instituteIdChanged();
+    if (ovt::assign(m_instituteId, id))
+        emit instituteIdChanged();
 }
 
 void StudyEntity::setNotes(const QString& notes)
 {
-    m_notes = notes;
-    emit notesChanged();
+    if (ovt::assign(m_notes, notes))
+        emit notesChanged();
 }
 
 void StudyEntity::setMeasurements(int measurements)

@@ -2,6 +2,7 @@
 
 #include "archive/archivelookup.h"
 #include "archive/statementrunner.h"
+#include "services/assign.h"
 #include "study/studyentity.h"
 #include "study/studyrecords.h"
 
@@ -53,6 +54,7 @@ StudyFile::StudyFile(QObject* parent, const QString& fileName) : OVTModel(parent
 
 StudyFile::~StudyFile() = default;
 
+// The study id and the name parts signal every write, changed or not; they neither compare nor save.
 void StudyFile::setStudyID(int id)
 {
     m_studyId = id;
@@ -86,9 +88,8 @@ void StudyFile::setExt(const QString& ext)
 template <typename T>
 void StudyFile::setCalibration(T& member, const T& value, void (StudyFile::*changed)())
 {
-    if (member == value)
+    if (!ovt::assign(member, value))
         return;
-    member = value;
     emit(this->*changed)();
     // The setter keeps the new value even when the row cannot be written; save() logs why.
     save(true);

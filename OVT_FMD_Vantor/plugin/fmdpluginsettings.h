@@ -1,11 +1,13 @@
 #pragma once
 
+#include "settings/pluginsettingsfile.h"
+
 #include <QString>
 #include <QVariantMap>
 
 // The FMD plug-in's settings file: a settings map file named after the plug-in code, directly in the
-// data folder. Reading completes what the file lacks with the defaults; only a map that names this
-// plug-in is written. Says nothing about who may change it: the plug-in checks that.
+// data folder (a `PluginSettingsFile` with the FMD defaults); only a map that names this plug-in is
+// written. Says nothing about who may change it: the plug-in checks that.
 class FMDPluginSettings
 {
 public:
@@ -23,18 +25,18 @@ public:
 
     explicit FMDPluginSettings(const QString& path = defaultPath());
 
-    const QString& path() const { return m_path; }
+    const QString& path() const { return m_file.path(); }
 
     // The defaults when the file cannot be read. Otherwise the file's map with every missing key
     // added at its default, and "version" set to the current one when a key was missing; nothing is
     // written back.
-    QVariantMap read() const;
+    QVariantMap read() const { return m_file.read(); }
     // Replaces the file with `settings` unchanged; false, writing nothing, unless its "plugin" is the
     // plug-in code, or when the file cannot be written.
     bool write(const QVariantMap& settings) const;
     // Deletes the file; the next read gives the defaults. False when a file stays.
-    bool remove() const;
+    bool remove() const { return m_file.remove(); }
 
 private:
-    QString m_path;
+    PluginSettingsFile m_file;
 };

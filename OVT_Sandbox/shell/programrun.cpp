@@ -47,7 +47,11 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, init, &OVTInit::uninitAllModules);
 
     auto* plugins = new PluginManager(context);
+    // The engine owns the manager from here on, as an image provider.
     engine->addImageProvider(QStringLiteral("plugins"), plugins);
+    // This never fires at quit: uninitAllModules, connected before it, deletes the engine and with it
+    // the manager, and a deleted receiver's connections go with it. Its list of plug-ins goes with it;
+    // the plug-in instances stay with their loaders until the process ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, plugins, &PluginManager::unloadPlugins);
 
     engine->load(QUrl(QStringLiteral("qrc:///qml/main.qml")));

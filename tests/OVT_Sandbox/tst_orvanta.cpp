@@ -70,21 +70,6 @@ Outcome runToEnd(const Sandbox& sandbox)
     return outcome;
 }
 
-// True when every text occurs in `output`, each after the one before.
-bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing)
-{
-    qsizetype from = 0;
-    for (const QByteArray& text : texts) {
-        const qsizetype at = output.indexOf(text, from);
-        if (at < 0) {
-            *missing = text;
-            return false;
-        }
-        from = at + text.size();
-    }
-    return true;
-}
-
 // The one log file of a data folder that has seen one run.
 QByteArray onlyLog(const QString& dataFolder)
 {
@@ -94,7 +79,8 @@ QByteArray onlyLog(const QString& dataFolder)
 
 } // namespace
 
-// Runs the program's start-up, event loop and quit as a process of its own, headless.
+// Runs the program's start-up, event loop and quit as a process of its own, headless; the launcher
+// quits it through the window's own quit confirmation.
 class TestOrvanta : public QObject
 {
     Q_OBJECT
@@ -135,9 +121,11 @@ private slots:
         QVERIFY(first.finished);
         QCOMPARE(first.exitCode, 0);
         QByteArray missing;
+        // The quit a user asks for: the window's close refused, then Yes on its confirmation.
         QVERIFY2(inOrder(first.errors, {"Initializing application data...", "ORVANTA VERSION ", loopRunning,
-                                        "OVTCommon::uninit()", "Closing log file", "Log file closed",
-                                        "uninitAllModules DONE"},
+                                        "launcher: asked the window to close",
+                                        "launcher: pressing Yes on the quit confirmation", "OVTCommon::uninit()",
+                                        "Closing log file", "Log file closed", "uninitAllModules DONE"},
                          &missing),
                  missing.constData());
         QVERIFY(!first.errors.contains("unloadPlugins DONE"));

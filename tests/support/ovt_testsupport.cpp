@@ -14,7 +14,12 @@
 #include <chrono>
 #include <thread>
 
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +54,11 @@ QString isolateUserFolders()
 {
     if (!rootDir()) {
         rootDir() = new QTemporaryDir(QDir::tempPath() + QLatin1String("/ovt-test-XXXXXX"));
+        // Removed when the test program ends, so that runs leave nothing behind in the system's folder.
+        std::atexit([] {
+            delete rootDir();
+            rootDir() = nullptr;
+        });
         const QString root = rootDir()->path();
         for (const char* sub : {"data", "config", "cache", "tmp", "home", "runtime"})
             QDir().mkpath(root + u'/' + QLatin1String(sub));
@@ -142,12 +152,70 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+TimeZone::TimeZone(const QByteArray& posixZone)
+    : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
+{
+    qputenv("TZ", posixZone);
+    tzset();
+}
+
+TimeZone::~TimeZone()
+{
+    if (m_hadZone)
+        qputenv("TZ", m_saved);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_savedLimit = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_savedLimit);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_savedHandler);
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing)
+{
+    qsizetype from = 0;
+    for (const QByteArray& text : texts) {
+        const qsizetype at = output.indexOf(text, from);
+        if (at < 0) {
+            *missing = text;
+            return false;
+        }
+        from = at + text.size();
+    }
+    return true;
+}
+
+QString secretServiceMissing()
+{
+    if (qEnvironmentVariableIsSet("OVT_NO_KEYRING"))
+        return QStringLiteral("No secret service: ") + qEnvironmentVariable("OVT_NO_KEYRING");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return QStringLiteral("No secret service: no D-Bus session (run through tools/keyring-session.sh)");
+    return QString();
 }
 
 } // namespace ovt::test

@@ -3,6 +3,7 @@
 #include "archive/ovtmodel.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,8 +40,47 @@ QByteArray readFile(const QString& path);
 // Puts a named pipe at `path` while `call` runs, then removes it. A reader that waits on the pipe is
 // let go with an empty stream, so that a call that opens it returns instead of hanging.
 bool runWithPipeAt(const QString& path, const std::function<void()>& call);
+// The process's time zone (a POSIX TZ text, e.g. "UTC0") while it lives, restored afterwards.
+class TimeZone
+{
+public:
+    explicit TimeZone(const QByteArray& posixZone);
+    ~TimeZone();
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    bool m_hadZone;
+    QByteArray m_saved;
+};
+
+// While it lives, no file of this process may grow past `bytes`: writes beyond fail as on a full disk
+// (the size-limit signal is ignored, so the write itself reports the failure).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool active() const { return m_active; }
+
+private:
+    quint64 m_savedLimit = 0;
+    void (*m_savedHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
 // Writes `bytes` as the whole file at `path`, making missing folders; false when any of it fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// True when every text occurs in `output`, each after the one before; otherwise false with the first
+// text not found in `missing`.
+bool inOrder(const QByteArray& output, const QList<QByteArray>& texts, QByteArray* missing);
+
+// Why the desktop's secret service cannot be used here: the reason tools/keyring-session.sh gave in
+// OVT_NO_KEYRING, or no D-Bus session. Empty when it can.
+QString secretServiceMissing();
 
 } // namespace ovt::test
 

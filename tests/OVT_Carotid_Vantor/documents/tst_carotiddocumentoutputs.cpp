@@ -1,5 +1,7 @@
+#include "ovt_pdftext.h"
 #include "ovt_testmain.h"
 
+#include "carotiddocumentfactory.h"
 #include "documenttestsupport.h"
 
 #include "../../OVT_Common/study/studyfixture.h"
@@ -16,66 +18,12 @@
 #include "report/reportgenerator.h"
 #include "study/studytypes.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace ovt::test;
 
 namespace {
-
-class CarotidFactory : public QObject, public DocumentFactory
-{
-    Q_OBJECT
-    Q_INTERFACES(DocumentFactory)
-
-public:
-    StudyDocument* createPluginStudyDocument(uint classMagic) const override
-    {
-        switch (classMagic) {
-        case OVTCarotidDocumentIMT::kClassMagic:
-            return new OVTCarotidDocumentIMT;
-        case OVTCarotidDocumentPlaque::kClassMagic:
-            return new OVTCarotidDocumentPlaque;
-        case OVTCarotidDocumentStiffnessAndIMT::kClassMagic:
-            return new OVTCarotidDocumentStiffnessAndIMT;
-        default:
-            return nullptr;
-        }
-    }
-    StudyDocument* createPluginStudyDocument(const QString& type) const override
-    {
-        if (type == OVTCarotidDocumentIMT::m_documentType)
-            return new OVTCarotidDocumentIMT;
-        if (type == OVTCarotidDocumentPlaque::m_documentType)
-            return new OVTCarotidDocumentPlaque;
-        if (type == OVTCarotidDocumentStiffnessAndIMT::m_documentType)
-            return new OVTCarotidDocumentStiffnessAndIMT;
-        return nullptr;
-    }
-};
-
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf)
-{
-    return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
-}
-
-int pdfImageCount(const QString& pdf)
-{
-    // Two heading lines, then one line per image.
-    const QStringList lines =
-        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
-    return qMax(0, int(lines.size()) - 2);
-}
 
 PlaqueData plaque(double area, double perimeter)
 {

@@ -1,6 +1,8 @@
+#include "ovt_pdftext.h"
 #include "ovt_testmain.h"
 
 #include "../../OVT_Common/study/studyfixture.h"
+#include "../documents/carotiddocumentfactory.h"
 
 #include "documents/ovtcarotiddocumentimt.h"
 #include "documents/ovtcarotiddocumentplaque.h"
@@ -19,7 +21,6 @@
 #include "settings/configflags.h"
 #include "study/studytypes.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,37 +34,6 @@ namespace {
 constexpr int anteriorLeft = -1;
 constexpr int anteriorRight = -2;
 constexpr int posteriorLeft = -3;
-
-class CarotidFactory : public QObject, public DocumentFactory
-{
-    Q_OBJECT
-    Q_INTERFACES(DocumentFactory)
-
-public:
-    StudyDocument* createPluginStudyDocument(uint classMagic) const override
-    {
-        switch (classMagic) {
-        case OVTCarotidDocumentIMT::kClassMagic:
-            return new OVTCarotidDocumentIMT;
-        case OVTCarotidDocumentPlaque::kClassMagic:
-            return new OVTCarotidDocumentPlaque;
-        case OVTCarotidDocumentStiffnessAndIMT::kClassMagic:
-            return new OVTCarotidDocumentStiffnessAndIMT;
-        default:
-            return nullptr;
-        }
-    }
-    StudyDocument* createPluginStudyDocument(const QString& type) const override
-    {
-        if (type == OVTCarotidDocumentIMT::m_documentType)
-            return new OVTCarotidDocumentIMT;
-        if (type == OVTCarotidDocumentPlaque::m_documentType)
-            return new OVTCarotidDocumentPlaque;
-        if (type == OVTCarotidDocumentStiffnessAndIMT::m_documentType)
-            return new OVTCarotidDocumentStiffnessAndIMT;
-        return nullptr;
-    }
-};
 
 QImage documentPicture(QColor colour)
 {
@@ -123,20 +93,6 @@ StudyDocument* plaqueDocument(double stenosis)
                                                   QVariant::fromValue(plaque(13.5, 21.1))});
     document->setPicture(documentPicture(Qt::darkYellow));
     return document;
-}
-
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf)
-{
-    return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
 }
 
 // The report folders in the temporary folder (this process's own).

@@ -319,10 +319,9 @@ void TestQueryCondition::searchTextNeverChangesTheStatement()
 void TestQueryCondition::ageRangeSelectsWholeYears()
 {
     QVERIFY(openFreshArchive());
-    const QDate today = QDate::currentDate(); // the database's "now" is UTC; the fixture avoids the boundary
+    // The database's "now" is UTC: in a UTC zone the local and the UTC date are one at any hour.
+    const TimeZone utc("UTC0");
     const QDate utcToday = QDateTime::currentDateTimeUtc().date();
-    if (today != utcToday)
-        QSKIP("Local and UTC dates differ right now");
     const struct { const char* id; QDate birth; } patients[] = {
         {"P40today", utcToday.addYears(-40)},            // 40 since today
         {"P40old", utcToday.addYears(-41).addDays(1)},   // 41 tomorrow

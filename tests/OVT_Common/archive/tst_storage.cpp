@@ -582,8 +582,9 @@ private slots:
         // The probe runs as a user that may read but not write here.
         const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        // Only the folders inside the test's own root: the system's temporary folder keeps its mode.
         QDir walk(getDataLocationDirectory());
-        while (walk.path().startsWith(userFoldersRoot()) && walk.cdUp())
+        while (walk.cdUp() && walk.path().startsWith(userFoldersRoot()))
             QFile::setPermissions(walk.path(), readable);
         const QString folder = getDataLocationDirectory();
         QVERIFY(QFile::setPermissions(folder, readable & ~QFile::WriteOwner));
@@ -699,13 +700,15 @@ private slots:
     void twoExitsInOneSecondKeepOneBackup()
     {
         QVERIFY(openFreshArchive());
-        QDateTime start = QDateTime::currentDateTime();
-        storage::backupDatabase();
+        const QDateTime exit(QDate(2025, 3, 4), QTime(10, 20, 30, 100));
+        storage::backupDatabase(exit);
         QVERIFY(storage::initDatabase());
-        storage::backupDatabase();
-        if (QDateTime::currentDateTime().toSecsSinceEpoch() != start.toSecsSinceEpoch())
-            QSKIP("the two exits fell into different seconds");
+        storage::backupDatabase(exit.addMSecs(400));
         QCOMPARE(storage::backupDir().entryList({"*.db"}, QDir::Files).size(), 1);
+        // A second later is a second backup.
+        QVERIFY(storage::initDatabase());
+        storage::backupDatabase(exit.addSecs(1));
+        QCOMPARE(storage::backupDir().entryList({"*.db"}, QDir::Files).size(), 2);
     }
 
     void thinning_data()

@@ -61,6 +61,7 @@ private slots:
     void stopBeforeInitialize();
     void failingOpeningStopsRecording();
     void newRecordingAfterStop();
+    void recordingClosedOnceItsFileIsComplete();
     void frameInFlightAtStop();
     void destructionFinishesRecording();
     void pendingStopAtDestruction();
@@ -268,6 +269,58 @@ void TestMdkEncoder::newRecordingAfterStop()
     r.recorder.stopRecording();
     QTRY_VERIFY(r.finished());
     QCOMPARE(ffprobeFrameCount(file), 3);
+}
+
+// A view that plays a recording back waits for recordingClosed: the file then reads whole. A stop that a
+// frame of the next recording carries out reports it there, once; a stop with nothing connected not at all.
+void TestMdkEncoder::recordingClosedOnceItsFileIsComplete()
+{
+    const QString file = path(QStringLiteral("closed.mp4"));
+    Recorder r(file);
+    // Counted where it is emitted (the encoder's thread).
+    std::atomic<int> closed{0};
+    std::atomic<int> openAtSignal{0};
+    QObject::connect(&r.recorder, &MdkEncoder::recordingClosed, &r.recorder,
+                     [&r, &closed, &openAtSignal]() {
+                         openAtSignal += r.recorder.encoder()->isOpened() ? 1 : 0;
+                         ++closed;
+                     },
+                     Qt::DirectConnection);
+    r.recorder.startRecording();
+    for (int i = 0; i < 6; ++i)
+        r.frame(40 * i);
+    r.recorder.stopRecording();
+    QTRY_COMPARE(closed.load(), 1);
+    QCOMPARE(openAtSignal.load(), 0);
+    QCOMPARE(ffprobeFrameCount(file), 6);
+
+    // The next recording's first frame may finish the previous stop before the queued one runs; each
+    // stop is reported once, and then its file reads whole.
+    const QString second = path(QStringLiteral("second.mp4"));
+    const QString third = path(QStringLiteral("third.mp4"));
+    r.recorder.setOutputFile(QUrl::fromLocalFile(second));
+    r.recorder.initializeEncoder();
+    r.recorder.startRecording();
+    r.frame(5000);
+    r.frame(5040);
+    r.recorder.stopRecording();
+    r.recorder.setOutputFile(QUrl::fromLocalFile(third));
+    r.recorder.initializeEncoder();
+    r.recorder.startRecording();
+    r.frame(9000);
+    QTRY_COMPARE(closed.load(), 2);
+    QCOMPARE(ffprobeFrameCount(second), 2);
+    r.recorder.stopRecording();
+    QTRY_COMPARE(closed.load(), 3);
+    QCOMPARE(ffprobeFrameCount(third), 1);
+    QTest::qWait(50);
+    QCOMPARE(closed.load(), 3);
+
+    // Not connected: nothing to finish, nothing reported.
+    r.recorder.startRecording();
+    r.recorder.stopRecording();
+    QTest::qWait(50);
+    QCOMPARE(closed.load(), 3);
 }
 
 // A frame under way on the player's thread is encoded before the file is finished, and none follows.

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using ovt::test::MessageCatcher;
 
@@ -244,6 +245,36 @@ private slots:
         QVERIFY2(duration > 1.9 && duration < 2.1, qPrintable(QString::number(duration)));
         // Stream copy: the clip's frames are the source's, starting on its key frame at 1 s.
         QCOMPARE(ffprobeEntry(clip, QStringLiteral("stream=nb_frames")), QStringLiteral("50"));
+    }
+
+    // File dialogs give URL texts: the clip replaces the chosen existing file (ffmpeg would otherwise ask
+    // on its input and never end), and the other jobs read such a name too.
+    void fileUrlNamesAreTheirFiles()
+    {
+        QCOMPARE(VideoUtilities::localFileName(QStringLiteral("file:///data/a%23b c.mp4")),
+                 QStringLiteral("/data/a#b c.mp4"));
+        QCOMPARE(VideoUtilities::localFileName(QStringLiteral("/data/in.mp4")), QStringLiteral("/data/in.mp4"));
+        QCOMPARE(VideoUtilities::localFileName(QStringLiteral("http://host/in.mp4")),
+                 QStringLiteral("http://host/in.mp4"));
+        const QString input = QUrl::fromLocalFile(m_video).toString();
+        const QString clip = path(QStringLiteral("chosen #1.mp4"));
+        {
+            QFile file(clip);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an earlier clip");
+        }
+        VideoUtilities utilities;
+        MessageCatcher log;
+        utilities.clipVideo(input, QUrl::fromLocalFile(clip).toString(), 1.0, 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!utilities.isClipRunning(), 30000);
+        QVERIFY(log.contains(QStringLiteral("Video clipped successfully!")));
+        QCOMPARE(ffprobeEntry(clip, QStringLiteral("stream=nb_frames")), QStringLiteral("25"));
+        QList<qreal> times;
+        QVERIFY(utilities.getPreviousKeyFrameTimestamp(input, 2.5, times));
+        QCOMPARE(times, (QList<qreal>{2.0}));
+        utilities.processFramesInfo(input);
+        QTRY_VERIFY_WITH_TIMEOUT(!utilities.isFrameTableRunning(), 30000);
+        QTRY_COMPARE(utilities.timestamps().size(), 100);
     }
 
     void failedOrCrashedClipIsAFailure_data()

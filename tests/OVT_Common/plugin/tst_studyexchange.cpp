@@ -83,6 +83,7 @@ private slots:
     void exportRefusesForeignFolder_data();
     void exportRefusesForeignFolder();
     void exportReplacesEarlierExport();
+    void exportLeavesAPipeUnread();
     void importTwiceGivesDistinctCodes();
     void overwriteReplacesOnlyWhenComplete();
     void failedOverwriteKeepsExistingStudy();
@@ -306,6 +307,24 @@ void TestStudyExchange::exportReplacesEarlierExport()
     QVERIFY(m_plugin.processExportStudy(QUrl::fromLocalFile(m_folder), &loaded));
     QVERIFY(!QFile::exists(m_folder + QStringLiteral("/old_clip.mp4")));
     QVERIFY(QFile::exists(m_folder + u'/' + m_mediaName));
+}
+
+// A named pipe where the study record of an earlier export would be: the export refuses the folder
+// without opening it, since opening a pipe waits for a writer.
+void TestStudyExchange::exportLeavesAPipeUnread()
+{
+    QVERIFY(exportSource());
+    QVERIFY(QDir(m_folder).removeRecursively());
+    QVERIFY(QDir().mkpath(m_folder));
+    StudyEntity loaded;
+    QVERIFY(loaded.loadWithFactory(&m_plugin, m_sourceStudyId));
+    const QString record = m_folder + QStringLiteral("/study");
+    MessageCatcher log;
+    bool exported = true;
+    QVERIFY(runWithPipeAt(record, [&] { exported = m_plugin.processExportStudy(QUrl::fromLocalFile(m_folder), &loaded); }));
+    QVERIFY(!exported);
+    QVERIFY2(log.contains(QStringLiteral("Not a regular file, left unread: ") + record),
+             qPrintable(log.messages().join(u'\n')));
 }
 
 void TestStudyExchange::importTwiceGivesDistinctCodes()

@@ -73,6 +73,22 @@ private slots:
         QCOMPARE(loaded.first().first().value<QImage>(), picture);
     }
 
+    void nextRawImageLeavesTheShownOneAsItWas()
+    {
+        ClariusCast bridge;
+        QSignalSpy loaded(&bridge, &ClariusCast::loadedImageAvailable);
+        const QImage first = testPicture(640, 480);
+        sendRaw(first);
+        QTRY_COMPARE(loaded.count(), 1);
+        // Still held, as the probe holds the picture it shows.
+        const QImage shown = loaded.first().first().value<QImage>();
+        const QImage second = first.mirrored(true, true);
+        sendRaw(second);
+        QTRY_COMPARE(loaded.count(), 2);
+        QCOMPARE(shown, first);
+        QCOMPARE(loaded.last().first().value<QImage>(), second);
+    }
+
     void smallerImageIsDecodedAsJpeg()
     {
         ClariusCast bridge;

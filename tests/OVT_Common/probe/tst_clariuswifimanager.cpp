@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 
 #include "ovt_manualtimers.h"
+#include "ovt_memorycredentialstore.h"
 
 #include "probe/clariuswifimanager.h"
 #include "probe/wifi/macwifibackend.h"
@@ -16,6 +17,7 @@
 #include <map>
 
 using ovt::test::ManualTimerSource;
+using ovt::test::MemoryCredentialStore;
 using ovt::test::MessageCatcher;
 
 namespace {
@@ -78,39 +80,6 @@ public:
     std::function<void()> during;
 };
 
-// Secrets in memory, or a store that fails as one without a secret service does.
-class MemoryStore : public CredentialStore
-{
-public:
-    MemoryStore() : CredentialStore(NmcliWifiBackend::passwordService()) {}
-
-    Status readNow(const QString& key, QString& secret, QString* error) const override
-    {
-        if (broken) {
-            if (error)
-                *error = QStringLiteral("No secret service");
-            return Status::Failed;
-        }
-        if (!secrets.count(key))
-            return Status::NotFound;
-        secret = secrets.at(key);
-        return Status::Ok;
-    }
-    Status writeNow(const QString& key, const QString& secret, QString*) const override
-    {
-        secrets[key] = secret;
-        return Status::Ok;
-    }
-    Status removeNow(const QString& key, QString*) const override
-    {
-        secrets.erase(key);
-        return Status::Ok;
-    }
-
-    mutable std::map<QString, QString> secrets;
-    bool broken = false;
-};
-
 // The scan format of the macOS tool: a header, then each network's name right-aligned in 32 columns.
 QByteArray airportScan(const QStringList& names)
 {
@@ -141,7 +110,8 @@ struct MacRig
 struct LinuxRig
 {
     std::shared_ptr<RecordedTools> tools = std::make_shared<RecordedTools>();
-    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    std::shared_ptr<MemoryCredentialStore> store =
+        std::make_shared<MemoryCredentialStore>(NmcliWifiBackend::passwordService());
     ManualTimerSource timers;
     std::unique_ptr<ClariusWifiManager> manager;
 
@@ -486,7 +456,7 @@ private slots:
     void brokenSecretServiceIsAnErrorOutput()
     {
         LinuxRig rig;
-        rig.store->broken = true;
+        rig.store->failing = true;
         MessageCatcher log;
         QVERIFY(!rig.manager->checkSavedPassword(QStringLiteral("DIRECT-ab-HD3-1")));
         QVERIFY(log.contains(QStringLiteral("Error output: \"No secret service\"")));

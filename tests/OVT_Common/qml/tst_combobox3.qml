@@ -83,6 +83,57 @@ TestMainWindow {
             compare(changes.count, 3)
         }
 
+        // Enter and Return in the typed text of an editable box accept it and open no list.
+        function test_editableAcceptsWithoutOpening_data() {
+            return [
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "Enter", key: Qt.Key_Enter }
+            ]
+        }
+
+        function test_editableAcceptsWithoutOpening(row) {
+            const box = make({ model: [""], editable: true })
+            const accepted = createTemporaryObject(spyComponent, window, { target: box, signalName: "accepted" })
+            mouseClick(fieldText(box))
+            keyClick(Qt.Key_A)
+            keyClick(row.key)
+            compare(accepted.count, 1)
+            compare(box.editText, "a")
+            verify(!box.popup.visible)
+        }
+
+        // Space in the typed text of an editable box is a character, not the list.
+        function test_editableTypesSpace() {
+            const box = make({ model: [""], editable: true })
+            mouseClick(fieldText(box))
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_B)
+            compare(box.editText, "a b")
+            verify(!box.popup.visible)
+        }
+
+        // The focus manager hands the focus to the box itself; typing and Return still reach the text.
+        function test_focusOnEditableBoxReachesTheText() {
+            const box = make({ model: [""], editable: true })
+            const accepted = createTemporaryObject(spyComponent, window, { target: box, signalName: "accepted" })
+            box.forceActiveFocus()
+            verify(fieldText(box).activeFocus)
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Return)
+            compare(fieldText(box).text, "b")
+            compare(accepted.count, 1)
+            verify(!box.popup.visible)
+        }
+
+        // A box that is not editable still opens its list on Return.
+        function test_returnOpensAListThatIsNotEditable() {
+            const box = make()
+            box.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(box.popup.visible)
+        }
+
         function test_textFieldSettings_data() {
             return [
                 { tag: "not editable", editable: false, enabled: true, field: false, opacity: 1 },

@@ -2,6 +2,7 @@
 
 #include "archive/institute.h"
 #include "archive/ovt_storage.h"
+#include "archive/recordpicture.h"
 #include "quick/pictureprovider.h"
 
 #include <QBuffer>
@@ -88,7 +89,7 @@ private slots:
         QFETCH(QSize, requested);
         QFETCH(QSize, size);
         QFETCH(int, band);
-        const QImage image = PictureProvider::fitted(picture400x200(), requested);
+        const QImage image = archive::fittedPicture(picture400x200(), requested);
         QCOMPARE(image.size(), size);
         QVERIFY(rowsAre(image, 0, band, 0));
         QVERIFY(rowsAre(image, band, size.height() - band, 255));
@@ -98,11 +99,11 @@ private slots:
 
     void fittingNothing()
     {
-        const QImage transparent = PictureProvider::fitted(QImage(), QSize(50, 40));
+        const QImage transparent = archive::fittedPicture(QImage(), QSize(50, 40));
         QCOMPARE(transparent.size(), QSize(50, 40));
         QVERIFY(rowsAre(transparent, 0, 40, 0));
-        QVERIFY(PictureProvider::fitted(QImage(), QSize(0, 100)).isNull());
-        QVERIFY(PictureProvider::fitted(QImage(), QSize()).isNull());
+        QVERIFY(archive::fittedPicture(QImage(), QSize(0, 100)).isNull());
+        QVERIFY(archive::fittedPicture(QImage(), QSize()).isNull());
     }
 
     void requests_data()
@@ -150,9 +151,9 @@ private slots:
         if (serves == QLatin1String("null"))
             QVERIFY(image.isNull());
         else if (serves == QLatin1String("stored"))
-            QCOMPARE(image, PictureProvider::fitted(picture400x200(), requested));
+            QCOMPARE(image, archive::fittedPicture(picture400x200(), requested));
         else
-            QCOMPARE(image, PictureProvider::fitted(defaultPicture(qPrintable(serves)), requested));
+            QCOMPARE(image, archive::fittedPicture(defaultPicture(qPrintable(serves)), requested));
         QCOMPARE(rowCount(QStringLiteral("tags")), 6);
     }
 
@@ -204,7 +205,7 @@ private slots:
             return PictureProvider::pictureProvider()->requestImage(id, nullptr, QSize(0, 100));
         });
         for (const QImage& image : images)
-            QCOMPARE(image, PictureProvider::fitted(picture400x200(), QSize(0, 100)));
+            QCOMPARE(image, archive::fittedPicture(picture400x200(), QSize(0, 100)));
     }
 
     void oneInstanceUntilAnEngineDeletesIt()
@@ -230,7 +231,7 @@ private slots:
         MessageCatcher catcher;
         const QImage image = PictureProvider::pictureProvider()->requestImage(QStringLiteral("protocols/1"), nullptr,
                                                                               QSize(0, 64));
-        QCOMPARE(image, PictureProvider::fitted(defaultPicture("protocol"), QSize(0, 64)));
+        QCOMPARE(image, archive::fittedPicture(defaultPicture("protocol"), QSize(0, 64)));
         QVERIFY(catcher.contains(QStringLiteral("PictureProvider::requestImage")));
     }
 };

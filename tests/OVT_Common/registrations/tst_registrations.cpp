@@ -73,6 +73,8 @@ private slots:
         QTest::newRow("protocolModel") << "protocolModel" << "OVTQueryModel";
         QTest::newRow("tagModel") << "tagModel" << "OVTQueryModel";
         QTest::newRow("presetManager") << "presetManager" << "PresetManager";
+        QTest::newRow("dicomManager") << "dicomManager" << "DicomManager";
+        QTest::newRow("vozIdidez") << "vozIdidez" << "VOZIdidezClient";
     }
 
     void contextProperties()
@@ -90,6 +92,27 @@ private slots:
             create("import QtQml 2.15\nQtObject { property QtObject seen: " + name.toLatin1() + " }"));
         QVERIFY(probe);
         QCOMPARE(probe->property("seen").value<QObject*>(), object);
+    }
+
+    // The DICOM server lists are read through the manager's constant properties; its read-only state is
+    // not writable from QML.
+    void dicomServerListsReachQml()
+    {
+        QScopedPointer<QObject> probe(create("import QtQml 2.15\nQtObject {\n"
+                                             "  property int rows: dicomManager.model.rowCount()\n"
+                                             "  property int patients: dicomManager.patientModel.rowCount()\n"
+                                             "  property var picked: dicomManager.patientModel.get(0)\n"
+                                             "  property bool pending: dicomManager.hasPendingReplies\n"
+                                             "}"));
+        QVERIFY(probe);
+        QCOMPARE(probe->property("rows").toInt(), 0);
+        QCOMPARE(probe->property("patients").toInt(), 0);
+        QVERIFY(probe->property("picked").toMap().isEmpty());
+        QCOMPARE(probe->property("pending").toBool(), false);
+        QObject* manager = property("dicomManager");
+        QVERIFY(manager);
+        QVERIFY(!manager->metaObject()->property(manager->metaObject()->indexOfProperty("hasConfiguration")).isWritable());
+        QVERIFY(!manager->metaObject()->property(manager->metaObject()->indexOfProperty("hasPendingReplies")).isWritable());
     }
 
     void documentFiltersAreDistinct()

@@ -1,3 +1,4 @@
+#include "ovt_pdftext.h"
 #include "ovt_testmain.h"
 #include "printerfixture.h"
 #include "settings/configflags.h"
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPdfDocument>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,28 +30,6 @@ const char* const reportTemplate =
     "<img src='pictures/dot.png'/>\n"
     "</body>\n"
     "</html>\n";
-
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf)
-{
-    return runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
-}
-
-int pdfImageCount(const QString& pdf)
-{
-    // Two heading lines, then one line per image.
-    const QStringList lines = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                  .split(u'\n', Qt::SkipEmptyParts);
-    return qMax(0, int(lines.size()) - 2);
-}
 
 QDomDocument parsed(const QString& xml)
 {

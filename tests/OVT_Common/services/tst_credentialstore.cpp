@@ -38,10 +38,8 @@ class TestCredentialStore : public QObject
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsSet("OVT_NO_KEYRING"))
-            QSKIP(qPrintable(QStringLiteral("No secret service: ") + qEnvironmentVariable("OVT_NO_KEYRING")));
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            QSKIP("No secret service: no D-Bus session (run through tools/keyring-session.sh)");
+        if (const QString missing = ovt::test::secretServiceMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
     }
 
     void secretsRoundTrip()

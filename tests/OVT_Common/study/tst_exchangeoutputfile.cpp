@@ -6,10 +6,6 @@
 
 #include <QLocale>
 
-#include <csignal>
-#include <ctime>
-#include <sys/resource.h>
-
 using namespace ovt::test;
 
 namespace {
@@ -38,52 +34,6 @@ QStringList linesOf(const QByteArray& bytes)
 {
     return QString::fromUtf8(bytes).split(u'\n');
 }
-
-// The process's time zone for one test, restored afterwards.
-class TimeZone
-{
-public:
-    explicit TimeZone(const QByteArray& posixZone)
-        : m_hadZone(qEnvironmentVariableIsSet("TZ")), m_saved(qgetenv("TZ"))
-    {
-        qputenv("TZ", posixZone);
-        tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_hadZone)
-            qputenv("TZ", m_saved);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_hadZone;
-    QByteArray m_saved;
-};
-
-// Files the process writes may not grow beyond `bytes` while it lives.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, SIG_IGN);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-private:
-    rlimit m_saved{};
-};
 
 } // namespace
 

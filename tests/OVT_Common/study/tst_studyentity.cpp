@@ -9,6 +9,7 @@
 #include "archive/transactionscope.h"
 
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -78,6 +79,32 @@ private slots:
     void cleanupTestCase() { closeStudyArchive(); }
 
     void init() { QVERIFY(emptyStudyTables()); }
+
+    void settersSignalOnlyRealChanges_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("plugin_uuid") << QByteArray("plugin_uuid") << QVariant(QStringLiteral("{plug-in}"));
+        QTest::newRow("study_type") << QByteArray("study_type") << QVariant(QStringLiteral("FMD_Vantor"));
+        QTest::newRow("patient_id") << QByteArray("patient_id") << QVariant(4);
+        QTest::newRow("creator_id") << QByteArray("creator_id") << QVariant(5);
+        QTest::newRow("last_modifier_id") << QByteArray("last_modifier_id") << QVariant(6);
+        QTest::newRow("institute_id") << QByteArray("institute_id") << QVariant(7);
+        QTest::newRow("notes") << QByteArray("notes") << QVariant(QStringLiteral("seen twice"));
+    }
+
+    void settersSignalOnlyRealChanges()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        StudyEntity study;
+        const QMetaProperty meta = study.metaObject()->property(study.metaObject()->indexOfProperty(property));
+        QSignalSpy changed(&study, meta.notifySignal());
+        QVERIFY(meta.write(&study, value));
+        QVERIFY(meta.write(&study, value));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(meta.read(&study), value);
+    }
 
     void firstSaveGivesCodeFolderAndFileStudyIds()
     {

@@ -1,4 +1,5 @@
 #include "fmdreporttestdata.h"
+#include "ovt_pdftext.h"
 #include "ovt_testmain.h"
 
 #include "../../OVT_Common/study/studyfixture.h"
@@ -8,44 +9,10 @@
 #include "report/reportgenerator.h"
 #include "study/studytypes.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace ovt::test;
-
-namespace {
-
-QString runTool(const QString& tool, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf)
-{
-    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).simplified();
-}
-
-// The pictures the PDF holds with their pixel sizes, in page order.
-QList<QSize> pdfImageSizes(const QString& pdf)
-{
-    // Two heading lines, then one line per image: page, num, type, width, height, ...
-    const QStringList lines =
-        runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
-    QList<QSize> sizes;
-    for (const QString& line : lines.mid(2)) {
-        const QStringList columns = line.simplified().split(u' ');
-        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
-            sizes << QSize(columns.at(3).toInt(), columns.at(4).toInt());
-    }
-    return sizes;
-}
-
-} // namespace
 
 // Every report layout printed end to end with the real printer and read back from the PDF: the
 // values where the template puts them, the Doppler sections only with Doppler, the charts as pictures.
@@ -132,7 +99,7 @@ private slots:
         const QString pdf = print(*document, QStringLiteral("normal.pdf"));
         QVERIFY(!pdf.isEmpty());
 
-        const QString text = pdfText(pdf);
+        const QString text = pdfText(pdf, {QStringLiteral("-layout")});
         QVERIFY2(text.contains(QStringLiteral("Anna Rossi")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("7.12 %")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Baseline diameter 3.800 mm")), qPrintable(text));
@@ -163,7 +130,7 @@ private slots:
         const QString pdf = print(*document, QStringLiteral("partner.pdf"));
         QVERIFY(!pdf.isEmpty());
 
-        const QString text = pdfText(pdf);
+        const QString text = pdfText(pdf, {QStringLiteral("-layout")});
         QVERIFY2(text.contains(QStringLiteral("Flow-mediated dilation Blood pressure 7.12 % 120 / 80 mmHg")),
                  qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("45 years")), qPrintable(text));

@@ -18,6 +18,11 @@ QString FakePlugin::getPluginName() const
     return m_name;
 }
 
+QString FakePlugin::getPluginSettingsQMLFile() const
+{
+    return m_settingsFile;
+}
+
 void PluginIconRequests::record(const QString& id, const QSize& requestedSize)
 {
     QMutexLocker lock(&m_mutex);
@@ -63,8 +68,11 @@ QImage FakePluginIcons::requestImage(const QString& encodedId, QSize* size, cons
     // The braces of a UUID reach the provider percent-encoded, as they reach the shell's.
     const QString id = QUrl::fromPercentEncoding(encodedId.toUtf8());
     m_requests->record(id, requestedSize);
+    // A plug-in is also asked for by its position in the plug-in list.
+    bool isPosition = false;
+    const int position = id.toInt(&isPosition);
     const QUuid uuid = QUuid::fromString(id);
-    if (uuid.isNull())
+    if (isPosition ? position < 0 : uuid.isNull())
         return {};
     const QSize side = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(64, 64);
     QImage icon(side, QImage::Format_ARGB32_Premultiplied);
@@ -72,7 +80,7 @@ QImage FakePluginIcons::requestImage(const QString& encodedId, QSize* size, cons
     QPainter painter(&icon);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromHsv(int(uuid.data1 % 360), 200, 200));
+    painter.setBrush(QColor::fromHsv(isPosition ? (position * 97) % 360 : int(uuid.data1 % 360), 200, 200));
     painter.drawEllipse(icon.rect());
     painter.end();
     if (size)

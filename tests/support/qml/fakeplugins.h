@@ -9,27 +9,32 @@
 
 namespace ovt::test {
 
-// An analysis plug-in as QML sees one: the two operations of the plug-in interface the views call.
+// An analysis plug-in as QML sees one: the operations of the plug-in interface the views call.
 // QML type FakePlugin of "OVTTest" 1.0.
 class FakePlugin : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString name MEMBER m_name NOTIFY nameChanged)
     Q_PROPERTY(QString uuid MEMBER m_uuid NOTIFY uuidChanged)
+    Q_PROPERTY(QString settingsFile MEMBER m_settingsFile NOTIFY settingsFileChanged)
 
 public:
     using QObject::QObject;
 
     Q_INVOKABLE QUuid getPluginUUID() const;
     Q_INVOKABLE QString getPluginName() const;
+    // The URL of its settings view: `settingsFile`.
+    Q_INVOKABLE QString getPluginSettingsQMLFile() const;
 
 signals:
     void nameChanged();
     void uuidChanged();
+    void settingsFileChanged();
 
 private:
     QString m_name;
     QString m_uuid;
+    QString m_settingsFile;
 };
 
 // What the fake "plugins" image provider was asked for, published as `pluginIcons`.
@@ -54,8 +59,9 @@ private:
     QSize m_lastSize;
 };
 
-// The image provider "plugins" of the main window: "image://plugins/<uuid>" gives a round icon of the
-// requested size for any UUID but the null one, an empty image for anything else.
+// The image provider "plugins" of the main window: "image://plugins/<uuid>" and "image://plugins/<position>"
+// give a round icon of the requested size for any UUID but the null one and any position from 0 on, an
+// empty image for anything else.
 class FakePluginIcons : public QQuickImageProvider
 {
 public:

@@ -1,5 +1,6 @@
 #include "qmlharness.h"
 
+#include "drawing/drawingregistration.h"
 #include "fakeplugins.h"
 #include "graphs/graphtypes.h"
 #include "qml/commonqml.h"
@@ -29,9 +30,11 @@ void QmlHarnessSetup::applicationAvailable()
     QGuiApplication::setFont(font);
 
     qmlRegisterType<FakePlugin>("OVTTest", 1, 0, "FakePlugin");
-    // The library's object types that shared components build on, as OVTCommon::init registers them.
+    // The library's object types that shared components and the focus manager build on, as
+    // OVTCommon::init registers them.
     studytypes::registerTypes();
     graphtypes::registerTypes();
+    drawing::registerTypes();
     m_clock = new TestClock;
     m_clipboard = new TestClipboard;
     m_pluginIcons = new PluginIconRequests;

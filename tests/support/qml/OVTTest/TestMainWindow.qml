@@ -1,5 +1,6 @@
 import QtQuick
 import OVTCommon 1.0
+import "validators.js" as Rules
 
 // The surroundings the shared controls expect from the main window, as the root item of a QML test
 // file: everything the test file creates reaches these names through its QML scope.
@@ -22,14 +23,12 @@ Item {
     readonly property Item mainItem: root
     readonly property Item overlayOVTDialog: overlay
 
-    // The user-name and password rules of the main window.
+    // The user-name and password rules of the main window, from the program's own file.
     readonly property RegularExpressionValidator usernameValidator: RegularExpressionValidator {
-        regularExpression: /.{5,}/
+        regularExpression: Rules.username
     }
-    // 8 to 20 letters, digits and the 31 special characters, at least one of each kind. Each look-ahead
-    // stops at a character outside the set, so that such a character is refused, not taken as partial.
     readonly property RegularExpressionValidator passwordValidator: RegularExpressionValidator {
-        regularExpression: /(?=[A-Z\d~`!@#$%^&*()\-_+={}\[\]\\|;:"<>,.\/?]*[a-z])(?=[a-z\d~`!@#$%^&*()\-_+={}\[\]\\|;:"<>,.\/?]*[A-Z])(?=[A-Za-z~`!@#$%^&*()\-_+={}\[\]\\|;:"<>,.\/?]*\d)(?=[A-Za-z\d]*[~`!@#$%^&*()\-_+={}\[\]\\|;:"<>,.\/?])[A-Za-z\d~`!@#$%^&*()\-_+={}\[\]\\|;:"<>,.\/?]{8,20}/
+        regularExpression: Rules.password
     }
 
     onKeyboardActiveChanged: {
@@ -48,13 +47,23 @@ Item {
         GlobalStyle {}
     }
 
+    // The program's focus manager as the main window creates it; its timer, once made, stays.
+    function resetFocusManager() {
+        if (focusManager.timer)
+            focusManager.timer.stop()
+        focusManager.groups = []
+        focusManager.groupStack = []
+        focusManager.currentIndex = 0
+        focusManager.focusHandled = false
+    }
+
     // Back to the state of a new main window: switches off, no focus groups, default style.
     function reset() {
         enableKeyboardNavigation = false
         enableAccessibility = false
         keyboardActive = false
         enableClose = true
-        focusManager.reset()
+        resetFocusManager()
         const previous = ovtGS
         ovtGS = styleComponent.createObject(root)
         if (previous !== firstStyle)

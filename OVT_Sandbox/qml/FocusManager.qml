@@ -1,36 +1,58 @@
 import QtQuick
+import ROIs 1.0
 
-// Stand-in for the shell's focus manager, with the operations the shared controls call: focus groups
-// in keyboard order, a stack of saved lists, and a 10 ms deferred focus after a push.
+// Keyboard navigation between the focus groups of the screen or popup in front: the groups in keyboard
+// order, the focused one, a stack of saved lists for popups, and a deferred focus after a push. It
+// handles no keys itself; the controls call it on Tab, Backtab and the activation keys.
 QtObject {
     id: manager
 
     property var groups: []
+    // Saved states {groups, currentIndex}, last pushed last.
     property var groupStack: []
     property int currentIndex: 0
+    // Made on the first push.
+    property Timer timer: null
+    // What the deferred focus does: the group at currentIndex again (true) or the next one (false).
     property bool focusHandled: false
 
-    property Timer timer: Timer {
-        interval: 10
-        repeat: false
-        onTriggered: {
-            if (manager.focusHandled)
-                manager.focusGroup(manager.currentIndex)
-            else
-                manager.focusNextGroup()
+    property Component timerComponent: Component {
+        Timer {
+            interval: 10
+            repeat: false
+            onTriggered: {
+                if (manager.focusHandled)
+                    manager.focusGroup(manager.currentIndex)
+                else
+                    manager.focusNextGroup()
+            }
         }
     }
 
     function isValidSelectable(item) {
-        if (!item || !item.visible || !item.enabled || item.disarmed === true)
+        // First, so that a group of a screen already destroyed (its wrapper left in a saved list) is
+        // passed over: the type tests below throw on it.
+        if (!item || !item.visible)
+            return false
+        if (item instanceof CanvasManager) {
+            // Both a property and a method of that name reach QML.
+            const elements = typeof item.numElements === "function" ? item.numElements() : item.numElements
+            return item.visible && item.enabled && elements !== 0
+        }
+        if (item instanceof ROI_Rectangle) {
+            // A region that was switched off for the mouse still takes the keyboard.
+            item.enabled = true
+            return true
+        }
+        if (!item.enabled || item.disarmed === true)
             return false
         if (item instanceof ListView && item.count === 0)
             return false
         return true
     }
 
-    function focusItemOf(group) {
-        return group.defaultFocusItem ? group.defaultFocusItem : group
+    function canTakeFocus(item) {
+        return !!item && typeof item.forceActiveFocus === "function" && item.visible && item.enabled
     }
 
     function focusGroup(index) {
@@ -39,7 +61,13 @@ QtObject {
             return
         }
         currentIndex = index
-        focusItemOf(groups[index]).forceActiveFocus()
+        const group = groups[index]
+        if (group && canTakeFocus(group.defaultFocusItem))
+            group.defaultFocusItem.forceActiveFocus()
+        else if (canTakeFocus(group))
+            group.forceActiveFocus()
+        else
+            console.log("FocusManager: Group at index", index, "has no focusable item")
     }
 
     function focusGroupItem(groupItem) {
@@ -49,20 +77,24 @@ QtObject {
             return
         }
         currentIndex = index
-        focusItemOf(groupItem).forceActiveFocus()
+        if (groupItem.defaultFocusItem)
+            groupItem.defaultFocusItem.forceActiveFocus()
+        else
+            groupItem.forceActiveFocus()
     }
 
     function focusNextGroup() {
         const n = groups ? groups.length : 0
         for (let i = 1; i <= n; ++i) {
             const index = (currentIndex + i) % n
-            if (index >= 0 && isValidSelectable(groups[index])) {
+            if (isValidSelectable(groups[index])) {
                 focusGroup(index)
                 return
             }
         }
     }
 
+    // From -1 the last candidate gives a negative remainder, which names no group.
     function focusPreviousGroup() {
         const n = groups ? groups.length : 0
         for (let i = 1; i <= n; ++i) {
@@ -84,14 +116,22 @@ QtObject {
         return -1
     }
 
+    // The popup's items are laid out only after it shows, hence the deferred focus. A source's later
+    // changes of its list are followed for as long as the source lives.
     function pushGroups(newGroups, source) {
         groupStack.push({ groups: groups, currentIndex: currentIndex })
         groups = newGroups
         currentIndex = -1
         focusHandled = false
-        timer.restart()
+        startTimer()
         if (source)
             source.focusGroupsChanged.connect(function() { manager.handleFocusGroupsChanged(source) })
+    }
+
+    function startTimer() {
+        if (!timer)
+            timer = timerComponent.createObject(manager)
+        timer.restart()
     }
 
     function popGroups() {
@@ -111,6 +151,7 @@ QtObject {
         focusNextGroup()
     }
 
+    // A control that hid or disabled itself by its own action hands the focus on.
     function ensureValidFocus(source) {
         if (!groups || groups.length === 0)
             return
@@ -150,14 +191,5 @@ QtObject {
         } else {
             focusGroup(currentIndex)
         }
-    }
-
-    // Back to the state of a new main window, between tests.
-    function reset() {
-        timer.stop()
-        groups = []
-        groupStack = []
-        currentIndex = 0
-        focusHandled = false
     }
 }

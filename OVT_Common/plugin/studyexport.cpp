@@ -1,0 +1,211 @@
+#include "plugin/studyexport.h"
+
+#include "archive/institute.h"
+#include "archive/patient.h"
+#include "archive/protocol.h"
+#include "archive/tag.h"
+#include "archive/user.h"
+#include "plugin/exportfolder.h"
+#include "services/regularfile.h"
+#include "services/savefile.h"
+#include "study/studydocument.h"
+#include "study/studyentity.h"
+#include "study/studyfile.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSaveFile>
+
+using namespace exportfolder;
+
+namespace {
+
+// Whether an existing destination may be replaced: empty, or laid out as a study export of ours (a
+// "study" record of the study class and no sub-folders beside "files" and "documents"). Anything else
+// may be the user's own data, which an export must never delete.
+bool isReplaceableExport(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isDir())
+        return false;
+    const QDir dir(path);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (entries.isEmpty())
+        return true;
+    // A pipe at the record's name would keep the export waiting for a writer.
+    QFile record(dir.filePath(studyRecordName));
+    if (!ovt::openRegularFile(record))
+        return false;
+    QDataStream stream(&record);
+    quint32 magic = 0;
+    stream >> magic;
+    if (stream.status() != QDataStream::Ok || magic != StudyEntity::classMagic)
+        return false;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            return false;
+        if (entry.isDir() && entry.fileName() != filesFolderName && entry.fileName() != documentsFolderName)
+            return false;
+    }
+    return true;
+}
+
+bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Protocol*>& protocols)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug() << "Error in accessing to study";
+        return false;
+    }
+    Patient* patient = study->patient();
+    User* creator = study->creator();
+    User* lastModifier = study->lastModifier();
+    Institute* institute = study->institute();
+    if (!patient || !creator || !lastModifier || !institute) {
+        qDebug() << "Error in accessing to study: its patient, operators or institute cannot be loaded";
+        file.cancelWriting();
+        return false;
+    }
+    QDataStream stream(&file);
+    OVTModel::exportObject(stream, study);
+    OVTModel::exportObject(stream, patient);
+    OVTModel::exportObject(stream, creator);
+    OVTModel::exportObject(stream, lastModifier);
+    OVTModel::exportObject(stream, institute);
+    stream << qint32(protocols.size());
+    for (const Protocol* protocol : protocols)
+        OVTModel::exportObject(stream, protocol);
+    QMap<qint32, qint32> documentFiles;
+    for (StudyDocument* document : study->documentList()) {
+        const QVariantList files = document->files();
+        if (!files.isEmpty())
+            if (auto* last = files.last().value<StudyFile*>())
+                documentFiles.insert(document->id(), last->id());
+    }
+    stream << documentFiles;
+    if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
+        qDebug().noquote() << QStringLiteral("Error in accessing to study: ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeDocumentRecord(const QString& path, StudyDocument* document, const QList<Tag*>& tags)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qDebug().noquote() << QStringLiteral("exportObject: Error opening output file: ") + file.errorString();
+        return false;
+    }
+    User* creator = document->creator();
+    User* lastModifier = document->lastModifier();
+    if (!creator || !lastModifier) {
+        qDebug() << "exportObject: the operators of document" << document->id() << "cannot be loaded";
+        file.cancelWriting();
+        return false;
+    }
+    QDataStream stream(&file);
+    OVTModel::exportObject(stream, document);
+    OVTModel::exportObject(stream, creator);
+    OVTModel::exportObject(stream, lastModifier);
+    stream << qint32(tags.size());
+    for (const Tag* tag : tags)
+        OVTModel::exportObject(stream, tag);
+    if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
+        qDebug().noquote() << QStringLiteral("exportObject: Error writing output file: ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+StudyExport::StudyExport(StudyEntity& study) : m_study(&study)
+{
+    study.patient();
+    study.creator();
+    study.lastModifier();
+    study.institute();
+    m_protocols = study.getProtocols();
+    for (StudyDocument* document : study.documentList()) {
+        document->load(-1);
+        document->creator();
+        document->lastModifier();
+        m_tags << document->getDocTags();
+    }
+}
+
+bool StudyExport::write(const QUrl& destination) const
+{
+    StudyEntity* study = m_study;
+    const QString folder = localFolder(destination);
+    if (folder.isEmpty()) {
+        qDebug() << "Error in absolute path of destination directory";
+        return false;
+    }
+    QDir dir(folder);
+    if (QFileInfo::exists(folder)) {
+        if (!isReplaceableExport(folder)) {
+            qDebug().noquote() << QStringLiteral("Error in removing destination directory: ") + folder
+                                      + QStringLiteral(" holds something other than a study export");
+            return false;
+        }
+        if (!dir.removeRecursively()) {
+            qDebug() << "Error in removing destination directory";
+            return false;
+        }
+    }
+    if (!QDir().mkpath(folder)) {
+        qDebug() << "Error in absolute path of destination directory";
+        return false;
+    }
+    qDebug() << "Exporting study to" << dir.absolutePath();
+    if (!writeStudyRecord(dir.filePath(studyRecordName), study, m_protocols))
+        return false;
+
+    if (!dir.mkpath(filesFolderName)) {
+        qDebug() << "Error in absolute path of files folder";
+        return false;
+    }
+    const QDir filesDir(dir.filePath(filesFolderName));
+    for (StudyFile* file : study->fileList()) {
+        qDebug().noquote() << QStringLiteral("export - file: ") + file->namePrefix();
+        qDebug().noquote() << QStringLiteral("export - file creation date: ")
+                                  + file->creation_date().toLocalTime().toString(
+                                      QStringLiteral("dddd, MMMM d, yyyy h:mm:ss AP"));
+        const QString name = file->computePath();
+        const QString source = study->filePath(name);
+        if (source.isEmpty() || !QFile::copy(source, dir.filePath(name))) {
+            qDebug() << "Error in copying file: '" << file << "'";
+            return false;
+        }
+        const QString record = filesDir.filePath(QString::number(file->id()));
+        qDebug() << "Exporting file to" << record;
+        if (!OVTModel::exportObject(record, file)) {
+            qDebug().noquote() << QStringLiteral("unable to export file ") + name;
+            return false;
+        }
+    }
+
+    if (!dir.mkpath(documentsFolderName)) {
+        dir.removeRecursively();
+        qDebug() << "Error in absolute path of documents folder";
+        return false;
+    }
+    const QDir documentsDir(dir.filePath(documentsFolderName));
+    const QList<StudyDocument*> documents = study->documentList();
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        const QString record = documentsDir.filePath(QString::number(documents[i]->id()));
+        qDebug() << "Exporting document to" << record;
+        if (!writeDocumentRecord(record, documents[i], m_tags.value(i)))
+            return false;
+    }
+    qDebug() << "Study exported to" << dir.absolutePath();
+    return true;
+}
+

@@ -1,0 +1,6 @@
+import QtQuick
+import OVTCommon 1.0
+
+// The live probe panel of the probe test view, apart so that the view loads without it.
+ProbePanel {
+}

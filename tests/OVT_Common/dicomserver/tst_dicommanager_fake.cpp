@@ -1,0 +1,648 @@
+#include "ovt_testmain.h"
+
+#include "fakerestserver.h"
+#include "managerfixture.h"
+#include "servertestsupport.h"
+#include "tlsfront.h"
+
+#include "archive/ovt_storage.h"
+#include "dicomserver/dicomfindanswer.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace ovt::test;
+using namespace dicomserver_test;
+
+namespace {
+
+struct Listed
+{
+    Listed(QString id_, QString patientName_, QString patientId_, QString date_ = {}, QString time_ = {},
+           QString modality_ = QStringLiteral("US"), QString description_ = {}, QString study_ = QStringLiteral("1.2.3"),
+           QString sop_ = {})
+        : id(std::move(id_)), patientName(std::move(patientName_)), patientId(std::move(patientId_)),
+          date(std::move(date_)), time(std::move(time_)), modality(std::move(modality_)),
+          description(std::move(description_)), study(std::move(study_)), sop(std::move(sop_))
+    {
+    }
+    QString id;
+    QString patientName;
+    QString patientId;
+    QString date;
+    QString time;
+    QString modality;
+    QString description;
+    QString study;
+    QString sop;
+};
+
+// The answer of a server that honours "RequestedTags" (Orthanc 1.11 and later).
+QByteArray findAnswer(const QList<Listed>& listed)
+{
+    QJsonArray elements;
+    for (const Listed& entry : listed) {
+        QJsonObject tags{{QStringLiteral("PatientName"), entry.patientName},
+                         {QStringLiteral("PatientID"), entry.patientId},
+                         {QStringLiteral("StudyDescription"), entry.description},
+                         {QStringLiteral("StudyInstanceUID"), entry.study},
+                         {QStringLiteral("ReferringPhysicianName"), QStringLiteral("Who^Doctor")},
+                         {QStringLiteral("Modality"), entry.modality}};
+        if (!entry.date.isEmpty())
+            tags.insert(QStringLiteral("StudyDate"), entry.date);
+        if (!entry.time.isEmpty())
+            tags.insert(QStringLiteral("StudyTime"), entry.time);
+        elements.append(QJsonObject{
+            {QStringLiteral("ID"), entry.id},
+            {QStringLiteral("Type"), QStringLiteral("Instance")},
+            {QStringLiteral("MainDicomTags"), QJsonObject{{QStringLiteral("SOPInstanceUID"), entry.sop.isEmpty() ? entry.id : entry.sop}}},
+            {QStringLiteral("RequestedTags"), tags}});
+    }
+    return QJsonDocument(elements).toJson();
+}
+
+QByteArray dicomBytes(const QByteArray& content)
+{
+    return QByteArray(128, '\0') + "DICM" + content;
+}
+
+QStringList shownIds(const DicomManager& manager)
+{
+    QStringList ids;
+    const DicomInstanceModel* model = manager.model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        ids << model->data(model->index(row), DicomInstanceModel::InstanceIdRole).toString();
+    return ids;
+}
+
+QStringList shownPatients(const DicomManager& manager)
+{
+    QStringList ids;
+    const DicomPatientModel* model = manager.patientModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        ids << model->get(row).value(QStringLiteral("id_ovt")).toString();
+    return ids;
+}
+
+// Every file under the cache folder, temporary ones included.
+QStringList cacheFiles()
+{
+    QStringList files;
+    QDirIterator it(storage::dicomDir().absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << storage::dicomDir().relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QString httpAddress()
+{
+    return QStringLiteral("http://127.0.0.1");
+}
+
+const QStringList filterSignals = {"ipAddressChanged", "portChanged", "usernameChanged", "passwordChanged"};
+
+} // namespace
+
+// A fake REST server (and an https front of the test's own before it): what the link sends, and how it
+// reads answers that a real server of the version at hand does not give.
+class TestDicomManagerFake : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_certificates;
+    FakeRestServer* m_server = nullptr;
+    TlsFront* m_front = nullptr;
+    QList<FakeRestServer::Respond> m_held;
+
+    // The fake's answers: the instance query's, files by ID, /system 200; `hold` keeps the answers to
+    // downloads back until release().
+    QByteArray m_findAnswer;
+    QMap<QByteArray, HttpResponse> m_files;
+    bool m_hold = false;
+
+    void serve()
+    {
+        m_server->setHandler([this](const HttpRequest& request, const FakeRestServer::Respond& respond) {
+            if (request.target == "/system") {
+                respond({200, "{}", {}});
+            } else if (request.target == "/tools/find" && request.method == "POST") {
+                respond({200, m_findAnswer, {}});
+            } else if (request.target.startsWith("/instances/")) {
+                const HttpResponse response = m_files.value(request.target, {404, "Unknown resource", {}});
+                if (m_hold)
+                    m_held.append([respond, response](const HttpResponse&) { respond(response); });
+                else
+                    respond(response);
+            } else {
+                respond({404, "Unknown resource", {}});
+            }
+        });
+    }
+
+    void release()
+    {
+        const QList<FakeRestServer::Respond> held = std::exchange(m_held, {});
+        for (const auto& respond : held)
+            respond({});
+    }
+
+    void listInstances(DicomManager& manager, const QList<Listed>& listed)
+    {
+        m_findAnswer = findAnswer(listed);
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), listed.size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(openFreshArchive());
+        QVERIFY(m_certificates.isValid());
+        const QSslConfiguration certificate = makeServerCertificate(m_certificates.path(), QStringLiteral("front"));
+        QVERIFY2(!certificate.isNull(), "openssl could not make the test certificate");
+        trustCertificate(certificate);
+        m_server = new FakeRestServer(this);
+        QVERIFY(m_server->listen());
+        m_front = new TlsFront(certificate, m_server->port(), this);
+        QVERIFY(m_front->listen());
+    }
+    void cleanupTestCase() { closeArchive(); }
+    void init()
+    {
+        QVERIFY(storage::dicomDir().removeRecursively() && QDir().mkpath(storage::dicomDir().absolutePath()));
+        m_server->clearRequests();
+        m_files.clear();
+        m_hold = false;
+        m_held.clear();
+        serve();
+    }
+
+    void queryAsSent_data()
+    {
+        QTest::addColumn<bool>("overTls");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("authorization");
+        QTest::newRow("http written, credentials")
+            << false << "alice" << "wonder:land" << QByteArray("Basic " + QByteArray("alice:wonder:land").toBase64());
+        QTest::newRow("user without password") << false << "alice" << "" << QByteArray();
+        QTest::newRow("https, credentials")
+            << true << "alice" << "wonder:land" << QByteArray("Basic " + QByteArray("alice:wonder:land").toBase64());
+    }
+    void queryAsSent()
+    {
+        QFETCH(bool, overTls);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QByteArray, authorization);
+        DicomManager manager;
+        if (overTls)
+            configure(manager, QStringLiteral("127.0.0.1"), m_front->port(), user, password);
+        else
+            configure(manager, httpAddress(), m_server->port(), user, password);
+        m_findAnswer = "[]";
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(m_server->requests().size(), 1);
+        const HttpRequest& sent = m_server->requests().first();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        QCOMPARE(sent.target, QByteArray("/tools/find"));
+        QCOMPARE(sent.headers.value("content-type"), QByteArray("application/json"));
+        QCOMPARE(sent.headers.value("authorization"), authorization);
+        QCOMPARE(sent.body, dicomfind::instanceQueryBody());
+        // The members in alphabetical order and the tags in the order the lists read them.
+        QStringList order;
+        for (const char* key : {"\"Expand\"", "\"Level\"", "\"Query\"", "\"RequestedTags\"", "\"PatientName\"",
+                                "\"PatientID\"", "\"StudyDate\"", "\"StudyTime\"", "\"StudyDescription\"",
+                                "\"StudyInstanceUID\"", "\"ReferringPhysicianName\"", "\"Modality\""}) {
+            QVERIFY2(sent.body.indexOf(key) >= 0, key);
+            order << QString::number(sent.body.indexOf(key));
+        }
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY(order.at(i).toInt() > order.at(i - 1).toInt());
+        const QJsonObject query = QJsonDocument::fromJson(sent.body).object();
+        QCOMPARE(query.value("Level").toString(), QStringLiteral("Instance"));
+        QCOMPARE(query.value("Expand").toBool(), true);
+        QVERIFY(query.value("Query").isObject() && query.value("Query").toObject().isEmpty());
+    }
+
+    void noCredentialsOverADowngrade()
+    {
+        // Answered over http after the https attempt failed: later requests stay on http, without the
+        // credentials set since.
+        DicomManager manager;
+        configure(manager, QStringLiteral("127.0.0.1"), m_server->port());
+        MessageCatcher messages;
+        QVERIFY(attemptConnection(manager));
+        QCOMPARE(manager.currentScheme(), QStringLiteral("http"));
+        QVERIFY(messages.contains(QStringLiteral("trying plain http, without credentials")));
+        manager.setUsername(QStringLiteral("alice"));
+        manager.setPassword(QStringLiteral("secret"));
+        m_findAnswer = "[]";
+        m_server->clearRequests();
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(m_server->requests().size(), 1);
+        QVERIFY(!m_server->requests().first().headers.contains("authorization"));
+        QVERIFY(messages.contains(QStringLiteral("credentials are not sent over plain http")));
+        // A new address takes its own scheme at once.
+        manager.setIpAddress(QStringLiteral("127.0.0.2"));
+        QCOMPARE(manager.currentScheme(), QStringLiteral("https"));
+    }
+
+    void requestUrls_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("authorized");
+        QTest::newRow("no scheme, port 0") << "pacs.example" << 0 << "https://pacs.example/system" << true;
+        QTest::newRow("negative port") << "pacs.example" << -5 << "https://pacs.example/system" << true;
+        QTest::newRow("http written") << "http://pacs.example" << 8042 << "http://pacs.example:8042/system" << true;
+        QTest::newRow("https written") << "https://pacs.example" << 8443 << "https://pacs.example:8443/system" << true;
+        QTest::newRow("path refused") << "pacs.example/x" << 0 << "" << true;
+        QTest::newRow("user refused") << "eve@pacs.example" << 0 << "" << true;
+    }
+    void requestUrls()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(QString, url);
+        QFETCH(bool, authorized);
+        DicomManager manager;
+        configure(manager, address, port, QStringLiteral("alice"), QStringLiteral("pw"));
+        QNetworkRequest request;
+        QVERIFY(QMetaObject::invokeMethod(&manager, "createRequest", Q_RETURN_ARG(QNetworkRequest, request),
+                                          Q_ARG(QString, QStringLiteral("/system"))));
+        QCOMPARE(request.url().isValid() ? request.url().toString() : QString(), url);
+        QCOMPARE(request.hasRawHeader("Authorization"), authorized);
+        QCOMPARE(request.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
+                 int(QNetworkRequest::SameOriginRedirectPolicy));
+    }
+
+    void unusableAddressSendsNothing()
+    {
+        DicomManager manager;
+        configure(manager, QStringLiteral("127.0.0.1:%1").arg(m_server->port()), 0);
+        MessageCatcher messages;
+        SignalLog log(&manager);
+        bool ended = false;
+        QVERIFY(!attemptConnection(manager, &ended));
+        QVERIFY(ended);
+        QCOMPARE(log.names(), (QStringList{"loadingChanged", "loadingChanged", "connectionFailed"}));
+        QVERIFY(messages.contains(QStringLiteral("not a host name or IPv4 address")));
+        QCOMPARE(m_server->requests().size(), 0);
+    }
+
+    void redirectsStayWithTheServer()
+    {
+        FakeRestServer elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.setHandler([](const HttpRequest&, const FakeRestServer::Respond& respond) { respond({200, "{}", {}}); });
+        QByteArray location;
+        m_server->setHandler([&](const HttpRequest& request, const FakeRestServer::Respond& respond) {
+            if (request.target == "/system")
+                respond({302, "", {{"Location", location}}});
+            else
+                respond({200, "{}", {}});
+        });
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port(), QStringLiteral("alice"), QStringLiteral("pw"));
+        location = "http://127.0.0.1:" + QByteArray::number(m_server->port()) + "/moved";
+        QVERIFY(attemptConnection(manager));
+        QCOMPARE(m_server->requests().last().target, QByteArray("/moved"));
+        location = "http://127.0.0.1:" + QByteArray::number(elsewhere.port()) + "/system";
+        QVERIFY(!attemptConnection(manager));
+        QCOMPARE(elsewhere.requests().size(), 0);
+    }
+
+    void fetchSignalsAndRefusals()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        m_findAnswer = findAnswer({{"a", "Doe^Jane", "P1", "20240101", "101010"}});
+        SignalLog log(&manager);
+        manager.fetchInstances();
+        // While it runs, neither a second query nor a connection attempt starts.
+        manager.fetchInstances();
+        manager.connectToServer();
+        QVERIFY(waitUntil([&] { return !manager.loading(); }));
+        QCOMPARE(log.names(), (QStringList{"loadingChanged", "connectedChanged", "hasPendingRepliesChanged",
+                                           "hasPendingRepliesChanged", "loadingChanged"}));
+        QCOMPARE(m_server->requests().size(), 1);
+        QVERIFY(manager.connected());
+        QCOMPARE(manager.model()->rowCount(), 1);
+    }
+
+    void failedQueriesLeaveEmptyLists_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("server error") << 500 << QByteArray("[]") << true;
+        QTest::newRow("refused") << 401 << QByteArray() << true;
+        QTest::newRow("not an array") << 200 << QByteArray(R"({"ID": "a"})") << false;
+        QTest::newRow("html") << 200 << QByteArray("<html></html>") << false;
+    }
+    void failedQueriesLeaveEmptyLists()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, logged);
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"a", "Doe^Jane", "P1", "20240101", "101010"}});
+        m_server->setHandler([&](const HttpRequest&, const FakeRestServer::Respond& respond) {
+            respond({status, body, {}});
+        });
+        MessageCatcher messages;
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), 0);
+        QCOMPARE(manager.patientModel()->rowCount(), 0);
+        QVERIFY(!manager.hasPendingReplies());
+        QCOMPARE(messages.contains(QStringLiteral("fetchAllInstancesFast error:")), logged);
+    }
+
+    void listsFilteredAndSorted()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"jan", "Doe^Jane", "P1", "20240115", "101530", "US", "Carotid left"},
+                                {"undated", "Roe^Richard", "P2", "", "", "US", "Thyroid"},
+                                {"mr", "Doe^Jane", "P1", "20231201", "080000", "MR", "Brain"},
+                                {"timeOnly", "Miller^Susan", "P3", "", "235959", "us", "Carotid right"},
+                                {"feb", "Anderson^Bob", "P4", "20240201", "", "US", "Femoral"},
+                                {"noPatient", "", "", "20220101", "", "US", ""}});
+        QCOMPARE(shownIds(manager), (QStringList{"feb", "jan", "mr", "noPatient", "timeOnly", "undated"}));
+        manager.setSortAscending(true);
+        QCOMPARE(shownIds(manager), (QStringList{"timeOnly", "noPatient", "mr", "jan", "feb", "undated"}));
+        manager.setUsOnly(true);
+        QCOMPARE(shownIds(manager), (QStringList{"noPatient", "jan", "feb", "undated"}));
+        manager.setStudyDateFrom(20240101);
+        QCOMPARE(shownIds(manager), (QStringList{"jan", "feb"}));
+        manager.setStudyDateFrom(0);
+        manager.setStudyDateTo(20231231);
+        QCOMPARE(shownIds(manager), (QStringList{"noPatient", "undated"}));
+        manager.setStudyDateTo(0);
+        manager.setSearchText(QStringLiteral("CAROTID"));
+        QCOMPARE(shownIds(manager), QStringList{"jan"});
+        manager.setSearchText(QStringLiteral("15/01/2024 10:15"));
+        QCOMPARE(shownIds(manager), QStringList{"jan"});
+        manager.setSearchText(QString());
+
+        // Four patients: one per name and ID, none for the instance without either.
+        QCOMPARE(shownPatients(manager), (QStringList{"P1", "P2", "P3", "P4"}));
+        manager.setPatientFilter(QStringLiteral(" AN "));
+        // Bob Anderson's name starts with "an"; Jane Doe's and Susan Miller's contain it.
+        QCOMPARE(shownPatients(manager), (QStringList{"P4", "P1", "P3"}));
+        manager.selectPatient(manager.patientModel()->get(1).value(QStringLiteral("key")).toString());
+        QCOMPARE(shownPatients(manager), (QStringList{"P4", "P3"}));
+        QCOMPARE(shownIds(manager), QStringList{"jan"});
+        manager.setUsOnly(false);
+        QCOMPARE(shownIds(manager), (QStringList{"mr", "jan"}));
+        manager.deselectPatient(QStringLiteral("Doe^Jane|P1"));
+        QCOMPARE(shownPatients(manager), (QStringList{"P4", "P1", "P3"}));
+
+        manager.selectPatient(QStringLiteral("Roe^Richard|P2"));
+        manager.setUsOnly(true);
+        manager.setStudyDateFrom(20000101);
+        manager.setSearchText(QStringLiteral("x"));
+        SignalLog log(&manager);
+        manager.clearFilters();
+        QCOMPARE(log.names(), (QStringList{"usOnlyChanged", "studyDateFromChanged", "searchTextChanged"}));
+        QVERIFY(!manager.usOnly() && manager.studyDateFrom() == 0 && manager.searchText().isEmpty());
+        QVERIFY(manager.sortAscending());
+        QCOMPARE(manager.patientFilter(), QStringLiteral(" AN "));
+        QCOMPARE(shownIds(manager), (QStringList{"timeOnly", "noPatient", "mr", "jan", "feb", "undated"}));
+
+        // A new query keeps the filters and the order, not the patient selection.
+        manager.selectPatient(QStringLiteral("Doe^Jane|P1"));
+        manager.setUsOnly(true);
+        m_findAnswer = findAnswer({{"a", "Doe^Jane", "P1", "20240101", "", "MR"},
+                                   {"b", "Roe^Richard", "P2", "20240102", "", "US"},
+                                   {"c", "Roe^Richard", "P2", "20240103", "", "US"}});
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(shownIds(manager), (QStringList{"b", "c"}));
+        QCOMPARE(shownPatients(manager), (QStringList{"P1", "P2"}));
+        QCOMPARE(manager.patientFilter(), QStringLiteral(" AN "));
+    }
+
+    void instanceIdsArePercentEncoded()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"a/../b c?", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"},
+                                {"..", "Doe^Jane", "P1", "20240102", "", "US", "", "1.2.3", "1.2.3.5"}});
+        m_files.insert("/instances/a%2F..%2Fb%20c%3F/file", {200, dicomBytes("one"), {}});
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(1);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QCOMPARE(m_server->requests().last().target, QByteArray("/instances/a%2F..%2Fb%20c%3F/file"));
+        QCOMPARE(ready.first().at(1).toBool(), true);
+        QCOMPARE(readFile(ready.first().at(0).toString()), dicomBytes("one"));
+
+        // ".." would name another resource once the URL is resolved: not requested.
+        MessageCatcher messages;
+        const int before = int(m_server->requests().size());
+        manager.downloadFile(0);
+        QCOMPARE(ready.count(), 2);
+        QCOMPARE(ready.last().at(1).toBool(), false);
+        QVERIFY(messages.contains(QStringLiteral("Download error:")));
+        QCOMPARE(m_server->requests().size(), before);
+    }
+
+    void downloadsReuseTheCacheAndDedupe()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("whole file"), {}});
+        m_hold = true;
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        MessageCatcher messages;
+        SignalLog log(&manager);
+        manager.downloadFile(0);
+        manager.downloadFile(0);
+        QVERIFY(messages.contains(QStringLiteral("Already downloading: \"id-1\"")));
+        QVERIFY(m_server->waitForRequests(2));
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests().size(), 2);  // the query and one download
+        QVERIFY(manager.hasPendingReplies());
+        // Nothing is in the cache until the whole file is there.
+        QVERIFY(cacheFiles().isEmpty());
+        release();
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QTest::qWait(50);
+        QCOMPARE(ready.count(), 1);
+        const QString path = storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3/1.2.3.4.dcm"));
+        QCOMPARE(ready.first().at(0).toString(), path);
+        QVERIFY(ready.first().at(1).toBool());
+        QCOMPARE(readFile(path), dicomBytes("whole file"));
+        QCOMPARE(cacheFiles(), QStringList{"1.2.3/1.2.3.4.dcm"});
+        QCOMPARE(log.names(), (QStringList{"hasPendingRepliesChanged", "hasPendingRepliesChanged", "instanceReady"}));
+        QVERIFY(messages.contains(QStringLiteral("Saved:")));
+
+        // Cached: answered before the call returns, nothing sent.
+        log.clear();
+        manager.downloadFile(0);
+        QCOMPARE(ready.count(), 2);
+        QCOMPARE(ready.last().at(0).toString(), path);
+        QVERIFY(ready.last().at(1).toBool());
+        QCOMPARE(log.names(), QStringList{"instanceReady"});
+        QCOMPARE(m_server->requests().size(), 2);
+        QVERIFY(messages.contains(QStringLiteral("File already exists, reuse:")));
+    }
+
+    void unsafeUidsNeverNameAFile()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"up", "A", "1", "20240103", "", "US", "", "..", "1.2"},
+                                {"slash", "A", "1", "20240102", "", "US", "", "1.2", "../../evil"},
+                                {"long", "A", "1", "20240101", "", "US", "", QString(65, u'1'), "1.2"}});
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(manager.model()->data(manager.model()->index(row), DicomInstanceModel::FileUrlRole).toString(), QString());
+            manager.downloadFile(row);
+            QCOMPARE(ready.count(), row + 1);
+            QCOMPARE(ready.last().at(0).toString(), QString());
+            QCOMPARE(ready.last().at(1).toBool(), false);
+        }
+        QCOMPARE(m_server->requests().size(), 1);
+        QVERIFY(cacheFiles().isEmpty());
+        // Rows that are not there: nothing at all.
+        SignalLog log(&manager);
+        manager.downloadFile(-1);
+        manager.downloadFile(3);
+        QVERIFY(log.names().isEmpty());
+    }
+
+    void refusedDownloadsLeaveNoFile_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not found") << 404 << QByteArray("Unknown resource");
+        QTest::newRow("not a DICOM file") << 200 << QByteArray("<html>Please log in</html>");
+        QTest::newRow("empty") << 200 << QByteArray();
+    }
+    void refusedDownloadsLeaveNoFile()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        m_files.insert("/instances/id-1/file", {status, body, {}});
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        MessageCatcher messages;
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QCOMPARE(ready.first().at(1).toBool(), false);
+        QCOMPARE(ready.first().at(0).toString(), storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3/1.2.3.4.dcm")));
+        QVERIFY(messages.contains(QStringLiteral("Download error:")));
+        QVERIFY(cacheFiles().isEmpty());
+        QVERIFY(!manager.hasPendingReplies());
+        // The failure left nothing on the wire: the row can be fetched again.
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("now"), {}});
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QVERIFY(ready.last().at(1).toBool());
+    }
+
+    void unwritableCacheReportsFailure()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("x"), {}});
+        // A file where the study's folder should be.
+        QVERIFY(writeFile(storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3")), "in the way"));
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        MessageCatcher messages;
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QCOMPARE(ready.first().at(1).toBool(), false);
+        QVERIFY(messages.contains(QStringLiteral("Failed to write file:")));
+        QVERIFY(!manager.hasPendingReplies());
+    }
+
+    void pendingRepliesAreCounted()
+    {
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"id-1", "A", "1", "20240102", "", "US", "", "1.2.3", "1.2.3.4"},
+                                {"id-2", "A", "1", "20240101", "", "US", "", "1.2.3", "1.2.3.5"}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("1"), {}});
+        m_files.insert("/instances/id-2/file", {200, dicomBytes("2"), {}});
+        m_hold = true;
+        QSignalSpy pending(&manager, &DicomManager::hasPendingRepliesChanged);
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(0);
+        manager.downloadFile(1);
+        QVERIFY(m_server->waitForRequests(3));
+        QCOMPARE(m_held.size(), 2);
+        m_held.takeFirst()({});
+        QVERIFY(ready.wait(answerTimeoutMs));
+        // One answer of two: still pending, and the periodic check stays away.
+        QVERIFY(manager.hasPendingReplies());
+        manager.setHasConfiguration(true);
+        manager.setCheckConnection(true);
+        const int before = int(m_server->requests().size());
+        QVERIFY(QMetaObject::invokeMethod(&manager, "checkConnectionStatus"));
+        QVERIFY(!manager.checkInProgress());
+        QTest::qWait(20);
+        QCOMPARE(m_server->requests().size(), before);
+        manager.setCheckConnection(false);
+        release();
+        QVERIFY(waitUntil([&] { return ready.count() == 2; }));
+        QVERIFY(!manager.hasPendingReplies());
+        QCOMPARE(pending.count(), 2);
+    }
+
+    void destroyedManagerSendsNothingAndLeavesNoFile()
+    {
+        auto* manager = new DicomManager;
+        configure(*manager, httpAddress(), m_server->port());
+        listInstances(*manager, {{"id-1", "A", "1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("1"), {}});
+        m_hold = true;
+        int signalsAfter = 0;
+        manager->downloadFile(0);
+        QVERIFY(m_server->waitForRequests(2));
+        // A query held too.
+        m_server->setHandler([this](const HttpRequest&, const FakeRestServer::Respond& respond) {
+            m_held.append([respond](const HttpResponse&) { respond({200, findAnswer({{"x", "B", "2"}}), {}}); });
+        });
+        manager->fetchInstances();
+        QVERIFY(m_server->waitForRequests(3));
+        connect(manager, &DicomManager::instanceReady, this, [&] { ++signalsAfter; });
+        connect(manager, &DicomManager::hasPendingRepliesChanged, this, [&] { ++signalsAfter; });
+        connect(manager, &DicomManager::loadingChanged, this, [&] { ++signalsAfter; });
+        delete manager;
+        release();
+        QTest::qWait(200);
+        QCOMPARE(signalsAfter, 0);
+        QVERIFY(cacheFiles().isEmpty());
+    }
+
+    void downloadsOverHttps()
+    {
+        DicomManager manager;
+        configure(manager, QStringLiteral("127.0.0.1"), m_front->port(), QStringLiteral("alice"), QStringLiteral("pw"));
+        QVERIFY(attemptConnection(manager));
+        QCOMPARE(manager.currentScheme(), QStringLiteral("https"));
+        listInstances(manager, {{"id-1", "A", "1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("secure"), {}});
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QVERIFY(ready.first().at(1).toBool());
+        QCOMPARE(readFile(ready.first().at(0).toString()), dicomBytes("secure"));
+        QVERIFY(m_server->requests().last().headers.value("authorization").startsWith("Basic "));
+    }
+};
+
+OVT_TEST_MAIN(TestDicomManagerFake)
+#include "tst_dicommanager_fake.moc"

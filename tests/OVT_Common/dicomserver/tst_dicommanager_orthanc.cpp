@@ -1,0 +1,571 @@
+#include "ovt_testmain.h"
+
+#include "fakerestserver.h"
+#include "managerfixture.h"
+#include "orthancprocess.h"
+#include "servertestsupport.h"
+#include "tlsfront.h"
+
+#include "../media/mediaprobe.h"
+#include "../study/inprocessplugin.h"
+#include "../study/studyfixture.h"
+
+#include "archive/ovt_storage.h"
+#include "plugin/ovtplugininterface.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+
+using namespace ovt::test;
+using namespace dicomserver_test;
+
+namespace {
+
+const QString user = QStringLiteral("alice");
+const QString password = QStringLiteral("wonder-land");
+
+const QStringList requestedTags = {"PatientName",      "PatientID",        "StudyDate",
+                                   "StudyTime",        "StudyDescription", "StudyInstanceUID",
+                                   "ReferringPhysicianName", "Modality"};
+
+// The least plug-in: study creation is the base's own.
+class CreationPlugin : public InProcessPlugin
+{
+public:
+    QStringList getPluginDocumentTypes() const override { return {}; }
+    QStringList getPluginDocumentTypes(const QString&) const override { return {}; }
+    QStringList getPluginDocumentFriendlyTypes() const override { return {}; }
+    StudyDocument* createPluginStudyDocument(uint) const override { return nullptr; }
+    StudyDocument* createPluginStudyDocument(const QString&) const override { return nullptr; }
+    bool pluginSupportsImages() const override { return true; }
+};
+
+// Before a real Orthanc, the answer of the instance query as Orthanc 1.11 and later give it: each
+// element with "RequestedTags" read from the server's own tags of the instance. Every other request goes
+// to the server unchanged.
+class RequestedTagsFront : public QObject
+{
+public:
+    explicit RequestedTagsFront(quint16 backPort) : m_backPort(backPort)
+    {
+        m_server.setHandler([this](const HttpRequest& request, const FakeRestServer::Respond& respond) {
+            forward(request, respond);
+        });
+    }
+    bool listen() { return m_server.listen(); }
+    quint16 port() const { return m_server.port(); }
+    FakeRestServer& server() { return m_server; }
+
+private:
+    QNetworkReply* send(const QByteArray& method, const QByteArray& target, const QByteArray& authorization,
+                        const QByteArray& body)
+    {
+        QNetworkRequest request(QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(m_backPort) + target));
+        if (!authorization.isEmpty())
+            request.setRawHeader("Authorization", authorization);
+        if (!body.isEmpty())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        return m_network.sendCustomRequest(request, method, body);
+    }
+
+    void forward(const HttpRequest& request, const FakeRestServer::Respond& respond)
+    {
+        const QByteArray authorization = request.headers.value("authorization");
+        QNetworkReply* reply = send(request.method, request.target, authorization, request.body);
+        connect(reply, &QNetworkReply::finished, this, [=] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QByteArray body = reply->readAll();
+            if (request.target == "/tools/find" && status == 200)
+                addRequestedTags(QJsonDocument::fromJson(body).array(), authorization, respond);
+            else
+                respond({status == 0 ? 502 : status, body, {}});
+        });
+    }
+
+    void addRequestedTags(const QJsonArray& elements, const QByteArray& authorization,
+                          const FakeRestServer::Respond& respond)
+    {
+        auto answer = std::make_shared<QJsonArray>(elements);
+        auto left = std::make_shared<int>(int(elements.size()));
+        if (*left == 0)
+            respond({200, "[]", {}});
+        for (int i = 0; i < elements.size(); ++i) {
+            const QByteArray id = elements.at(i).toObject().value("ID").toString().toUtf8();
+            QNetworkReply* reply = send("GET", "/instances/" + id + "/simplified-tags", authorization, {});
+            connect(reply, &QNetworkReply::finished, this, [=] {
+                reply->deleteLater();
+                const QJsonObject all = QJsonDocument::fromJson(reply->readAll()).object();
+                QJsonObject tags;
+                for (const QString& name : requestedTags)
+                    tags.insert(name, all.value(name));
+                QJsonObject element = answer->at(i).toObject();
+                element.insert(QStringLiteral("RequestedTags"), tags);
+                answer->replace(i, element);
+                if (--*left == 0)
+                    respond({200, QJsonDocument(*answer).toJson(), {}});
+            });
+        }
+    }
+
+    quint16 m_backPort;
+    FakeRestServer m_server;
+    QNetworkAccessManager m_network;
+};
+
+enum class Peer
+{
+    Open,          // Orthanc without users, plain http
+    Guarded,       // Orthanc with users, plain http
+    GuardedTls,    // the same behind an https front with a trusted certificate
+    UntrustedTls,  // the open one behind an https front with a certificate nobody trusts
+    NoHost,        // a name that does not resolve
+};
+
+const QStringList propertySignals = {"ipAddressChanged", "portChanged", "usernameChanged", "passwordChanged"};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Peer)
+
+// Against Debian's Orthanc, started by the test on its own ports and folders in a network namespace of
+// the test's own (tests/support/isolated-session.sh).
+class TestDicomManagerOrthanc : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_files;
+    QTemporaryDir m_workDir;
+    QString m_previousDir;
+    std::unique_ptr<OrthancProcess> m_open;
+    std::unique_ptr<OrthancProcess> m_guarded;
+    std::unique_ptr<TlsFront> m_guardedTls;
+    std::unique_ptr<TlsFront> m_untrustedTls;
+    std::unique_ptr<RequestedTagsFront> m_tagsFront;
+    QString m_serverVersion;
+    // Server IDs of the uploaded files: a 6-frame loop, a single picture, an MR image.
+    QString m_loopId;
+    QString m_pictureId;
+    QString m_mrId;
+
+    quint16 portOf(Peer peer) const
+    {
+        switch (peer) {
+        case Peer::Open:
+            return m_open->port();
+        case Peer::Guarded:
+            return m_guarded->port();
+        case Peer::GuardedTls:
+            return m_guardedTls->port();
+        case Peer::UntrustedTls:
+            return m_untrustedTls->port();
+        case Peer::NoHost:
+            break;
+        }
+        return 0;
+    }
+
+    QString upload(OrthancProcess& server, const QString& name, const DicomAttributes& attributes)
+    {
+        const QString path = m_files.filePath(name);
+        if (!writeDicom(path, attributes))
+            return QString();
+        return server.upload(path);
+    }
+
+    bool serverAtLeast111() const
+    {
+        const QStringList parts = m_serverVersion.split(u'.');
+        return parts.value(0).toInt() > 1 || (parts.value(0).toInt() == 1 && parts.value(1).toInt() >= 11);
+    }
+
+    int rowOfSop(const DicomManager& manager, const QString& sop) const
+    {
+        for (int row = 0; row < manager.model()->rowCount(); ++row) {
+            if (manager.model()->instanceAt(row).sopInstanceUID == sop)
+                return row;
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet("OVT_NO_NETNS"))
+            QSKIP(qPrintable(QStringLiteral("No network namespace of the test's own: ") + qEnvironmentVariable("OVT_NO_NETNS")));
+        if (!OrthancProcess::isInstalled()) {
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL("Orthanc is not installed (tools/debian-packages.txt lists it)");
+            QSKIP("Orthanc is not installed");
+        }
+        QVERIFY(m_files.isValid() && m_workDir.isValid());
+        QVERIFY(openStudyArchive(this));
+        // Study creation writes its previews into the current folder: a folder of the test's own.
+        m_previousDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_workDir.path()));
+
+        QString error;
+        m_open = std::make_unique<OrthancProcess>();
+        QVERIFY2(m_open->start(&error), qPrintable(error));
+        m_guarded = std::make_unique<OrthancProcess>(QMap<QString, QString>{{user, password}});
+        QVERIFY2(m_guarded->start(&error), qPrintable(error));
+        QByteArray system;
+        QCOMPARE(m_guarded->call("GET", QStringLiteral("/system"), {}, &system), 200);
+        m_serverVersion = QJsonDocument::fromJson(system).object().value("Version").toString();
+
+        const QSslConfiguration trusted = makeServerCertificate(m_files.path(), QStringLiteral("trusted"));
+        const QSslConfiguration untrusted = makeServerCertificate(m_files.path(), QStringLiteral("untrusted"));
+        QVERIFY2(!trusted.isNull() && !untrusted.isNull(), "openssl could not make the test certificates");
+        trustCertificate(trusted);
+        m_guardedTls = std::make_unique<TlsFront>(trusted, m_guarded->port());
+        m_untrustedTls = std::make_unique<TlsFront>(untrusted, m_open->port());
+        QVERIFY(m_guardedTls->listen() && m_untrustedTls->listen());
+        m_tagsFront = std::make_unique<RequestedTagsFront>(m_guarded->port());
+        QVERIFY(m_tagsFront->listen());
+
+        DicomAttributes loop;
+        loop.patientName = QStringLiteral("Doe^Jane");
+        loop.patientId = QStringLiteral("PID-7");
+        loop.studyDate = QStringLiteral("20240115");
+        loop.studyTime = QStringLiteral("101530");
+        loop.studyDescription = QStringLiteral("Carotid left");
+        loop.studyInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.1");
+        loop.seriesInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1");
+        loop.sopInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1.1");
+        loop.referringPhysician = QStringLiteral("Who^Doctor");
+        loop.width = 64;
+        loop.height = 48;
+        loop.frames = 6;
+        m_loopId = upload(*m_guarded, QStringLiteral("loop.dcm"), loop);
+        QVERIFY(!m_loopId.isEmpty());
+
+        DicomAttributes picture = loop;
+        picture.patientName = QStringLiteral("Anderson^Bob");
+        picture.patientId = QStringLiteral("PID-9");
+        picture.studyDate = QString();
+        picture.studyTime = QString();
+        picture.studyInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.2");
+        picture.seriesInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.2.1");
+        picture.sopInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.2.1.1");
+        picture.frames = 1;
+        m_pictureId = upload(*m_guarded, QStringLiteral("picture.dcm"), picture);
+        QVERIFY(!m_pictureId.isEmpty());
+
+        DicomAttributes mr = loop;
+        mr.modality = QStringLiteral("MR");
+        mr.studyDate = QStringLiteral("20231201");
+        mr.studyInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.3");
+        mr.seriesInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.3.1");
+        mr.sopInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7001.3.1.1");
+        m_mrId = upload(*m_guarded, QStringLiteral("mr.dcm"), mr);
+        QVERIFY(!m_mrId.isEmpty());
+    }
+    void cleanupTestCase()
+    {
+        m_tagsFront.reset();
+        m_guardedTls.reset();
+        m_untrustedTls.reset();
+        m_open.reset();
+        m_guarded.reset();
+        if (!m_previousDir.isEmpty()) {
+            QDir::setCurrent(m_previousDir);
+            closeStudyArchive();
+        }
+    }
+    void init()
+    {
+        QVERIFY(storage::dicomDir().removeRecursively() && QDir().mkpath(storage::dicomDir().absolutePath()));
+    }
+
+    void connectionSignals_data()
+    {
+        QTest::addColumn<Peer>("peer");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QStringList>("logged");
+        QTest::addColumn<QStringList>("notLogged");
+
+        const QStringList success = {"loadingChanged", "loadingChanged", "connectedChanged", "connectionSuccessful"};
+        const QStringList failure = {"loadingChanged", "loadingChanged", "connectionFailed"};
+        const QStringList required = {"loadingChanged", "loadingChanged", "authenticationRequired", "connectionFailed"};
+        const QStringList refused = {"loadingChanged", "loadingChanged", "authenticationFailed", "connectionFailed"};
+        const QStringList noHost = {"loadingChanged", "loadingChanged", "hostNotFound", "connectionFailed"};
+        const QString retried = QStringLiteral("trying plain http, without credentials");
+        const QString notRetried = QStringLiteral("plain http is not tried");
+        const QString networkError = QStringLiteral("Network error:");
+
+        QTest::newRow("200, http written") << Peer::Open << "http://127.0.0.1" << "" << "" << success << "http"
+                                           << QStringList{} << QStringList{retried, networkError};
+        QTest::newRow("200 after the one retry over http") << Peer::Open << "127.0.0.1" << "" << "" << success << "http"
+                                                           << QStringList{retried} << QStringList{networkError};
+        QTest::newRow("200, credentials to http written") << Peer::Guarded << "http://127.0.0.1" << user << password
+                                                          << success << "http" << QStringList{} << QStringList{retried};
+        QTest::newRow("200 over https with credentials") << Peer::GuardedTls << "127.0.0.1" << user << password
+                                                         << success << "https" << QStringList{} << QStringList{retried};
+        QTest::newRow("200 over https written") << Peer::GuardedTls << "https://127.0.0.1" << user << password
+                                                << success << "https" << QStringList{} << QStringList{retried};
+        QTest::newRow("401, wrong password") << Peer::Guarded << "http://127.0.0.1" << user << "wrong" << refused
+                                             << "http" << QStringList{} << QStringList{networkError};
+        QTest::newRow("401, user without password") << Peer::Guarded << "http://127.0.0.1" << user << "" << required
+                                                    << "http" << QStringList{} << QStringList{networkError};
+        QTest::newRow("401 after the retry, no credentials") << Peer::Guarded << "127.0.0.1" << "" << "" << required
+                                                             << "http" << QStringList{retried} << QStringList{};
+        QTest::newRow("401 over https: credentials stay on https")
+            << Peer::GuardedTls << "127.0.0.1" << user << "wrong" << refused << "https" << QStringList{notRetried}
+            << QStringList{retried};
+        QTest::newRow("http only with credentials: no retry")
+            << Peer::Guarded << "127.0.0.1" << user << password << failure << "https"
+            << QStringList{notRetried, networkError} << QStringList{retried};
+        QTest::newRow("refused certificate: no retry")
+            << Peer::UntrustedTls << "127.0.0.1" << "" << "" << failure << "https"
+            << QStringList{QStringLiteral("certificate was refused"), networkError} << QStringList{retried};
+        QTest::newRow("host not found after both attempts") << Peer::NoHost << "no-such-host.invalid" << "" << "" << noHost
+                                                            << "http" << QStringList{retried, networkError} << QStringList{};
+        QTest::newRow("host not found, credentials: one attempt")
+            << Peer::NoHost << "no-such-host.invalid" << user << password << noHost << "https"
+            << QStringList{notRetried, networkError} << QStringList{retried};
+    }
+    void connectionSignals()
+    {
+        QFETCH(Peer, peer);
+        QFETCH(QString, address);
+        QFETCH(QString, name);
+        QFETCH(QString, secret);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, scheme);
+        QFETCH(QStringList, logged);
+        QFETCH(QStringList, notLogged);
+        DicomManager manager;
+        configure(manager, address, portOf(peer), name, secret);
+        SignalLog log(&manager);
+        MessageCatcher messages;
+        bool ended = false;
+        attemptConnection(manager, &ended);
+        QVERIFY(ended);
+        QCOMPARE(log.names(), expected);
+        QCOMPARE(manager.currentScheme(), scheme);
+        for (const QString& text : logged)
+            QVERIFY2(messages.contains(text), qPrintable(text + QStringLiteral(" | ") + messages.messages().join(u'\n')));
+        for (const QString& text : notLogged)
+            QVERIFY2(!messages.contains(text), qPrintable(text + QStringLiteral(" | ") + messages.messages().join(u'\n')));
+        QVERIFY(messages.messages().filter(QStringLiteral("Network error:")).size() <= 1);
+        if (!secret.isEmpty()) {
+            for (const QString& message : messages.messages())
+                QVERIFY2(!message.contains(secret), qPrintable(message));
+        }
+        // Not a further signal once the attempt has ended.
+        QTest::qWait(50);
+        QCOMPARE(log.names(), expected);
+    }
+
+    void connectWhileLoadingOrConnected()
+    {
+        DicomManager manager;
+        configure(manager, QStringLiteral("http://127.0.0.1"), m_guarded->port(), user, password);
+        SignalLog log(&manager);
+        manager.connectToServer();
+        manager.connectToServer();
+        QVERIFY(waitUntil([&] { return !manager.loading(); }));
+        QCOMPARE(log.without(propertySignals),
+                 (QStringList{"loadingChanged", "loadingChanged", "connectedChanged", "connectionSuccessful"}));
+        log.clear();
+        QVERIFY(attemptConnection(manager));
+        // Connected already: it drops first and rises again.
+        QCOMPARE(log.names(), (QStringList{"connectedChanged", "loadingChanged", "loadingChanged", "connectedChanged",
+                                           "connectionSuccessful"}));
+    }
+
+    void periodicCheck()
+    {
+        OrthancProcess server;
+        QString error;
+        QVERIFY2(server.start(&error), qPrintable(error));
+        DicomManager manager;
+        configure(manager, QStringLiteral("127.0.0.1"), server.port());
+        SignalLog log(&manager);
+        MessageCatcher messages;
+        // Without a configuration nothing is checked.
+        manager.setCheckConnection(true);
+        auto* timer = manager.findChild<QTimer*>();
+        QVERIFY(timer && timer->isActive());
+        QCOMPARE(timer->interval(), 3000);
+        QVERIFY(checkOnce(manager));
+        QCOMPARE(log.names(), QStringList{"checkConnectionChanged"});
+
+        manager.setHasConfiguration(true);
+        log.clear();
+        QVERIFY(checkOnce(manager));
+        QCOMPARE(log.names(), (QStringList{"connectedChanged", "connectionRestored"}));
+        QVERIFY(manager.connected());
+        QCOMPARE(manager.currentScheme(), QStringLiteral("http"));
+        QVERIFY(checkOnce(manager));
+        QCOMPARE(log.names(), (QStringList{"connectedChanged", "connectionRestored"}));
+        // The retry over http is told once for the address, however many checks make it.
+        QCOMPARE(messages.messages().filter(QStringLiteral("trying plain http")).size(), 1);
+
+        server.stop();
+        QVERIFY(checkOnce(manager));
+        QCOMPARE(log.names(), (QStringList{"connectedChanged", "connectionRestored", "connectedChanged", "connectionLost"}));
+        QVERIFY(!manager.connected());
+        QVERIFY(!manager.loading());
+        QVERIFY(messages.messages().filter(QStringLiteral("Network error:")).isEmpty());
+
+        manager.setCheckConnection(false);
+        QVERIFY(!timer->isActive());
+    }
+
+    void instanceQueryOnTheServer()
+    {
+        // Orthanc before 1.11 ignores "RequestedTags": the instances come with their SOP instance UIDs
+        // only, so no patient is listed and none can be downloaded; later versions give everything.
+        DicomManager manager;
+        configure(manager, QStringLiteral("http://127.0.0.1"), m_guarded->port(), user, password);
+        QSignalSpy pending(&manager, &DicomManager::hasPendingRepliesChanged);
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(pending.count(), 2);
+        QCOMPARE(manager.model()->rowCount(), 3);
+        const int row = rowOfSop(manager, QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1.1"));
+        QVERIFY(row >= 0);
+        const DicomInstanceModel::Instance& instance = manager.model()->instanceAt(row);
+        QCOMPARE(instance.instanceId, m_loopId);
+        if (serverAtLeast111()) {
+            QCOMPARE(instance.patientId, QStringLiteral("PID-7"));
+            QCOMPARE(manager.patientModel()->rowCount(), 2);
+            return;
+        }
+        QCOMPARE(instance.patientKey, QStringLiteral("|"));
+        QCOMPARE(instance.studyInstanceUID, QString());
+        QCOMPARE(instance.fileUrl, QString());
+        QCOMPARE(manager.patientModel()->rowCount(), 0);
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(row);
+        QCOMPARE(ready.count(), 1);
+        QCOMPARE(ready.first().at(0).toString(), QString());
+        QCOMPARE(ready.first().at(1).toBool(), false);
+
+        // Wrong credentials: the server refuses the query and the lists stay empty.
+        manager.setPassword(QStringLiteral("wrong"));
+        MessageCatcher messages;
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), 0);
+        QVERIFY(messages.contains(QStringLiteral("fetchAllInstancesFast error:")));
+    }
+
+    void listsFromTheServer()
+    {
+        DicomManager manager;
+        configure(manager, QStringLiteral("http://127.0.0.1"), m_tagsFront->port(), user, password);
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), 3);
+        // Newest first; the picture without a study date last.
+        QStringList shown;
+        for (int row = 0; row < 3; ++row)
+            shown << manager.model()->instanceAt(row).instanceId;
+        QCOMPARE(shown, (QStringList{m_loopId, m_mrId, m_pictureId}));
+        const DicomInstanceModel::Instance& loop = manager.model()->instanceAt(0);
+        QCOMPARE(loop.patientName, QStringLiteral("Jane Doe"));
+        QCOMPARE(loop.patientKey, QStringLiteral("Doe^Jane|PID-7"));
+        QCOMPARE(loop.studyDate, 20240115);
+        QCOMPARE(loop.studyTime, 101530);
+        QCOMPARE(loop.modality, QStringLiteral("US"));
+        QCOMPARE(loop.referringPhysician, QStringLiteral("Who^Doctor"));
+        QVERIFY(loop.fileUrl.endsWith(QStringLiteral("/1.2.826.0.1.3680043.9.7001.1/1.2.826.0.1.3680043.9.7001.1.1.1.dcm")));
+
+        manager.setUsOnly(true);
+        QCOMPARE(manager.model()->rowCount(), 2);
+        manager.setSortAscending(true);
+        QCOMPARE(manager.model()->instanceAt(0).instanceId, m_loopId);
+        QCOMPARE(manager.model()->instanceAt(1).instanceId, m_pictureId);
+        // Two patients; "an" begins Bob Anderson's name and lies inside Jane's.
+        manager.setPatientFilter(QStringLiteral("an"));
+        QCOMPARE(manager.patientModel()->rowCount(), 2);
+        QCOMPARE(manager.patientModel()->get(0).value("id_ovt").toString(), QStringLiteral("PID-9"));
+        QCOMPARE(manager.patientModel()->get(1).value("id_ovt").toString(), QStringLiteral("PID-7"));
+        manager.selectPatient(QStringLiteral("Doe^Jane|PID-7"));
+        QCOMPARE(manager.model()->rowCount(), 1);
+        QCOMPARE(manager.model()->instanceAt(0).instanceId, m_loopId);
+    }
+
+    void downloadsFromTheServer_data()
+    {
+        QTest::addColumn<bool>("overTls");
+        QTest::newRow("http written") << false;
+        QTest::newRow("https") << true;
+    }
+    void downloadsFromTheServer()
+    {
+        QFETCH(bool, overTls);
+        DicomManager manager;
+        configure(manager, QStringLiteral("http://127.0.0.1"), m_tagsFront->port(), user, password);
+        QVERIFY(fetchAll(manager));
+        const int row = rowOfSop(manager, QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1.1"));
+        QVERIFY(row >= 0);
+        // The list came through the front; the files come from the server itself.
+        if (overTls)
+            configure(manager, QStringLiteral("127.0.0.1"), m_guardedTls->port(), user, password);
+        else
+            configure(manager, QStringLiteral("http://127.0.0.1"), m_guarded->port(), user, password);
+
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(row);
+        manager.downloadFile(row);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QTest::qWait(50);
+        QCOMPARE(ready.count(), 1);
+        QVERIFY(ready.first().at(1).toBool());
+        const QString path = ready.first().at(0).toString();
+        QCOMPARE(path, QUrl(manager.model()->instanceAt(row).fileUrl).toLocalFile());
+        QByteArray expected;
+        QCOMPARE(m_guarded->call("GET", QStringLiteral("/instances/%1/file").arg(m_loopId), {}, &expected), 200);
+        QCOMPARE(readFile(path), expected);
+
+        // Cached now: the server is not asked again, even when it is gone from the address.
+        manager.setPort(1);
+        manager.downloadFile(row);
+        QCOMPARE(ready.count(), 2);
+        QCOMPARE(ready.last().at(0).toString(), path);
+        QVERIFY(ready.last().at(1).toBool());
+        QVERIFY(!manager.hasPendingReplies());
+    }
+
+    void studyFromADownloadedFile()
+    {
+        DicomManager manager;
+        configure(manager, QStringLiteral("http://127.0.0.1"), m_tagsFront->port(), user, password);
+        QVERIFY(fetchAll(manager));
+        const int row = rowOfSop(manager, QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1.1"));
+        QVERIFY(row >= 0);
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(row);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QVERIFY(ready.first().at(1).toBool());
+        const QString url = QUrl::fromLocalFile(ready.first().at(0).toString()).toString();
+
+        CreationPlugin plugin;
+        QCOMPARE(plugin.preprocessFile(url).value(QStringLiteral("file_type")).toString(), QStringLiteral("DICOM"));
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QSignalSpy done(&plugin, &OVTPluginInterface::studyCreateComplete);
+        QVERIFY(plugin.createStudy(study.get(), {url}, true, false, false, QRect()));
+        QVERIFY(done.wait(jobTimeoutMs));
+        QVERIFY(done.first().first().toBool());
+        QCOMPARE(study->fileList().size(), 1);
+        StudyFile* file = study->fileList().first();
+        QCOMPARE(file->ext(), QStringLiteral("mp4"));
+        QCOMPARE(readVideo(study->filePath(file->computePath())).frames, 6);
+        // The cached instance stays for the next study of it.
+        QVERIFY(QFileInfo::exists(ready.first().at(0).toString()));
+    }
+};
+
+OVT_TEST_MAIN(TestDicomManagerOrthanc)
+#include "tst_dicommanager_orthanc.moc"

@@ -1,0 +1,381 @@
+import QtQuick
+import QtTest
+import OVTCommon 1.0
+import OVTTest 1.0
+
+// The DICOM server popup on the real link and real servers: the fields it loads, the modified mark,
+// Save with its refusals and the connection attempt that follows, Cancel, Delete, the error marks from
+// the link's answers (in upper case) and their clearing when the server comes back, and the keyboard.
+TestMainWindow {
+    id: window
+
+    OVTTestCase {
+        name: "DicomServerPopup"
+
+        property var popup: null
+
+        function initTestCase() {
+            if (!serverTest.startServers() && serverTest.reason !== "")
+                console.log("Server cases skip:", serverTest.reason)
+        }
+
+        function init() {
+            prepare()
+            verify(serverTest.fresh())
+            const component = Qt.createComponent("qrc:/qml/DicomServerPopup.qml")
+            compare(component.status, Component.Ready, component.errorString())
+            popup = createTemporaryObject(component, window)
+            verify(popup)
+        }
+
+        // The attempt of a test ends before the next test begins.
+        function cleanup() {
+            tryVerify(() => !dicomManager.loading, 30000, "the attempt ended")
+        }
+
+        function needServers() {
+            if (!serverTest.startServers())
+                skip(serverTest.reason)
+        }
+
+        function field(name) {
+            const found = findChild(popup.contentItem, name)
+            verify(found, name)
+            return found
+        }
+
+        function button(name) {
+            return field(name)
+        }
+
+        function typeInto(name, text) {
+            const input = field(name).defaultFocusItem
+            mouseClick(input)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            if (text === "")
+                keyClick(Qt.Key_Backspace)
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function fill(address, port, user, password) {
+            typeInto("address", address)
+            typeInto("port", port)
+            typeInto("username", user)
+            typeInto("password", password)
+        }
+
+        function saveAndWait() {
+            mouseClick(button("saveButton"))
+            tryVerify(() => !dicomManager.loading, 30000, "the attempt ended")
+        }
+
+        function errorOf(name) {
+            const f = field(name)
+            return f.errorFlag ? f.error_text : ""
+        }
+
+        function openPopup() {
+            popup.open()
+            verify(popup.visible)
+        }
+
+        function test_frame() {
+            openPopup()
+            compare([popup.width, popup.height, popup.padding], [550, 560, 0])
+            verify(popup.modal)
+            compare(popup.closePolicy, 0)
+            compare(findChild(popup.contentItem, "title").text, "DICOM Server")
+            compare(findChild(popup.contentItem, "title").index, 4)
+            compare(field("address").label, "SERVER ADDRESS")
+            verify(field("address").star)
+            compare([field("port").label, field("username").label, field("password").label],
+                    ["PORT", "USERNAME", "PASSWORD"])
+            compare(field("password").echoMode, TextInput.Password)
+            compare([button("saveButton").tooltipText, button("cancelButton").tooltipText, button("deleteButton").tooltipText],
+                    ["Save", "Cancel", "Delete"])
+            compare(button("deleteButton").imageSource, "qrc:/OVT_Common/images/trash.png")
+            const fields = findChild(popup.contentItem, "fields")
+            compare([fields.x, fields.width, fields.spacing], [80, 550 - 160, 10])
+            compare(findChild(popup.contentItem, "statusLine").height, 35)
+        }
+
+        // With no configuration: four empty fields, the red indicator; the link checks while shown only.
+        function test_openingWithoutConfiguration() {
+            openPopup()
+            for (const name of ["address", "port", "username", "password"])
+                compare(field(name).text, "", name)
+            verify(!popup.modified)
+            verify(!button("saveButton").viewBadge)
+            const indicator = findChild(popup.contentItem, "indicator")
+            verify(indicator.visible)
+            compareColor(indicator.color, "red")
+            compare(findChild(popup.contentItem, "indicatorPicture").source, "qrc:/OVT_Common/images/cancel.png")
+            verify(dicomManager.checkConnection)
+            mouseClick(button("cancelButton"))
+            verify(!popup.visible)
+            verify(!dicomManager.checkConnection)
+        }
+
+        // The stored configuration comes back at every opening; the stored password only masked.
+        function test_openingLoadsTheStoredConfiguration() {
+            dicomManager.ipAddress = "pacs.example"
+            dicomManager.port = 4242
+            dicomManager.username = "bob"
+            dicomManager.password = "Hidden-1"
+            dicomManager.save()
+            openPopup()
+            compare([field("address").text, field("port").text, field("username").text, field("password").text],
+                    ["pacs.example", "4242", "bob", "Hidden-1"])
+            compare(field("password").defaultFocusItem.displayText.indexOf("Hidden"), -1)
+            verify(!popup.modified)
+            typeInto("username", "carol")
+            verify(popup.modified)
+            mouseClick(button("cancelButton"))
+            compare(serverTest.storedRow().username, "bob")
+            openPopup()
+            compare(field("username").text, "bob")
+            verify(!popup.modified)
+        }
+
+        // Modified: any field against the link's configuration, the port only when one is stored.
+        function test_modifiedRule_data() {
+            return [
+                { tag: "address", stored: 0, name: "address", text: "other.example", modified: true },
+                { tag: "user name", stored: 0, name: "username", text: "zed", modified: true },
+                { tag: "password", stored: 0, name: "password", text: "x", modified: true },
+                { tag: "port without a stored one", stored: 0, name: "port", text: "8042", modified: false },
+                { tag: "port with a stored one", stored: 4242, name: "port", text: "8042", modified: true },
+                { tag: "stored port emptied", stored: 4242, name: "port", text: "", modified: true },
+                { tag: "stored port typed again", stored: 4242, name: "port", text: "4242", modified: false }
+            ]
+        }
+
+        function test_modifiedRule(row) {
+            dicomManager.ipAddress = "pacs.example"
+            dicomManager.port = row.stored
+            dicomManager.username = "bob"
+            dicomManager.password = ""
+            dicomManager.save()
+            openPopup()
+            verify(!popup.modified)
+            typeInto(row.name, row.text)
+            compare(popup.modified, row.modified)
+            compare(button("saveButton").viewBadge, row.modified)
+            if (row.modified) {
+                compare(button("saveButton").badgeValue, "*")
+                compareColor(button("saveButton").badgeColor, "red")
+                compare(button("saveButton").badgeTextSize, 16)
+            }
+        }
+
+        function test_saveWithoutAddress() {
+            openPopup()
+            typeInto("port", "8042")
+            mouseClick(button("saveButton"))
+            compare(errorOf("address"), "PLEASE ENTER THE SERVER ADDRESS")
+            verify(findChild(field("address"), "errorLine").visible)
+            compare(Object.keys(serverTest.storedRow()).length, 0)
+            verify(!dicomManager.loading)
+            verify(button("saveButton").activeFocus)
+        }
+
+        // What the address field takes: a host name or IPv4 address, optionally after the scheme; a
+        // character that would make it anything else is refused as it is typed.
+        function test_addressField_data() {
+            return [
+                { tag: "host name", typed: "pacs.example-1.org", shown: "pacs.example-1.org" },
+                { tag: "IPv4", typed: "10.0.0.7", shown: "10.0.0.7" },
+                { tag: "scheme", typed: "https://pacs.example", shown: "https://pacs.example" },
+                { tag: "plain scheme", typed: "http://10.0.0.7", shown: "http://10.0.0.7" },
+                { tag: "port", typed: "pacs:", shown: "pacs" },
+                { tag: "path", typed: "pacs/", shown: "pacs" },
+                { tag: "user", typed: "bob@", shown: "bob" },
+                { tag: "query", typed: "pacs?", shown: "pacs" },
+                { tag: "fragment", typed: "pacs#", shown: "pacs" },
+                { tag: "percent", typed: "pa%", shown: "pa" },
+                { tag: "blank", typed: "pacs ", shown: "pacs" },
+                { tag: "IPv6", typed: "[:", shown: "" },
+                { tag: "upper-case scheme", typed: "HTTP:", shown: "HTTP" }
+            ]
+        }
+
+        function test_addressField(row) {
+            openPopup()
+            typeInto("address", row.typed)
+            compare(field("address").text, row.shown)
+        }
+
+        function test_portField_data() {
+            return [
+                { tag: "highest", typed: "65535", shown: "65535" },
+                { tag: "above", typed: "65536", shown: "6553" },
+                { tag: "letters", typed: "80a", shown: "80" },
+                { tag: "negative", typed: "-1", shown: "1" }
+            ]
+        }
+
+        function test_portField(row) {
+            openPopup()
+            typeInto("port", row.typed)
+            compare(field("port").text, row.shown)
+        }
+
+        // An address that is still being typed is not saved.
+        function test_saveRefusesAnUnfinishedAddress() {
+            openPopup()
+            typeInto("address", "https:/")
+            verify(!field("address").acceptableInput)
+            mouseClick(button("saveButton"))
+            compare(errorOf("address"), "PLEASE ENTER A HOST NAME OR AN IPV4 ADDRESS")
+            compare(Object.keys(serverTest.storedRow()).length, 0)
+        }
+
+        // Credentials never go in clear: with "http://" they are not saved.
+        function test_saveRefusesCredentialsOverHttp() {
+            openPopup()
+            fill("http://127.0.0.1", "8042", "alice", "Secret1!")
+            mouseClick(button("saveButton"))
+            compare(errorOf("address"),
+                    "CREDENTIALS GO ONLY OVER HTTPS: REMOVE \"HTTP://\" OR THE USERNAME AND PASSWORD")
+            compare(Object.keys(serverTest.storedRow()).length, 0)
+            compare(serverTest.storedPassword(), "")
+            verify(!dicomManager.loading)
+        }
+
+        // Save stores the fields and tries the server; without a port, port 0; the popup stays open.
+        function test_saveThenConnect() {
+            needServers()
+            openPopup()
+            fill("127.0.0.1", "", "", "")
+            typeInto("port", "" + serverTest.openPort)
+            verify(popup.modified)
+            mouseClick(button("saveButton"))
+            verify(popup.visible)
+            verify(!popup.modified)
+            compare(serverTest.storedRow().address, "127.0.0.1")
+            compare(serverTest.storedRow().port, serverTest.openPort)
+            tryVerify(() => dicomManager.connected, 30000, "connected")
+            verify(!findChild(popup.contentItem, "busy").visible)
+            const indicator = findChild(popup.contentItem, "indicator")
+            verify(indicator.visible)
+            compareColor(indicator.color, "green")
+            compare(findChild(popup.contentItem, "indicatorPicture").source, "qrc:/OVT_Common/images/ok.png")
+        }
+
+        function test_saveWithoutPortStoresZero() {
+            openPopup()
+            fill("127.0.0.1", "", "", "")
+            saveAndWait()
+            compare(serverTest.storedRow().port, 0)
+            compare(dicomManager.port, 0)
+            compare(field("port").text, "")
+        }
+
+        // The indicator gives way to the busy sign while an attempt runs.
+        function test_busyWhileTrying() {
+            needServers()
+            openPopup()
+            fill("127.0.0.1", "" + serverTest.guardedPort, serverTest.user, serverTest.password)
+            mouseClick(button("saveButton"))
+            verify(dicomManager.loading)
+            verify(findChild(popup.contentItem, "busy").visible)
+            verify(!findChild(popup.contentItem, "indicator").visible)
+            tryVerify(() => !dicomManager.loading, 30000)
+            verify(dicomManager.connected)
+            compare(serverTest.storedPassword(), serverTest.password)
+            verify(serverTest.storedRow().passwordIsNull)
+        }
+
+        // The marks from the link's answers, in upper case.
+        function test_errorMarks_data() {
+            return [
+                { tag: "user without password", address: "https://127.0.0.1", peer: "guarded", user: "alice", password: "",
+                  marks: { address: "", username: "", password: "AUTHENTICATION REQUIRED, PLEASE ENTER THE PASSWORD" } },
+                { tag: "no credentials", address: "https://127.0.0.1", peer: "guarded", user: "", password: "",
+                  marks: { address: "", username: "AUTHENTICATION REQUIRED, PLEASE ENTER THE USERNAME",
+                           password: "AUTHENTICATION REQUIRED, PLEASE ENTER THE PASSWORD" } },
+                { tag: "wrong password", address: "127.0.0.1", peer: "guarded", user: "alice", password: "wrong",
+                  marks: { address: "", username: "AUTHENTICATION FAILED, PLEASE RE-ENTER YOUR CREDENTIALS",
+                           password: "AUTHENTICATION FAILED, PLEASE RE-ENTER YOUR CREDENTIALS" } },
+                { tag: "unknown host", address: "no-such-host.invalid", peer: "", user: "", password: "",
+                  marks: { address: "HOST NOT FOUND, PLEASE CHECK THE ADDRESS", username: "", password: "" } }
+            ]
+        }
+
+        function test_errorMarks(row) {
+            needServers()
+            openPopup()
+            const port = row.peer === "guarded" ? "" + serverTest.guardedPort : ""
+            fill(row.address, port, row.user, row.password)
+            serverTest.startLog()
+            saveAndWait()
+            verify(!dicomManager.connected)
+            for (const name in row.marks)
+                compare(errorOf(name), row.marks[name], name)
+            verify(serverTest.logged("Connection failed, please check your configuration"))
+            // A field's mark goes when it gets the focus.
+            if (row.marks.password !== "") {
+                mouseClick(field("password").defaultFocusItem)
+                compare(errorOf("password"), "")
+            }
+        }
+
+        // While the popup is shown, the server that answers again clears the marks by itself.
+        function test_marksClearWhenTheServerComesBack() {
+            needServers()
+            openPopup()
+            fill("https://127.0.0.1", "" + serverTest.comebackPort, "alice", "")
+            saveAndWait()
+            compare(errorOf("password"), "AUTHENTICATION REQUIRED, PLEASE ENTER THE PASSWORD")
+            serverTest.comebackStatus = 200
+            tryVerify(() => dicomManager.connected, 15000, "the periodic check found the server")
+            compare(errorOf("password"), "")
+            compare(errorOf("address"), "")
+            compare(errorOf("username"), "")
+        }
+
+        // Delete: no question, empty fields, the popup stays; the stored row and password are gone.
+        function test_delete() {
+            openPopup()
+            fill("127.0.0.1", "104", "bob", "Hidden-1")
+            saveAndWait()
+            compare(serverTest.storedPassword(), "Hidden-1")
+            verify(dicomManager.hasConfiguration)
+            mouseClick(button("deleteButton"))
+            verify(popup.visible)
+            for (const name of ["address", "port", "username", "password"])
+                compare(field(name).text, "", name)
+            verify(!popup.modified)
+            verify(!dicomManager.hasConfiguration)
+            compare(Object.keys(serverTest.storedRow()).length, 0)
+            compare(serverTest.storedPassword(), "")
+        }
+
+        // Under keyboard navigation: the popup's groups while shown, Tab through them, Return in a field
+        // moves on, Space activates a button.
+        function test_keyboard() {
+            testClock.take()
+            enableKeyboardNavigation = true
+            openPopup()
+            testClock.advance(20)
+            compare(focusManager.groups, popup.focusGroups)
+            verify(button("saveButton").activeFocus)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            verify(field("address").defaultFocusItem.activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(field("port").defaultFocusItem.activeFocus)
+            keyClick(Qt.Key_Backtab)
+            verify(field("address").defaultFocusItem.activeFocus)
+            focusManager.focusGroupItem(button("saveButton"))
+            keyClick(Qt.Key_Space)
+            compare(errorOf("address"), "PLEASE ENTER THE SERVER ADDRESS")
+            focusManager.focusGroupItem(button("cancelButton"))
+            keyClick(Qt.Key_Space)
+            verify(!popup.visible)
+            compare(focusManager.groups, [])
+        }
+    }
+}

@@ -1,0 +1,208 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import OVTCommon 1.0
+import OVTTest 1.0
+import "support"
+
+// The first-login form on the login screen of an archive without accounts: its checks in their
+// order, the account it creates and that it cannot be left otherwise.
+TestMainWindow {
+    id: window
+
+    ShellTestCase {
+        name: "FirstLogin"
+
+        property var form: null
+
+        function openForm() {
+            openWindow()
+            form = screenPart("firstlogin")
+            verify(form.visible)
+            tryVerify(() => form.opened)
+        }
+
+        function field(name) {
+            const found = findChild(form.contentItem, name)
+            verify(found, name)
+            return found
+        }
+
+        function fill(name, text) {
+            typeInto(findChild(field(name), "field"), text)
+        }
+
+        function fillAll(values) {
+            for (const name in values)
+                fill(name, values[name])
+        }
+
+        function save() {
+            mouseClick(field("saveButton"))
+        }
+
+        readonly property var goodForm: ({ o_first_name: "Ada", o_last_name: "Lovelace", o_username: "ada-admin",
+                                           o_password: "Secret1!", o_password2: "Secret1!", o_passwordhint: "engine" })
+
+        function errorsShown() {
+            const shown = {}
+            for (const name of ["o_first_name", "o_last_name", "o_username", "o_password", "o_password2", "o_passwordhint"]) {
+                if (field(name).errorFlag)
+                    shown[name] = field(name).error_text
+            }
+            return shown
+        }
+
+        function test_frame() {
+            openForm()
+            compare([form.width, form.height], [500, 700])
+            verify(form.modal)
+            compare(form.closePolicy, Popup.NoAutoClose)
+            compare(form.x, (screen().width - 500) / 2)
+            compareColor(form.background.color, "white")
+            compare(form.background.radius, 12)
+            compareColor(form.background.border.color, "#ddd")
+            compare(field("o_username").label, "USERNAME (AT LEAST 5 CHARACTERS)")
+            compare(field("o_password").label, "PASSWORD (AT LEAST 8 CHARACTERS)")
+            compare(field("o_password2").confirmPassword, true)
+            for (const name of ["o_first_name", "o_last_name", "o_username", "o_password", "o_password2"])
+                verify(field(name).star, name)
+            verify(!field("o_passwordhint").star)
+            compare(field("o_username").validator, part("usernameValidator"))
+            compare(field("o_password").validator, part("passwordValidator"))
+            compare(field("saveButton").tooltipText, "Save")
+            compare(field("saveButton").width, ovtGS.archiveTopButtonDim)
+        }
+
+        // Neither Escape nor a press outside closes it.
+        function test_cannotBeLeft() {
+            openForm()
+            keyClick(Qt.Key_Escape)
+            mouseClick(screen(), 5, screen().height - 5)
+            verify(form.visible)
+        }
+
+        // The empty form flags every required field; the user name shows its length rule.
+        function test_emptyForm() {
+            openForm()
+            save()
+            compare(errorsShown(), {
+                o_first_name: "PLEASE ENTER THE FIRST NAME",
+                o_last_name: "PLEASE ENTER THE LAST NAME",
+                o_username: "MUST CONTAIN AT LEAST 5 CHARACTERS",
+                o_password: "PLEASE ENTER THE PASSWORD",
+                o_password2: "PLEASE CONFIRM THE PASSWORD"
+            })
+            compare(form.errorList, ["Please enter the username", "Must contain at least 5 characters",
+                                     "Please enter the first name", "Please enter the last name",
+                                     "Please enter the password", "Please confirm the password"])
+            verify(form.visible)
+            compare(shellTest.operatorCount(), 0)
+            verify(field("saveButton").activeFocus)
+        }
+
+        function test_singleErrors_data() {
+            return [
+                { tag: "short user name", change: { o_username: "abcd" }, field: "o_username",
+                  shown: "MUST CONTAIN AT LEAST 5 CHARACTERS" },
+                { tag: "passwords differ", change: { o_password2: "Secret2!" }, field: "o_password2",
+                  shown: "THE PASSWORDS DO NOT MATCH" },
+                { tag: "no special character", change: { o_password: "Secret12", o_password2: "Secret12" }, field: "o_password",
+                  shown: "MUST CONTAIN AT LEAST ONE SPECIAL CHARACTER" },
+                { tag: "too short", change: { o_password: "Sec1!", o_password2: "Sec1!" }, field: "o_password",
+                  shown: "MUST CONTAIN AT LEAST 8 CHARACTERS" },
+                { tag: "no first name", change: { o_first_name: "" }, field: "o_first_name",
+                  shown: "PLEASE ENTER THE FIRST NAME" }
+            ]
+        }
+
+        function test_singleErrors(row) {
+            openForm()
+            fillAll(goodForm)
+            fillAll(row.change)
+            save()
+            const shown = {}
+            shown[row.field] = row.shown
+            compare(errorsShown(), shown)
+            compare(form.errorList.length, 1)
+            verify(form.visible)
+            compare(shellTest.operatorCount(), 0)
+        }
+
+        // The account: active, every permission, the names trimmed; the form closes, the login screen
+        // offers the new name and nobody is logged in.
+        function test_createsTheAdministrator() {
+            openForm()
+            fillAll(goodForm)
+            fill("o_first_name", "  Ada ")
+            fill("o_passwordhint", " engine ")
+            save()
+            verify(!form.visible)
+            const row = shellTest.operatorRow("ada-admin")
+            compare(row.permissions, 15)
+            compare(row.active, true)
+            compare([row.first_name, row.last_name, row.password_hint], ["Ada", "Lovelace", "engine"])
+            verify(!authenticationManager.isLoggedIn())
+            compare(screenPart("edit_username").model, ["ada-admin"])
+            compare(screenPart("edit_username").editText, "ada-admin")
+            compare(field("o_password").text, "")
+            compare(field("o_password2").text, "")
+            // The new administrator logs in with the chosen password.
+            typeInto(screenPart("passwordInput"), "Secret1!")
+            expectScreenLoad("Dashboard.qml")
+            mouseClick(screenPart("loginButton"))
+            compare(authenticationManager.username(), "ada-admin")
+            verify(authenticationManager.isAdmin())
+        }
+
+        // Four letters in blanks pass the five-character rule as typed and are stored as the letters.
+        function test_userNameIsTrimmed() {
+            openForm()
+            fillAll(goodForm)
+            fill("o_username", " abcd ")
+            save()
+            verify(!form.visible)
+            compare(shellTest.operatorRow("abcd").permissions, 15)
+        }
+
+        function test_emptyHint() {
+            openForm()
+            fillAll(goodForm)
+            fill("o_passwordhint", "")
+            save()
+            verify(!form.visible)
+            compare(shellTest.operatorRow("ada-admin").password_hint, "")
+        }
+
+        // An account that cannot be stored leaves the form open and unchanged, without a message.
+        function test_refusedAccountKeepsTheForm() {
+            openForm()
+            fillAll(goodForm)
+            shellTest.addOperator("someone", "Secret1!", 15, true, "")
+            save()
+            verify(form.visible)
+            compare(errorsShown(), {})
+            compare(field("o_password").text, "Secret1!")
+            compare(shellTest.operatorRow("ada-admin"), {})
+        }
+
+        // Under keyboard navigation the form pushes its groups, its first field takes the focus, and
+        // closing gives the login screen its groups back.
+        function test_keyboardGroups() {
+            shellTest.setGeneralSetting("enable_keyboard_navigation", true)
+            openForm()
+            const manager = part("focusManager")
+            compare(manager.groups, form.focusGroups)
+            compare(manager.groupStack.length, 1)
+            tryVerify(() => findChild(field("o_first_name"), "field").activeFocus)
+            win.keyboardActive = true
+            keyClick(Qt.Key_Tab)
+            verify(findChild(field("o_last_name"), "field").activeFocus)
+            fillAll(goodForm)
+            save()
+            verify(!form.visible)
+            compare(manager.groups, screen().focusGroups)
+            compare(manager.groupStack.length, 0)
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#include "ovt_pdftext.h"
+
+#include <QProcess>
+
+namespace ovt::test {
+
+namespace {
+
+QStringList pdfImageRows(const QString& pdf)
+{
+    return toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
+        .split(u'\n', Qt::SkipEmptyParts)
+        .mid(2);
+}
+
+} // namespace
+
+QString toolOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf, const QStringList& options)
+{
+    return toolOutput(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")}).simplified();
+}
+
+int pdfImageCount(const QString& pdf)
+{
+    return int(pdfImageRows(pdf).size());
+}
+
+QList<QSize> pdfImageSizes(const QString& pdf)
+{
+    // Columns: page, num, type, width, height, ...
+    QList<QSize> sizes;
+    for (const QString& row : pdfImageRows(pdf)) {
+        const QStringList columns = row.simplified().split(u' ');
+        if (columns.size() > 4 && columns.at(2) == QLatin1String("image"))
+            sizes << QSize(columns.at(3).toInt(), columns.at(4).toInt());
+    }
+    return sizes;
+}
+
+} // namespace ovt::test

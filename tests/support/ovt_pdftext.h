@@ -1,0 +1,25 @@
+#pragma once
+
+// Reading printed reports back with Poppler's tools (Debian's poppler-utils).
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace ovt::test {
+
+// The standard output of a program run to its end (at most 60 s); empty when it does not start, does not
+// end in time or ends with an error.
+QString toolOutput(const QString& program, const QStringList& arguments);
+
+// The PDF's text as pdftotext gives it (`options` before the file, e.g. "-layout"), white space simplified.
+QString pdfText(const QString& pdf, const QStringList& options = {});
+
+// The rows pdfimages -list gives after its two heading lines: one per picture, soft masks included.
+int pdfImageCount(const QString& pdf);
+
+// The pixel sizes of the pictures (rows of type "image"), in page order.
+QList<QSize> pdfImageSizes(const QString& pdf);
+
+} // namespace ovt::test
