@@ -101,15 +101,16 @@ __attribute__((always_inline)) inline void foamBlock(const float* centre, int co
     std::memcpy(strength, moment, sizeof(float) * size_t(std::min(N * Lanes, count)));
 }
 
-// Blocks of 16 samples, the rest in the smallest blocks that cover it: the straight runs of a rotated
-// region are short. A block past the end of the run is evaluated too and dropped; the plane has room
-// for its reads.
+// Blocks of 16 samples while more than 8 are left, the rest in the smallest block that covers it: the
+// straight runs of a rotated region are short, and one pass over the taps for two vectors costs less
+// than two passes for one each. A block past the end of the run is evaluated too and dropped; the
+// plane has room for its reads.
 __attribute__((always_inline)) inline void foamRun(const float* centre, int count, const Taps& taps,
                                                    float* strength)
 {
     for (int first = 0; first < count;) {
         const int rest = count - first;
-        if (rest > 12) {
+        if (rest > 8) {
             foamBlock<8, 2>(centre + first, rest, taps, strength + first);
             first += 16;
         } else if (rest > 4) {
