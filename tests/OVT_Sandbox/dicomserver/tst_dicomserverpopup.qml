@@ -243,6 +243,21 @@ TestMainWindow {
             verify(!dicomManager.loading)
         }
 
+        // Credentials saved for an address without a scheme never go in clear: the server that speaks
+        // plain http only is not reached with them, while without them the same address connects
+        // (test_saveThenConnect).
+        function test_credentialsNeverFallBackToHttp() {
+            needServers()
+            openPopup()
+            fill("127.0.0.1", "" + serverTest.openPort, "alice", "Secret1!")
+            serverTest.startLog()
+            saveAndWait()
+            compare(serverTest.storedRow().address, "127.0.0.1")
+            verify(!dicomManager.connected)
+            verify(serverTest.logged("plain http is not tried"), serverTest.loggedLines())
+            verify(!serverTest.logged("trying plain http"))
+        }
+
         // Save stores the fields and tries the server; without a port, port 0; the popup stays open.
         function test_saveThenConnect() {
             needServers()
