@@ -191,12 +191,15 @@ void WallEdgeSearch::searchColumn(const Column& column, const IMTWallParams& wal
 
     float* strength = m_strength.data();
     float* gradient = m_gradient.data();
+    int* xs = m_xs.data();
+    for (int i = first; i <= last; ++i)
+        xs[i] = pointAt(i).x;
+    const int y0 = wall.roiY + column.f;
+    field.foamAlong(xs + first, y0 + first, last - first + 1, strength + first);
     float strongest = 0;
     for (int i = first; i <= last; ++i) {
-        const cv::Point p = pointAt(i);
-        strength[i] = field.foam(p.x, p.y);
-        const float below = field.red(p.x, p.y + 1);
-        const float above = field.red(p.x, p.y - 1);
+        const float below = field.red(xs[i], y0 + i + 1);
+        const float above = field.red(xs[i], y0 + i - 1);
         gradient[i] = side == WallSide::Far ? below - above : above - below;
         if (strength[i] > strongest && gradient[i] > wall.minGradient)
             strongest = strength[i];
@@ -264,6 +267,7 @@ int WallEdgeSearch::processWall(const ImageBGRA& frame, IMTWallParams& wall, Edg
     if (planColumns(frame, wall, field)) {
         m_strength.resize(size_t(m_samples));
         m_gradient.resize(size_t(m_samples));
+        m_xs.resize(size_t(m_samples));
         for (const Column& column : m_columns)
             searchColumn(column, wall, field, out, side);
     }

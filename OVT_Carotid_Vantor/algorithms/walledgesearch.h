@@ -70,6 +70,7 @@ private:
     EdgeStrengthField m_farField;
     std::vector<float> m_strength;
     std::vector<float> m_gradient;
+    std::vector<int> m_xs; // column of each sample
     std::vector<cv::Point> m_firstLI;
     std::vector<cv::Point> m_firstMA;
     WallLineFit m_fitLI;

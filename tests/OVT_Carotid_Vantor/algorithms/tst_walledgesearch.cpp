@@ -319,6 +319,52 @@ private slots:
         QVERIFY(!field.setKernels(wall.meanKernel, wall.momentKernel, int(wall.kernelSize) + 2));
     }
 
+    void runsDownAColumnMatchSingleSamplesToTheBit_data() { searchStrengthIsTheEdgeOperator_data(); }
+
+    void runsDownAColumnMatchSingleSamplesToTheBit()
+    {
+        // Runs are evaluated in blocks of samples of several sizes, in the wide or the portable build:
+        // every way must give each sample the same strength, or edges would move with the block layout.
+        QFETCH(float, calibration);
+        SyntheticFrame frame;
+        frame.width = 90;
+        frame.height = 90;
+        frame.pixels.resize(90 * 90 * 4);
+        cv::RNG rng(11);
+        for (uint8_t& byte : frame.pixels)
+            byte = uint8_t(rng.uniform(0, 256));
+        WallEdgeSearch search;
+        calibrate(search, calibration);
+        const IMTWallParams& wall = search.farWall;
+        EdgeStrengthField wide;
+        EdgeStrengthField portable(false);
+        for (EdgeStrengthField* field : {&wide, &portable}) {
+            QVERIFY(field->setKernels(wall.meanKernel, wall.momentKernel, int(wall.kernelSize)));
+            QVERIFY(field->load(frame.view(), 1, 2, 88, 87));
+        }
+        const int r = int(wall.kernelRadius);
+        const int top = 2 + r;
+        const int bottom = 87 - r;
+        std::vector<float> run(size_t(bottom - top + 1));
+        for (const int length : {1, 3, 4, 5, 8, 9, 12, 13, 16, 17, 29, bottom - top + 1}) {
+            for (const int x : {1 + r, 45, 88 - r}) {
+                const int y = top + (bottom - top + 1 - length) / 2;
+                wide.foamDown(x, y, length, run.data());
+                std::vector<float> portableRun(run.size());
+                portable.foamDown(x, y, length, portableRun.data());
+                for (int s = 0; s < length; ++s) {
+                    const QString where = QStringLiteral("run of %1 at (%2, %3)").arg(length).arg(x).arg(y + s);
+                    QVERIFY2(run[size_t(s)] == wide.foam(x, y + s), qPrintable(where));
+                    QVERIFY2(run[size_t(s)] == portableRun[size_t(s)], qPrintable(where));
+                    const float expected = WallEdgeSearch::computeFOAM(frame.view(), x, y + s, wall.meanKernel,
+                                                                       wall.momentKernel, int(wall.kernelSize));
+                    QVERIFY2(std::abs(run[size_t(s)] - expected) <= 2e-5f * std::max(1.0f, expected),
+                             qPrintable(where));
+                }
+            }
+        }
+    }
+
     void farWallEdges_data() { addFarWallRows(); }
 
     void farWallEdges()
