@@ -17,6 +17,22 @@ namespace {
 
 const std::vector<int> depthValues{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110};
 
+// 0 asks the kit for one step up, -1 for one step down. A refusal is only logged: the kit's own limit
+// is reached, not the request wrong.
+bool stepUserFunction(int val, int up, int down, const char* what)
+{
+    if (val != 0 && val != -1) {
+        qDebug().noquote() << QStringLiteral("Invalid requested %1 for probe").arg(QLatin1String(what));
+        return false;
+    }
+    const bool increase = val == 0;
+    if (cusCastUserFunction(increase ? up : down, 0, nullptr) < 0)
+        qDebug().noquote() << QStringLiteral("Could not %1 the image %2")
+                                  .arg(increase ? QLatin1String("increase") : QLatin1String("decrease"),
+                                       QLatin1String(what));
+    return true;
+}
+
 } // namespace
 
 ClariusProbe::ClariusProbe(QObject* parent, TimerSource* timers) : Probe(parent)
@@ -330,34 +346,12 @@ bool ClariusProbe::setImageResolution(int) { return false; }
 
 bool ClariusProbe::setGainValue(int val)
 {
-    if (val == 0) {
-        if (cusCastUserFunction(GainUp, 0, nullptr) < 0)
-            qDebug() << "Could not increase the image gain";
-        return true;
-    }
-    if (val == -1) {
-        if (cusCastUserFunction(GainDown, 0, nullptr) < 0)
-            qDebug() << "Could not decrease the image gain";
-        return true;
-    }
-    qDebug() << "Invalid requested gain for probe";
-    return false;
+    return stepUserFunction(val, GainUp, GainDown, "gain");
 }
 
 bool ClariusProbe::setDynamicValue(int val)
 {
-    if (val == 0) {
-        if (cusCastUserFunction(DynamicUp, 0, nullptr) < 0)
-            qDebug() << "Could not increase the image dynamic range";
-        return true;
-    }
-    if (val == -1) {
-        if (cusCastUserFunction(DynamicDown, 0, nullptr) < 0)
-            qDebug() << "Could not decrease the image dynamic range";
-        return true;
-    }
-    qDebug() << "Invalid requested dynamic range for probe";
-    return false;
+    return stepUserFunction(val, DynamicUp, DynamicDown, "dynamic range");
 }
 
 bool ClariusProbe::setDepthValue(int val)
