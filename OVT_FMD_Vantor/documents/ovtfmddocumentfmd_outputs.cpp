@@ -145,8 +145,9 @@ bool OVTFMDDocumentFMD::exportToUI()
 QString OVTFMDDocumentFMD::getPreview()
 {
     using documentvalues::previewLine;
-    const QString percent = QStringLiteral(" %");
-    return previewLine(tr("FMD"), ovt::fmd::percentOf(m_fmd), 2, percent)
-           + previewLine(tr("FMDr"), ovt::fmd::percentOf(m_fmdr), 2, percent)
-           + previewLine(tr("Baseline Diameter [mm]"), m_baselineDiameter, 3);
+    const QString percent = QStringLiteral(" %<br>");
+    return previewLine(tr("FMD"), ovt::fmd::percentOf(m_fmd), 2, percent, QStringLiteral("-.-- <br>"))
+           + previewLine(tr("FMDr"), ovt::fmd::percentOf(m_fmdr), 2, percent, QStringLiteral("-.-- <br>"))
+           + previewLine(tr("Baseline Diameter [mm]"), m_baselineDiameter, 3, QString(),
+                         QStringLiteral("-.--- <br>"));
 }

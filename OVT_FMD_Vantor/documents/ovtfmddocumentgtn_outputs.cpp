@@ -119,5 +119,6 @@ QString OVTFMDDocumentGTN::getPreview()
     // Three dashes after the point for the missing ratio, unlike the FMD preview.
     return previewLine(tr("Vasodilation"), ovt::fmd::percentOf(m_fmd), 2, QStringLiteral(" %<br>"),
                        QStringLiteral("-.--- <br>"))
-           + previewLine(tr("Baseline Diameter [mm]"), m_baselineDiameter, 3);
+           + previewLine(tr("Baseline Diameter [mm]"), m_baselineDiameter, 3, QString(),
+                         QStringLiteral("-.--- <br>"));
 }
