@@ -17,11 +17,7 @@
 namespace {
 
 using namespace fmdexportlabels;
-
-const QString twoDecimalsMissing = QStringLiteral("-.--");
-const QString threeDecimalsMissing = QStringLiteral("-.---");
-const QString wholeMissing = QStringLiteral("---");
-const QString oneDecimalMissing = QStringLiteral("-.-");
+using documentvalues::placeholder;
 
 bool partnerLayout()
 {
@@ -33,30 +29,30 @@ bool partnerLayout()
 ovt::fmd::ResultColumns OVTFMDDocumentFMD::resultColumns() const
 {
     ovt::fmd::ResultColumns columns;
-    columns.addFixed(kBModeCalibrationValue, m_calibrationValue, 2, twoDecimalsMissing);
-    columns.addFixed(kDopplerXCalibrationValue, m_calibrationValueDopplerX, 2, twoDecimalsMissing);
-    columns.addFixed(kDopplerYCalibrationValue, m_calibrationValueDopplerY, 3, twoDecimalsMissing);
-    columns.addFixed(kBaselineDurationString, m_baselineDuration, 2, twoDecimalsMissing);
-    columns.addFixed(kIschemiaDurationString, m_ischemiaDuration, 2, twoDecimalsMissing);
-    columns.addFixed(kVasodilationDurationString, m_vasodilationDuration, 2, twoDecimalsMissing);
+    columns.addFixed(kBModeCalibrationValue, m_calibrationValue, 2, placeholder(2));
+    columns.addFixed(kDopplerXCalibrationValue, m_calibrationValueDopplerX, 2, placeholder(2));
+    columns.addFixed(kDopplerYCalibrationValue, m_calibrationValueDopplerY, 3, placeholder(2));
+    columns.addFixed(kBaselineDurationString, m_baselineDuration, 2, placeholder(2));
+    columns.addFixed(kIschemiaDurationString, m_ischemiaDuration, 2, placeholder(2));
+    columns.addFixed(kVasodilationDurationString, m_vasodilationDuration, 2, placeholder(2));
     columns.addFixed(kTotalDurationString,
                      ovt::fmd::totalOf({m_baselineDuration, m_ischemiaDuration, m_vasodilationDuration}), 2,
-                     twoDecimalsMissing);
-    columns.addFixed(kFMDString, ovt::fmd::percentOf(m_fmd), 2, twoDecimalsMissing);
-    columns.addFixed(kFMDrString, ovt::fmd::percentOf(m_fmdr), 2, twoDecimalsMissing);
-    columns.addFixed(kBaseLineDiameterString, m_baselineDiameter, 3, threeDecimalsMissing);
-    columns.addFixed(kMaximumDiameterString, m_maximumDiameter, 3, threeDecimalsMissing);
-    columns.addFixed(kRecoveryDiameterString, m_recoveryDiameter, 3, threeDecimalsMissing);
-    columns.addFixed(kMaximumDiameterTimeString, m_maximumTimeDiameter, 2, wholeMissing);
-    columns.addFixed(kPositiveShearBaselineString, m_baselineShear, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveShearMaximumString, m_maximumShear, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveShearAreaString, m_areaVasodilationShear, 1, oneDecimalMissing);
-    columns.addFixed(kPositiveShearAreaToMaxString, m_areaVasodilationToMaxShear, 1, oneDecimalMissing);
-    columns.addFixed(kNegativeShearBaselineString, m_baselineShearNeg, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityBaselineString, m_baselineVelocity, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityMaximumString, m_maximumVelocity, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityAreaString, m_areaVasodilationVelocity, 1, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityAreaToMaxString, m_areaVasodilationToMaxVelocity, 1, oneDecimalMissing);
+                     placeholder(2));
+    columns.addFixed(kFMDString, ovt::fmd::percentOf(m_fmd), 2, placeholder(2));
+    columns.addFixed(kFMDrString, ovt::fmd::percentOf(m_fmdr), 2, placeholder(2));
+    columns.addFixed(kBaseLineDiameterString, m_baselineDiameter, 3, placeholder(3));
+    columns.addFixed(kMaximumDiameterString, m_maximumDiameter, 3, placeholder(3));
+    columns.addFixed(kRecoveryDiameterString, m_recoveryDiameter, 3, placeholder(3));
+    columns.addFixed(kMaximumDiameterTimeString, m_maximumTimeDiameter, 2, placeholder(0));
+    columns.addFixed(kPositiveShearBaselineString, m_baselineShear, 2, placeholder(1));
+    columns.addFixed(kPositiveShearMaximumString, m_maximumShear, 2, placeholder(1));
+    columns.addFixed(kPositiveShearAreaString, m_areaVasodilationShear, 1, placeholder(1));
+    columns.addFixed(kPositiveShearAreaToMaxString, m_areaVasodilationToMaxShear, 1, placeholder(1));
+    columns.addFixed(kNegativeShearBaselineString, m_baselineShearNeg, 2, placeholder(1));
+    columns.addFixed(kPositiveVelocityBaselineString, m_baselineVelocity, 2, placeholder(1));
+    columns.addFixed(kPositiveVelocityMaximumString, m_maximumVelocity, 2, placeholder(1));
+    columns.addFixed(kPositiveVelocityAreaString, m_areaVasodilationVelocity, 1, placeholder(1));
+    columns.addFixed(kPositiveVelocityAreaToMaxString, m_areaVasodilationToMaxVelocity, 1, placeholder(1));
     if (ConfigFlags::isOn(QStringLiteral("FMDVANTOR_PRESSURE_IN_FMD"))) {
         columns.addPressure(kSystolicPressureString, m_systolicPressure);
         columns.addPressure(kDiastolicPressureString, m_diastolicPressure);

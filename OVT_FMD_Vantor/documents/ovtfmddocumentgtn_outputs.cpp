@@ -16,10 +16,7 @@
 namespace {
 
 using namespace fmdexportlabels;
-
-const QString twoDecimalsMissing = QStringLiteral("-.--");
-const QString wholeMissing = QStringLiteral("---");
-const QString oneDecimalMissing = QStringLiteral("-.-");
+using documentvalues::placeholder;
 
 } // namespace
 
@@ -27,24 +24,24 @@ ovt::fmd::ResultColumns OVTFMDDocumentGTN::resultColumns() const
 {
     // Unlike the FMD document, the diameters and the positive shear values are missing as "-.--".
     ovt::fmd::ResultColumns columns;
-    columns.addFixed(kBModeCalibrationValue, m_calibrationValue, 2, twoDecimalsMissing);
-    columns.addFixed(kDopplerXCalibrationValue, m_calibrationValueDopplerX, 2, twoDecimalsMissing);
-    columns.addFixed(kDopplerYCalibrationValue, m_calibrationValueDopplerY, 3, twoDecimalsMissing);
-    columns.addFixed(kBaselineDurationString, m_baselineDuration, 2, twoDecimalsMissing);
-    columns.addFixed(kVasodilationDurationString, m_vasodilationDuration, 2, twoDecimalsMissing);
+    columns.addFixed(kBModeCalibrationValue, m_calibrationValue, 2, placeholder(2));
+    columns.addFixed(kDopplerXCalibrationValue, m_calibrationValueDopplerX, 2, placeholder(2));
+    columns.addFixed(kDopplerYCalibrationValue, m_calibrationValueDopplerY, 3, placeholder(2));
+    columns.addFixed(kBaselineDurationString, m_baselineDuration, 2, placeholder(2));
+    columns.addFixed(kVasodilationDurationString, m_vasodilationDuration, 2, placeholder(2));
     columns.addFixed(kTotalDurationString, ovt::fmd::totalOf({m_baselineDuration, m_vasodilationDuration}), 2,
-                     twoDecimalsMissing);
-    columns.addFixed(kVasodilationString, ovt::fmd::percentOf(m_fmd), 2, twoDecimalsMissing);
-    columns.addFixed(kBaseLineDiameterString, m_baselineDiameter, 3, twoDecimalsMissing);
-    columns.addFixed(kMaximumDiameterString, m_maximumDiameter, 3, twoDecimalsMissing);
-    columns.addFixed(kMaximumDiameterTimeString, m_maximumTimeDiameter, 2, wholeMissing);
-    columns.addFixed(kPositiveShearBaselineString, m_baselineShear, 2, twoDecimalsMissing);
-    columns.addFixed(kPositiveShearMaximumString, m_maximumShear, 2, twoDecimalsMissing);
-    columns.addFixed(kPositiveShearAreaString, m_areaVasodilationShear, 1, twoDecimalsMissing);
-    columns.addFixed(kNegativeShearBaselineString, m_baselineShearNeg, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityBaselineString, m_baselineVelocity, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityMaximumString, m_maximumVelocity, 2, oneDecimalMissing);
-    columns.addFixed(kPositiveVelocityAreaString, m_areaVasodilationVelocity, 1, oneDecimalMissing);
+                     placeholder(2));
+    columns.addFixed(kVasodilationString, ovt::fmd::percentOf(m_fmd), 2, placeholder(2));
+    columns.addFixed(kBaseLineDiameterString, m_baselineDiameter, 3, placeholder(2));
+    columns.addFixed(kMaximumDiameterString, m_maximumDiameter, 3, placeholder(2));
+    columns.addFixed(kMaximumDiameterTimeString, m_maximumTimeDiameter, 2, placeholder(0));
+    columns.addFixed(kPositiveShearBaselineString, m_baselineShear, 2, placeholder(2));
+    columns.addFixed(kPositiveShearMaximumString, m_maximumShear, 2, placeholder(2));
+    columns.addFixed(kPositiveShearAreaString, m_areaVasodilationShear, 1, placeholder(2));
+    columns.addFixed(kNegativeShearBaselineString, m_baselineShearNeg, 2, placeholder(1));
+    columns.addFixed(kPositiveVelocityBaselineString, m_baselineVelocity, 2, placeholder(1));
+    columns.addFixed(kPositiveVelocityMaximumString, m_maximumVelocity, 2, placeholder(1));
+    columns.addFixed(kPositiveVelocityAreaString, m_areaVasodilationVelocity, 1, placeholder(1));
     if (ConfigFlags::isOn(QStringLiteral("FMDVANTOR_PRESSURE_IN_FMD"))) {
         columns.addPressure(kSystolicPressureString, m_systolicPressure);
         columns.addPressure(kDiastolicPressureString, m_diastolicPressure);
