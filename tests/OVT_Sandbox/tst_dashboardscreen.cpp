@@ -1,18 +1,14 @@
 #include "ovt_testmain.h"
+#include "screentestsupport.h"
 
-#include "archive/ovt_storage.h"
-#include "archive/user.h"
 #include "settings/settingsmanager.h"
 
-#include <QColor>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,15 +17,6 @@ using namespace ovt::test;
 
 namespace {
 
-constexpr int runTimeout = 120000;
-
-bool near(QRgb pixel, const char* expected)
-{
-    const QColor want = QColor::fromString(QLatin1String(expected));
-    return qAbs(qRed(pixel) - want.red()) <= 8 && qAbs(qGreen(pixel) - want.green()) <= 8
-           && qAbs(qBlue(pixel) - want.blue()) <= 8;
-}
-
 // Pixels of the square that are neither the band's grey nor white: the tile's picture.
 int drawnPixels(const QImage& picture, const QRect& square)
 {
@@ -37,7 +24,7 @@ int drawnPixels(const QImage& picture, const QRect& square)
     for (int y = square.top(); y <= square.bottom(); ++y) {
         for (int x = square.left(); x <= square.right(); ++x) {
             const QRgb pixel = picture.pixel(x, y);
-            if (!near(pixel, "#bbbbbb") && !near(pixel, "#ffffff"))
+            if (!nearColour(pixel, "#bbbbbb") && !nearColour(pixel, "#ffffff"))
                 ++drawn;
         }
     }
@@ -72,16 +59,7 @@ private slots:
         }
         m_launcher = bin.filePath(launcher.fileName());
 
-        QVERIFY(openFreshArchive());
-        QSqlQuery query(*storage::db());
-        query.prepare(QStringLiteral("INSERT INTO operators (id_ovt, username, password, first_name, last_name, "
-                                     "permissions, active, creation_date, modification_date) VALUES ('O1', 'alice', "
-                                     ":password, 'Alice', 'Smith', 15, 1, :now, :now)"));
-        query.bindValue(QStringLiteral(":password"), hashPassword(QStringLiteral("Secret1!")));
-        query.bindValue(QStringLiteral(":now"), QDateTime::currentDateTimeUtc());
-        QVERIFY(query.exec());
-        query.finish();
-        closeArchive();
+        QVERIFY(storeArchiveWithAccount());
         QFile::remove(QStringLiteral(OVT_DASHBOARD_SCREENSHOT));
     }
 
@@ -105,8 +83,8 @@ private slots:
         // is centred, the band at its top, the two 125 px tiles 40 px apart in its middle.
         const double ratio = 748.0 / 686.0;
         const int sectionTop = 20 + int((748 - 550 * ratio) / 2);
-        QVERIFY2(near(picture.pixel(20, 40), "#ffffff"), "background");
-        QVERIFY2(near(picture.pixel(20, sectionTop + 200), "#bbbbbb"), "band");
+        QVERIFY2(nearColour(picture.pixel(20, 40), "#ffffff"), "background");
+        QVERIFY2(nearColour(picture.pixel(20, sectionTop + 200), "#bbbbbb"), "band");
         const int tilesTop = 20 + 748 / 2 - 125 / 2;
         const QRect carotid(683 - 20 - 125, tilesTop, 125, 125);
         const QRect fmd(683 + 20, tilesTop, 125, 125);
@@ -143,7 +121,7 @@ private:
         environment.insert(QStringLiteral("OVT_LAUNCHER_PASSWORD"), QStringLiteral("Secret1!"));
         program.setProcessEnvironment(environment);
         program.start(m_launcher, QStringList{QStringLiteral("--dashboard"), picture} + more);
-        if (!program.waitForFinished(runTimeout)) {
+        if (!program.waitForFinished(programRunTimeout)) {
             program.kill();
             program.waitForFinished();
             qWarning("the program did not end");

@@ -121,6 +121,19 @@ void addFarWallRows()
     }
 }
 
+// Every byte drawn at random: the strength must match the operator on any picture, not only on walls.
+SyntheticFrame noiseFrame(int width, int height, uint64_t seed)
+{
+    SyntheticFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels.resize(std::size_t(width) * std::size_t(height) * 4);
+    cv::RNG rng(seed);
+    for (uint8_t& byte : frame.pixels)
+        byte = uint8_t(rng.uniform(0, 256));
+    return frame;
+}
+
 QString lineReport(const char* name, double found, double truth)
 {
     return QStringLiteral("%1 at the centre %2, truth %3").arg(QLatin1String(name)).arg(found).arg(truth);
@@ -291,13 +304,7 @@ private slots:
     {
         // The search evaluates the operator on a float copy of the box, row runs of the disc only.
         QFETCH(float, calibration);
-        SyntheticFrame frame;
-        frame.width = 90;
-        frame.height = 80;
-        frame.pixels.resize(90 * 80 * 4);
-        cv::RNG rng(7);
-        for (uint8_t& byte : frame.pixels)
-            byte = uint8_t(rng.uniform(0, 256));
+        SyntheticFrame frame = noiseFrame(90, 80, 7);
         WallEdgeSearch search;
         calibrate(search, calibration);
         const IMTWallParams& wall = search.farWall;
@@ -326,13 +333,7 @@ private slots:
         // Runs are evaluated in blocks of samples of several sizes, in the wide or the portable build:
         // every way must give each sample the same strength, or edges would move with the block layout.
         QFETCH(float, calibration);
-        SyntheticFrame frame;
-        frame.width = 90;
-        frame.height = 90;
-        frame.pixels.resize(90 * 90 * 4);
-        cv::RNG rng(11);
-        for (uint8_t& byte : frame.pixels)
-            byte = uint8_t(rng.uniform(0, 256));
+        SyntheticFrame frame = noiseFrame(90, 90, 11);
         WallEdgeSearch search;
         calibrate(search, calibration);
         const IMTWallParams& wall = search.farWall;

@@ -1,11 +1,5 @@
-#include "fmdreporttestdata.h"
 #include "ovt_testmain.h"
-
-#include "../../OVT_Common/study/studyfixture.h"
-
-#include "archive/patient.h"
-#include "settings/configflags.h"
-#include "study/studytypes.h"
+#include "storedfmdstudy.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -48,27 +42,8 @@ class TestFMDOutputs : public QObject
 {
     Q_OBJECT
 
-    QScopedPointer<StudyEntity> m_study;
-    QScopedPointer<Patient> m_patient;
+    StoredFmdStudy m_stored;
     QTemporaryDir m_dir;
-
-    // A stored document of a stored study of a patient, with a computed test.
-    StudyDocument* storedDocument(bool flowMediated, bool doppler = true)
-    {
-        m_patient.reset(new Patient);
-        m_patient->setIdOvt(QStringLiteral("P-042"));
-        m_patient->set_first_name(QStringLiteral("Anna"));
-        m_patient->set_last_name(QStringLiteral("Rossi"));
-        m_patient->set_sex(QStringLiteral("F"));
-        if (!m_patient->save())
-            return nullptr;
-        m_study.reset(newStudy());
-        m_study->setPatientId(m_patient->id());
-        StudyDocument* document = newDocument(flowMediated).release();
-        m_study->addDocument(document);
-        setTest(*document, doppler);
-        return document->save() ? document : nullptr;
-    }
 
     void addKinds()
     {
@@ -88,18 +63,13 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_study.reset();
-        m_patient.reset();
+        m_stored.release();
         closeStudyArchive();
     }
 
     void init()
     {
-        ConfigFlags::reset();
-        m_study.reset();
-        m_patient.reset();
-        QVERIFY(emptyStudyTables());
-        QVERIFY(execSql(QStringLiteral("DELETE FROM patients")));
+        QVERIFY(m_stored.clear());
         QFile::remove(exchangePath());
     }
 
@@ -109,7 +79,7 @@ private slots:
     void dataFileThroughTheFrame()
     {
         QFETCH(bool, flowMediated);
-        StudyDocument* document = storedDocument(flowMediated);
+        StudyDocument* document = m_stored.document(flowMediated);
         QVERIFY(document);
         const QString path = m_dir.filePath(QStringLiteral("data.csv"));
         QVERIFY(document->exportDataCsv(QUrl::fromLocalFile(path)));
@@ -144,7 +114,7 @@ private slots:
     void exchangeFile()
     {
         QFETCH(bool, flowMediated);
-        StudyDocument* document = storedDocument(flowMediated);
+        StudyDocument* document = m_stored.document(flowMediated);
         QVERIFY(document);
         document->setProperty("calibrationValue", 10.5);
         document->setProperty("fmd", flowMediated ? 0.0712 : 0.0534);
@@ -184,7 +154,7 @@ private slots:
     void exchangeFileMissingValues()
     {
         QFETCH(bool, flowMediated);
-        StudyDocument* document = storedDocument(flowMediated, false);
+        StudyDocument* document = m_stored.document(flowMediated, false);
         QVERIFY(document);
         for (const char* name : {"baselineShear", "maximumShear", "areaVasodilationShear",
                                  "areaVasodilationToMaxShear", "baselineShearNeg", "fmd"})
@@ -214,7 +184,7 @@ private slots:
     void reportReloadsAnEmptyDocument()
     {
         QFETCH(bool, flowMediated);
-        StudyDocument* document = storedDocument(flowMediated);
+        StudyDocument* document = m_stored.document(flowMediated);
         QVERIFY(document);
         document->setProperty("meanDiameter", QVariant::fromValue(OVTGraphValues()));
         document->setProperty("fmd", 0.2);
@@ -246,7 +216,7 @@ private slots:
     void previewStoredWithTheRow()
     {
         QFETCH(bool, flowMediated);
-        StudyDocument* document = storedDocument(flowMediated);
+        StudyDocument* document = m_stored.document(flowMediated);
         QVERIFY(document);
         QSqlQuery query(QSqlDatabase::database(QStringLiteral("ovtdb")));
         QVERIFY(query.prepare(QStringLiteral("SELECT preview FROM documents_previews WHERE document_id = ?")));

@@ -1,13 +1,8 @@
-#include "fmdreporttestdata.h"
 #include "ovt_pdftext.h"
 #include "ovt_testmain.h"
+#include "storedfmdstudy.h"
 
-#include "../../OVT_Common/study/studyfixture.h"
-
-#include "archive/patient.h"
-#include "settings/configflags.h"
 #include "report/reportgenerator.h"
-#include "study/studytypes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,26 +16,13 @@ class TestFMDReportPdf : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QScopedPointer<StudyEntity> m_study;
-    QScopedPointer<Patient> m_patient;
+    StoredFmdStudy m_stored;
 
     StudyDocument* storedDocument(bool flowMediated, bool doppler)
     {
-        m_patient.reset(new Patient);
-        m_patient->setIdOvt(QStringLiteral("P-042"));
-        m_patient->set_first_name(QStringLiteral("Anna"));
-        m_patient->set_last_name(QStringLiteral("Rossi"));
-        m_patient->set_sex(QStringLiteral("F"));
         // 45 at the study: the partner chart marks the FMD.
-        m_patient->set_birthdate(QDateTime(QDate::currentDate().addYears(-45).addMonths(-6), QTime(0, 0), Qt::UTC));
-        if (!m_patient->save())
-            return nullptr;
-        m_study.reset(newStudy());
-        m_study->setPatientId(m_patient->id());
-        StudyDocument* document = newDocument(flowMediated).release();
-        m_study->addDocument(document);
-        setTest(*document, doppler);
-        return document->save() ? document : nullptr;
+        return m_stored.document(flowMediated, doppler,
+                                 QDateTime(QDate::currentDate().addYears(-45).addMonths(-6), QTime(0, 0), Qt::UTC));
     }
 
     // Prints the document's report; the PDF's path, or empty when it was not printed.
@@ -67,18 +49,13 @@ private slots:
 
     void cleanupTestCase()
     {
-        m_study.reset();
-        m_patient.reset();
+        m_stored.release();
         closeStudyArchive();
     }
 
     void init()
     {
-        ConfigFlags::reset();
-        m_study.reset();
-        m_patient.reset();
-        QVERIFY(emptyStudyTables());
-        QVERIFY(execSql(QStringLiteral("DELETE FROM patients")));
+        QVERIFY(m_stored.clear());
     }
 
     void normalLayout_data()
