@@ -158,6 +158,9 @@ TestMainWindow {
             compare(userField().model, ["bob-the-user", "alice"])
             compare(userField().editText, "bob-the-user")
             verify(!screenPart("firstlogin").visible)
+            // Never shown with accounts, so its form and the reset form are not even built.
+            compare(findChild(screenPart("firstlogin").contentItem, "o_username"), null)
+            compare(findChild(screenPart("resetPassword").contentItem, "resetCodeField"), null)
         }
 
         function test_loginWithPassword() {
