@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import OVTCommon 1.0
 
 // The screen shown while nobody is logged in: the active accounts in an editable list, the password
@@ -298,15 +297,18 @@ Item {
         }
     }
 
-    DropShadow {
+    // The panel's shadow, 10 px right of and below it. The picture holds the blur around a rounded
+    // rectangle (tools/make-login-shadow.sh): 12 px of it beyond each side, corners in its 30 px borders.
+    BorderImage {
         objectName: "panelShadow"
-        anchors.fill: panel
-        source: panel
-        horizontalOffset: 10
-        verticalOffset: 10
-        radius: 8
-        samples: 17
-        color: "#30000000"
+        readonly property int offset: 10
+        readonly property int blurMargin: 12
+        x: panel.x + offset - blurMargin
+        y: panel.y + offset - blurMargin
+        width: panel.width + 2 * blurMargin
+        height: panel.height + 2 * blurMargin
+        border { left: 30; top: 30; right: 30; bottom: 30 }
+        source: "qrc:/images/login_panel_shadow.png"
     }
 
     Rectangle {

@@ -15,7 +15,9 @@ Popup {
     property User operator: null
     property string userCode: ""
     readonly property string supportEmail: "support@nuvrel.example"
-    property var focusGroups: [resetCodeField, newPasswordField, confirmPasswordField, resetPasswordButton]
+    // The form is built when the popup first shows (most log-ins never ask for it) and then kept.
+    property bool built: false
+    property var focusGroups: body.item ? body.item.focusGroups : []
 
     signal passwordChanged()
 
@@ -33,15 +35,15 @@ Popup {
     }
 
     onAboutToShow: {
+        built = true
         operator = authenticationManager.getAdminUser(username)
         userCode = operator ? operator.getUserCode() : ""
     }
 
     // However it closes, nothing typed stays behind for the next opening.
     onClosed: {
-        resetCodeField.text = ""
-        newPasswordField.text = ""
-        confirmPasswordField.text = ""
+        if (body.item)
+            body.item.clear()
     }
 
     onVisibleChanged: {
@@ -53,159 +55,185 @@ Popup {
             focusManager.popGroups()
     }
 
-    // Every check in its order; each error goes into the field's error line in upper case. An empty
-    // code is not put to the account, so it never counts as a wrong one.
+    // The form's own checks and reset; nothing to do before it is built.
     function validate() {
-        let errors = 0
-        const flag = (field, text) => {
-            field.error_text = text.toUpperCase()
-            field.errorFlag = true
-            ++errors
-        }
-        const code = resetCodeField.text
-        if (code === "")
-            flag(resetCodeField, qsTr("Please enter the reset code"))
-        else if (!operator || !operator.checkResetCode(code))
-            flag(resetCodeField, qsTr("Invalid Reset Code"))
-        if (newPasswordField.text === "")
-            flag(newPasswordField, qsTr("Please enter the password"))
-        if (confirmPasswordField.text === "")
-            flag(confirmPasswordField, qsTr("Please confirm the password"))
-        if (newPasswordField.text !== "" && newPasswordField.text !== confirmPasswordField.text)
-            flag(confirmPasswordField, qsTr("The passwords do not match"))
-        if (newPasswordField.passwordError !== "") {
-            ++errors
-            if (!newPasswordField.errorFlag) {
-                newPasswordField.error_text = newPasswordField.passwordError
-                newPasswordField.errorFlag = true
-            }
-        }
-        return errors === 0
+        return body.item ? body.item.validate() : false
     }
 
     function reset() {
-        if (!validate())
-            return
-        if (operator.resetPassword(newPasswordField.text.trim())) {
-            passwordChanged()
-            passwordResetPopup.open()
-            close()
-            return
-        }
-        resetCodeField.text = ""
-        newPasswordField.text = ""
-        confirmPasswordField.text = ""
-        passwordResetFailedPopup.open()
+        if (body.item)
+            body.item.reset()
     }
 
-    Column {
-        objectName: "content"
-        width: root.width - 40
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 5
+    Loader {
+        id: body
+        anchors.centerIn: parent
+        active: root.built
+        sourceComponent: form
+    }
 
-        Text {
-            objectName: "heading"
-            width: parent.width
-            horizontalAlignment: Text.AlignHCenter
-            text: "<b>" + qsTr("Forgot your password?") + "</b>"
-            font.bold: true
-            font.pixelSize: 18
-            color: "#222"
-        }
+    Component {
+        id: form
 
-        Item { width: 1; height: 5 }
+        Column {
+            objectName: "content"
+            width: root.width - 40
+            spacing: 5
 
-        Text {
-            objectName: "instructions"
-            width: parent.width
-            textFormat: Text.RichText
-            wrapMode: Text.WordWrap
-            horizontalAlignment: Text.AlignJustify
-            font.pixelSize: 14
-            color: "#555"
-            text: qsTr("To reset your password, please send an email to ")
-                  + ("<a href='mailto:%1?subject=Orvanta - Reset Code request&body=User Code: %2'>%1</a>"
-                     + " with your User Code: <b>%2</b>.").arg(root.supportEmail).arg(root.userCode)
-                  + "<br>"
-                  + qsTr("Your request will be processed by our support team that will verify your identity and will send you the password Reset Code. This process may require one or more working days.")
-            onLinkActivated: (link) => Qt.openUrlExternally(link)
-        }
+            readonly property var focusGroups: [resetCodeField, newPasswordField, confirmPasswordField,
+                                                resetPasswordButton]
 
-        Item { width: 1; height: 5 }
+            // Every check in its order; each error goes into the field's error line in upper case. An empty
+            // code is not put to the account, so it never counts as a wrong one.
+            function validate() {
+                let errors = 0
+                const flag = (field, text) => {
+                    field.error_text = text.toUpperCase()
+                    field.errorFlag = true
+                    ++errors
+                }
+                const code = resetCodeField.text
+                if (code === "")
+                    flag(resetCodeField, qsTr("Please enter the reset code"))
+                else if (!root.operator || !root.operator.checkResetCode(code))
+                    flag(resetCodeField, qsTr("Invalid Reset Code"))
+                if (newPasswordField.text === "")
+                    flag(newPasswordField, qsTr("Please enter the password"))
+                if (confirmPasswordField.text === "")
+                    flag(confirmPasswordField, qsTr("Please confirm the password"))
+                if (newPasswordField.text !== "" && newPasswordField.text !== confirmPasswordField.text)
+                    flag(confirmPasswordField, qsTr("The passwords do not match"))
+                if (newPasswordField.passwordError !== "") {
+                    ++errors
+                    if (!newPasswordField.errorFlag) {
+                        newPasswordField.error_text = newPasswordField.passwordError
+                        newPasswordField.errorFlag = true
+                    }
+                }
+                return errors === 0
+            }
 
-        TextFieldCustom {
-            id: resetCodeField
-            objectName: "resetCodeField"
-            width: parent.width
-            label: qsTr("ENTER RESET CODE")
-        }
+            function reset() {
+                if (!validate())
+                    return
+                if (root.operator.resetPassword(newPasswordField.text.trim())) {
+                    root.passwordChanged()
+                    passwordResetPopup.open()
+                    root.close()
+                    return
+                }
+                clear()
+                passwordResetFailedPopup.open()
+            }
 
-        PasswordFieldCustom {
-            id: newPasswordField
-            objectName: "newPasswordField"
-            width: parent.width
-            label: qsTr("NEW PASSWORD (AT LEAST 8 CHARACTERS)")
-        }
-
-        PasswordFieldCustom {
-            id: confirmPasswordField
-            objectName: "confirmPasswordField"
-            width: parent.width
-            label: qsTr("CONFIRM PASSWORD")
-            confirmPassword: true
-        }
-
-        Rectangle {
-            id: resetPasswordButton
-            objectName: "resetPasswordButton"
-            width: parent.width
-            height: 40
-            radius: 4
-            color: resetArea.containsMouse ? "#777777" : "#888888"
-            border.width: enableKeyboardNavigation && !enableAccessibility && keyboardActive && activeFocus ? 3 : 0
-            border.color: ovtGS.focusOutlineColor
+            function clear() {
+                resetCodeField.text = ""
+                newPasswordField.text = ""
+                confirmPasswordField.text = ""
+            }
 
             Text {
-                anchors.centerIn: parent
-                text: qsTr("Reset Password")
-                font.pixelSize: 16
-                color: "white"
+                objectName: "heading"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "<b>" + qsTr("Forgot your password?") + "</b>"
+                font.bold: true
+                font.pixelSize: 18
+                color: "#222"
             }
 
-            MouseArea {
-                id: resetArea
-                anchors.fill: parent
-                hoverEnabled: true
-                onClicked: {
-                    keyboardActive = false
+            Item { width: 1; height: 5 }
+
+            Text {
+                objectName: "instructions"
+                width: parent.width
+                textFormat: Text.RichText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignJustify
+                font.pixelSize: 14
+                color: "#555"
+                text: qsTr("To reset your password, please send an email to ")
+                      + ("<a href='mailto:%1?subject=Orvanta - Reset Code request&body=User Code: %2'>%1</a>"
+                         + " with your User Code: <b>%2</b>.").arg(root.supportEmail).arg(root.userCode)
+                      + "<br>"
+                      + qsTr("Your request will be processed by our support team that will verify your identity and will send you the password Reset Code. This process may require one or more working days.")
+                onLinkActivated: (link) => Qt.openUrlExternally(link)
+            }
+
+            Item { width: 1; height: 5 }
+
+            TextFieldCustom {
+                id: resetCodeField
+                objectName: "resetCodeField"
+                width: parent.width
+                label: qsTr("ENTER RESET CODE")
+            }
+
+            PasswordFieldCustom {
+                id: newPasswordField
+                objectName: "newPasswordField"
+                width: parent.width
+                label: qsTr("NEW PASSWORD (AT LEAST 8 CHARACTERS)")
+            }
+
+            PasswordFieldCustom {
+                id: confirmPasswordField
+                objectName: "confirmPasswordField"
+                width: parent.width
+                label: qsTr("CONFIRM PASSWORD")
+                confirmPassword: true
+            }
+
+            Rectangle {
+                id: resetPasswordButton
+                objectName: "resetPasswordButton"
+                width: parent.width
+                height: 40
+                radius: 4
+                color: resetArea.containsMouse ? "#777777" : "#888888"
+                border.width: enableKeyboardNavigation && !enableAccessibility && keyboardActive && activeFocus ? 3 : 0
+                border.color: ovtGS.focusOutlineColor
+
+                Text {
+                    anchors.centerIn: parent
+                    text: qsTr("Reset Password")
+                    font.pixelSize: 16
+                    color: "white"
+                }
+
+                MouseArea {
+                    id: resetArea
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: {
+                        keyboardActive = false
+                        root.reset()
+                    }
+                }
+
+                readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
+                Keys.onTabPressed: (event) => {
+                    if (!navigationOn)
+                        return
+                    focusManager.focusNextGroup()
+                    keyboardActive = true
+                    event.accepted = true
+                }
+                Keys.onBacktabPressed: (event) => {
+                    if (!navigationOn)
+                        return
+                    focusManager.focusPreviousGroup()
+                    keyboardActive = true
+                    event.accepted = true
+                }
+                Keys.onPressed: (event) => {
+                    if (!navigationOn || (event.key !== Qt.Key_Space && event.key !== Qt.Key_Enter
+                                          && event.key !== Qt.Key_Return))
+                        return
+                    keyboardActive = true
+                    event.accepted = true
                     root.reset()
                 }
-            }
-
-            readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
-            Keys.onTabPressed: (event) => {
-                if (!navigationOn)
-                    return
-                focusManager.focusNextGroup()
-                keyboardActive = true
-                event.accepted = true
-            }
-            Keys.onBacktabPressed: (event) => {
-                if (!navigationOn)
-                    return
-                focusManager.focusPreviousGroup()
-                keyboardActive = true
-                event.accepted = true
-            }
-            Keys.onPressed: (event) => {
-                if (!navigationOn || (event.key !== Qt.Key_Space && event.key !== Qt.Key_Enter
-                                      && event.key !== Qt.Key_Return))
-                    return
-                keyboardActive = true
-                event.accepted = true
-                root.reset()
             }
         }
     }

@@ -48,6 +48,12 @@ private slots:
         QVERIFY2(nearColour(picture.pixel(60, 50), "#f8f8f8"), "background");
         QVERIFY2(nearColour(picture.pixel(60, 20 + 374), "#bbbbbb"), "band");
         QVERIFY2(nearColour(picture.pixel(683 - 160, 20 + 374), "#222222"), "panel");
+        // Its shadow: black at 0x30 over the band in the 10 px right of and below the panel (x 513 to
+        // 852, y 20 + 241.5 to 20 + 506.5), none at its left.
+        QVERIFY2(nearColour(picture.pixel(852 + 4, 20 + 374), "#989898"), "shadow at the right");
+        QVERIFY2(nearColour(picture.pixel(683, 20 + 506 + 5), "#989898"), "shadow below");
+        QVERIFY2(nearColour(picture.pixel(852 + 24, 20 + 374), "#bbbbbb"), "band past the shadow");
+        QVERIFY2(nearColour(picture.pixel(513 - 4, 20 + 374), "#bbbbbb"), "no shadow at the left");
     }
 };
 

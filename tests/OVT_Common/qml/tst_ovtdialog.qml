@@ -234,7 +234,32 @@ TestMainWindow {
             dialog.setIcon(ovtGS[row.code])
             compare(dialog.icon, ovtGS[row.code])
             compare(dialog.iconSource, "qrc:/OVT_Common/images/" + row.image)
+            show(dialog)
             compare(findChild(dialog.contentItem, "icon").imageSource, dialog.iconSource)
+        }
+
+        // Nothing of the content exists until the first showing; then it answers and stays for the
+        // next showings, with the height it had.
+        function test_contentBuiltAtFirstShowing() {
+            const view = makeView({ standardButtons: ovtGS.buttonNo | ovtGS.buttonYes })
+            const dialog = view.dialog
+            compare(button(dialog, "okButton"), null)
+            compare(dialog.focusGroups, [])
+            const events = record(dialog)
+            show(dialog)
+            const ok = button(dialog, "okButton")
+            verify(ok)
+            const height = dialog.height
+            verify(height > 30 + 50, "height " + height)
+            mouseClick(ok)
+            verify(!dialog.visible)
+            compare(events.map((e) => e.name), ["buttonPressed", "ok", "yes", "accepted"])
+            show(dialog)
+            compare(button(dialog, "okButton"), ok)
+            compare(dialog.height, height)
+            mouseClick(button(dialog, "cancelButton"))
+            verify(!dialog.visible)
+            compare(events.map((e) => e.name).slice(4), ["buttonPressed", "cancel", "no", "rejected"])
         }
 
         function test_detailedText() {

@@ -40,6 +40,47 @@ TestMainWindow {
             ]
         }
 
+        // The panel's shadow as drawn, on the band (#bbbbbb, 187): black at 0x30 over the 10 px offset
+        // right of and below the panel (187 * (1 - 48 / 255) = 152), fading out over the blur's 8 px,
+        // nothing left of or above the panel. Points from the panel's edges, for both panel heights.
+        function test_panelShadow_data() {
+            const rows = []
+            for (const required of [true, false]) {
+                const size = required ? "tall panel" : "short panel"
+                rows.push({ tag: size + ", right, in the offset", required: required, side: "right", out: 4, low: 150, high: 154 },
+                          { tag: size + ", below, in the offset", required: required, side: "bottom", out: 4, low: 150, high: 154 },
+                          { tag: size + ", right, in the blur", required: required, side: "right", out: 12, low: 156, high: 184 },
+                          { tag: size + ", below, in the blur", required: required, side: "bottom", out: 12, low: 156, high: 184 },
+                          { tag: size + ", right, past the blur", required: required, side: "right", out: 22, low: 186, high: 188 },
+                          { tag: size + ", below, past the blur", required: required, side: "bottom", out: 22, low: 186, high: 188 },
+                          { tag: size + ", left", required: required, side: "left", out: 4, low: 186, high: 188 },
+                          { tag: size + ", above", required: required, side: "top", out: 4, low: 186, high: 188 })
+            }
+            return rows
+        }
+
+        function test_panelShadow(row) {
+            shellTest.addOperator("alice", "Secret1!", 15, true, "")
+            shellTest.setAdvancedSetting("require_login_password", row.required)
+            openWindow()
+            const view = screen()
+            const panel = screenPart("panel")
+            const midX = Math.round(panel.x + panel.width / 2)
+            const midY = Math.round(panel.y + panel.height / 2)
+            const right = Math.ceil(panel.x + panel.width) - 1
+            const bottom = Math.ceil(panel.y + panel.height) - 1
+            const at = {
+                right: [right + row.out, midY],
+                bottom: [midX, bottom + row.out],
+                left: [Math.floor(panel.x) - row.out, midY],
+                top: [midX, Math.floor(panel.y) - row.out]
+            }[row.side]
+            waitForRendering(view)
+            // The grab crops at the item's own position; the window's content item lies where the view does.
+            const grey = grabImage(win.contentItem).red(at[0], at[1])
+            verify(grey >= row.low && grey <= row.high, "grey " + grey + " at " + at)
+        }
+
         function test_layout(row) {
             shellTest.addOperator("alice", "Secret1!", 15, true, "")
             shellTest.setAdvancedSetting("require_login_password", row.required)
@@ -59,9 +100,6 @@ TestMainWindow {
             compare([panel.width, panel.height, panel.radius], [340, row.panel, 6])
             compareColor(panel.color, "#222222")
             compare(panel.x, (view.width - 340) / 2)
-            const shadow = screenPart("panelShadow")
-            compare([shadow.horizontalOffset, shadow.verticalOffset, shadow.radius, shadow.samples], [10, 10, 8, 17])
-            compareColor(shadow.color, "#30000000")
             compare(screenPart("passwordBox").visible, row.required)
             compare(screenPart("passwordGap").visible, row.required)
             const strip = screenPart("errorStrip")
@@ -120,6 +158,9 @@ TestMainWindow {
             compare(userField().model, ["bob-the-user", "alice"])
             compare(userField().editText, "bob-the-user")
             verify(!screenPart("firstlogin").visible)
+            // Never shown with accounts, so its form and the reset form are not even built.
+            compare(findChild(screenPart("firstlogin").contentItem, "o_username"), null)
+            compare(findChild(screenPart("resetPassword").contentItem, "resetCodeField"), null)
         }
 
         function test_loginWithPassword() {
