@@ -1,10 +1,6 @@
 #include "player/videoinputs.h"
 
-#include <QDebug>
-#include <QFile>
-#include <QFileInfo>
-
-#include <dlfcn.h>
+#include "services/librarymodules.h"
 
 #include <mutex>
 
@@ -12,24 +8,12 @@ namespace videoinputs {
 
 QString moduleFile()
 {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&moduleFile), &info) || !info.dli_fname)
-        return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath() + QLatin1String("/libOVT_VideoInputs.so");
+    return ovt::moduleBesideLibrary(QStringLiteral("libOVT_VideoInputs.so"));
 }
 
 ListFunction load(const QString& file)
 {
-    // Kept loaded: Qt Multimedia keeps threads and objects of its own once asked.
-    void* module = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        qCritical().noquote() << "The video input module" << file << "could not be loaded:" << dlerror();
-        return nullptr;
-    }
-    auto list = reinterpret_cast<ListFunction>(dlsym(module, "ovt_listVideoInputs"));
-    if (!list)
-        qCritical().noquote() << "The video input module" << file << "lists no video inputs:" << dlerror();
-    return list;
+    return reinterpret_cast<ListFunction>(ovt::moduleFunction(file, "ovt_listVideoInputs"));
 }
 
 QList<VideoInput> systemInputs()

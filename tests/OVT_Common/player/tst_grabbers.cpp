@@ -152,7 +152,7 @@ private slots:
         QTest::addColumn<QString>("logged");
         QTest::newRow("missing") << QStringLiteral("/nonexistent/libOVT_VideoInputs.so") << QStringLiteral("could not be loaded");
         QTest::newRow("without the listing")
-            << QCoreApplication::applicationDirPath() + QStringLiteral("/libOVT_Common.so") << QStringLiteral("lists no video inputs");
+            << QCoreApplication::applicationDirPath() + QStringLiteral("/libOVT_Common.so") << QStringLiteral("lacks ovt_listVideoInputs");
     }
 
     void moduleThatDoesNotLoad()
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, logged);
         MessageCatcher catcher;
         QVERIFY(!videoinputs::load(file));
-        QVERIFY(catcher.contains(QStringLiteral("The video input module ") + file));
+        QVERIFY(catcher.contains(QStringLiteral("The module ") + file));
         QVERIFY(catcher.contains(logged));
     }
 
