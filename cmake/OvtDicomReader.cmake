@@ -3,6 +3,7 @@
 # built with clang, that includes this file too).
 set(OVT_DICOM_READER_DIR ${CMAKE_CURRENT_LIST_DIR}/../OVT_Common/dicom)
 set(OVT_DICOM_READER_SOURCES
+  ${OVT_DICOM_READER_DIR}/ovt_dicom_global.h ${OVT_DICOM_READER_DIR}/dicomframereader.h
   ${OVT_DICOM_READER_DIR}/dicomfile.h ${OVT_DICOM_READER_DIR}/dicomfile.cpp
   ${OVT_DICOM_READER_DIR}/compressedframecheck.h ${OVT_DICOM_READER_DIR}/compressedframecheck.cpp
   ${OVT_DICOM_READER_DIR}/compressedframedecoder.h ${OVT_DICOM_READER_DIR}/compressedframedecoder.cpp
@@ -17,7 +18,7 @@ function(ovt_add_sanitized_reader_executable name)
   cmake_parse_arguments(S "" "" "SOURCES;LIBS" ${ARGN})
   set(sanitizers -fsanitize=address,undefined -fno-omit-frame-pointer)
   add_executable(${name} ${S_SOURCES} ${OVT_DICOM_READER_SOURCES})
-  target_compile_definitions(${name} PRIVATE OVT_COMMON_LIBRARY)
+  target_compile_definitions(${name} PRIVATE OVT_COMMON_LIBRARY OVT_DICOM_LIBRARY)
   target_compile_options(${name} PRIVATE ${sanitizers} -fno-sanitize-recover=undefined)
   target_link_options(${name} PRIVATE ${sanitizers})
   target_link_libraries(${name} PRIVATE ${S_LIBS} ${OVT_DCMTK_LIBRARIES})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ovt_common_global.h"
+#include "dicom/ovt_dicom_global.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@ class DcmItem;
 namespace ovt::dicom {
 
 // The test of a DICOM file this system accepts: at least 132 bytes, a zero preamble and "DICM".
-OVT_COMMON_EXPORT bool isValidDicomFile(const QString& path);
+OVT_DICOM_EXPORT bool isValidDicomFile(const QString& path);
 
 // Registers the RLE, JPEG and JPEG-LS decoders with their default options (once per process).
 void registerDecoders();

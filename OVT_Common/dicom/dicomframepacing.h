@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ovt_common_global.h"
+#include "dicom/ovt_dicom_global.h"
 
 // How the file frames of a DICOM video map to output frames at a rate between 17.5 and 35 fps:
 // faster files skip frames, slower ones repeat each frame.
-struct OVT_COMMON_EXPORT DicomFramePacing
+struct OVT_DICOM_EXPORT DicomFramePacing
 {
     static constexpr double minimumRate = 17.5;
     static constexpr double maximumRate = 35.0;

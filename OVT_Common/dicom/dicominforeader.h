@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ovt_common_global.h"
+#include "dicom/ovt_dicom_global.h"
 
 #include <QString>
 #include <QVariant>
@@ -12,7 +12,7 @@ class DcmItem;
 
 // Reads the DICOM information map of a file: patient data, the single-image flag and the B-mode and
 // Doppler calibrations of its ultrasound regions.
-class OVT_COMMON_EXPORT DicomInfoReader
+class OVT_DICOM_EXPORT DicomInfoReader
 {
 public:
     // A general setting by key (an invalid value when unknown); the calibration switches are read

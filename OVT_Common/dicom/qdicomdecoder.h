@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ovt_common_global.h"
+#include "dicom/ovt_dicom_global.h"
 
+#include "dicom/dicomframereader.h"
 #include "dicom/dicominforeader.h"
 
 #include <QImage>
@@ -19,7 +20,7 @@ class DicomImage;
 // Reads one DICOM file: validity, frame size and count, a frame rate normalised into 17.5..35 fps,
 // and the frames in order as ARGB images (file frames skipped or repeated to match that rate).
 // One decoder per file, used by one thread at a time: created, opened once, iterated, destroyed.
-class OVT_COMMON_EXPORT QDicomDecoder : public QObject
+class OVT_DICOM_EXPORT QDicomDecoder : public QObject, public DicomFrameReader
 {
     Q_OBJECT
 public:
@@ -28,23 +29,24 @@ public:
 
     static bool isValidDicomFile(const QString& path);
 
-    Q_INVOKABLE bool open(const QString& path);
+    Q_INVOKABLE bool open(const QString& path) override;
     // Advances to the next output frame; true when there is none.
-    bool nextFrame();
+    bool nextFrame() override;
     // The current frame as Format_ARGB32; returns true at the end or when the frame cannot be read.
-    bool getFrame(QImage& out);
+    bool getFrame(QImage& out) override;
 
-    double getFps() const { return m_fps; }
-    int getWidth() const { return int(m_width); }
-    int getHeight() const { return int(m_height); }
-    bool isSingleImage() const { return m_singleImage; }
-    unsigned int getNumberFramesDecoded() const;
+    double getFps() const override { return m_fps; }
+    int getWidth() const override { return int(m_width); }
+    int getHeight() const override { return int(m_height); }
+    bool isSingleImage() const override { return m_singleImage; }
+    unsigned int getNumberFramesDecoded() const override;
     unsigned int getNumberFramesEncoded() const;
 
     // About 128 x 128 (the shorter side 128), or a null image.
     QImage generateThumbnailFromDicomFile(const QString& path);
 
-    QVariantMap retrieveDicomInfos(const QString& path);
+    QVariantMap retrieveDicomInfos(const QString& path) override;
+    void leaveThread() override { moveToThread(nullptr); }
     // Where retrieveDicomInfos reads its general settings (the built-in defaults unless set).
     void setSettingReader(DicomInfoReader::SettingReader reader);
 

@@ -2,12 +2,11 @@
 
 #include "player/grabberdevice.h"
 #include "player/grabbermodes.h"
+#include "player/videoinputs.h"
 #include "settings/configflags.h"
 
-#include <QCameraDevice>
 #include <QDebug>
 #include <QFutureWatcher>
-#include <QMediaDevices>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -36,11 +35,7 @@ void GrabberManager::setVideoInputList(VideoInputList list)
 
 QList<VideoInput> GrabberManager::systemVideoInputs()
 {
-    QList<VideoInput> inputs;
-    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-    for (const QCameraDevice& camera : cameras)
-        inputs.append({camera.description(), QString::fromUtf8(camera.id())});
-    return inputs;
+    return videoinputs::systemInputs();
 }
 
 void GrabberManager::getAvailableDevices()

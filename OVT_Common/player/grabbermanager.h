@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovt_common_global.h"
+#include "player/videoinput.h"
 
 #include <QList>
 #include <QObject>
@@ -12,13 +13,6 @@
 class GrabberDevice;
 template <typename T>
 class QFutureWatcher;
-
-// One video input of the system as the listing sees it.
-struct VideoInput
-{
-    QString description;
-    QString id;
-};
 
 // Lists the system's video inputs on the thread pool and describes each mode of the usable ones as
 // a GrabberDevice. The devices are never deleted by the manager: a view or a player may hold one
@@ -38,7 +32,8 @@ public:
     // The process-wide manager ("GrabberManager" in QML).
     static GrabberManager* instance();
 
-    // The inputs come from Qt Multimedia unless a test gives its own list; taken by the next listing.
+    // The inputs come from the system (videoinputs) unless a test gives its own list; taken by the next
+    // listing.
     void setVideoInputList(VideoInputList list);
     static QList<VideoInput> systemVideoInputs();
 

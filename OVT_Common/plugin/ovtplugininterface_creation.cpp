@@ -3,7 +3,8 @@
 #include "plugin/ovtplugininterface.h"
 
 #include "archive/authenticationmanager.h"
-#include "dicom/qdicomdecoder.h"
+#include "dicom/dicomframereader.h"
+#include "dicom/dicommodule.h"
 #include "media/encoder.h"
 #include "plugin/studycreation.h"
 #include "services/atomicflag.h"
@@ -109,18 +110,22 @@ QVariantMap OVTPluginInterface::preprocessFile(QString file)
     const QString path = localPath(file);
     if (!studycreation::isDicomName(path))
         return {};
-    QDicomDecoder decoder;
-    QVariantMap infos = decoder.retrieveDicomInfos(path);
+    const std::unique_ptr<DicomFrameReader> decoder = dicommodule::newReader();
+    if (!decoder)
+        return {};
+    QVariantMap infos = decoder->retrieveDicomInfos(path);
     infos.insert(QStringLiteral("file_type"), QStringLiteral("DICOM"));
     return infos;
 }
 
 QString OVTPluginInterface::processDicomFile(QString fileName)
 {
-    auto decoder = std::make_shared<QDicomDecoder>();
+    const std::shared_ptr<DicomFrameReader> decoder = dicommodule::newReader();
+    if (!decoder)
+        return QString();
     const bool opened = decoder->open(localPath(fileName));
     // Moved to the pool with the job: it must not stay bound to this thread.
-    decoder->moveToThread(nullptr);
+    decoder->leaveThread();
     const QDir folder = QDir::current();
     auto convert = [decoder, opened, folder]() -> QString {
         if (!opened)

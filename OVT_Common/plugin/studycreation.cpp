@@ -2,7 +2,8 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/transactionscope.h"
-#include "dicom/qdicomdecoder.h"
+#include "dicom/dicomframereader.h"
+#include "dicom/dicommodule.h"
 #include "media/encoder.h"
 #include "plugin/ovtplugininterface.h"
 #include "services/atomicflag.h"
@@ -52,7 +53,7 @@ bool isDicomName(const QString& name)
     return fileName.endsWith(QLatin1String(".dcm"), Qt::CaseInsensitive) || !fileName.contains(u'.');
 }
 
-QImage singleFrame(QDicomDecoder& decoder)
+QImage singleFrame(DicomFrameReader& decoder)
 {
     QImage image(decoder.getWidth(), decoder.getHeight(), QImage::Format_RGB32);
     decoder.nextFrame();
@@ -211,18 +212,18 @@ bool StudyCreation::encodeDicom(NewStudyData& job)
     bool ok = true;
     qint64 total = 0;
     for (const QString& source : std::as_const(job.sourcePaths)) {
-        QDicomDecoder decoder;
-        if (!decoder.open(source)) {
+        const std::unique_ptr<DicomFrameReader> decoder = dicommodule::newReader();
+        if (!decoder || !decoder->open(source)) {
             qDebug().noquote() << QStringLiteral("OVTPluginInterface: invalid DICOM file ") + source;
             ok = fail(DicomInvalid);
             break;
         }
-        if (decoder.isSingleImage() && job.sourcePaths.size() > 1) {
+        if (decoder->isSingleImage() && job.sourcePaths.size() > 1) {
             ok = fail(CannotMergeImages);
             break;
         }
-        if (!decoder.isSingleImage())
-            total += decoder.getNumberFramesDecoded();
+        if (!decoder->isSingleImage())
+            total += decoder->getNumberFramesDecoded();
     }
 
     // The second pass encodes them, each source's frames after the last one's.
@@ -234,20 +235,20 @@ bool StudyCreation::encodeDicom(NewStudyData& job)
             const QString& source = job.sourcePaths.at(i);
             StudyFile* file = job.newFiles.at(i);
             takeNameFrom(file, source);
-            QDicomDecoder decoder;
-            if (!decoder.open(source)) {
+            const std::unique_ptr<DicomFrameReader> decoder = dicommodule::newReader();
+            if (!decoder || !decoder->open(source)) {
                 ok = fail(DicomInvalid);
                 break;
             }
-            lastMultiFrame = !decoder.isSingleImage();
-            if (decoder.isSingleImage()) {
+            lastMultiFrame = !decoder->isSingleImage();
+            if (decoder->isSingleImage()) {
                 // A single image is the only source (the first pass saw to it).
-                ok = saveDicomImage(job, file, decoder, source);
+                ok = saveDicomImage(job, file, *decoder, source);
                 break;
             }
             file->setExt(QStringLiteral("mp4"));
-            encoder.setFrameRate(decoder.getFps());
-            const FramesEnd end = encodeDicomFrames(decoder, encoder, source, total, elapsed, done);
+            encoder.setFrameRate(decoder->getFps());
+            const FramesEnd end = encodeDicomFrames(*decoder, encoder, source, total, elapsed, done);
             if (end == FramesEnd::Failed)
                 ok = false;
             if (end == FramesEnd::Aborted)
@@ -264,7 +265,7 @@ bool StudyCreation::encodeDicom(NewStudyData& job)
     return ok;
 }
 
-bool StudyCreation::saveDicomImage(NewStudyData& job, StudyFile* file, QDicomDecoder& decoder, const QString& source)
+bool StudyCreation::saveDicomImage(NewStudyData& job, StudyFile* file, DicomFrameReader& decoder, const QString& source)
 {
     if (!job.supportsImages)
         return fail(DicomSingleImage);
@@ -282,7 +283,7 @@ bool StudyCreation::saveDicomImage(NewStudyData& job, StudyFile* file, QDicomDec
     return fail(DicomInvalid);
 }
 
-StudyCreation::FramesEnd StudyCreation::encodeDicomFrames(QDicomDecoder& decoder, Encoder& encoder,
+StudyCreation::FramesEnd StudyCreation::encodeDicomFrames(DicomFrameReader& decoder, Encoder& encoder,
                                                           const QString& source, qint64 total,
                                                           const QElapsedTimer& elapsed, qint64& done)
 {

@@ -11,7 +11,7 @@
 
 class Encoder;
 class OVTPluginInterface;
-class QDicomDecoder;
+class DicomFrameReader;
 class QElapsedTimer;
 class StudyEntity;
 class StudyFile;
@@ -71,8 +71,8 @@ private:
 
     bool copyVideo(NewStudyData& job);
     bool encodeDicom(NewStudyData& job);
-    bool saveDicomImage(NewStudyData& job, StudyFile* file, QDicomDecoder& decoder, const QString& source);
-    FramesEnd encodeDicomFrames(QDicomDecoder& decoder, Encoder& encoder, const QString& source, qint64 total,
+    bool saveDicomImage(NewStudyData& job, StudyFile* file, DicomFrameReader& decoder, const QString& source);
+    FramesEnd encodeDicomFrames(DicomFrameReader& decoder, Encoder& encoder, const QString& source, qint64 total,
                                 const QElapsedTimer& elapsed, qint64& done);
     bool convertVideos(NewStudyData& job);
     bool importImage(NewStudyData& job);
@@ -92,7 +92,7 @@ QString localPath(const QString& name);
 // DICOM files come with ".dcm" or with no extension at all; a full stop in a folder name is no extension.
 bool isDicomName(const QString& name);
 // The one frame of a single-image file, or a null image when none comes.
-QImage singleFrame(QDicomDecoder& decoder);
+QImage singleFrame(DicomFrameReader& decoder);
 // The image within 1600 x 1600 pixels, keeping its aspect ratio.
 QImage limitedImage(const QImage& image);
 

@@ -1,5 +1,7 @@
 #include "report/reportgenerator.h"
 
+#include "report/pdfpreview.h"
+
 #include "services/ovt_processwide.h"
 #include "settings/configflags.h"
 
@@ -9,8 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -269,10 +269,9 @@ bool ReportGenerator::generatePdf(const QString& html)
 
 void ReportGenerator::generatePdfWithPreview()
 {
-    auto* document = new QPdfDocument(nullptr);
-    if (document->load(m_outputPdf) != QPdfDocument::Error::None) {
+    QPdfDocument* document = pdfpreview::load(m_outputPdf);
+    if (!document) {
         qWarning() << "Could not load PDF for preview";
-        delete document;
         emit completed(false);
         return;
     }
@@ -280,13 +279,7 @@ void ReportGenerator::generatePdfWithPreview()
         m_previewPresenter(document);
         return;
     }
-    auto* view = new QPdfView(nullptr);
-    view->setAttribute(Qt::WA_DeleteOnClose);
-    document->setParent(view);
-    view->setDocument(document);
-    view->setZoomMode(QPdfView::ZoomMode::Custom);
-    view->resize(800, 600);
-    view->show();
+    pdfpreview::show(document);
 }
 
 void ReportGenerator::slotHandlePagePrinted()

@@ -64,7 +64,8 @@ VOZIdidezClient::VOZIdidezClient(SolverSetup setup, QObject* parent)
     connect(m_server, &VOZIdidezServer::vozididezStarted, this, [this]() { setState(ServerState::Starting); });
     connect(m_server, &VOZIdidezServer::vozididezFailed, this, [this]() { setState(ServerState::Failed); });
     connect(m_server, &VOZIdidezServer::vozididezFinished, this, [this]() {
-        m_socket.abort();
+        if (m_socket)
+            m_socket->abort();
         setState(ServerState::Idle);
     });
 }
@@ -146,16 +147,16 @@ void VOZIdidezClient::stop()
 
 bool VOZIdidezClient::isConnected() const
 {
-    return m_socket.isEncrypted();
+    return m_socket && m_socket->isEncrypted();
 }
 
 void VOZIdidezClient::closeLink()
 {
-    if (m_socket.state() == QAbstractSocket::UnconnectedState)
+    if (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState)
         return;
-    m_socket.disconnectFromHost();
-    if (m_socket.state() != QAbstractSocket::UnconnectedState && !m_socket.waitForDisconnected(m_setup.disconnectWaitMs))
-        m_socket.abort();
+    m_socket->disconnectFromHost();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState && !m_socket->waitForDisconnected(m_setup.disconnectWaitMs))
+        m_socket->abort();
 }
 
 void VOZIdidezClient::disconnect()
@@ -166,7 +167,8 @@ void VOZIdidezClient::disconnect()
 
 void VOZIdidezClient::dropLink()
 {
-    m_socket.abort();
+    if (m_socket)
+        m_socket->abort();
     setState(ServerState::Failed);
 }
 
@@ -177,47 +179,49 @@ bool VOZIdidezClient::waitForEncryption(QString& reason)
     // wait's own time-out, ends the wait at once.
     bool setupFailed = false;
     const QMetaObject::Connection watch =
-        connect(&m_socket, &QSslSocket::errorOccurred, this, [&](QAbstractSocket::SocketError error) {
+        connect(m_socket.get(), &QSslSocket::errorOccurred, this, [&](QAbstractSocket::SocketError error) {
             if (setupFailed)
                 return;
-            reason = m_socket.errorString();
+            reason = m_socket->errorString();
             setupFailed = error == QAbstractSocket::SslInternalError || error == QAbstractSocket::SslInvalidUserDataError ||
                           error == QAbstractSocket::SslHandshakeFailedError;
         });
     const QDeadlineTimer deadline(m_setup.encryptionWaitMs);
-    while (!m_socket.isEncrypted() && !setupFailed) {
+    while (!m_socket->isEncrypted() && !setupFailed) {
         const qint64 left = deadline.remainingTime();
-        if (left == 0 || m_socket.state() == QAbstractSocket::UnconnectedState)
+        if (left == 0 || m_socket->state() == QAbstractSocket::UnconnectedState)
             break;
-        m_socket.waitForEncrypted(int(std::min<qint64>(left, encryptionSliceMs)));
+        m_socket->waitForEncrypted(int(std::min<qint64>(left, encryptionSliceMs)));
     }
     QObject::disconnect(watch);
     if (!setupFailed)
-        reason = m_socket.errorString();
-    return m_socket.isEncrypted();
+        reason = m_socket->errorString();
+    return m_socket->isEncrypted();
 }
 
 bool VOZIdidezClient::connectToServer()
 {
-    if (m_socket.isEncrypted()) {
+    if (!m_socket)
+        m_socket = std::make_unique<QSslSocket>();
+    if (m_socket->isEncrypted()) {
         setState(ServerState::Running);
         return false;
     }
     setState(ServerState::Connecting);
     // Whatever an earlier attempt left behind is ended before anything new begins.
-    m_socket.abort();
+    m_socket->abort();
 
-    QSslConfiguration config = m_socket.sslConfiguration();
+    QSslConfiguration config = m_socket->sslConfiguration();
     if (!solvertls::configure(config, m_setup)) {
         setState(ServerState::Failed);
         return false;
     }
-    m_socket.setSslConfiguration(config);
-    m_socket.connectToHostEncrypted(serviceHost, m_setup.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    m_socket->setSslConfiguration(config);
+    m_socket->connectToHostEncrypted(serviceHost, m_setup.port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     QString reason;
     if (!waitForEncryption(reason)) {
         QStringList reasons{reason};
-        const QList<QSslError> errors = m_socket.sslHandshakeErrors();
+        const QList<QSslError> errors = m_socket->sslHandshakeErrors();
         for (const QSslError& error : errors)
             reasons << error.errorString();
         reasons.removeDuplicates();
@@ -228,8 +232,8 @@ bool VOZIdidezClient::connectToServer()
     }
 
     qint8 answer = 0;
-    if (!solverwire::send(m_socket, solverwire::handshake()) ||
-        !solverwire::readHandshakeAnswer(m_socket, answer, m_setup.handshakeWaitMs)) {
+    if (!solverwire::send(*m_socket, solverwire::handshake()) ||
+        !solverwire::readHandshakeAnswer(*m_socket, answer, m_setup.handshakeWaitMs)) {
         dropLink();
         return false;
     }
@@ -282,9 +286,9 @@ QString VOZIdidezClient::errorMessage(int status)
 
 QByteArray VOZIdidezClient::readDataForResponse(qint8 code, int& status)
 {
-    switch (solverwire::readResponseHeader(m_socket, code, status, m_setup.replyWaitMs)) {
+    switch (solverwire::readResponseHeader(*m_socket, code, status, m_setup.replyWaitMs)) {
     case solverwire::Header::Accepted:
-        return solverwire::readData(m_socket, m_setup.replyWaitMs);
+        return solverwire::readData(*m_socket, m_setup.replyWaitMs);
     case solverwire::Header::Refused:
         m_responseError = status;
         return {};
@@ -296,13 +300,13 @@ QByteArray VOZIdidezClient::readDataForResponse(qint8 code, int& status)
 
 QJsonDocument VOZIdidezClient::calculate(qint8 code, const QByteArray& payload)
 {
-    if (m_socket.bytesAvailable() > 0) {
+    if (m_socket->bytesAvailable() > 0) {
         // Nothing is due before a request: bytes now are out of step with any answer.
-        qDebug().noquote() << "VOZIdidez sent data nobody asked for:" << m_socket.bytesAvailable() << "bytes";
+        qDebug().noquote() << "VOZIdidez sent data nobody asked for:" << m_socket->bytesAvailable() << "bytes";
         dropLink();
         return {};
     }
-    if (!solverwire::send(m_socket, solverwire::request(code, payload))) {
+    if (!solverwire::send(*m_socket, solverwire::request(code, payload))) {
         dropLink();
         return {};
     }

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <memory>
+
 class VOZIdidezServer;
 
 // The client of the central-pressure service (QML context property "vozIdidez"). It owns the service's
@@ -90,7 +92,10 @@ public:
     bool connectToServer();
     bool isConnected() const;
     int getResponseError() const { return m_responseError; }
-    QAbstractSocket::SocketError getConnectionError() const { return m_socket.error(); }
+    QAbstractSocket::SocketError getConnectionError() const
+    {
+        return m_socket ? m_socket->error() : QAbstractSocket::UnknownSocketError;
+    }
     void disconnect();
 
     VOZIdidezServer* server() const { return m_server; }
@@ -140,7 +145,9 @@ private:
     void setText(QString& member, const QString& value, void (VOZIdidezClient::*changed)());
 
     SolverSetup m_setup;
-    QSslSocket m_socket;
+    // Made with the first connection: a TLS socket loads and sets up the TLS library, which a run that
+    // never reaches the service does without.
+    std::unique_ptr<QSslSocket> m_socket;
     int m_responseError = 0;
     VOZIdidezServer* m_server = nullptr;
     QJsonDocument m_lastResult;

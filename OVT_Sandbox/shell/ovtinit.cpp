@@ -13,9 +13,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPalette>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -25,6 +28,8 @@
 #include <QSysInfo>
 #include <QTranslator>
 #include <QUrl>
+
+#include <algorithm>
 
 OVTInit::OVTInit(QObject* parent)
     : QObject(parent)
@@ -159,11 +164,27 @@ QString OVTInit::splashPicture()
     return QStringLiteral(":///images/splash_korumi.png");
 }
 
+QPixmap OVTInit::splashPixmap(const QString& path, qreal screenRatio)
+{
+    constexpr qreal drawnRatio = 2;
+    const qreal ratio = std::clamp(screenRatio, qreal(1), drawnRatio);
+    // Read apart from the pixmap cache, which would keep a second decoded copy for the whole run.
+    QImageReader reader(path);
+    if (ratio < drawnRatio && reader.size().isValid())
+        reader.setScaledSize((QSizeF(reader.size()) * (ratio / drawnRatio)).toSize());
+    QImage image = reader.read();
+    if (image.isNull()) {
+        qDebug().noquote() << "The splash picture" << path << "does not read:" << reader.errorString();
+        return {};
+    }
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(std::move(image));
+}
+
 QSplashScreen* OVTInit::showSplash()
 {
-    QPixmap picture(splashPicture());
-    picture.setDevicePixelRatio(2);
-    auto* splash = new QSplashScreen(picture);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    auto* splash = new QSplashScreen(splashPixmap(splashPicture(), screen ? screen->devicePixelRatio() : 1));
     splash->show();
     return splash;
 }

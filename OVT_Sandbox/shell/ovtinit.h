@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QApplication;
+class QPixmap;
 class QQmlApplicationEngine;
 class QQmlContext;
 class QSplashScreen;
@@ -36,6 +37,10 @@ public:
     static void initServices(QApplication* app, QQmlContext* context);
     // The splash picture the configuration flag KORUMI_LOGO chooses; needs the settings service.
     static QString splashPicture();
+    // The splash picture at `path`, drawn for high-density screens at twice its shown size, in the
+    // pixels a screen of `screenRatio` shows of it (never more than drawn); a null picture (logged) when
+    // it does not read.
+    static QPixmap splashPixmap(const QString& path, qreal screenRatio);
     // Shows the splash picture; the screen stays until the process ends.
     static QSplashScreen* showSplash();
 

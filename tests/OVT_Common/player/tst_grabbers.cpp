@@ -2,8 +2,12 @@
 
 #include "player/grabberdevice.h"
 #include "player/grabbermanager.h"
+#include "player/videoinputs.h"
 #include "settings/configflags.h"
 
+#include <QCameraDevice>
+#include <QCoreApplication>
+#include <QMediaDevices>
 #include <QSemaphore>
 #include <QSignalSpy>
 
@@ -124,6 +128,41 @@ private slots:
         QVERIFY(catcher.contains(QStringLiteral("\"FaceTime HD Camera\" is NOT SUPPORTED")));
         QVERIFY(catcher.contains(QStringLiteral("\"AV.io HD\" is SUPPORTED")));
         qDeleteAll(listed);
+    }
+
+    // The system's inputs come from the module beside the library, as Qt Multimedia lists them.
+    void systemInputsComeFromTheModule()
+    {
+        QCOMPARE(videoinputs::moduleFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/libOVT_VideoInputs.so"));
+        QVERIFY(videoinputs::load(videoinputs::moduleFile()));
+        QStringList expected;
+        const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+        for (const QCameraDevice& camera : cameras)
+            expected << camera.description() + u'|' + QString::fromUtf8(camera.id());
+        QStringList listed;
+        const QList<VideoInput> inputs = GrabberManager::systemVideoInputs();
+        for (const VideoInput& input : inputs)
+            listed << input.description + u'|' + input.id;
+        QCOMPARE(listed, expected);
+    }
+
+    void moduleThatDoesNotLoad_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/libOVT_VideoInputs.so") << QStringLiteral("could not be loaded");
+        QTest::newRow("without the listing")
+            << QCoreApplication::applicationDirPath() + QStringLiteral("/libOVT_Common.so") << QStringLiteral("lacks ovt_listVideoInputs");
+    }
+
+    void moduleThatDoesNotLoad()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, logged);
+        MessageCatcher catcher;
+        QVERIFY(!videoinputs::load(file));
+        QVERIFY(catcher.contains(QStringLiteral("The module ") + file));
+        QVERIFY(catcher.contains(logged));
     }
 
     void aSecondRequestWhileListingIsIgnored()

@@ -2,12 +2,16 @@
 #include "ovt_testmain.h"
 #include "printerfixture.h"
 #include "settings/configflags.h"
+#include "report/pdfpreview.h"
 #include "report/reportgenerator.h"
 
+#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QImage>
 #include <QPdfDocument>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -442,6 +446,41 @@ private slots:
         QVERIFY(other.absolutePath().startsWith(QDir::tempPath()));
         QVERIFY(other.isEmpty());
         other.removeRecursively();
+    }
+
+    // The preview's module sits beside the common library; one that does not load shows nothing.
+    void previewModule_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("beside the library") << pdfpreview::moduleFile() << QString();
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/libOVT_PdfPreview.so") << QStringLiteral("could not be loaded");
+        QTest::newRow("without the preview")
+            << QCoreApplication::applicationDirPath() + QStringLiteral("/libOVT_Common.so") << QStringLiteral("lacks ovt_loadPdf");
+    }
+
+    void previewModule()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, logged);
+        QCOMPARE(pdfpreview::moduleFile(), QCoreApplication::applicationDirPath() + QStringLiteral("/libOVT_PdfPreview.so"));
+        // Two pages.
+        const QString pdf = fixture(QStringLiteral("two.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QPainter painter(&writer);
+            writer.newPage();
+        }
+        ovt::test::MessageCatcher catcher;
+        QPdfDocument* document = pdfpreview::load(pdf, module);
+        QCOMPARE(document != nullptr, logged.isEmpty());
+        if (document)
+            QCOMPARE(document->pageCount(), 2);
+        delete document;
+        if (!logged.isEmpty()) {
+            QVERIFY(catcher.contains(QStringLiteral("The module ") + module));
+            QVERIFY(catcher.contains(logged));
+        }
     }
 
     void preview_data()

@@ -193,6 +193,21 @@ private slots:
         QVERIFY(!client.isConnected());
     }
 
+    // A client that never reached the service has no link to close, ask or report on.
+    void clientWithoutALinkYet()
+    {
+        VOZIdidezClient client;
+        ovt::test::MessageCatcher messages;
+        client.disconnect();
+        client.stop();
+        QVERIFY(!client.isConnected());
+        QCOMPARE(client.getConnectionError(), QAbstractSocket::UnknownSocketError);
+        QVERIFY(!client.calculateDiameterResults(fixtureRequest()).isValid());
+        QVERIFY(!client.calculateAndSaveDiameterResults(fixtureRequest(), QUrl::fromLocalFile(QDir::tempPath())).isValid());
+        QCOMPARE(messages.messages().count(QStringLiteral("The VOZIdidez is not running!")), 2);
+        QCOMPARE(client.state(), State::Idle);
+    }
+
     void linkIsBuiltAndRequestsAreByteExact()
     {
         Link link(m_certificates);

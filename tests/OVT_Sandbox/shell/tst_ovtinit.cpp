@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSplashScreen>
@@ -144,6 +145,36 @@ private slots:
         QCOMPARE(chosen, picture);
         QCOMPARE(QImage(picture).size(), QSize(800, 450));
         QCOMPARE(shown, QSizeF(400, 225));
+    }
+
+    // The picture is decoded in the pixels the screen shows of it, never larger than drawn.
+    void splashPixels_data()
+    {
+        QTest::addColumn<qreal>("screenRatio");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("standard density") << qreal(1) << QSize(400, 225);
+        QTest::newRow("high density") << qreal(2) << QSize(800, 450);
+        QTest::newRow("denser than drawn") << qreal(3) << QSize(800, 450);
+        QTest::newRow("below one") << qreal(0.5) << QSize(400, 225);
+    }
+
+    void splashPixels()
+    {
+        QFETCH(qreal, screenRatio);
+        QFETCH(QSize, pixels);
+        const QPixmap picture = OVTInit::splashPixmap(QStringLiteral(":///images/splash_nuvrel.png"), screenRatio);
+        QCOMPARE(picture.size(), pixels);
+        QCOMPARE(picture.deviceIndependentSize(), QSizeF(400, 225));
+        // Its colours survive the scaling: the corner is the picture's background.
+        const QImage drawn(QStringLiteral(":///images/splash_nuvrel.png"));
+        QCOMPARE(picture.toImage().pixel(1, 1), drawn.pixel(1, 1));
+    }
+
+    void splashPictureThatDoesNotRead()
+    {
+        MessageCatcher messages;
+        QVERIFY(OVTInit::splashPixmap(QStringLiteral(":///images/no_such_splash.png"), 1).isNull());
+        QVERIFY(messages.contains(QStringLiteral("The splash picture")));
     }
 };
 

@@ -1,0 +1,40 @@
+#include "dicom/dicommodule.h"
+
+#include "dicom/dicomframereader.h"
+#include "services/librarymodules.h"
+
+#include <mutex>
+
+namespace dicommodule {
+
+namespace {
+
+using NewReader = DicomFrameReader* (*)();
+
+NewReader factory(const QString& file)
+{
+    return reinterpret_cast<NewReader>(ovt::moduleFunction(file, "ovt_newDicomFrameReader"));
+}
+
+} // namespace
+
+QString moduleFile()
+{
+    return ovt::moduleBesideLibrary(QStringLiteral("libOVT_Dicom.so"));
+}
+
+std::unique_ptr<DicomFrameReader> newReader(const QString& file)
+{
+    const NewReader make = factory(file);
+    return std::unique_ptr<DicomFrameReader>(make ? make() : nullptr);
+}
+
+std::unique_ptr<DicomFrameReader> newReader()
+{
+    static std::once_flag once;
+    static NewReader make = nullptr;
+    std::call_once(once, [] { make = factory(moduleFile()); });
+    return std::unique_ptr<DicomFrameReader>(make ? make() : nullptr);
+}
+
+} // namespace dicommodule
