@@ -101,10 +101,13 @@ std::unique_ptr<ListStatement> studyList()
         {QStringLiteral("patients_fullname_index"), QStringLiteral("studies_patient_id_index")},
         QStringLiteral("NULL"),
         studiesWithoutPatient()};
-    return std::make_unique<JoinedListStatement>(
+    auto statement = std::make_unique<JoinedListStatement>(
         QStringLiteral("studies"), QStringLiteral("studies.id"), joins, columns,
         JoinedListStatement::Link{{QStringLiteral("studies_protocols"), QStringLiteral("protocols")}, protocols},
         QList<JoinedListStatement::Walk>{byPatient});
+    // The document list takes the studies' ids (DocumentQueryFilter::getInnerClause).
+    statement->setOfferedColumns({QStringLiteral("study_id")});
+    return statement;
 }
 
 // A document keeps its row when its operators or its study's patient are gone. Its tags are linked
@@ -159,10 +162,13 @@ std::unique_ptr<ListStatement> documentList(bool customTags)
         QLatin1String("SELECT documents.id FROM documents WHERE documents.study_id IN (") + studiesWithoutPatient() +
             QLatin1String(" UNION ALL SELECT listed.study_id FROM (SELECT DISTINCT study_id FROM documents) AS listed "
                           "WHERE listed.study_id NOT IN (SELECT id FROM studies))")};
-    return std::make_unique<JoinedListStatement>(
+    auto statement = std::make_unique<JoinedListStatement>(
         QStringLiteral("documents"), QStringLiteral("documents.id"), joins, columns,
         JoinedListStatement::Link{{QStringLiteral("documents_tags"), QStringLiteral("tags")}, tags},
         QList<JoinedListStatement::Walk>{byPatient});
+    // The study list takes the documents' study ids (StudyQueryFilter::getInnerClause).
+    statement->setOfferedColumns({QStringLiteral("sd_studyID")});
+    return statement;
 }
 
 } // namespace
