@@ -281,7 +281,7 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     plan.countFilter.where = m_builtCount.where;
     plan.countFilter.linked = m_builtCount.linked;
     plan.filter.inner = getInnerClause();
-    plan.countFilter.inner = plan.filter.inner;
+    plan.countFilter.inner = getInnerCountClause();
     plan.order.key = m_built.sortKey;
     plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
     plan.order.caseSensitive = m_sortCaseSensitive;
@@ -648,6 +648,11 @@ void OVTQueryModel::bindQueryValues(QSqlQuery& query)
 QString OVTQueryModel::getInnerClause() const
 {
     return QString();
+}
+
+QString OVTQueryModel::getInnerCountClause() const
+{
+    return getInnerClause();
 }
 
 QString OVTQueryModel::getCustomCondition(const QString& placeholder) const

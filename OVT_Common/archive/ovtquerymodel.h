@@ -108,6 +108,9 @@ protected:
     virtual void bindQueryValues(QSqlQuery& query);
     // The restriction by `innerClause`; it may name only columns of the list's main table.
     virtual QString getInnerClause() const;
+    // The same restriction written for counting every row that passes it (sets collected once), where
+    // getInnerClause may test the rows one by one in the order of a page; getInnerClause by default.
+    virtual QString getInnerCountClause() const;
     // What the inner clause stands for in this list's statements: the rows of the list that handed it
     // over, in the statement that list published to select them (set with the inner clause).
     QString innerStatement() const { return m_innerRestriction; }

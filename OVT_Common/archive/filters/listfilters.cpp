@@ -257,9 +257,19 @@ QVariantMap DocumentQueryFilter::getSingleDocument(QString ovt_doc)
         {QStringLiteral("id"), QStringLiteral("id_ovt"), QStringLiteral("study_id")});
 }
 
-// The documents whose study is among the other list's rows: those studies are fewer than the
-// documents, so they are collected once.
+// The documents whose study is among the other list's rows, for a page read in its order: each
+// document's study looked up by its id, rather than all those studies collected for every page.
 QString DocumentQueryFilter::getInnerClause() const
+{
+    if (innerClause().isEmpty())
+        return QString();
+    return QLatin1String(" AND EXISTS (SELECT 1 FROM ( ") + innerStatement() +
+           QLatin1String(" ) rs WHERE rs.study_id = documents.study_id)");
+}
+
+// Counted, those studies are fewer than the documents: collected once, their documents found
+// through the documents' study index.
+QString DocumentQueryFilter::getInnerCountClause() const
 {
     if (innerClause().isEmpty())
         return QString();
