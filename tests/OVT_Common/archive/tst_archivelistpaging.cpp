@@ -368,6 +368,16 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows_data()
     QTest::newRow("searched documents of searched studies")
         << ListCase{false, {search("ast2")}, "doc_creation_date", true, true}
         << ListCase{true, {search("first1")}, "", true, true};
+    // Restrictions that pass many rows: pages read in their order, each row tested as it comes.
+    QTest::newRow("documents of men's studies, newest first")
+        << ListCase{false, {}, "doc_creation_date", false, true}
+        << ListCase{true, {equal("patients", "sex", "M")}, "study_creation_date", false, true};
+    QTest::newRow("plaque documents of men's studies by patient name")
+        << ListCase{false, {like("documents", "document_type", "a")}, "doc_patient_fullname", true, true}
+        << ListCase{true, {equal("patients", "sex", "M")}, "", true, true};
+    QTest::newRow("studies with a plaque document")
+        << ListCase{true, {}, "study_modification_date", true, true}
+        << ListCase{false, {like("documents", "document_type", "q")}, "doc_creation_date", false, true};
 }
 
 void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
