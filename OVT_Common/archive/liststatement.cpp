@@ -403,7 +403,10 @@ QString JoinedListStatement::countStatement(const ListFilter& filter) const
 
 QString JoinedListStatement::restrictionStatement(const ListFilter& filter) const
 {
-    // Columns the taker does not select cost nothing: SQLite folds this statement into the taker's.
+    // SQLite folds this statement into the taker's, but still reads every column it names from the
+    // table rather than an index that holds the ones the conditions and the taker need.
+    if (!m_offered.isEmpty())
+        return rowsNamedBy(QStringList{filter.where, filter.linked} + m_offered) + restriction(filter, false);
     return rowsNamedBy({filter.where, filter.linked}, true) + restriction(filter, false);
 }
 

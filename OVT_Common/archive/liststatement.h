@@ -143,6 +143,11 @@ public:
     JoinedListStatement(const QString& table, const QString& rowId, const QList<Join>& joins,
                         const QList<Column>& columns, const Link& link = Link(), const QList<Walk>& walks = {});
 
+    // The columns other lists take from this list's rows to restrict themselves by: the restriction
+    // statement selects only these (and the row id), so that SQLite reads no more of the rows than
+    // the conditions and these columns need. Without any, it selects every column that needs no join.
+    void setOfferedColumns(const QStringList& aliases) { m_offered = aliases; }
+
     QString baseQuery(const QString& linked = QString()) const override;
     bool isLinkedTable(const QString& table) const override;
     QString linkedClause(const QString& linked) const override;
@@ -173,4 +178,5 @@ private:
     QList<Column> m_columns;
     Link m_link;
     QList<Walk> m_walks;
+    QStringList m_offered;
 };

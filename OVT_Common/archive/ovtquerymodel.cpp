@@ -1,5 +1,6 @@
 #include "archive/ovtquerymodel.h"
 
+#include "archive/archivestamp.h"
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
 #include "archive/statementrunner.h"
@@ -17,9 +18,6 @@
 #include <QSqlRecord>
 
 #include <atomic>
-
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -277,12 +275,13 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
 {
     Plan plan;
     plan.built = true;
+    plan.stamp = archive::changeStamp(*storage::db());
     plan.filter.where = m_built.where;
     plan.filter.linked = m_built.linked;
     plan.countFilter.where = m_builtCount.where;
     plan.countFilter.linked = m_builtCount.linked;
     plan.filter.inner = getInnerClause();
-    plan.countFilter.inner = plan.filter.inner;
+    plan.countFilter.inner = getInnerCountClause();
     plan.order.key = m_built.sortKey;
     plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
     plan.order.caseSensitive = m_sortCaseSensitive;
@@ -318,17 +317,31 @@ bool OVTQueryModel::runPlanned(QSqlQuery& query, const QString& sql, const Plan&
     return archive::execStatement(query, where);
 }
 
-int OVTQueryModel::countRows(const Plan& plan)
+qint64 OVTQueryModel::countOf(const QString& sql, const Plan& plan)
 {
+    QVariantList values;
+    QStringList names = placeholdersIn(sql).values();
+    names.sort();
+    for (const QString& name : names)
+        values.append(plan.values.value(name));
+    if (const std::optional<qint64> kept = m_counts.find(plan.stamp, sql, values))
+        return *kept;
     QSqlQuery query(*storage::db());
     query.setForwardOnly(true);
-    if (!runPlanned(query, m_statement->countStatement(plan.countFilter), plan))
+    if (!runPlanned(query, sql, plan))
         return -1;
     if (!query.next()) {
         storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
         return -1;
     }
-    return query.value(0).toInt();
+    const qint64 rows = query.value(0).toLongLong();
+    m_counts.keep(plan.stamp, sql, values, rows);
+    return rows;
+}
+
+int OVTQueryModel::countRows(const Plan& plan)
+{
+    return int(countOf(m_statement->countStatement(plan.countFilter), plan));
 }
 
 bool OVTQueryModel::isDense(const Plan& plan, int rows)
@@ -337,11 +350,8 @@ bool OVTQueryModel::isDense(const Plan& plan, int rows)
                             !plan.filter.linked.isEmpty() || !plan.filter.inner.isEmpty();
     if (!restricted)
         return true;
-    QSqlQuery query(*storage::db());
-    query.setForwardOnly(true);
-    if (!runPlanned(query, m_statement->countStatement(ListFilter()), plan) || !query.next())
-        return true;
-    return qint64(rows) * 8 >= query.value(0).toLongLong();
+    const qint64 all = countOf(m_statement->countStatement(ListFilter()), plan);
+    return all < 0 || qint64(rows) * 8 >= all;
 }
 
 bool OVTQueryModel::walks(const Plan& plan)
@@ -371,20 +381,6 @@ bool OVTQueryModel::walks(const Plan& plan)
 
 namespace {
 
-// What changes whenever the archive does, as the calling thread's connection sees it: the commits of
-// other connections and this one's own changes.
-QString changeStamp(QSqlDatabase& database)
-{
-    QSqlQuery query(database);
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
-        return QString();
-    void* handle = database.driver()->handle().value<void*>();
-    if (!handle)
-        return QString();
-    return QString::number(quintptr(handle)) + u':' + query.value(0).toString() + u':' +
-           QString::number(sqlite3_total_changes(static_cast<sqlite3*>(handle)));
-}
-
 // More ids than this are selected by their statement rather than listed.
 constexpr int listedOrphans = 2000;
 
@@ -392,7 +388,7 @@ constexpr int listedOrphans = 2000;
 
 QString OVTQueryModel::orphanIds(const Plan& plan)
 {
-    const QString stamp = changeStamp(*storage::db());
+    const QString stamp = archive::changeStamp(*storage::db());
     if (!stamp.isEmpty() && m_orphans.key == plan.order.key && m_orphans.stamp == stamp)
         return m_orphans.ids;
     const QString statement = m_statement->orphanStatement(plan.order.key);
@@ -652,6 +648,11 @@ void OVTQueryModel::bindQueryValues(QSqlQuery& query)
 QString OVTQueryModel::getInnerClause() const
 {
     return QString();
+}
+
+QString OVTQueryModel::getInnerCountClause() const
+{
+    return getInnerClause();
 }
 
 QString OVTQueryModel::getCustomCondition(const QString& placeholder) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/listcounts.h"
 #include "archive/listcursor.h"
 #include "archive/listrows.h"
 #include "archive/liststatement.h"
@@ -107,6 +108,9 @@ protected:
     virtual void bindQueryValues(QSqlQuery& query);
     // The restriction by `innerClause`; it may name only columns of the list's main table.
     virtual QString getInnerClause() const;
+    // The same restriction written for counting every row that passes it (sets collected once), where
+    // getInnerClause may test the rows one by one in the order of a page; getInnerClause by default.
+    virtual QString getInnerCountClause() const;
     // What the inner clause stands for in this list's statements: the rows of the list that handed it
     // over, in the statement that list published to select them (set with the inner clause).
     QString innerStatement() const { return m_innerRestriction; }
@@ -133,6 +137,7 @@ private:
         ListCursor cursor;
         bool built = false; // false: the bare base query, before the first rebuild
         bool dense = true;  // the rows that pass are not a small part of all
+        QString stamp;      // the state of the archive its counts were read in
     };
     // The ids of the rows that a walk in the order of `key` does not reach, as of one state of the
     // archive.
@@ -147,6 +152,9 @@ private:
     // The loaded rows; before the first rebuild the base query's first page, read on first use.
     const ListRows& rows() const;
     Plan newPlan() const;
+    // The one value of the count statement `sql`, kept while the archive stays as the plan found it;
+    // -1 when it fails.
+    qint64 countOf(const QString& sql, const Plan& plan);
     int countRows(const Plan& plan);
     // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
     bool isDense(const Plan& plan, int rows);
@@ -185,6 +193,7 @@ private:
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
     Orphans m_orphans;
+    ListCounts m_counts;
     QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;
     bool m_baseRowsRead = false;

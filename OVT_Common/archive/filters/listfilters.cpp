@@ -101,10 +101,13 @@ std::unique_ptr<ListStatement> studyList()
         {QStringLiteral("patients_fullname_index"), QStringLiteral("studies_patient_id_index")},
         QStringLiteral("NULL"),
         studiesWithoutPatient()};
-    return std::make_unique<JoinedListStatement>(
+    auto statement = std::make_unique<JoinedListStatement>(
         QStringLiteral("studies"), QStringLiteral("studies.id"), joins, columns,
         JoinedListStatement::Link{{QStringLiteral("studies_protocols"), QStringLiteral("protocols")}, protocols},
         QList<JoinedListStatement::Walk>{byPatient});
+    // The document list takes the studies' ids (DocumentQueryFilter::getInnerClause).
+    statement->setOfferedColumns({QStringLiteral("study_id")});
+    return statement;
 }
 
 // A document keeps its row when its operators or its study's patient are gone. Its tags are linked
@@ -159,10 +162,13 @@ std::unique_ptr<ListStatement> documentList(bool customTags)
         QLatin1String("SELECT documents.id FROM documents WHERE documents.study_id IN (") + studiesWithoutPatient() +
             QLatin1String(" UNION ALL SELECT listed.study_id FROM (SELECT DISTINCT study_id FROM documents) AS listed "
                           "WHERE listed.study_id NOT IN (SELECT id FROM studies))")};
-    return std::make_unique<JoinedListStatement>(
+    auto statement = std::make_unique<JoinedListStatement>(
         QStringLiteral("documents"), QStringLiteral("documents.id"), joins, columns,
         JoinedListStatement::Link{{QStringLiteral("documents_tags"), QStringLiteral("tags")}, tags},
         QList<JoinedListStatement::Walk>{byPatient});
+    // The study list takes the documents' study ids (StudyQueryFilter::getInnerClause).
+    statement->setOfferedColumns({QStringLiteral("sd_studyID")});
+    return statement;
 }
 
 } // namespace
@@ -251,9 +257,19 @@ QVariantMap DocumentQueryFilter::getSingleDocument(QString ovt_doc)
         {QStringLiteral("id"), QStringLiteral("id_ovt"), QStringLiteral("study_id")});
 }
 
-// The documents whose study is among the other list's rows: those studies are fewer than the
-// documents, so they are collected once.
+// The documents whose study is among the other list's rows, for a page read in its order: each
+// document's study looked up by its id, rather than all those studies collected for every page.
 QString DocumentQueryFilter::getInnerClause() const
+{
+    if (innerClause().isEmpty())
+        return QString();
+    return QLatin1String(" AND EXISTS (SELECT 1 FROM ( ") + innerStatement() +
+           QLatin1String(" ) rs WHERE rs.study_id = documents.study_id)");
+}
+
+// Counted, those studies are fewer than the documents: collected once, their documents found
+// through the documents' study index.
+QString DocumentQueryFilter::getInnerCountClause() const
 {
     if (innerClause().isEmpty())
         return QString();

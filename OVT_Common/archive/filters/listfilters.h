@@ -48,6 +48,7 @@ public:
 
 protected:
     QString getInnerClause() const override;
+    QString getInnerCountClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
     QString getCustomCountCondition(const QString& placeholder) const override;
 };

@@ -266,6 +266,24 @@ private slots:
         keepStatement("documentListSearched", literalStatement(documents));
     }
 
+    // As after every save: the archive changed since the search was counted, so it is counted again
+    // (the change is a row of the GUI thread's open transaction, under which no count is kept).
+    void documentListSearchedAfterChange()
+    {
+        DocumentQueryFilter documents;
+        sortNewestFirst(documents, "doc_creation_date");
+        documents.setConditions({searchFor(QStringLiteral("Name1"))});
+        QVERIFY(storage::transaction());
+        int round = 0;
+        QBENCHMARK {
+            QSqlQuery change(*storage::db());
+            QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+            documents.refresh();
+        }
+        QVERIFY(storage::rollback());
+        QVERIFY(documents.count() > 0);
+    }
+
     // One click on a column title: the list sorted by another column of its own.
     void documentSortChange()
     {
@@ -366,7 +384,9 @@ private slots:
         QVERIFY(documents.rowCount() >= pages * 512);
     }
 
-    // The study list restricted to the studies with a matching document, and the documents of those.
+    // The study list restricted to the studies with a matching document, and the documents of those:
+    // both rebuilt as the archive screen rebuilds them, once restricted (the first round's counts are
+    // kept while the archive stays unchanged).
     void crossRestrictedLists()
     {
         StudyQueryFilter studies;
@@ -375,11 +395,15 @@ private slots:
         sortNewestFirst(documents, "doc_creation_date");
         documents.setConditions({equal("documents", "document_type", "IMT")});
         studies.setConditions({equal("patients", "sex", "F")});
-        QBENCHMARK {
+        const auto restrict = [&] {
             studies.setInnerClause(documents.getLastExecutedQuery());
             studies.refresh();
             documents.setInnerClause(studies.getLastExecutedQuery());
             documents.refresh();
+        };
+        restrict();
+        QBENCHMARK {
+            restrict();
         }
         QVERIFY(studies.count() > 0);
         QVERIFY(documents.count() > 0);
@@ -389,6 +413,30 @@ private slots:
         keepStatement("crossRestrictedDocuments",
                       literalStatement(documents, QLatin1String(" AND sd_studyID IN (SELECT study_id FROM ( ") +
                                                       literalStatement(studies) + QLatin1String(" ) rs)")));
+    }
+
+    // The same after a save: both lists count their rows again.
+    void crossRestrictedListsAfterChange()
+    {
+        StudyQueryFilter studies;
+        DocumentQueryFilter documents;
+        sortNewestFirst(studies, "study_creation_date");
+        sortNewestFirst(documents, "doc_creation_date");
+        documents.setConditions({equal("documents", "document_type", "IMT")});
+        studies.setConditions({equal("patients", "sex", "F")});
+        studies.setInnerClause(documents.getLastExecutedQuery());
+        documents.setInnerClause(studies.getLastExecutedQuery());
+        QVERIFY(storage::transaction());
+        int round = 0;
+        QBENCHMARK {
+            QSqlQuery change(*storage::db());
+            QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+            studies.refresh();
+            documents.refresh();
+        }
+        QVERIFY(storage::rollback());
+        QVERIFY(studies.count() > 0);
+        QVERIFY(documents.count() > 0);
     }
 };
 

@@ -263,6 +263,9 @@ private slots:
     void restrictedListsShowTheGroupedRows();
     void nameSortsFollowRowsThatLoseTheirPatient_data();
     void nameSortsFollowRowsThatLoseTheirPatient();
+    void countsFollowEveryChangeOfTheArchive_data();
+    void countsFollowEveryChangeOfTheArchive();
+    void countsFollowAnotherArchive();
 };
 
 void TestArchiveListPaging::listShowsTheGroupedRows_data()
@@ -365,6 +368,16 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows_data()
     QTest::newRow("searched documents of searched studies")
         << ListCase{false, {search("ast2")}, "doc_creation_date", true, true}
         << ListCase{true, {search("first1")}, "", true, true};
+    // Restrictions that pass many rows: pages read in their order, each row tested as it comes.
+    QTest::newRow("documents of men's studies, newest first")
+        << ListCase{false, {}, "doc_creation_date", false, true}
+        << ListCase{true, {equal("patients", "sex", "M")}, "study_creation_date", false, true};
+    QTest::newRow("plaque documents of men's studies by patient name")
+        << ListCase{false, {like("documents", "document_type", "a")}, "doc_patient_fullname", true, true}
+        << ListCase{true, {equal("patients", "sex", "M")}, "", true, true};
+    QTest::newRow("studies with a plaque document")
+        << ListCase{true, {}, "study_modification_date", true, true}
+        << ListCase{false, {like("documents", "document_type", "q")}, "doc_creation_date", false, true};
 }
 
 void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
@@ -434,8 +447,15 @@ void TestArchiveListPaging::nameSortsFollowRowsThatLoseTheirPatient()
     // The GUI thread's change is undone by its rollback, the worker's by hand (its rows as
     // addGeneratedRows wrote them).
     if (!worker) {
-        const storage::TransactionScope undone;
-        QVERIFY(change());
+        {
+            const storage::TransactionScope undone;
+            QVERIFY(change());
+            model->refresh();
+            const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+            QCOMPARE(model->count(), expected.size());
+            QCOMPARE(listRows(*model), expected);
+        }
+        // After the rollback the rows without a patient are those from before the change again.
         model->refresh();
         const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
         QCOMPARE(model->count(), expected.size());
@@ -460,6 +480,179 @@ void TestArchiveListPaging::nameSortsFollowRowsThatLoseTheirPatient()
         QVERIFY2(execSql(statement), qPrintable(statement));
     model->refresh();
     QCOMPARE(listRows(*model), referenceRows(reference(list, QStringLiteral("ref_"))));
+}
+
+namespace {
+
+enum class ChangeMode { GuiThread, WorkerThread, RolledBack };
+
+// A list, and the list that restricts it (none when its conditions are empty and it has no sort).
+struct CountedLists
+{
+    ListCase list;
+    ListCase other;
+    bool restricted = false;
+};
+
+struct ListPair
+{
+    std::unique_ptr<OVTQueryModel> other;
+    std::unique_ptr<OVTQueryModel> model;
+};
+
+ListPair makeLists(const CountedLists& lists)
+{
+    ListPair made;
+    if (lists.restricted)
+        made.other = makeList(lists.other);
+    made.model = makeList(lists.list);
+    if (made.other) {
+        made.model->setInnerClause(made.other->getLastExecutedQuery());
+        made.model->refresh();
+    }
+    return made;
+}
+
+QList<QVariantList> expectedRows(const CountedLists& lists)
+{
+    if (!lists.restricted)
+        return referenceRows(reference(lists.list, QStringLiteral("ref_")));
+    ListCase unordered = lists.other;
+    unordered.sortColumn.clear();
+    Reference inner = reference(unordered, QStringLiteral("inner_"));
+    inner.sql.chop(inner.sql.size() - inner.sql.lastIndexOf(QLatin1String(" ORDER BY ")));
+    return referenceRows(reference(lists.list, QStringLiteral("ref_"), &inner));
+}
+
+// Half of the IMT documents become another type and two of the three patients named "Last3" another
+// name; the undo turns them back.
+const QStringList countedChanges{
+    "UPDATE documents SET document_type = 'IMTX' WHERE document_type = 'IMT' AND id % 2 = 0",
+    "UPDATE patients SET last_name = 'Lzst3' WHERE last_name = 'Last3' AND id < 40",
+};
+const QStringList countedUndo{
+    "UPDATE documents SET document_type = 'IMT' WHERE document_type = 'IMTX'",
+    "UPDATE patients SET last_name = 'Last3' WHERE last_name = 'Lzst3'",
+};
+
+bool execAll(const QStringList& statements)
+{
+    bool ok = true;
+    for (const QString& statement : statements)
+        ok = execSql(statement) && ok;
+    return ok;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CountedLists)
+Q_DECLARE_METATYPE(ChangeMode)
+
+void TestArchiveListPaging::countsFollowEveryChangeOfTheArchive_data()
+{
+    QTest::addColumn<CountedLists>("lists");
+    QTest::addColumn<ChangeMode>("mode");
+    const QList<QPair<const char*, CountedLists>> lists{
+        {"searched documents", {{false, {search("ast3")}, "doc_creation_date", false, true}, {}, false}},
+        {"searched studies", {{true, {search("ast3")}, "patient_fullname", true, true}, {}, false}},
+        {"women's studies with an IMT document",
+         {{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          {false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          true}},
+        {"IMT documents of searched studies",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {search("ast3")}, "", true, true},
+          true}},
+    };
+    const QList<QPair<const char*, ChangeMode>> modes{{"change on the GUI thread", ChangeMode::GuiThread},
+                                                      {"change on a worker thread", ChangeMode::WorkerThread},
+                                                      {"change rolled back", ChangeMode::RolledBack}};
+    for (const auto& list : lists) {
+        for (const auto& mode : modes)
+            QTest::addRow("%s, %s", list.first, mode.first) << list.second << mode.second;
+    }
+}
+
+// A list counts its rows again after any change of the archive, whichever connection made it, also
+// when a rollback takes it back; until then a rebuild may reuse the count it read.
+void TestArchiveListPaging::countsFollowEveryChangeOfTheArchive()
+{
+    QFETCH(CountedLists, lists);
+    QFETCH(ChangeMode, mode);
+    const ListPair made = makeLists(lists);
+    OVTQueryModel& model = *made.model;
+    const QList<QVariantList> before = expectedRows(lists);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(model.count(), before.size());
+    QCOMPARE(listRows(model), before);
+    // Rebuilt with nothing changed, and with only the order changed and changed back.
+    model.refresh();
+    QCOMPARE(model.count(), before.size());
+    model.setSortOrder(lists.list.ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    model.setSortOrder(lists.list.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    QCOMPARE(listRows(model), before);
+
+    const auto check = [&](const char* when) {
+        model.refresh();
+        const QList<QVariantList> expected = expectedRows(lists);
+        QVERIFY2(model.count() == expected.size(),
+                 qPrintable(QStringLiteral("%1: %2 rows counted, %3 expected")
+                                .arg(QLatin1String(when))
+                                .arg(model.count())
+                                .arg(expected.size())));
+        QVERIFY2(listRows(model) == expected, when);
+    };
+    switch (mode) {
+    case ChangeMode::GuiThread:
+        QVERIFY(execAll(countedChanges));
+        check("after the change");
+        QVERIFY(expectedRows(lists).size() != before.size());
+        QVERIFY(execAll(countedUndo));
+        break;
+    case ChangeMode::WorkerThread:
+        QVERIFY(QtConcurrent::run([] { return execAll(countedChanges); }).result());
+        check("after the change");
+        QVERIFY(expectedRows(lists).size() != before.size());
+        QVERIFY(QtConcurrent::run([] { return execAll(countedUndo); }).result());
+        break;
+    case ChangeMode::RolledBack: {
+        const storage::TransactionScope undone;
+        QVERIFY(execAll(countedChanges));
+        check("inside the transaction");
+        QVERIFY(expectedRows(lists).size() != before.size());
+        model.refresh();
+        check("rebuilt again inside the transaction");
+    } break;
+    }
+    check("after the undo");
+    QCOMPARE(model.count(), before.size());
+}
+
+// The counts a list read stay with the archive they were read from: after the archive is closed and
+// another opened, the same statement counts the other archive's rows, even where the other archive's
+// connection made as many changes as the first one's.
+void TestArchiveListPaging::countsFollowAnotherArchive()
+{
+    const auto openWith = [](const QString& change) {
+        closeArchive();
+        return openListFixture() && addGeneratedRows() && execSql(change);
+    };
+    const CountedLists lists{{false, {search("ast3")}, "doc_creation_date", false, true}, {}, false};
+    QVERIFY(openWith(QStringLiteral("UPDATE documents SET id_ovt = 'Past3' || id WHERE id % 2 = 0")));
+    ListPair made = makeLists(lists);
+    const QList<QVariantList> before = expectedRows(lists);
+    QCOMPARE(made.model->count(), before.size());
+    QVERIFY(openWith(QStringLiteral("UPDATE documents SET id_ovt = id_ovt WHERE id % 2 = 0")));
+    made.model->refresh();
+    const QList<QVariantList> expected = expectedRows(lists);
+    QVERIFY(expected.size() != before.size());
+    QCOMPARE(made.model->count(), expected.size());
+    QCOMPARE(listRows(*made.model), expected);
+    // The archive the other tests read.
+    made = ListPair();
+    closeArchive();
+    QVERIFY(openListFixture());
+    QVERIFY(addGeneratedRows());
 }
 
 OVT_TEST_MAIN(TestArchiveListPaging)
