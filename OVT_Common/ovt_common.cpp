@@ -42,12 +42,9 @@ void OVTCommon::init(QQmlContext* context)
     qDebug() << "OVTCommon::init()";
     if (!storage::initDirectories())
         qCritical() << "The folders of the data folder could not be created:" << getDataLocationDirectory();
-    if (!storage::initDatabase())
-        qFatal("The archive could not be opened; the line before says why");
-
-    // Each concern registers its own QML types, meta types and context properties.
+    // Each concern registers its own QML types, meta types and context properties. Those that need
+    // nothing of the archive come first: they are made while the archive's early check may still run.
     registerValueTypes();
-    archivetypes::registerTypes(context);
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
@@ -56,6 +53,11 @@ void OVTCommon::init(QQmlContext* context)
     drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
+
+    if (!storage::initDatabase())
+        qFatal("The archive could not be opened; the line before says why");
+    // The lists read their columns, the DICOM servers their configuration row.
+    archivetypes::registerTypes(context);
     dicomservertypes::registerTypes(context);
     if (context)
         commonqml::registerModule(context->engine());
