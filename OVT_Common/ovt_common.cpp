@@ -37,14 +37,16 @@ void registerValueTypes()
 
 } // namespace
 
-void OVTCommon::init(QQmlContext* context)
+void OVTCommon::init(QQmlContext* context, const std::function<void()>& typesReady)
 {
     qDebug() << "OVTCommon::init()";
     if (!storage::initDirectories())
         qCritical() << "The folders of the data folder could not be created:" << getDataLocationDirectory();
-    // Each concern registers its own QML types, meta types and context properties. Those that need
-    // nothing of the archive come first: they are made while the archive's early check may still run.
+    // Each concern registers its own QML types, meta types and context properties. All types, and
+    // the objects that need nothing of the archive, come first: they are made while the archive's
+    // early check may still run.
     registerValueTypes();
+    archivetypes::registerTypes(nullptr);
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
@@ -53,14 +55,19 @@ void OVTCommon::init(QQmlContext* context)
     drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
+    dicomservertypes::registerTypes(nullptr);
+    if (context)
+        commonqml::registerModule(context->engine());
+    if (typesReady)
+        typesReady();
 
     if (!storage::initDatabase())
         qFatal("The archive could not be opened; the line before says why");
     // The lists read their columns, the DICOM servers their configuration row.
-    archivetypes::registerTypes(context);
-    dicomservertypes::registerTypes(context);
-    if (context)
-        commonqml::registerModule(context->engine());
+    if (context) {
+        archivetypes::publishLists(context);
+        dicomservertypes::publishManager(context);
+    }
 }
 
 void OVTCommon::uninit()

@@ -9,12 +9,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUrl>
+
+#include <memory>
 
 using namespace ovt::test;
 
@@ -144,6 +147,27 @@ private slots:
         QCOMPARE(chosen, picture);
         QCOMPARE(QImage(picture).size(), QSize(800, 450));
         QCOMPARE(shown, QSizeF(400, 225));
+    }
+
+    // A window compiled ahead is made from the compiled component; one that did not compile is not
+    // kept, so the file as it is when it loads is compiled again.
+    void compileAhead()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Window.qml"));
+        const QUrl url = QUrl::fromLocalFile(path);
+        QQmlEngine engine;
+        QVERIFY(writeFile(path, "import QtQuick\nNoSuchItem {}\n"));
+        MessageCatcher log;
+        QVERIFY(!OVTInit::compileAhead(&engine, url));
+        QVERIFY(log.contains(QStringLiteral("did not compile ahead")));
+
+        QVERIFY(writeFile(path, "import QtQuick\nItem { objectName: \"compiled\" }\n"));
+        QVERIFY(OVTInit::compileAhead(&engine, url));
+        QQmlComponent component(&engine, url);
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY(made);
+        QCOMPARE(made->objectName(), QStringLiteral("compiled"));
     }
 };
 
