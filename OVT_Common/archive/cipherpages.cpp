@@ -4,10 +4,16 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -32,6 +38,9 @@ constexpr unsigned char macSaltMask = 0x3a;
 constexpr int macKeyRounds = 2;
 constexpr char plainHeader[CipherPages::saltLength] = "SQLite format 3";
 constexpr int checkCacheKib = 8192;
+// With the file decoded ahead, a page read again costs a copy: the cache only needs to hold what the
+// check works on.
+constexpr int decodedCacheKib = 2048;
 
 SHA_CTX keyedState(const QByteArray& key, unsigned char pad)
 {
@@ -128,7 +137,8 @@ bool CipherPages::decode(quint32 number, const unsigned char* in, unsigned char*
         EVP_DecryptFinal_ex(m_keys->cipher, out + start + written, &last) != 1 ||
         written + last != usableLength - start)
         return false;
-    std::memcpy(out + usableLength, in + usableLength, reserveLength);
+    if (out != in)
+        std::memcpy(out + usableLength, in + usableLength, reserveLength);
     if (number == 1)
         std::memcpy(out, plainHeader, saltLength);
     return true;
@@ -147,6 +157,15 @@ struct PagesLayer
     sqlite3_vfs* base = nullptr;
     QByteArray pageKey;
     QByteArray name;
+    bool decodeAhead = false;
+};
+
+// The whole archive file read at once and decoded on a few threads before the check starts; the
+// pages that did not authenticate are marked.
+struct DecodedFile
+{
+    std::vector<unsigned char> bytes;
+    std::vector<char> failed;
 };
 
 struct PagesFile
@@ -154,7 +173,48 @@ struct PagesFile
     sqlite3_file file; // first: SQLite hands the layer this
     sqlite3_file* real;
     CipherPages* pages;
+    DecodedFile* decoded;
 };
+
+// Each page once, on a few threads: the check would otherwise decrypt on its own thread, and again
+// for every page it reads a second time.
+DecodedFile* decodeWholeFile(sqlite3_file* real, const QByteArray& pageKey, const QByteArray& salt)
+{
+    constexpr int pageSize = CipherPages::pageSize;
+    sqlite3_int64 size = 0;
+    if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size <= 0 || size % pageSize != 0 ||
+        size > std::numeric_limits<int>::max())
+        return nullptr;
+    auto decoded = std::make_unique<DecodedFile>();
+    decoded->bytes.resize(size_t(size));
+    if (real->pMethods->xRead(real, decoded->bytes.data(), int(size), 0) != SQLITE_OK)
+        return nullptr;
+    const qint64 pageCount = size / pageSize;
+    decoded->failed.assign(size_t(pageCount), 0);
+    const qint64 threads = qBound(qint64(1), qint64(std::thread::hardware_concurrency()), qint64(4));
+    const auto decodeRange = [&decoded, &pageKey, &salt](qint64 first, qint64 end) {
+        CipherPages pages(pageKey, salt);
+        for (qint64 page = first; page < end; ++page) {
+            unsigned char* bytes = decoded->bytes.data() + page * pageSize;
+            if (!pages.decode(quint32(page + 1), bytes, bytes))
+                decoded->failed[size_t(page)] = 1;
+        }
+    };
+    std::vector<std::thread> helpers;
+    const qint64 share = (pageCount + threads - 1) / threads;
+    for (qint64 first = share; first < pageCount; first += share) {
+        const qint64 end = std::min(pageCount, first + share);
+        try {
+            helpers.emplace_back(decodeRange, first, end);
+        } catch (const std::system_error&) {
+            decodeRange(first, end); // no thread to be had: here, then
+        }
+    }
+    decodeRange(0, std::min(pageCount, share));
+    for (std::thread& helper : helpers)
+        helper.join();
+    return decoded.release();
+}
 
 PagesLayer* layerOf(sqlite3_vfs* vfs)
 {
@@ -172,6 +232,8 @@ int pagesClose(sqlite3_file* file)
     const int rc = f->real->pMethods ? f->real->pMethods->xClose(f->real) : SQLITE_OK;
     sqlite3_free(f->real);
     delete f->pages;
+    delete f->decoded;
+    f->decoded = nullptr;
     f->real = nullptr;
     f->pages = nullptr;
     return rc;
@@ -189,6 +251,15 @@ int pagesRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset
         const sqlite3_int64 page = offset / pageSize;
         const int within = int(offset % pageSize);
         const int length = std::min(amount, pageSize - within);
+        if (f->decoded && page < sqlite3_int64(f->decoded->failed.size())) {
+            if (f->decoded->failed[size_t(page)])
+                return SQLITE_IOERR_READ;
+            std::memcpy(to, f->decoded->bytes.data() + page * pageSize + within, size_t(length));
+            to += length;
+            offset += length;
+            amount -= length;
+            continue;
+        }
         const int rc = f->real->pMethods->xRead(f->real, raw, pageSize, page * pageSize);
         if (rc == SQLITE_IOERR_SHORT_READ && allZero(raw, pageSize)) {
             // Past the end: zeros, as SQLite expects of a short read.
@@ -297,6 +368,7 @@ int openArchiveFile(PagesLayer* layer, const char* name, sqlite3_file* file, int
     f->file.pMethods = nullptr;
     f->real = static_cast<sqlite3_file*>(sqlite3_malloc(layer->base->szOsFile));
     f->pages = nullptr;
+    f->decoded = nullptr;
     if (!f->real)
         return SQLITE_NOMEM;
     std::memset(f->real, 0, size_t(layer->base->szOsFile));
@@ -305,9 +377,12 @@ int openArchiveFile(PagesLayer* layer, const char* name, sqlite3_file* file, int
     if (rc == SQLITE_OK && f->real->pMethods->xRead(f->real, salt, sizeof salt, 0) != SQLITE_OK)
         rc = SQLITE_CANTOPEN;
     if (rc == SQLITE_OK) {
-        f->pages = new CipherPages(layer->pageKey, QByteArray(reinterpret_cast<const char*>(salt), sizeof salt));
+        const QByteArray fileSalt(reinterpret_cast<const char*>(salt), sizeof salt);
+        f->pages = new CipherPages(layer->pageKey, fileSalt);
         if (!f->pages->isValid())
             rc = SQLITE_CANTOPEN;
+        else if (layer->decodeAhead)
+            f->decoded = decodeWholeFile(f->real, layer->pageKey, fileSalt);
     }
     if (rc != SQLITE_OK) {
         pagesClose(file);
@@ -440,9 +515,10 @@ bool registerLayer(PagesLayer& layer, const QByteArray& pageKey)
 
 namespace storage::detail {
 
-QString integrityOfPages(const QString& path, const QByteArray& pageKey)
+QString integrityOfPages(const QString& path, const QByteArray& pageKey, qint64 wholeFileLimit)
 {
     PagesLayer layer;
+    layer.decodeAhead = QFileInfo(path).size() <= wholeFileLimit;
     if (!registerLayer(layer, pageKey)) {
         qWarning() << "The archive's page reader could not be set up";
         return QString();
@@ -455,7 +531,8 @@ QString integrityOfPages(const QString& path, const QByteArray& pageKey)
         SQLITE_OK) {
         // A page read again costs a read and its decryption here, not SQLCipher's set-up: a cache of
         // a few megabytes checks as fast as one of the whole file, which may be hundreds.
-        const QByteArray cacheSetting = "PRAGMA cache_size = -" + QByteArray::number(checkCacheKib);
+        const QByteArray cacheSetting =
+            "PRAGMA cache_size = -" + QByteArray::number(layer.decodeAhead ? decodedCacheKib : checkCacheKib);
         sqlite3_stmt* check = nullptr;
         if (sqlite3_exec(db, cacheSetting.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&

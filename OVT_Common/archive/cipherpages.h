@@ -40,8 +40,14 @@ private:
     std::unique_ptr<Keys> m_keys;
 };
 
+// Archive files up to this size are read whole and decoded on a few threads before the check
+// (memory for the file and a small cache); larger ones page by page as the check reads them, with a
+// cache of a few megabytes.
+constexpr qint64 decodeAheadLimit = 64 * 1024 * 1024;
+
 // The first line of "PRAGMA integrity_check" on the archive file at `path`, read through CipherPages
 // with `pageKey`; empty when the file cannot be opened or read so. The file is only read.
-OVT_COMMON_EXPORT QString integrityOfPages(const QString& path, const QByteArray& pageKey);
+OVT_COMMON_EXPORT QString integrityOfPages(const QString& path, const QByteArray& pageKey,
+                                           qint64 wholeFileLimit = decodeAheadLimit);
 
 } // namespace storage::detail

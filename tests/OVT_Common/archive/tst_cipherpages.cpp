@@ -64,9 +64,11 @@ bool writeTaggedArchive(const QString& path)
     return connection.exec(QStringLiteral("COMMIT"));
 }
 
-QString verdictOf(const QString& path)
+// The check with the file decoded whole ahead, or page by page as it reads them.
+QString verdictOf(const QString& path, bool ahead = true)
 {
-    return storage::detail::integrityOfPages(path, storage::detail::pageKey(storage::archiveKey(), path));
+    return storage::detail::integrityOfPages(path, storage::detail::pageKey(storage::archiveKey(), path),
+                                             ahead ? storage::detail::decodeAheadLimit : 0);
 }
 
 bool leavesNoLog(const QString& path)
@@ -120,10 +122,18 @@ private slots:
 
     // The pages decrypt to the archive SQLCipher reads: the whole check passes, and the file is left
     // exactly as it was, with no log beside it.
+    void soundArchiveChecksOk_data()
+    {
+        QTest::addColumn<bool>("ahead");
+        QTest::newRow("decoded ahead") << true;
+        QTest::newRow("page by page") << false;
+    }
+
     void soundArchiveChecksOk()
     {
+        QFETCH(bool, ahead);
         const QByteArray before = readFile(m_path);
-        QCOMPARE(verdictOf(m_path), QStringLiteral("ok"));
+        QCOMPARE(verdictOf(m_path, ahead), QStringLiteral("ok"));
         QCOMPARE(readFile(m_path), before);
         QVERIFY(leavesNoLog(m_path));
     }
@@ -134,17 +144,22 @@ private slots:
     void damageFailsTheCheck_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::newRow("a content byte of a page") << "content";
-        QTest::newRow("a content byte of the first page") << "first";
-        QTest::newRow("a byte of a page's vector") << "vector";
-        QTest::newRow("a byte of a page's code") << "code";
-        QTest::newRow("two pages swapped") << "swapped";
-        QTest::newRow("a page of zeros") << "zeros";
+        QTest::addColumn<bool>("ahead");
+        for (const bool ahead : {true, false}) {
+            const char* reading = ahead ? "decoded ahead" : "page by page";
+            QTest::addRow("a content byte of a page, %s", reading) << "content" << ahead;
+            QTest::addRow("a content byte of the first page, %s", reading) << "first" << ahead;
+            QTest::addRow("a byte of a page's vector, %s", reading) << "vector" << ahead;
+            QTest::addRow("a byte of a page's code, %s", reading) << "code" << ahead;
+            QTest::addRow("two pages swapped, %s", reading) << "swapped" << ahead;
+            QTest::addRow("a page of zeros, %s", reading) << "zeros" << ahead;
+        }
     }
 
     void damageFailsTheCheck()
     {
         QFETCH(QString, damage);
+        QFETCH(bool, ahead);
         constexpr int page = 40;
         const qint64 start = qint64(page) * pageSize;
         if (damage == QLatin1String("content"))
@@ -160,7 +175,7 @@ private slots:
         else
             QVERIFY(overwrite(m_path, start, QByteArray(pageSize, '\0')));
         const QByteArray damaged = readFile(m_path);
-        QVERIFY(verdictOf(m_path) != QLatin1String("ok"));
+        QVERIFY(verdictOf(m_path, ahead) != QLatin1String("ok"));
         QCOMPARE(readFile(m_path), damaged);
         QVERIFY(leavesNoLog(m_path));
         QVERIFY(!storage::isDBConsistent(QFile(m_path)));
