@@ -37,17 +37,16 @@ void registerValueTypes()
 
 } // namespace
 
-void OVTCommon::init(QQmlContext* context)
+void OVTCommon::init(QQmlContext* context, const std::function<void()>& typesReady)
 {
     qDebug() << "OVTCommon::init()";
     if (!storage::initDirectories())
         qCritical() << "The folders of the data folder could not be created:" << getDataLocationDirectory();
-    if (!storage::initDatabase())
-        qFatal("The archive could not be opened; the line before says why");
-
-    // Each concern registers its own QML types, meta types and context properties.
+    // Each concern registers its own QML types, meta types and context properties. All types, and
+    // the objects that need nothing of the archive, come first: they are made while the archive's
+    // early check may still run.
     registerValueTypes();
-    archivetypes::registerTypes(context);
+    archivetypes::registerTypes(nullptr);
     studytypes::registerTypes();
     graphtypes::registerTypes();
     mediatypes::registerTypes(context);
@@ -56,9 +55,19 @@ void OVTCommon::init(QQmlContext* context)
     drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
-    dicomservertypes::registerTypes(context);
+    dicomservertypes::registerTypes(nullptr);
     if (context)
         commonqml::registerModule(context->engine());
+    if (typesReady)
+        typesReady();
+
+    if (!storage::initDatabase())
+        qFatal("The archive could not be opened; the line before says why");
+    // The lists read their columns, the DICOM servers their configuration row.
+    if (context) {
+        archivetypes::publishLists(context);
+        dicomservertypes::publishManager(context);
+    }
 }
 
 void OVTCommon::uninit()

@@ -1,6 +1,7 @@
 #include "archive/archivekeying.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -238,6 +239,19 @@ QString keyStatement(const QString& key, const QString& path)
     const QByteArray derived = derivedKey(key.toUtf8(), salt);
     // An existing file's salt is SQLCipher's to read; a new file takes the one given.
     return rawKeyStatement(derived, isNew ? salt : QByteArray());
+}
+
+QByteArray pageKey(const QString& key, const QString& path)
+{
+    // A new file's salt is chosen for its first connection: not taken here.
+    const QFileInfo info(path);
+    if (isRawKey(key) || !info.exists() || info.size() == 0)
+        return QByteArray();
+    bool isNew = false;
+    const QByteArray salt = fileSalt(path, false, &isNew);
+    if (salt.isEmpty() || isNew)
+        return QByteArray();
+    return derivedKey(key.toUtf8(), salt);
 }
 
 void prepareKey(const QString& key, const QString& path)

@@ -29,6 +29,10 @@ OVT_COMMON_EXPORT QByteArray pbkdf2HmacSha1(const QByteArray& passphrase, const 
 // gets the key statement with the key itself, as SQLCipher would take it.
 OVT_COMMON_EXPORT QString keyStatement(const QString& key, const QString& path);
 
+// The 32-byte page key SQLCipher derives from `key` for the existing archive file at `path` (derived
+// once, as for keyStatement); empty for a raw key or a file without a salt.
+OVT_COMMON_EXPORT QByteArray pageKey(const QString& key, const QString& path);
+
 // Starts deriving the key that keyStatement will want for `path` on a thread of its own, so that the
 // connection that opens the file later finds it ready (or waits for it rather than deriving again).
 OVT_COMMON_EXPORT void prepareKey(const QString& key, const QString& path);

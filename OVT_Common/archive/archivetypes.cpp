@@ -34,9 +34,12 @@ void archivetypes::registerTypes(QQmlContext* context)
     registerEntity<Institute>("Institute*", "Institute");
     registerEntity<Protocol>("Protocol*", "Protocol");
     registerEntity<Tag>("Tag*", "Tag");
-    if (!context)
-        return;
+    if (context)
+        publishLists(context);
+}
 
+void archivetypes::publishLists(QQmlContext* context)
+{
     context->setContextProperty(QStringLiteral("userModel"), User::getDataModel(context));
     context->setContextProperty(QStringLiteral("patientsModel"), Patient::getDataModel(context));
     context->setContextProperty(QStringLiteral("instituteModel"), Institute::getDataModel(context));

@@ -7,7 +7,10 @@ class QQmlContext;
 namespace archivetypes {
 
 // The archive entities as QML types of "Nuvrel" 1.0 and meta types; with a context, the archive
-// list models and filters as its properties, owned by it.
+// list models and filters as its properties, owned by it (publishLists).
 OVT_COMMON_EXPORT void registerTypes(QQmlContext* context);
+// The archive list models and filters as properties of `context`, owned by it. The lists read their
+// columns from the archive: it must be open.
+OVT_COMMON_EXPORT void publishLists(QQmlContext* context);
 
 } // namespace archivetypes

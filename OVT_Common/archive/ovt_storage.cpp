@@ -87,9 +87,7 @@ bool ensureIndexes(QSqlDatabase& database)
     static const char* const statements[] = {
         // A study's documents (of one type), found in the index alone: the documents of a study, the
         // study list restricted by the document list of a type, the documents of such studies. An index
-        // on the study alone would serve nothing more and cost every start's integrity check a lookup
-        // for each document: earlier builds made one.
-        "DROP INDEX IF EXISTS documents_study_id_index",
+        // on the study alone would serve nothing more (earlier builds made one: dropRetiredIndexes).
         "CREATE INDEX IF NOT EXISTS documents_study_id_type_index ON documents (study_id, document_type)",
         "CREATE INDEX IF NOT EXISTS documents_creation_date_index ON documents (creation_date)",
         "CREATE INDEX IF NOT EXISTS documents_modification_date_index ON documents (modification_date)",
@@ -112,6 +110,15 @@ bool ensureIndexes(QSqlDatabase& database)
             ok = false;
     }
     return inTransaction ? database.commit() && ok : ok;
+}
+
+bool dropRetiredIndexes(QSqlDatabase& database)
+{
+    // The index on the documents' study alone costs every start's integrity check a lookup for each
+    // document and serves no list. Dropping it frees its pages: done at the exit, not in the start.
+    QSqlQuery query(database);
+    return archive::runStatement(query, QStringLiteral("storage::dropRetiredIndexes"),
+                                 QStringLiteral("DROP INDEX IF EXISTS documents_study_id_index"));
 }
 
 bool updateDB(QSqlDatabase& database, const QString& resource)
@@ -151,6 +158,7 @@ void backupDatabase(const QDateTime& now)
         qDebug() << "No archive open: no backup written";
         return;
     }
+    dropRetiredIndexes(database);
     // Fold the write-ahead log into the file so that the copy is the whole archive.
     QSqlQuery checkpoint(database);
     if (!checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !checkpoint.next() ||

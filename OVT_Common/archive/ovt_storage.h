@@ -52,6 +52,8 @@ OVT_COMMON_EXPORT void queryFailed(const QString& where, QSqlQuery& query);
 OVT_COMMON_EXPORT bool isDBConsistent(const QFile& file);
 // Creates the indexes the archive lists need where they are missing (at every start-up).
 OVT_COMMON_EXPORT bool ensureIndexes(QSqlDatabase& database);
+// Drops the indexes earlier builds made that no list uses (at the exit, before the backup).
+OVT_COMMON_EXPORT bool dropRetiredIndexes(QSqlDatabase& database);
 OVT_COMMON_EXPORT bool updateDB(QSqlDatabase& database, const QString& resource);
 OVT_COMMON_EXPORT bool runScript(QSqlDatabase& database, const QString& resource, const QString& where,
                                  const char* fatalText);

@@ -10,6 +10,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
 #include "archive/archivekeying.h"
+#include "archive/cipherpages.h"
 #include "archive/storagejournal.h"
 #include "settings/configflags.h"
 
@@ -61,12 +62,16 @@ bool hasJournals(const QString& path)
     return false;
 }
 
-// The full integrity check on a connection of SQLite's own: true only when the file reads with the key
-// and the check answers "ok"; anything else leaves the verdict to the archive connection. Opened for
-// writing although it writes nothing: a read-only connection would leave the log and its index beside
-// the file, which the start-up then takes for a file not closed in order.
+// The full integrity check on a connection of its own: true only when the file reads with the key
+// and the check answers "ok"; anything else leaves the verdict to the archive connection. The pages are
+// decrypted by the file layer of that connection (archive/cipherpages.h) when the key is a passphrase,
+// else by SQLCipher. Opened for writing although it writes nothing: a read-only connection would leave
+// the log and its index beside the file, which the start-up then takes for a file not closed in order.
 bool checkedSound(const QString& path)
 {
+    const QByteArray pageKey = storage::detail::pageKey(storage::archiveKey(), path);
+    if (!pageKey.isEmpty())
+        return storage::detail::integrityOfPages(path, pageKey) == QLatin1String("ok");
     sqlite3* db = nullptr;
     bool sound = false;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {

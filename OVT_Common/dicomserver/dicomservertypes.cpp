@@ -12,7 +12,11 @@ void dicomservertypes::registerTypes(QQmlContext* context)
                                                    QStringLiteral("The instance list belongs to dicomManager"));
     qmlRegisterUncreatableType<DicomPatientModel>("Nuvrel", 1, 0, "DicomPatientModel",
                                                   QStringLiteral("The patient list belongs to dicomManager"));
-    if (!context)
-        return;
+    if (context)
+        publishManager(context);
+}
+
+void dicomservertypes::publishManager(QQmlContext* context)
+{
     context->setContextProperty(QStringLiteral("dicomManager"), new DicomManager(context));
 }

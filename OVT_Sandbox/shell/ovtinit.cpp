@@ -20,6 +20,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -189,11 +190,24 @@ QSplashScreen* OVTInit::showSplash()
     return splash;
 }
 
-void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine)
+bool OVTInit::compileAhead(QQmlEngine* engine, const QUrl& url)
+{
+    const QQmlComponent component(engine, url);
+    if (component.isReady())
+        return true;
+    qWarning().noquote() << QStringLiteral("%1 did not compile ahead: %2").arg(url.toString(), component.errorString());
+    engine->clearComponentCache();
+    return false;
+}
+
+void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window)
 {
     // The archive opens in OVTCommon::init; an archive of a newer program is answered by the box.
     storage::setVersionWarningHandler(&VersionWarningBox::ask);
-    OVTCommon::init(context);
+    OVTCommon::init(context, [pEngine, window] {
+        if (pEngine && !window.isEmpty())
+            compileAhead(pEngine, window);
+    });
     m_engine = pEngine;
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 
 class QApplication;
 class QPixmap;
 class QQmlApplicationEngine;
 class QQmlContext;
+class QQmlEngine;
 class QSplashScreen;
 class QTranslator;
 
@@ -43,9 +45,15 @@ public:
     static QPixmap splashPixmap(const QString& path, qreal screenRatio);
     // Shows the splash picture; the screen stays until the process ends.
     static QSplashScreen* showSplash();
+    // Compiles the QML component at `url` in `engine` without making it: loading it later only makes
+    // its objects. One that does not compile is dropped from the engine's cache, so that its load
+    // compiles it again and reports why. False (logged) then.
+    static bool compileAhead(QQmlEngine* engine, const QUrl& url);
 
 public slots:
-    void initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine);
+    // The common library's start; the main window `window` (when given) compiles while the archive's
+    // early check runs, once every type is registered.
+    void initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window = QUrl());
     void uninitAllModules();
 
 private:

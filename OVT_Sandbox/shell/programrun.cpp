@@ -45,7 +45,8 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     OVTInit::initServices(&app, context);
     QSplashScreen* splash = OVTInit::showSplash();
     engine->addImageProvider(QStringLiteral("provider"), PictureProvider::pictureProvider());
-    init->initAllModules(context, engine);
+    const QUrl window(QStringLiteral("qrc:///qml/main.qml"));
+    init->initAllModules(context, engine, window);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, init, &OVTInit::uninitAllModules);
 
     auto* plugins = new PluginManager(context);
@@ -56,7 +57,7 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     // the plug-in instances stay with their loaders until the process ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, plugins, &PluginManager::unloadPlugins);
 
-    engine->load(QUrl(QStringLiteral("qrc:///qml/main.qml")));
+    engine->load(window);
     splash->finish(nullptr);
     return QApplication::exec();
 }

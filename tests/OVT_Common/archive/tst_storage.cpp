@@ -711,6 +711,26 @@ private slots:
         QVERIFY(readTables(storage::databasePath() + ".check").contains("plugins"));
     }
 
+    // The index on the documents' study alone that earlier builds made stays through the start (its
+    // drop is no work of the start) and is gone from the archive and its backup after the exit.
+    void retiredIndexGoesAtTheExit()
+    {
+        const auto hasIndex = [] {
+            QSqlQuery query(*storage::db());
+            return query.exec("SELECT name FROM sqlite_master WHERE name = 'documents_study_id_index'") && query.next();
+        };
+        QVERIFY(openFreshArchive());
+        QVERIFY(QSqlQuery(*storage::db()).exec("CREATE INDEX documents_study_id_index ON documents (study_id)"));
+        QVERIFY(storage::ensureIndexes(*storage::db()));
+        QVERIFY(hasIndex());
+        storage::backupDatabase();
+        QVERIFY(storage::initDatabase());
+        QVERIFY(!hasIndex());
+        const QStringList backups = storage::backupDir().entryList({"*.db"}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(storage::isDBConsistent(QFile(storage::backupDir().filePath(backups.first()))));
+    }
+
     void libraryRunLeavesBackupAndClosedLog()
     {
         const ProbeRun run = runProbe(QStringLiteral("common"));

@@ -10,12 +10,15 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QUrl>
+
+#include <memory>
 
 using namespace ovt::test;
 
@@ -175,6 +178,27 @@ private slots:
         MessageCatcher messages;
         QVERIFY(OVTInit::splashPixmap(QStringLiteral(":///images/no_such_splash.png"), 1).isNull());
         QVERIFY(messages.contains(QStringLiteral("The splash picture")));
+    }
+
+    // A window compiled ahead is made from the compiled component; one that did not compile is not
+    // kept, so the file as it is when it loads is compiled again.
+    void compileAhead()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Window.qml"));
+        const QUrl url = QUrl::fromLocalFile(path);
+        QQmlEngine engine;
+        QVERIFY(writeFile(path, "import QtQuick\nNoSuchItem {}\n"));
+        MessageCatcher log;
+        QVERIFY(!OVTInit::compileAhead(&engine, url));
+        QVERIFY(log.contains(QStringLiteral("did not compile ahead")));
+
+        QVERIFY(writeFile(path, "import QtQuick\nItem { objectName: \"compiled\" }\n"));
+        QVERIFY(OVTInit::compileAhead(&engine, url));
+        QQmlComponent component(&engine, url);
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY(made);
+        QCOMPARE(made->objectName(), QStringLiteral("compiled"));
     }
 };
 
