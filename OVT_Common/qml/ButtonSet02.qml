@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // The image button: one icon picture painted in a single colour chosen by the button's state. A
 // disarmed button reacts to the mouse but reports its clicks as `disarmedClicked`.
@@ -112,37 +112,40 @@ Rectangle {
         color: mouseArea.holding ? (root.darkBackground ? "#40FFFFFF" : "#40000000") : "transparent"
     }
 
-    Rectangle {
-        id: colorLayer
-        width: root.width
-        height: root.height
-        radius: root.radius
-        color: root.backLight
-        visible: false
-    }
-
-    Image {
-        id: picture
-        objectName: "iconPicture"
+    // The icon in the state's colour: the picture's own pixels recoloured, or with an inverted mask
+    // the colour everywhere but the picture. The inverted form needs a shader effect and so comes from
+    // a file of its own, loaded only by the buttons that ask for it.
+    Item {
+        id: icon
+        objectName: "icon"
         readonly property int side: root.minDim - 2 * root.margin
         anchors.centerIn: parent
-        width: side
-        height: side
-        // Twice the drawn size, so that the icon stays sharp on high-density screens.
-        sourceSize: Qt.size(2 * side, 2 * side)
-        source: root.imageSource
-        smooth: true
-        visible: false
-    }
-
-    OpacityMask {
-        objectName: "icon"
-        anchors.centerIn: parent
-        width: mouseArea.holding ? 0.8 * picture.side : picture.side
+        width: mouseArea.holding ? 0.8 * side : side
         height: width
-        source: colorLayer
-        maskSource: picture
-        invert: root.invertMask
+
+        ColorImage {
+            id: picture
+            objectName: "iconPicture"
+            anchors.fill: parent
+            // Twice the drawn size, so that the icon stays sharp on high-density screens.
+            sourceSize: Qt.size(2 * icon.side, 2 * icon.side)
+            source: root.imageSource
+            smooth: true
+            color: root.backLight
+            // Recolouring skips a clear colour; a clear colour draws nothing.
+            visible: !root.invertMask && root.backLight.a > 0
+        }
+
+        Loader {
+            objectName: "invertedIcon"
+            anchors.fill: parent
+            active: root.invertMask
+            source: active ? Qt.resolvedUrl("InvertedIconMask.qml") : ""
+            onLoaded: {
+                item.button = root
+                item.picture = picture
+            }
+        }
     }
 
     Rectangle {
