@@ -30,13 +30,11 @@ int httpStatus(const QNetworkReply* reply)
 
 DicomManager::DicomManager(QObject* parent, std::shared_ptr<CredentialStore> store)
     : QObject(parent),
-      m_network(new QNetworkAccessManager(this)),
       m_checkTimer(new QTimer(this)),
       m_model(new DicomInstanceModel(this)),
       m_patientModel(new DicomPatientModel(this)),
       m_config(std::make_unique<DicomServerConfig>(std::move(store)))
 {
-    m_network->setAutoDeleteReplies(true);
     m_checkTimer->setInterval(checkIntervalMs);
     connect(m_checkTimer, &QTimer::timeout, this, &DicomManager::checkConnectionStatus);
     refresh();
@@ -46,11 +44,22 @@ DicomManager::~DicomManager()
 {
     // Replies still on the wire end here without reaching a handler: no signal, no file.
     m_checkTimer->stop();
-    const QList<QNetworkReply*> replies = m_network->findChildren<QNetworkReply*>();
+    const QList<QNetworkReply*> replies =
+        m_network ? m_network->findChildren<QNetworkReply*>() : QList<QNetworkReply*>();
     for (QNetworkReply* reply : replies) {
         disconnect(reply, nullptr, this, nullptr);
         reply->abort();
     }
+}
+
+// Made at the first request: the network stack is not needed before the server is used.
+QNetworkAccessManager* DicomManager::network()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        m_network->setAutoDeleteReplies(true);
+    }
+    return m_network;
 }
 
 void DicomManager::setIpAddress(const QString& address)
@@ -246,7 +255,7 @@ void DicomManager::logUnusableAddress()
 
 QNetworkReply* DicomManager::sendSystemCheck(const QNetworkRequest& request)
 {
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = network()->get(request);
     connect(reply, &QNetworkReply::sslErrors, reply,
             [reply](const QList<QSslError>&) { reply->setProperty(certificateRefusedProperty, true); });
     return reply;
@@ -389,7 +398,7 @@ void DicomManager::fetchInstances()
         return;
     }
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    QNetworkReply* reply = m_network->post(request, dicomfind::instanceQueryBody());
+    QNetworkReply* reply = network()->post(request, dicomfind::instanceQueryBody());
     addPendingReply();
     connect(reply, &QNetworkReply::finished, this, [this, reply] { handleFindReply(reply); });
 }
@@ -455,7 +464,7 @@ void DicomManager::downloadFile(int index)
         return;
     }
     m_downloading.insert(instance.instanceId);
-    QNetworkReply* reply = m_network->get(request);
+    QNetworkReply* reply = network()->get(request);
     addPendingReply();
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, id = instance.instanceId, path] { handleDownloadReply(reply, id, path); });

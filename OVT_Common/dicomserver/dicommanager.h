@@ -157,6 +157,7 @@ private:
     void addPendingReply();
     void removePendingReply();
     void logUnusableAddress();
+    QNetworkAccessManager* network();
 
     QNetworkAccessManager* m_network = nullptr;
     QTimer* m_checkTimer = nullptr;

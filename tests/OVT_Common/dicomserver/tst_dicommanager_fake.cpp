@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
 using namespace ovt::test;
@@ -294,6 +295,24 @@ private slots:
         QCOMPARE(log.names(), (QStringList{"loadingChanged", "loadingChanged", "connectionFailed"}));
         QVERIFY(messages.contains(QStringLiteral("not a host name or IPv4 address")));
         QCOMPARE(m_server->requests().size(), 0);
+    }
+
+    // The program makes the manager at start: its network stack waits for the first request, and one
+    // stack serves every request after it.
+    void networkStackMadeAtTheFirstRequest()
+    {
+        {
+            DicomManager unused;
+            configure(unused, httpAddress(), m_server->port());
+            QVERIFY(!unused.findChild<QNetworkAccessManager*>());
+        }
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        QVERIFY(!manager.findChild<QNetworkAccessManager*>());
+        QVERIFY(attemptConnection(manager));
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.findChildren<QNetworkAccessManager*>().size(), 1);
+        QCOMPARE(m_server->requests().size(), 2);
     }
 
     void redirectsStayWithTheServer()
