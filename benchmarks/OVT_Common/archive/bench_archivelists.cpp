@@ -180,6 +180,21 @@ void sortNewestFirst(OVTQueryModel& model, const char* column)
 } // namespace
 
 // The archive screens rebuild these lists on the GUI thread at every filter change.
+// Times `rebuild` after a save each round: one row changes inside the GUI thread's open transaction,
+// under which no count is kept, so every count is read again. The change is undone at the end.
+template <typename Rebuild>
+void benchmarkAfterEachChange(Rebuild rebuild)
+{
+    QVERIFY(storage::transaction());
+    int round = 0;
+    QBENCHMARK {
+        QSqlQuery change(*storage::db());
+        QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+        rebuild();
+    }
+    QVERIFY(storage::rollback());
+}
+
 class BenchArchiveLists : public QObject
 {
     Q_OBJECT
@@ -273,14 +288,9 @@ private slots:
         DocumentQueryFilter documents;
         sortNewestFirst(documents, "doc_creation_date");
         documents.setConditions({searchFor(QStringLiteral("Name1"))});
-        QVERIFY(storage::transaction());
-        int round = 0;
-        QBENCHMARK {
-            QSqlQuery change(*storage::db());
-            QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+        benchmarkAfterEachChange([&] {
             documents.refresh();
-        }
-        QVERIFY(storage::rollback());
+        });
         QVERIFY(documents.count() > 0);
     }
 
@@ -348,14 +358,9 @@ private slots:
         documents.disconnectRebuildQuery();
         documents.setSortColumn(QStringLiteral("doc_patient_fullname"));
         documents.connectRebuildQuery();
-        QVERIFY(storage::transaction());
-        int round = 0;
-        QBENCHMARK {
-            QSqlQuery change(*storage::db());
-            QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+        benchmarkAfterEachChange([&] {
             documents.refresh();
-        }
-        QVERIFY(storage::rollback());
+        });
         QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
     }
 
@@ -426,15 +431,10 @@ private slots:
         studies.setConditions({equal("patients", "sex", "F")});
         studies.setInnerClause(documents.getLastExecutedQuery());
         documents.setInnerClause(studies.getLastExecutedQuery());
-        QVERIFY(storage::transaction());
-        int round = 0;
-        QBENCHMARK {
-            QSqlQuery change(*storage::db());
-            QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
+        benchmarkAfterEachChange([&] {
             studies.refresh();
             documents.refresh();
-        }
-        QVERIFY(storage::rollback());
+        });
         QVERIFY(studies.count() > 0);
         QVERIFY(documents.count() > 0);
     }

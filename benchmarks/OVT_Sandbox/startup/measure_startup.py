@@ -13,6 +13,7 @@ from ORVANTA_ARCHIVE_KEY, as in the program). The first program is the reference
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import statistics
@@ -25,8 +26,10 @@ MARKER = b"event loop running"
 DATA_FOLDER = "Orvanta5"
 
 
-def run_once(path, archive):
-    with tempfile.TemporaryDirectory(prefix="ovt-startup-") as root:
+@contextlib.contextmanager
+def run_folder(archive, prefix="ovt-startup-"):
+    """A folder of its own for one run (data, temporary and lock folders) and the run's environment."""
+    with tempfile.TemporaryDirectory(prefix=prefix) as root:
         data = os.path.join(root, "data")
         tmp = os.path.join(root, "tmp")
         os.makedirs(os.path.join(data, DATA_FOLDER))
@@ -35,6 +38,11 @@ def run_once(path, archive):
             shutil.copyfile(os.path.abspath(archive), os.path.join(data, DATA_FOLDER, "ovt5.db"))
         env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(root, "config"),
                    XDG_CACHE_HOME=os.path.join(root, "cache"), TMPDIR=tmp, QT_QPA_PLATFORM="offscreen")
+        yield root, env
+
+
+def run_once(path, archive):
+    with run_folder(archive) as (root, env):
         start = time.monotonic()
         child = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                  cwd=root)

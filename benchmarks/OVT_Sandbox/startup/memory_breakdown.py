@@ -17,15 +17,13 @@ import argparse
 import collections
 import os
 import re
-import shutil
 import signal
 import struct
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from measure_startup import DATA_FOLDER, MARKER  # noqa: E402
+from measure_startup import MARKER, run_folder  # noqa: E402
 
 MAPPING = re.compile(r"^([0-9a-f]+)-([0-9a-f]+) (\S+) \S+ \S+ \S+\s*(.*)$")
 
@@ -58,15 +56,7 @@ def bss_size(path, cache={}):
 
 def snapshot(path, archive):
     """Peak and resident memory by mapping name (KB) of one run, stopped at its event loop."""
-    with tempfile.TemporaryDirectory(prefix="ovt-memory-") as root:
-        data = os.path.join(root, "data")
-        tmp = os.path.join(root, "tmp")
-        os.makedirs(os.path.join(data, DATA_FOLDER))
-        os.makedirs(tmp)
-        if archive:
-            shutil.copyfile(os.path.abspath(archive), os.path.join(data, DATA_FOLDER, "ovt5.db"))
-        env = dict(os.environ, XDG_DATA_HOME=data, XDG_CONFIG_HOME=os.path.join(root, "config"),
-                   XDG_CACHE_HOME=os.path.join(root, "cache"), TMPDIR=tmp, QT_QPA_PLATFORM="offscreen")
+    with run_folder(archive, prefix="ovt-memory-") as (root, env):
         child = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, cwd=root)
         try:
             for line in child.stderr:
