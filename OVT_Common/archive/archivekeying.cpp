@@ -1,4 +1,5 @@
 #include "archive/archivekeying.h"
+#include "archive/hmacsha1.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +12,8 @@
 #include <thread>
 #include <vector>
 
-// The block function of SHA-1 is deprecated as an interface, not as code: it is what the digest
-// functions run on (with the processor's SHA instructions where there are some).
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 namespace {
 
@@ -198,18 +195,25 @@ bool isRawKey(const QString& key)
 
 namespace storage::detail {
 
+HmacSha1Key hmacSha1Key(const QByteArray& key)
+{
+    unsigned char keyBlock[blockLength] = {};
+    if (key.size() > blockLength)
+        SHA1(reinterpret_cast<const unsigned char*>(key.constData()), size_t(key.size()), keyBlock);
+    else
+        std::memcpy(keyBlock, key.constData(), size_t(key.size()));
+    const HmacSha1Key keyed{keyedState(keyBlock, 0x36), keyedState(keyBlock, 0x5c)};
+    OPENSSL_cleanse(keyBlock, sizeof keyBlock);
+    return keyed;
+}
+
 QByteArray pbkdf2HmacSha1(const QByteArray& passphrase, const QByteArray& salt, int rounds, int length)
 {
     if (rounds < 1 || length < 1)
         return QByteArray();
-    unsigned char keyBlock[blockLength] = {};
-    if (passphrase.size() > blockLength)
-        SHA1(reinterpret_cast<const unsigned char*>(passphrase.constData()), size_t(passphrase.size()), keyBlock);
-    else
-        std::memcpy(keyBlock, passphrase.constData(), size_t(passphrase.size()));
-    SHA_CTX inner = keyedState(keyBlock, 0x36);
-    SHA_CTX outer = keyedState(keyBlock, 0x5c);
-    OPENSSL_cleanse(keyBlock, sizeof keyBlock);
+    HmacSha1Key key = hmacSha1Key(passphrase);
+    const SHA_CTX& inner = key.inner;
+    const SHA_CTX& outer = key.outer;
 
     // The blocks of the key are independent: each gets a thread of its own but the last.
     const int blocks = (length + digestLength - 1) / digestLength;
@@ -223,8 +227,7 @@ QByteArray pbkdf2HmacSha1(const QByteArray& passphrase, const QByteArray& salt, 
         helper.join();
     const QByteArray result(reinterpret_cast<const char*>(derived.data()), length);
     OPENSSL_cleanse(derived.data(), derived.size());
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
+    OPENSSL_cleanse(&key, sizeof key);
     return result;
 }
 

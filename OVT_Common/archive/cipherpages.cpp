@@ -1,6 +1,7 @@
 #include "archive/cipherpages.h"
 
 #include "archive/archivekeying.h"
+#include "archive/hmacsha1.h"
 
 #include <QDebug>
 #include <QFile>
@@ -17,12 +18,8 @@
 
 #include <sqlcipher/sqlite3.h>
 
-// The block function of SHA-1, as in archivekeying.cpp: the MAC of each page starts from the hashed
-// key blocks instead of hashing them again.
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/sha.h>
 
 namespace {
 
@@ -42,19 +39,6 @@ constexpr int checkCacheKib = 8192;
 // check works on.
 constexpr int decodedCacheKib = 2048;
 
-SHA_CTX keyedState(const QByteArray& key, unsigned char pad)
-{
-    unsigned char block[SHA_CBLOCK] = {};
-    std::memcpy(block, key.constData(), size_t(std::min<qsizetype>(key.size(), SHA_CBLOCK)));
-    for (unsigned char& byte : block)
-        byte ^= pad;
-    SHA_CTX state;
-    SHA1_Init(&state);
-    SHA1_Update(&state, block, sizeof block);
-    OPENSSL_cleanse(block, sizeof block);
-    return state;
-}
-
 bool allZero(const unsigned char* bytes, int length)
 {
     return std::all_of(bytes, bytes + length, [](unsigned char byte) { return byte == 0; });
@@ -67,14 +51,12 @@ namespace storage::detail {
 struct CipherPages::Keys
 {
     EVP_CIPHER_CTX* cipher = nullptr;
-    SHA_CTX inner = {};
-    SHA_CTX outer = {};
+    HmacSha1Key mac = {};
 
     ~Keys()
     {
         EVP_CIPHER_CTX_free(cipher);
-        OPENSSL_cleanse(&inner, sizeof inner);
-        OPENSSL_cleanse(&outer, sizeof outer);
+        OPENSSL_cleanse(&mac, sizeof mac);
     }
 };
 
@@ -87,8 +69,7 @@ CipherPages::CipherPages(const QByteArray& pageKey, const QByteArray& salt)
     for (char& byte : macSalt)
         byte = char(byte ^ macSaltMask);
     QByteArray macKey = pbkdf2HmacSha1(pageKey, macSalt, macKeyRounds, cipherKeyLength);
-    keys->inner = keyedState(macKey, 0x36);
-    keys->outer = keyedState(macKey, 0x5c);
+    keys->mac = hmacSha1Key(macKey);
     OPENSSL_cleanse(macKey.data(), size_t(macKey.size()));
     keys->cipher = EVP_CIPHER_CTX_new();
     if (!keys->cipher ||
@@ -116,11 +97,11 @@ bool CipherPages::decode(quint32 number, const unsigned char* in, unsigned char*
                                       static_cast<unsigned char>(number >> 16),
                                       static_cast<unsigned char>(number >> 24)};
     unsigned char mac[macLength];
-    SHA_CTX state = m_keys->inner;
+    SHA_CTX state = m_keys->mac.inner;
     SHA1_Update(&state, in + start, size_t(usableLength + ivLength - start));
     SHA1_Update(&state, counter, sizeof counter);
     SHA1_Final(mac, &state);
-    state = m_keys->outer;
+    state = m_keys->mac.outer;
     SHA1_Update(&state, mac, sizeof mac);
     SHA1_Final(mac, &state);
     if (CRYPTO_memcmp(mac, iv + ivLength, macLength) != 0) {
