@@ -3,8 +3,6 @@
 #include "dicom/dicomframereader.h"
 #include "services/librarymodules.h"
 
-#include <mutex>
-
 namespace dicommodule {
 
 namespace {
@@ -31,10 +29,7 @@ std::unique_ptr<DicomFrameReader> newReader(const QString& file)
 
 std::unique_ptr<DicomFrameReader> newReader()
 {
-    static std::once_flag once;
-    static NewReader make = nullptr;
-    std::call_once(once, [] { make = factory(moduleFile()); });
-    return std::unique_ptr<DicomFrameReader>(make ? make() : nullptr);
+    return newReader(moduleFile());
 }
 
 } // namespace dicommodule

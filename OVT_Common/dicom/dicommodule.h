@@ -16,7 +16,7 @@ namespace dicommodule {
 OVT_COMMON_EXPORT QString moduleFile();
 // A new reader from the module at `file`; null, with a log line, when the module cannot be loaded.
 OVT_COMMON_EXPORT std::unique_ptr<DicomFrameReader> newReader(const QString& file);
-// A new reader from the module beside the library (loaded once per process); null when it is missing.
+// A new reader from the module beside the library; null, with a log line, when it is missing.
 OVT_COMMON_EXPORT std::unique_ptr<DicomFrameReader> newReader();
 
 } // namespace dicommodule

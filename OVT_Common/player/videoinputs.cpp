@@ -2,8 +2,6 @@
 
 #include "services/librarymodules.h"
 
-#include <mutex>
-
 namespace videoinputs {
 
 QString moduleFile()
@@ -18,9 +16,7 @@ ListFunction load(const QString& file)
 
 QList<VideoInput> systemInputs()
 {
-    static std::once_flag once;
-    static ListFunction list = nullptr;
-    std::call_once(once, [] { list = load(moduleFile()); });
+    const ListFunction list = load(moduleFile());
     QList<VideoInput> inputs;
     if (list)
         list(&inputs);

@@ -17,7 +17,7 @@ using ListFunction = void (*)(QList<VideoInput>*);
 OVT_COMMON_EXPORT QString moduleFile();
 // The listing function of the module at `file`; null, with a log line, when it cannot be loaded.
 OVT_COMMON_EXPORT ListFunction load(const QString& file);
-// The inputs the module beside the library lists (loaded once per process); none when it is missing.
+// The inputs the module beside the library lists; none, with a log line, when it is missing.
 OVT_COMMON_EXPORT QList<VideoInput> systemInputs();
 
 } // namespace videoinputs

@@ -2,9 +2,6 @@
 
 #include "services/librarymodules.h"
 
-#include <QHash>
-#include <QMutex>
-
 namespace pdfpreview {
 
 namespace {
@@ -15,22 +12,15 @@ struct Module
     void (*show)(QPdfDocument*) = nullptr;
 };
 
-// The functions of a module, looked up together once per module file: a module that lacks one gives
-// neither, so a document that loaded can always be shown.
+// The functions of a module, looked up together: a module that lacks one gives neither, so a document
+// that loaded can always be shown.
 Module functions(const QString& file)
 {
-    static QMutex mutex;
-    static QHash<QString, Module> modules;
-    const QMutexLocker lock(&mutex);
-    const auto at = modules.constFind(file);
-    if (at != modules.constEnd())
-        return at.value();
     Module module;
     module.load = reinterpret_cast<decltype(module.load)>(ovt::moduleFunction(file, "ovt_loadPdf"));
     module.show = module.load ? reinterpret_cast<decltype(module.show)>(ovt::moduleFunction(file, "ovt_showPdf")) : nullptr;
     if (!module.show)
         module = Module();
-    modules.insert(file, module);
     return module;
 }
 

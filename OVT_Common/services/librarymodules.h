@@ -12,8 +12,9 @@ namespace ovt {
 // The file of the module `fileName` beside the common library.
 OVT_COMMON_EXPORT QString moduleBesideLibrary(const QString& fileName);
 
-// The function `name` of the module at `path`, which stays loaded for the rest of the process; null,
-// with a log line naming the module, when the module cannot be loaded or lacks it.
+// The function `name` of the module at `path`, which stays loaded for the rest of the process (a
+// function once found is not looked up again); null, with a log line naming the module, when the
+// module cannot be loaded or lacks it.
 OVT_COMMON_EXPORT void* moduleFunction(const QString& path, const char* name);
 
 } // namespace ovt
