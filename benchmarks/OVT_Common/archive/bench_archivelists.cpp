@@ -180,6 +180,16 @@ void sortNewestFirst(OVTQueryModel& model, const char* column)
 } // namespace
 
 // The archive screens rebuild these lists on the GUI thread at every filter change.
+// The archive screen's two lists as the cross-restriction cases take them: female patients' studies and
+// IMT documents, newest first.
+void chooseCrossRestricted(StudyQueryFilter& studies, DocumentQueryFilter& documents)
+{
+    sortNewestFirst(studies, "study_creation_date");
+    sortNewestFirst(documents, "doc_creation_date");
+    documents.setConditions({equal("documents", "document_type", "IMT")});
+    studies.setConditions({equal("patients", "sex", "F")});
+}
+
 // Times `rebuild` after a save each round: one row changes inside the GUI thread's open transaction,
 // under which no count is kept, so every count is read again. The change is undone at the end.
 template <typename Rebuild>
@@ -396,10 +406,7 @@ private slots:
     {
         StudyQueryFilter studies;
         DocumentQueryFilter documents;
-        sortNewestFirst(studies, "study_creation_date");
-        sortNewestFirst(documents, "doc_creation_date");
-        documents.setConditions({equal("documents", "document_type", "IMT")});
-        studies.setConditions({equal("patients", "sex", "F")});
+        chooseCrossRestricted(studies, documents);
         const auto restrict = [&] {
             studies.setInnerClause(documents.getLastExecutedQuery());
             studies.refresh();
@@ -425,10 +432,7 @@ private slots:
     {
         StudyQueryFilter studies;
         DocumentQueryFilter documents;
-        sortNewestFirst(studies, "study_creation_date");
-        sortNewestFirst(documents, "doc_creation_date");
-        documents.setConditions({equal("documents", "document_type", "IMT")});
-        studies.setConditions({equal("patients", "sex", "F")});
+        chooseCrossRestricted(studies, documents);
         studies.setInnerClause(documents.getLastExecutedQuery());
         documents.setInnerClause(studies.getLastExecutedQuery());
         benchmarkAfterEachChange([&] {
