@@ -10,6 +10,11 @@ starts each program once, in turn; the figures are the medians over the rounds.
 
 --archive puts a copy of FILE into every run's data folder as the archive "ovt5.db" (the key comes
 from ORVANTA_ARCHIVE_KEY, as in the program). The first program is the reference of the ratios.
+
+Two peaks are given: "at loop", the peak resident memory (VmHWM) read the moment the program says its
+event loop runs, which is the start-up's own; and "run", the peak of the whole run up to its exit. The
+program's launcher goes on through the quit confirmation after that moment (its window draws, the dialog
+opens, the archive is backed up), while the minimal program quits at once, before its window draws.
 """
 
 import argparse
@@ -47,16 +52,31 @@ def run_once(path, archive):
         child = subprocess.Popen([path], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                  cwd=root)
         ready = None
+        at_loop = None
         for line in child.stderr:
             if MARKER in line:
                 ready = time.monotonic() - start
+                at_loop = peak_so_far(child.pid)
                 break
         child.stderr.read()
         _, status, usage = os.wait4(child.pid, 0)
         child.returncode = status
         if ready is None:
             raise RuntimeError(f"{path} ended without starting its event loop (status {status})")
-        return ready * 1000.0, usage.ru_maxrss / 1024.0
+        run_peak = usage.ru_maxrss / 1024.0
+        return ready * 1000.0, at_loop if at_loop is not None else run_peak, run_peak
+
+
+def peak_so_far(pid):
+    """The process's peak resident memory so far (VmHWM), MB; None once it has gone."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024.0
+    except OSError:
+        pass
+    return None
 
 
 def main():
@@ -68,22 +88,28 @@ def main():
 
     programs = [(name, os.path.abspath(path)) for name, path in (p.split("=", 1) for p in args.program)]
     times = {name: [] for name, _ in programs}
+    at_loop = {name: [] for name, _ in programs}
     memory = {name: [] for name, _ in programs}
     for _ in range(args.rounds):
         for name, path in programs:
-            ms, mb = run_once(path, args.archive)
+            ms, loop_mb, run_mb = run_once(path, args.archive)
             times[name].append(ms)
-            memory[name].append(mb)
+            at_loop[name].append(loop_mb)
+            memory[name].append(run_mb)
 
     reference = programs[0][0]
     ref_time = statistics.median(times[reference])
+    ref_loop = statistics.median(at_loop[reference])
     ref_memory = statistics.median(memory[reference])
     what = "archive " + os.path.basename(args.archive) if args.archive else "empty data folder"
     print(f"start-up to the event loop, {what}, median of {args.rounds} interleaved rounds")
     for name, _ in programs:
         t = statistics.median(times[name])
+        loop_peak = statistics.median(at_loop[name])
         m = statistics.median(memory[name])
-        print(f"  {name:24s} {t:8.1f} ms ({t / ref_time:5.2f}x)   peak {m:7.1f} MB ({m / ref_memory:5.2f}x)")
+        print(f"  {name:24s} {t:8.1f} ms ({t / ref_time:5.2f}x)"
+              f"   peak at loop {loop_peak:6.1f} MB ({loop_peak / ref_loop:4.2f}x)"
+              f"   run {m:6.1f} MB ({m / ref_memory:4.2f}x)")
     return 0
 
 
