@@ -21,7 +21,8 @@ namespace ovt::test {
 class NoNewThreads
 {
 public:
-    NoNewThreads()
+    // `room`: what the call under test may allocate; well under a thread's stack (8 MB).
+    explicit NoNewThreads(long long room = 2 * 1024 * 1024)
     {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         const long long size = addressSpaceSize();
@@ -63,9 +64,17 @@ public:
     // True when a std::thread failed to start under it.
     bool active() const { return m_active; }
 
+    // Why it is not active, for a test's skip.
+    static constexpr const char* inactiveReason()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return "A sanitizer build reserves address space: thread starts cannot be made to fail";
+#else
+        return "Threads still start under a lowered address space limit here";
+#endif
+    }
+
 private:
-    // Room for the allocations of the call under test; well under a thread's stack (8 MB).
-    static constexpr long long room = 2 * 1024 * 1024;
     static constexpr int maxParked = 64;
 
     static long long addressSpaceSize()

@@ -109,7 +109,7 @@ private slots:
             warnings = log.messages();
         }
         if (!active)
-            QSKIP("Threads still start under a lowered address space limit here");
+            QSKIP(NoNewThreads::inactiveReason());
         QCOMPARE(twoBlocksAlone.toHex(), QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"));
         QCOMPARE(fiveBlocksAlone, fiveBlocks);
         // One for the helper of the two blocks, four for the five.

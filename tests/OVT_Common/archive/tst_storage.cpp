@@ -578,7 +578,7 @@ private slots:
             early = log.messages();
         }
         if (!active)
-            QSKIP("Threads still start under a lowered address space limit here");
+            QSKIP(NoNewThreads::inactiveReason());
         QVERIFY2(!early.filter(QStringLiteral("No thread could be started for the early integrity check")).isEmpty(),
                  qPrintable(early.join(u'\n')));
         MessageCatcher log;
