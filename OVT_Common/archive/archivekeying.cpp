@@ -1,5 +1,6 @@
 #include "archive/archivekeying.h"
 #include "archive/hmacsha1.h"
+#include "services/threadstart.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -218,11 +219,22 @@ QByteArray pbkdf2HmacSha1(const QByteArray& passphrase, const QByteArray& salt, 
     // The blocks of the key are independent: each gets a thread of its own but the last.
     const int blocks = (length + digestLength - 1) / digestLength;
     std::vector<unsigned char> derived(size_t(blocks) * digestLength);
+    // A block whose thread does not start is derived here, after the last.
+    const auto blockAt = [&derived](int index) { return derived.data() + size_t(index - 1) * digestLength; };
     std::vector<std::thread> helpers;
-    for (int b = 0; b + 1 < blocks; ++b)
-        helpers.emplace_back(deriveBlock, std::cref(inner), std::cref(outer), std::cref(salt), unsigned(b + 1), rounds,
-                             derived.data() + size_t(b) * digestLength);
-    deriveBlock(inner, outer, salt, unsigned(blocks), rounds, derived.data() + size_t(blocks - 1) * digestLength);
+    helpers.reserve(size_t(blocks - 1));
+    std::vector<int> here;
+    for (int index = 1; index < blocks; ++index) {
+        std::thread helper;
+        if (ovt::startThread(helper, "a key block", deriveBlock, std::cref(inner), std::cref(outer), std::cref(salt),
+                             unsigned(index), rounds, blockAt(index)))
+            helpers.push_back(std::move(helper));
+        else
+            here.push_back(index);
+    }
+    here.push_back(blocks);
+    for (const int index : here)
+        deriveBlock(inner, outer, salt, unsigned(index), rounds, blockAt(index));
     for (std::thread& helper : helpers)
         helper.join();
     const QByteArray result(reinterpret_cast<const char*>(derived.data()), length);
@@ -266,7 +278,10 @@ void prepareKey(const QString& key, const QString& path)
     if (salt.isEmpty())
         return;
     const QByteArray passphrase = key.toUtf8();
-    std::thread([passphrase, salt] { derivedKey(passphrase, salt); }).detach();
+    // Without a thread the key is derived when it is needed.
+    std::thread ahead;
+    if (ovt::startThread(ahead, "the early key derivation", [passphrase, salt] { derivedKey(passphrase, salt); }))
+        ahead.detach();
 }
 
 } // namespace storage::detail

@@ -2,6 +2,7 @@
 
 #include "archive/archivekeying.h"
 #include "archive/hmacsha1.h"
+#include "services/threadstart.h"
 
 #include <QDebug>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -182,14 +182,15 @@ DecodedFile* decodeWholeFile(sqlite3_file* real, const QByteArray& pageKey, cons
         }
     };
     std::vector<std::thread> helpers;
+    helpers.reserve(size_t(threads));
     const qint64 share = (pageCount + threads - 1) / threads;
     for (qint64 first = share; first < pageCount; first += share) {
         const qint64 end = std::min(pageCount, first + share);
-        try {
-            helpers.emplace_back(decodeRange, first, end);
-        } catch (const std::system_error&) {
+        std::thread helper;
+        if (ovt::startThread(helper, "page decoding", decodeRange, first, end))
+            helpers.push_back(std::move(helper));
+        else
             decodeRange(first, end); // no thread to be had: here, then
-        }
     }
     decodeRange(0, std::min(pageCount, share));
     for (std::thread& helper : helpers)

@@ -12,6 +12,7 @@
 #include "archive/archivekeying.h"
 #include "archive/cipherpages.h"
 #include "archive/storagejournal.h"
+#include "services/threadstart.h"
 #include "settings/configflags.h"
 
 #include <QCoreApplication>
@@ -419,8 +420,7 @@ void prepareArchive()
         return true;
     }();
     Q_UNUSED(waitsAtExit);
-    std::thread([path] {
-        const bool sound = checkedSound(path);
+    const auto finish = [](bool sound) {
         EarlyCheck& done = earlyCheck();
         {
             std::lock_guard<std::mutex> lock(done.mutex);
@@ -428,7 +428,14 @@ void prepareArchive()
             done.running = false;
         }
         done.finished.notify_all();
-    }).detach();
+    };
+    std::thread checking;
+    if (!ovt::startThread(checking, "the early integrity check", [path, finish] { finish(checkedSound(path)); })) {
+        // No early verdict: the archive connection checks the file itself.
+        finish(false);
+        return;
+    }
+    checking.detach();
 }
 
 void setVersionWarningHandler(VersionWarningHandler handler)

@@ -23,6 +23,8 @@ class PlayerPrivate;
 // - All callbacks run on the player's thread, one at a time. Destruction waits for a running
 //   callback; afterwards none is called, and seeks still waiting never complete. A replaced callback
 //   may still be finishing its last call when the setter returns.
+// - A player whose thread could not be started plays nothing: media, play and pause requests fail at
+//   once on the caller's thread (logged, status Invalid, state Stopped), seeks complete with -1.
 // - Media: setMedia() takes effect on the next play; playing from Stopped opens it (status Loading,
 //   then Loaded and Prepared, or Invalid and back to Stopped when it cannot be opened). Stop closes it.
 // - Pacing: files play by their time stamps at the playback rate, never dropping a picture; a

@@ -2,6 +2,7 @@
 
 #include "player/playback/framedata_p.h"
 #include "player/playback/playbacklog.h"
+#include "services/threadstart.h"
 
 #include <cmath>
 
@@ -29,7 +30,7 @@ bool isAbsoluteSeek(int flags)
 PlayerEngine::PlayerEngine(PlayerShared& shared)
     : m_shared(shared), m_input(&m_breakRead), m_next(av_frame_alloc()), m_landed(av_frame_alloc())
 {
-    m_thread = std::thread([this] { run(); });
+    m_hasThread = ovt::startThread(m_thread, "playback", [this] { run(); });
 }
 
 PlayerEngine::~PlayerEngine()
@@ -87,6 +88,10 @@ bool PlayerEngine::breaksRead(const Command& command)
 
 void PlayerEngine::post(Command command)
 {
+    if (!m_hasThread) {
+        refuse(command);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         if (breaksRead(command)) {
@@ -96,6 +101,34 @@ void PlayerEngine::post(Command command)
         m_queue.push_back(std::move(command));
     }
     m_wake.notify_one();
+}
+
+void PlayerEngine::refuse(Command& command)
+{
+    const QString noThread = QStringLiteral("no playback thread could be started");
+    switch (command.kind) {
+    case Command::Kind::Media:
+        if (command.url.isEmpty()) {
+            changeStatus(NoMedia);
+            return;
+        }
+        break;
+    case Command::Kind::State:
+        if (command.state == State::Stopped)
+            return;
+        break;
+    case Command::Kind::Seek:
+        log(LogLevel::Warning, QStringLiteral("seek refused: ") + noThread);
+        if (command.done)
+            command.done(-1);
+        return;
+    case Command::Kind::Quit:
+        return;
+    }
+    // As a failure on the thread, with nothing open to close.
+    log(LogLevel::Error, noThread);
+    changeStatus(Invalid);
+    changeState(State::Stopped);
 }
 
 bool PlayerEngine::take(Command& command, Clock::time_point wake)

@@ -82,6 +82,9 @@ private:
 
     static bool breaksRead(const Command& command);
     void post(Command command);
+    // A request when no thread could be started: those that need one fail at once, on the caller's
+    // thread.
+    void refuse(Command& command);
     bool take(Command& command, Clock::time_point wake);
     void run();
     void handle(Command& command);
@@ -139,6 +142,7 @@ private:
     std::vector<Player::SeekCallback> m_superseded;
 
     std::thread m_thread;
+    bool m_hasThread = false; // set once, in the constructor
 };
 
 } // namespace ovt::playback

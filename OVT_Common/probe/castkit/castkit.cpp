@@ -1,6 +1,7 @@
 #include "castkit.h"
 
 #include "castwire.h"
+#include "services/threadstart.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -61,9 +62,10 @@ public:
             ::close(m_wake);
     }
 
-    void start(const std::shared_ptr<Session>& self)
+    // False when no thread could be started: the session then never connects.
+    bool start(const std::shared_ptr<Session>& self)
     {
-        m_thread = std::thread([self]() { self->run(); });
+        return ovt::startThread(m_thread, "the Cast session", [self]() { self->run(); });
     }
 
     // Ends the thread; no callback runs once this has returned.
@@ -463,8 +465,9 @@ int cusCastConnect(const char* ipAddress, unsigned int port, const char* cert, C
     if (!kit().running)
         return -1;
     auto session = std::make_shared<Session>(ipAddress, port, fn, kit().callbacks);
+    if (!session->start(session))
+        return -1;
     kit().session = session;
-    session->start(session);
     return 0;
 }
 

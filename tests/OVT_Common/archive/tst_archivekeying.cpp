@@ -1,3 +1,4 @@
+#include "ovt_nonewthreads.h"
 #include "ovt_testmain.h"
 
 #include "archive/archivekeying.h"
@@ -81,6 +82,43 @@ private slots:
         QFETCH(QByteArray, expected);
         QCOMPARE(storage::detail::pbkdf2HmacSha1(passphrase, salt, rounds, int(expected.size() / 2)).toHex(),
                  expected);
+    }
+
+    // The blocks of a key whose threads do not start are derived on the calling thread, to the same
+    // bytes; an early derivation without a thread leaves the key to be derived when it is needed.
+    void keyWithoutThreadsIsTheSame()
+    {
+        const QByteArray passphrase("passwordPASSWORDpassword");
+        const QByteArray salt("saltSALTsaltSALTsaltSALTsaltSALTsalt");
+        const QByteArray fiveBlocks = storage::detail::pbkdf2HmacSha1(passphrase, salt, 4096, 100);
+        QVERIFY(openFreshArchive());
+        closeArchive();
+        bool active = false;
+        QByteArray twoBlocksAlone;
+        QByteArray fiveBlocksAlone;
+        QStringList warnings;
+        {
+            MessageCatcher log;
+            NoNewThreads noThreads;
+            active = noThreads.active();
+            if (active) {
+                twoBlocksAlone = storage::detail::pbkdf2HmacSha1(passphrase, salt, 4096, 25);
+                fiveBlocksAlone = storage::detail::pbkdf2HmacSha1(passphrase, salt, 4096, 100);
+                storage::detail::prepareKey(storage::archiveKey(), storage::databasePath());
+            }
+            warnings = log.messages();
+        }
+        if (!active)
+            QSKIP(NoNewThreads::inactiveReason());
+        QCOMPARE(twoBlocksAlone.toHex(), QByteArray("3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"));
+        QCOMPARE(fiveBlocksAlone, fiveBlocks);
+        // One for the helper of the two blocks, four for the five.
+        QVERIFY2(warnings.filter(QStringLiteral("No thread could be started for a key block")).size() == 5,
+                 qPrintable(warnings.join(u'\n')));
+        QVERIFY2(warnings.filter(QStringLiteral("No thread could be started for the early key derivation")).size() == 1,
+                 qPrintable(warnings.join(u'\n')));
+        const QString path = storage::databasePath();
+        QCOMPARE(tagRows(path, storage::detail::keyStatement(storage::archiveKey(), path)), 6);
     }
 
     // An archive made with the derived key opens with the key itself, and one made with the key opens

@@ -1,3 +1,4 @@
+#include "ovt_nonewthreads.h"
 #include "ovt_testmain.h"
 
 #include "archive/archivekeying.h"
@@ -122,18 +123,36 @@ private slots:
 
     // The pages decrypt to the archive SQLCipher reads: the whole check passes, and the file is left
     // exactly as it was, with no log beside it.
+    // With no thread to be had, the file is decoded ahead on the calling thread alone.
     void soundArchiveChecksOk_data()
     {
         QTest::addColumn<bool>("ahead");
-        QTest::newRow("decoded ahead") << true;
-        QTest::newRow("page by page") << false;
+        QTest::addColumn<bool>("threads");
+        QTest::newRow("decoded ahead") << true << true;
+        QTest::newRow("page by page") << false << true;
+        QTest::newRow("decoded ahead, no thread to be had") << true << false;
     }
 
     void soundArchiveChecksOk()
     {
         QFETCH(bool, ahead);
+        QFETCH(bool, threads);
         const QByteArray before = readFile(m_path);
-        QCOMPARE(verdictOf(m_path, ahead), QStringLiteral("ok"));
+        QString verdict;
+        if (threads) {
+            verdict = verdictOf(m_path, ahead);
+        } else {
+            bool active = false;
+            {
+                NoNewThreads noThreads(6 * 1024 * 1024);
+                active = noThreads.active();
+                if (active)
+                    verdict = verdictOf(m_path, ahead);
+            }
+            if (!active)
+                QSKIP(NoNewThreads::inactiveReason());
+        }
+        QCOMPARE(verdict, QStringLiteral("ok"));
         QCOMPARE(readFile(m_path), before);
         QVERIFY(leavesNoLog(m_path));
     }

@@ -1,3 +1,4 @@
+#include "ovt_nonewthreads.h"
 #include "ovt_testmain.h"
 
 #include "archive/ovt_secretvalue.h"
@@ -545,6 +546,46 @@ private slots:
         QVERIFY(storage::initDatabase());
         QCOMPARE(log.contains("Database file checked while the program started"), !damagedAfterCheck);
         QCOMPARE(log.contains("Database file is NOT consistent!"), damagedAfterCheck);
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+    }
+
+    // With no thread for the early check there is no early verdict: the archive connection checks the
+    // file itself and finds a damage in it.
+    void earlyCheckWithoutThreadLeavesTheCheckToTheArchive_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound") << false;
+        QTest::newRow("damaged") << true;
+    }
+
+    void earlyCheckWithoutThreadLeavesTheCheckToTheArchive()
+    {
+        QFETCH(bool, damaged);
+        QVERIFY(storage::initDirectories());
+        const QString path = storage::databasePath();
+        QVERIFY(writeArchiveWithRow(path));
+        QVERIFY(writeArchiveWithRow(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1)))));
+        if (damaged)
+            QVERIFY(damagePage(path, 3));
+        bool active = false;
+        QStringList early;
+        {
+            MessageCatcher log;
+            NoNewThreads noThreads;
+            active = noThreads.active();
+            if (active)
+                storage::prepareArchive();
+            early = log.messages();
+        }
+        if (!active)
+            QSKIP(NoNewThreads::inactiveReason());
+        QVERIFY2(!early.filter(QStringLiteral("No thread could be started for the early integrity check")).isEmpty(),
+                 qPrintable(early.join(u'\n')));
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(!log.contains("Database file checked while the program started"));
+        QCOMPARE(log.contains("Database file is NOT consistent!"), damaged);
+        QCOMPARE(log.contains("Database file is consistent"), !damaged);
         QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
     }
 

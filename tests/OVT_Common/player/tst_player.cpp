@@ -1,3 +1,4 @@
+#include "ovt_nonewthreads.h"
 #include "ovt_testmain.h"
 
 #include "numberedvideo.h"
@@ -447,6 +448,39 @@ private slots:
         const PlayerProbe::Seek seek = probe.seek(0, SeekFromStart);
         QCOMPARE(seek.calls, 1);
         QCOMPARE(seek.reached, qint64(-1));
+    }
+
+    // A player made when the system gives no thread: its requests fail at once, the way a failing
+    // playback does, on the caller's thread; it still goes away.
+    void playerWithoutThreadFailsItsRequests()
+    {
+        LogCatcher log;
+        PlayerProbe probe;
+        std::unique_ptr<Player> player;
+        bool active = false;
+        {
+            ovt::test::NoNewThreads noThreads;
+            active = noThreads.active();
+            if (active)
+                player = std::make_unique<Player>();
+        }
+        if (!active)
+            QSKIP(ovt::test::NoNewThreads::inactiveReason());
+        probe.attach(*player);
+        player->setMedia(clip(QStringLiteral("encoder")).path.toUtf8().constData());
+        QCOMPARE(player->mediaStatus(), int(Invalid));
+        QCOMPARE(probe.statuses(), QList<int>{Invalid});
+        QVERIFY2(log.contains(QStringLiteral("no playback thread could be started")),
+                 qPrintable(log.lines.join(QLatin1Char('\n'))));
+        player->set(State::Playing);
+        QCOMPARE(player->state(), State::Stopped);
+        QCOMPARE(player->mediaStatus(), int(Invalid));
+        const PlayerProbe::Seek seek = probe.seek(0, SeekFromStart, 1000);
+        QCOMPARE(seek.calls, 1);
+        QCOMPARE(seek.reached, qint64(-1));
+        player.reset();
+        QCOMPARE(probe.frameCount(), 0);
+        QVERIFY(probe.states().isEmpty());
     }
 
     void captureInputThatEndsStops()

@@ -1,3 +1,4 @@
+#include "ovt_nonewthreads.h"
 #include "ovt_testmain.h"
 
 #include "simulatorprocess.h"
@@ -308,6 +309,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(delivered.connectCount(), 1, 10000);
         QMutexLocker lock(&delivered.mutex);
         QVERIFY(delivered.connects.first().at(0) <= 0);
+    }
+
+    // No thread for the session: the connect fails at once and keeps nothing; once threads start again
+    // a connect goes through.
+    void connectWithoutThreadFailsAndKeepsNoSession()
+    {
+        SimulatorProcess simulator;
+        QVERIFY(simulator.start({}));
+        startKit();
+        bool active = false;
+        int result = 0;
+        QStringList warnings;
+        {
+            ovt::test::MessageCatcher log;
+            ovt::test::NoNewThreads noThreads;
+            active = noThreads.active();
+            if (active)
+                result = cusCastConnect("127.0.0.1", simulator.port(), "research", recordConnect);
+            warnings = log.messages();
+        }
+        if (!active)
+            QSKIP(ovt::test::NoNewThreads::inactiveReason());
+        QCOMPARE(result, -1);
+        QVERIFY2(!warnings.filter(QStringLiteral("No thread could be started for the Cast session")).isEmpty(),
+                 qPrintable(warnings.join(u'\n')));
+        QTest::qWait(50);
+        QCOMPARE(delivered.connectCount(), 0);
+        QVERIFY(cusCastUserFunction(1, 0, nullptr) < 0);
+        QCOMPARE(delivered.errorTexts(), QStringList{QStringLiteral("user function error: Port is closed")});
+
+        QCOMPARE(cusCastConnect("127.0.0.1", simulator.port(), "research", recordConnect), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.connectCount(), 1, 10000);
+        QMutexLocker lock(&delivered.mutex);
+        QCOMPARE(delivered.connects.first().at(0), int(simulator.port()));
     }
 
     void userFunctionWithoutLinkReportsAClosedPort()
