@@ -20,6 +20,8 @@ namespace {
 
 constexpr int digestLength = SHA_DIGEST_LENGTH; // 20
 constexpr int blockLength = SHA_CBLOCK;         // 64
+// Fewer rounds than these derive a block faster than a thread starts.
+constexpr int roundsWorthAThread = 1000;
 
 // The state of a SHA-1 that has hashed one block: the HMAC's inner or outer key block.
 SHA_CTX keyedState(const unsigned char* keyBlock, unsigned char pad)
@@ -216,8 +218,11 @@ QByteArray pbkdf2HmacSha1(const QByteArray& passphrase, const QByteArray& salt, 
     const SHA_CTX& inner = key.inner;
     const SHA_CTX& outer = key.outer;
 
-    // The blocks of the key are independent: each gets a thread of its own but the last.
+    // The blocks of the key are independent: each gets a thread of its own but the last, when it takes
+    // longer than starting the thread (the archive key's rounds do; the page reader's MAC key, of two
+    // rounds, does not).
     const int blocks = (length + digestLength - 1) / digestLength;
+    const bool onHelpers = rounds >= roundsWorthAThread;
     std::vector<unsigned char> derived(size_t(blocks) * digestLength);
     // A block whose thread does not start is derived here, after the last.
     const auto blockAt = [&derived](int index) { return derived.data() + size_t(index - 1) * digestLength; };
@@ -226,8 +231,8 @@ QByteArray pbkdf2HmacSha1(const QByteArray& passphrase, const QByteArray& salt, 
     std::vector<int> here;
     for (int index = 1; index < blocks; ++index) {
         std::thread helper;
-        if (ovt::startThread(helper, "a key block", deriveBlock, std::cref(inner), std::cref(outer), std::cref(salt),
-                             unsigned(index), rounds, blockAt(index)))
+        if (onHelpers && ovt::startThread(helper, "a key block", deriveBlock, std::cref(inner), std::cref(outer),
+                                          std::cref(salt), unsigned(index), rounds, blockAt(index)))
             helpers.push_back(std::move(helper));
         else
             here.push_back(index);

@@ -121,6 +121,31 @@ private slots:
         QCOMPARE(tagRows(path, storage::detail::keyStatement(storage::archiveKey(), path)), 6);
     }
 
+    // A key of few rounds (the page reader's MAC key takes two) is derived whole on the calling thread:
+    // no thread is asked for, so none is missed.
+    void fewRoundsAskForNoThread()
+    {
+        const QByteArray passphrase("passwordPASSWORDpassword");
+        const QByteArray salt("saltSALTsaltSALTsaltSALTsaltSALTsalt");
+        const QByteArray withThreads = storage::detail::pbkdf2HmacSha1(passphrase, salt, 2, 100);
+        bool active = false;
+        QByteArray alone;
+        QStringList warnings;
+        {
+            MessageCatcher log;
+            NoNewThreads noThreads;
+            active = noThreads.active();
+            if (active)
+                alone = storage::detail::pbkdf2HmacSha1(passphrase, salt, 2, 100);
+            warnings = log.messages();
+        }
+        if (!active)
+            QSKIP(NoNewThreads::inactiveReason());
+        QCOMPARE(alone, withThreads);
+        QVERIFY2(warnings.filter(QStringLiteral("No thread could be started")).isEmpty(),
+                 qPrintable(warnings.join(u'\n')));
+    }
+
     // An archive made with the derived key opens with the key itself, and one made with the key opens
     // with the derived one: quotes and letters beyond ASCII reach both as the same bytes.
     void derivedKeyOpensWhatTheKeyOpens_data()
