@@ -177,9 +177,6 @@ void sortNewestFirst(OVTQueryModel& model, const char* column)
     model.connectRebuildQuery();
 }
 
-} // namespace
-
-// The archive screens rebuild these lists on the GUI thread at every filter change.
 // The archive screen's two lists as the cross-restriction cases take them: female patients' studies and
 // IMT documents, newest first.
 void chooseCrossRestricted(StudyQueryFilter& studies, DocumentQueryFilter& documents)
@@ -205,6 +202,9 @@ void benchmarkAfterEachChange(Rebuild rebuild)
     QVERIFY(storage::rollback());
 }
 
+} // namespace
+
+// The archive screens rebuild these lists on the GUI thread at every filter change.
 class BenchArchiveLists : public QObject
 {
     Q_OBJECT
