@@ -55,7 +55,7 @@ void OVTCommon::init(QQmlContext* context, const std::function<void()>& typesRea
     drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
-    dicomservertypes::registerTypes(nullptr);
+    dicomservertypes::registerTypes();
     if (context)
         commonqml::registerModule(context->engine());
     if (typesReady)

@@ -5,15 +5,13 @@
 #include <QQmlContext>
 #include <QtQml/qqml.h>
 
-void dicomservertypes::registerTypes(QQmlContext* context)
+void dicomservertypes::registerTypes()
 {
     // Views only read the lists the manager holds.
     qmlRegisterUncreatableType<DicomInstanceModel>("Nuvrel", 1, 0, "DicomInstanceModel",
                                                    QStringLiteral("The instance list belongs to dicomManager"));
     qmlRegisterUncreatableType<DicomPatientModel>("Nuvrel", 1, 0, "DicomPatientModel",
                                                   QStringLiteral("The patient list belongs to dicomManager"));
-    if (context)
-        publishManager(context);
 }
 
 void dicomservertypes::publishManager(QQmlContext* context)

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -38,6 +39,10 @@ public:
             try {
                 m_parked.emplace_back([this] { park(); });
             } catch (const std::system_error&) {
+                m_active = true;
+                break;
+            } catch (const std::bad_alloc&) {
+                // The thread's own state did not fit under the limit either: no start either way.
                 m_active = true;
                 break;
             }
