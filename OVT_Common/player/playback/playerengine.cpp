@@ -30,7 +30,10 @@ bool isAbsoluteSeek(int flags)
 PlayerEngine::PlayerEngine(PlayerShared& shared)
     : m_shared(shared), m_input(&m_breakRead), m_next(av_frame_alloc()), m_landed(av_frame_alloc())
 {
-    m_hasThread = ovt::startThread(m_thread, "playback", [this] { run(); });
+    // Written before the thread starts, which may post as soon as it runs, and never while it runs.
+    m_hasThread = true;
+    if (!ovt::startThread(m_thread, "playback", [this] { run(); }))
+        m_hasThread = false;
 }
 
 PlayerEngine::~PlayerEngine()

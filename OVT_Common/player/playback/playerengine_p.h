@@ -142,7 +142,7 @@ private:
     std::vector<Player::SeekCallback> m_superseded;
 
     std::thread m_thread;
-    bool m_hasThread = false; // set once, in the constructor
+    bool m_hasThread = false; // set in the constructor only, before the thread starts
 };
 
 } // namespace ovt::playback
