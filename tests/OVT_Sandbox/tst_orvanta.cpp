@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace ovt::test;
 
 namespace {
@@ -33,6 +35,7 @@ public:
     }
 
     void set(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    void unset(const QString& name) { m_environment.remove(name); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString dataFolder() const
     {
@@ -169,19 +172,29 @@ private slots:
     }
 
     // The same user is never kept out: a second start goes all the way through while the first runs,
-    // and its quit removes the lock although the first still runs.
+    // and its quit leaves the lock with the first, which still keeps other users out. The lock names
+    // the account the program runs under, also when the environment does not.
     void secondStartBySameUser()
     {
         Sandbox sandbox;
+        sandbox.unset(QStringLiteral("USER"));
+        sandbox.unset(QStringLiteral("USERNAME"));
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+        QVERIFY(id.waitForFinished(runTimeout));
+        const QString account = id.exitCode() == 0 ? QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed()
+                                                   : QString::number(::geteuid());
         QProcess first;
         sandbox.start(first, {QStringLiteral("--stay")});
         QByteArray firstErrors;
         QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains(loopRunning), runTimeout);
         const QJsonObject held = QJsonDocument::fromJson(readFile(sandbox.lockFile())).object();
         QCOMPARE(held.value(QStringLiteral("pid")).toInteger(), first.processId());
+        QCOMPARE(held.value(QStringLiteral("user")).toString(), account);
 
         const Outcome second = runToEnd(sandbox);
         const bool firstStillRuns = first.state() == QProcess::Running;
+        const QJsonObject after = QJsonDocument::fromJson(readFile(sandbox.lockFile())).object();
         first.kill();
         first.waitForFinished();
         QVERIFY(second.finished);
@@ -193,7 +206,7 @@ private slots:
                  missing.constData());
         QVERIFY(!second.errors.contains("Refused"));
         QVERIFY(firstStillRuns);
-        QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
+        QCOMPARE(after, held);
     }
 };
 
