@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace ovt::test;
@@ -20,6 +23,8 @@ namespace {
 
 constexpr int runTimeout = 60000;
 const QByteArray loopRunning = "launcher: event loop running";
+// What every quit writes, in its order, however it was asked for.
+const QList<QByteArray> quitSteps{"OVTCommon::uninit()", "Closing log file", "Log file closed", "uninitAllModules DONE"};
 
 // A user of the program on this computer: data folder and temporary folder (where the lock lives) of
 // its own, so that no run meets the real user's data or lock.
@@ -47,6 +52,11 @@ public:
     void start(QProcess& program, const QStringList& arguments = {}) const
     {
         program.setProcessEnvironment(m_environment);
+        // As a desktop starts it: a test run in the background would pass on SIGINT ignored.
+        program.setChildProcessModifier([] {
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(number, SIG_DFL);
+        });
         program.start(QStringLiteral(OVT_LAUNCHER_PATH), arguments);
     }
 
@@ -125,10 +135,11 @@ private slots:
         QCOMPARE(first.exitCode, 0);
         QByteArray missing;
         // The quit a user asks for: the window's close refused, then Yes on its confirmation.
-        QVERIFY2(inOrder(first.errors, {"Initializing application data...", "ORVANTA VERSION ", loopRunning,
-                                        "launcher: asked the window to close",
-                                        "launcher: pressing Yes on the quit confirmation", "OVTCommon::uninit()",
-                                        "Closing log file", "Log file closed", "uninitAllModules DONE"},
+        QVERIFY2(inOrder(first.errors,
+                         QList<QByteArray>{"Initializing application data...", "ORVANTA VERSION ", loopRunning,
+                                           "launcher: asked the window to close",
+                                           "launcher: pressing Yes on the quit confirmation"}
+                             + quitSteps,
                          &missing),
                  missing.constData());
         QVERIFY(!first.errors.contains("unloadPlugins DONE"));
@@ -155,6 +166,78 @@ private slots:
         QVERIFY(!later.errors.contains("Initializing application data..."));
     }
 
+    // A session's end, a kill or Ctrl+C quits as the Quit action does: the same quit steps, the exit
+    // backup, the archive closed with its write-ahead log folded in, the lock gone. A signal of the
+    // start-up waits for the event loop; a second one while the quit runs changes nothing.
+    void signalQuitsAsTheQuitAction_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("sentAfter");
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("SIGTERM in the event loop") << int(SIGTERM) << QByteArray("SIGTERM") << loopRunning << false;
+        QTest::newRow("SIGINT in the event loop") << int(SIGINT) << QByteArray("SIGINT") << loopRunning << false;
+        QTest::newRow("SIGHUP in the event loop") << int(SIGHUP) << QByteArray("SIGHUP") << loopRunning << false;
+        QTest::newRow("SIGTERM during the start-up")
+            << int(SIGTERM) << QByteArray("SIGTERM") << QByteArray("ORVANTA VERSION ") << false;
+        QTest::newRow("SIGHUP during the start-up")
+            << int(SIGHUP) << QByteArray("SIGHUP") << QByteArray("ORVANTA VERSION ") << false;
+        QTest::newRow("SIGTERM again during the quit") << int(SIGTERM) << QByteArray("SIGTERM") << loopRunning << true;
+    }
+
+    void signalQuitsAsTheQuitAction()
+    {
+        QFETCH(int, number);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, sentAfter);
+        QFETCH(bool, twice);
+
+        Sandbox sandbox;
+        QProcess program;
+        program.setReadChannel(QProcess::StandardError);
+        sandbox.start(program, {QStringLiteral("--stay")});
+        QVERIFY(program.waitForStarted(runTimeout));
+        QByteArray errors;
+        const auto readUntil = [&](const QByteArray& text) {
+            const QDeadlineTimer deadline(runTimeout);
+            while (!errors.contains(text) && program.state() == QProcess::Running && !deadline.hasExpired()) {
+                program.waitForReadyRead(100);
+                errors += program.readAllStandardError();
+            }
+            return errors.contains(text);
+        };
+        QVERIFY2(readUntil(sentAfter), errors.constData());
+        const pid_t pid = pid_t(program.processId());
+        QCOMPARE(::kill(pid, number), 0);
+        if (twice) {
+            QVERIFY2(readUntil(" received: "), errors.constData());
+            // Whether the quit still runs or the process has just gone, the quit is not cut short.
+            ::kill(pid, number);
+        }
+        QVERIFY(program.waitForFinished(runTimeout));
+        errors += program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QByteArray missing;
+        QVERIFY2(inOrder(errors,
+                         QList<QByteArray>{"ORVANTA VERSION ", name + " received: quitting as the Quit action does"}
+                             + quitSteps,
+                         &missing),
+                 missing.constData());
+        QVERIFY(!errors.contains("unloadPlugins DONE"));
+
+        QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
+        QVERIFY(!QFileInfo::exists(sandbox.lockFolder()));
+        const QStringList backups = QDir(sandbox.dataFolder() + QLatin1String("/backup"))
+                                        .entryList({QStringLiteral("*_ovt5.db")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        const QString archive = sandbox.dataFolder() + QLatin1String("/ovt5.db");
+        QVERIFY(QFileInfo::exists(archive));
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(archive + QLatin1String(suffix)), suffix);
+        QVERIFY(onlyLog(sandbox.dataFolder()).trimmed().split('\n').last().contains("Closing log file"));
+    }
+
     // The system locale comes from the environment; a Japanese one is never translated.
     void japaneseSystemLocale()
     {
@@ -172,8 +255,8 @@ private slots:
     }
 
     // The same user is never kept out: a second start goes all the way through while the first runs,
-    // and its quit leaves the lock with the first, which still keeps other users out. The lock names
-    // the account the program runs under, also when the environment does not.
+    // and its quit leaves the lock with the first, which still keeps other users out until its own
+    // quit. The lock names the account the program runs under, also when the environment does not.
     void secondStartBySameUser()
     {
         Sandbox sandbox;
@@ -195,8 +278,13 @@ private slots:
         const Outcome second = runToEnd(sandbox);
         const bool firstStillRuns = first.state() == QProcess::Running;
         const QJsonObject after = QJsonDocument::fromJson(readFile(sandbox.lockFile())).object();
-        first.kill();
-        first.waitForFinished();
+        // The holder's own quit removes the lock.
+        first.terminate();
+        const bool firstQuit = first.waitForFinished(runTimeout) && first.exitStatus() == QProcess::NormalExit;
+        if (!firstQuit) {
+            first.kill();
+            first.waitForFinished();
+        }
         QVERIFY(second.finished);
         QCOMPARE(second.exitCode, 0);
         QByteArray missing;
@@ -207,6 +295,8 @@ private slots:
         QVERIFY(!second.errors.contains("Refused"));
         QVERIFY(firstStillRuns);
         QCOMPARE(after, held);
+        QVERIFY(firstQuit);
+        QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
     }
 };
 
