@@ -34,8 +34,10 @@ void onSignal(int number)
     const int savedErrno = errno;
     const unsigned char byte = static_cast<unsigned char>(number);
     const int fd = s_writeFd.load();
-    // A full socket already holds a request to quit; nothing else may be done here.
-    if (fd >= 0 && ::write(fd, &byte, 1) < 0) {
+    if (fd >= 0) {
+        // A full socket already holds a request to quit; nothing else may be done here.
+        const ssize_t written = ::write(fd, &byte, 1);
+        static_cast<void>(written);
     }
     errno = savedErrno;
 }
