@@ -47,6 +47,13 @@ public:
     StudyDocument* createPluginStudyDocument(const QString&) const override { return new ExportDocument; }
 };
 
+// A plug-in with a study log function of its own, which does not take the base's place.
+class OwnStudyLogPlugin : public ResultsPlugin
+{
+public:
+    bool exportStudiesLog(QUrl, QString, bool) { return false; }
+};
+
 } // namespace
 
 class TestResultsExports : public QObject
@@ -351,6 +358,16 @@ private slots:
         QCOMPARE(QString::fromUtf8(bytes), StudyEntity::exportLogGetHeader() + data);
         if (single)
             QVERIFY(QDir(m_out.filePath(destination)).isEmpty());
+    }
+
+    // Every plug-in writes the study log the one way of the base.
+    void studyLogIsTheBasesOwn()
+    {
+        OwnStudyLogPlugin plugin;
+        OVTPluginInterface& base = plugin;
+        const QString dir = folder(QStringLiteral("ownlog"));
+        QVERIFY(base.exportStudiesLog(QUrl::fromLocalFile(dir), QStringLiteral("S1\n"), false));
+        QCOMPARE(QDir(dir).entryList({QStringLiteral("exportReport_*")}).size(), 1);
     }
 
     void studyLogFailures_data()
