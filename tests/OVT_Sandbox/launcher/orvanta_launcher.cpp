@@ -1,3 +1,4 @@
+#include "player/playback/playbacklog.h"
 #include "shell/instancelock.h"
 #include "shell/programrun.h"
 #include "shell/singleinstancemanager.h"
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSplashScreen>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
@@ -249,6 +251,24 @@ private:
     QDeadlineTimer m_deadline;
 };
 
+// A message of the playback layer when the splash screen shows, in the middle of the shell's start-up,
+// so that the log shows how far the layer's bridge into it reaches.
+class SplashLogProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QSplashScreen*>(watched)) {
+            ovt::playback::logMessage(ovt::playback::LogLevel::Info, "launcher: splash shown");
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 // Start-up lets pending events through on its way (the splash screen does), so a timer may fire before
 // the event loop runs; it waits for the loop.
 void whenLoopRuns(const std::function<void()>& then)
@@ -259,6 +279,7 @@ void whenLoopRuns(const std::function<void()>& then)
             return;
         }
         say("event loop running");
+        ovt::playback::logMessage(ovt::playback::LogLevel::Info, "launcher: playback message after start-up");
         then();
     });
 }
@@ -277,7 +298,8 @@ QString argumentAfter(const QString& option)
 // on the standard error stream and quits as a user does, through the window's quit confirmation;
 // "--screenshot <file>" first saves the login screen to that file; "--dashboard <file>" logs in (the
 // password from OVT_LAUNCHER_PASSWORD) and saves the dashboard to that file, after which "--test-views"
-// opens and closes each test view the flags show; "--stay" keeps it running until it is ended.
+// opens and closes each test view the flags show; "--stay" keeps it running until it is ended. The
+// playback layer logs a line when the splash screen shows and one when the loop runs.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -290,6 +312,7 @@ int main(int argc, char** argv)
                         : new WindowDriver(argumentAfter(QStringLiteral("--screenshot")),
                                            argumentAfter(QStringLiteral("--dashboard")),
                                            QCoreApplication::arguments().contains(QStringLiteral("--test-views")));
+    app.installEventFilter(new SplashLogProbe(&app));
     whenLoopRuns([driver] {
         if (driver)
             driver->start();
