@@ -135,19 +135,14 @@ Popup {
                 source: "qrc:/images/ovt_logo.png"
             }
 
-            Item {
+            // The whole text, as high as its lines: the form has room below for it.
+            Text {
+                objectName: "introduction"
                 width: parent.width
-                height: 30
-                clip: true
-
-                Text {
-                    objectName: "introduction"
-                    width: parent.width
-                    text: qsTr("To start using the app, please create your user account by filling in the fields below.")
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignJustify
-                    color: "#555555"
-                }
+                text: qsTr("To start using the app, please create your user account by filling in the fields below.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignJustify
+                color: "#555555"
             }
 
             TextFieldCustom {
@@ -199,21 +194,16 @@ Popup {
                 label: qsTr("PASSWORD HINT")
             }
 
-            Item {
+            // The whole notice, as high as its lines.
+            Text {
+                objectName: "dataProtection"
                 width: parent.width
-                height: 70
-                clip: true
-
-                Text {
-                    objectName: "dataProtection"
-                    width: parent.width
-                    text: qsTr("When you use this software, in case that you manage personal sensitive data, you must do it accordingly to the General Data Protection Regulation 2016/679. Sensitive data must be processed in a manner that ensures appropriate security of personal data including protection against unauthorized or unlawful processing and against accidental loss, destruction or damage, using appropriate technical or organizational measures.")
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignJustify
-                    font.pixelSize: 12
-                    font.italic: true
-                    color: "#555555"
-                }
+                text: qsTr("When you use this software, in case that you manage personal sensitive data, you must do it accordingly to the General Data Protection Regulation 2016/679. Sensitive data must be processed in a manner that ensures appropriate security of personal data including protection against unauthorized or unlawful processing and against accidental loss, destruction or damage, using appropriate technical or organizational measures.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignJustify
+                font.pixelSize: 12
+                font.italic: true
+                color: "#555555"
             }
 
             Item {

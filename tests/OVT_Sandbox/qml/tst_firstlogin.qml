@@ -165,6 +165,27 @@ TestMainWindow {
             compare(shellTest.operatorRow("abcd").permissions, 15)
         }
 
+        // The introduction and the data-protection notice show every line, above the save button.
+        function test_wholeTexts_data() {
+            return [
+                { tag: "introduction", name: "introduction" },
+                { tag: "data protection", name: "dataProtection" }
+            ]
+        }
+
+        function test_wholeTexts(row) {
+            openForm()
+            const text = field(row.name)
+            verify(text.height >= text.contentHeight)
+            for (let item = text.parent; item !== form.contentItem; item = item.parent)
+                verify(!item.clip || item.height >= text.contentHeight, "clipped by " + item)
+            const saveButton = field("saveButton")
+            const bottom = text.mapToItem(form.contentItem, 0, text.contentHeight).y
+            const saveTop = saveButton.mapToItem(form.contentItem, 0, 0).y
+            verify(bottom <= saveTop, bottom + " above " + saveTop)
+            verify(saveTop + saveButton.height <= form.availableHeight)
+        }
+
         function test_emptyHint() {
             openForm()
             fillAll(goodForm)
