@@ -78,13 +78,19 @@ Popup {
                     field.errorFlag = false
                     field.error_text = ""
                 }
-                if (o_username.text === "")
+                // Every check looks at what is stored: the texts trimmed.
+                const nameProblem = usernameValidator.problem(o_username.text)
+                if (nameProblem === UsernameValidator.Empty)
                     flag(o_username, qsTr("Please enter the username"))
-                if (!o_username.acceptableInput)
-                    flag(o_username, qsTr("Must contain at least 5 characters"))
-                if (o_first_name.text === "")
+                if (nameProblem === UsernameValidator.Empty || nameProblem === UsernameValidator.TooShort)
+                    flag(o_username, qsTr("Must contain at least %1 characters").arg(usernameValidator.minimumLength))
+                else if (nameProblem === UsernameValidator.TooLong)
+                    flag(o_username, qsTr("Must contain at most %1 characters").arg(usernameValidator.maximumLength))
+                else if (nameProblem === UsernameValidator.ControlCharacter)
+                    flag(o_username, qsTr("Must not contain control characters"))
+                if (o_first_name.text.trim() === "")
                     flag(o_first_name, qsTr("Please enter the first name"))
-                if (o_last_name.text === "")
+                if (o_last_name.text.trim() === "")
                     flag(o_last_name, qsTr("Please enter the last name"))
                 if (o_password.text === "")
                     flag(o_password, qsTr("Please enter the password"))
