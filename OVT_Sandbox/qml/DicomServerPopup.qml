@@ -74,11 +74,13 @@ Popup {
         modified = false
     }
 
-    // The marks of the link's answers go; that of a refused address stays.
+    // The marks of the link's answers go; those of the address and the password themselves stay.
     function clearMarks() {
         for (const field of [address, username, password])
             field.errorFlag = false
         markAddress()
+        if (!dicomManager.passwordKept)
+            mark(password, qsTr("The password was not saved: the desktop's keyring refused it"))
     }
 
     // Read from the text each time: a binding on it may not have followed the change yet.
@@ -143,7 +145,8 @@ Popup {
         function onAuthenticationRequired() {
             if (username.text === "")
                 root.mark(username, qsTr("Authentication required, please enter the username"))
-            if (password.text === "")
+            // A password the keyring refused was entered: its own mark says so.
+            if (password.text === "" && dicomManager.passwordKept)
                 root.mark(password, qsTr("Authentication required, please enter the password"))
         }
 

@@ -331,6 +331,60 @@ TestMainWindow {
             verify(serverTest.storedRow().passwordIsNull)
         }
 
+        // A password the desktop's keyring does not keep is not shown as kept: its field comes back as
+        // the store has it, with a mark that says so, also at the next opening; the other fields are
+        // stored all the same.
+        function test_passwordTheKeyringRefuses_data() {
+            return [
+                { tag: "kept", refuse: false, shown: "Secret1!", stored: "Secret1!", mark: "" },
+                { tag: "refused", refuse: true, shown: "", stored: "",
+                  mark: "THE PASSWORD WAS NOT SAVED: THE DESKTOP'S KEYRING REFUSED IT" }
+            ]
+        }
+
+        function test_passwordTheKeyringRefuses(row) {
+            serverTest.refuseNewSecrets(row.refuse)
+            openPopup()
+            fill("127.0.0.1", "104", "bob", "Secret1!")
+            saveAndWait()
+            compare(serverTest.storedRow().address, "127.0.0.1")
+            compare(serverTest.storedRow().port, 104)
+            compare(serverTest.storedRow().username, "bob")
+            verify(serverTest.storedRow().passwordIsNull)
+            compare(serverTest.storedPassword(), row.stored)
+            compare(dicomManager.passwordKept, !row.refuse)
+            compare([field("address").text, field("port").text, field("username").text, field("password").text],
+                    ["127.0.0.1", "104", "bob", row.shown])
+            compare(errorOf("password"), row.mark)
+            const line = findChild(field("password"), "errorLine")
+            verify(line.x + line.implicitWidth <= field("password").width, "the whole message under the field")
+            verify(!popup.modified)
+            mouseClick(button("cancelButton"))
+            openPopup()
+            compare(field("password").text, row.shown)
+            compare(errorOf("password"), row.mark)
+            // A save whose password is kept says nothing more.
+            serverTest.refuseNewSecrets(false)
+            typeInto("password", "Secret2!")
+            saveAndWait()
+            compare(errorOf("password"), "")
+            compare(serverTest.storedPassword(), "Secret2!")
+        }
+
+        // A server that asks for the password the keyring refused does not ask to enter it: it was
+        // entered, and the field says why it is missing.
+        function test_refusedPasswordKeepsItsMark() {
+            needServers()
+            serverTest.refuseNewSecrets(true)
+            openPopup()
+            fill("127.0.0.1", "" + serverTest.guardedPort, serverTest.user, serverTest.password)
+            saveAndWait()
+            verify(!dicomManager.connected)
+            compare(serverTest.storedRow().username, serverTest.user)
+            compare(errorOf("password"), "THE PASSWORD WAS NOT SAVED: THE DESKTOP'S KEYRING REFUSED IT")
+            compare(errorOf("username"), "")
+        }
+
         // The marks from the link's answers, in upper case.
         function test_errorMarks_data() {
             return [
