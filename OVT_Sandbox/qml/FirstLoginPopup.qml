@@ -78,7 +78,7 @@ Popup {
                     field.errorFlag = false
                     field.error_text = ""
                 }
-                // Every check looks at what is stored: the texts trimmed.
+                // The names are checked as they are stored: trimmed.
                 const nameProblem = usernameValidator.problem(o_username.text)
                 if (nameProblem === UsernameValidator.Empty)
                     flag(o_username, qsTr("Please enter the username"))
