@@ -190,12 +190,16 @@ bool ItemFinder::isShown(QObject* object) const
 
 QString ItemFinder::describe(QObject* object)
 {
+    // Up the objects QML made each one in (a popup's content leads to the popup), by the scene where
+    // nothing made it, up to the window's root item.
     QStringList names;
-    for (QObject* up = object; up;) {
+    for (QObject* up = object; up && !qobject_cast<QQuickWindow*>(up);) {
+        auto* item = qobject_cast<QQuickItem*>(up);
+        if (item && item->window() && item == item->window()->contentItem())
+            break;
         if (!up->objectName().isEmpty())
             names.prepend(up->objectName());
-        auto* item = qobject_cast<QQuickItem*>(up);
-        up = item && item->parentItem() ? item->parentItem() : up->parent();
+        up = up->parent() ? up->parent() : (item ? item->parentItem() : nullptr);
     }
     return names.isEmpty() ? QStringLiteral("an object without a name") : names.join(u'/');
 }
@@ -237,6 +241,8 @@ QString valueText(const QVariant& value)
     const QVariant plainValue = plain(value);
     if (!plainValue.isValid())
         return QStringLiteral("undefined");
+    if (plainValue.metaType() == QMetaType::fromType<std::nullptr_t>())
+        return QStringLiteral("null");
     if (plainValue.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
         QObject* object = plainValue.value<QObject*>();
         if (!object)

@@ -71,7 +71,8 @@ std::optional<Road> chosenRoad(const QString& file)
 // on the standard error stream and drives the window along a road: "--road <file>" (tests/README.md
 // describes the format), or without one the quit a user asks for (the window's close, then Yes on its
 // confirmation). "--pictures <folder>" is where the road's pictures go (the starting folder without
-// it), "--pause <ms>" waits after each step (to watch a road), "--stay" runs no road at all.
+// it), "--pause <ms>" (or OVT_ROAD_PAUSE) waits after each step, to watch a road; "--stay" runs no
+// road at all.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -88,7 +89,8 @@ int main(int argc, char** argv)
         options.name = roadFile.isEmpty() ? QStringLiteral("quit") : QFileInfo(roadFile).completeBaseName();
         // Read before the start-up moves into the program's folder.
         options.picturesFolder = QDir(argumentAfter(QStringLiteral("--pictures"))).absolutePath();
-        options.pauseMs = argumentAfter(QStringLiteral("--pause")).toInt();
+        const QString pause = argumentAfter(QStringLiteral("--pause"));
+        options.pauseMs = pause.isEmpty() ? qEnvironmentVariableIntValue("OVT_ROAD_PAUSE") : pause.toInt();
         QDir().mkpath(options.picturesFolder);
         runner = std::make_unique<RoadRunner>(std::move(*road), options);
     }
