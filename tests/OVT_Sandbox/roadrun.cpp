@@ -2,6 +2,7 @@
 
 #include "ovt_testsupport.h"
 #include "roadparser.h"
+#include "simulatorprocess.h"
 
 #include "archive/ovt_storage.h"
 
@@ -25,6 +26,9 @@ QString programFolderLauncher()
     static QString launcher;
     if (!launcher.isEmpty())
         return launcher;
+    // Inside the test's own folders (OVT_TEST_MAIN), which go when the test ends.
+    if (userFoldersRoot().isEmpty())
+        return {};
     const QFileInfo built(QStringLiteral(OVT_LAUNCHER_PATH));
     const QDir from = built.absoluteDir();
     QDir bin(userFoldersRoot() + QStringLiteral("/program/bin"));
@@ -62,9 +66,20 @@ RoadRun::RoadRun(const QString& road)
     m_extra.insert(QStringLiteral("OVT_ROAD_DATA"), m_folders.folder(QStringLiteral("data-files")));
 }
 
+RoadRun::~RoadRun() = default;
+
 void RoadRun::setEnvironment(const QString& name, const QString& value)
 {
     m_extra.insert(name, value);
+}
+
+bool RoadRun::startProbeSimulator()
+{
+    m_simulator = std::make_unique<SimulatorProcess>();
+    if (!m_simulator->start())
+        return false;
+    m_extra.insert(QStringLiteral("OVT_ROAD_PROBE_PORT"), m_simulator->portText());
+    return true;
 }
 
 QProcessEnvironment RoadRun::environment() const

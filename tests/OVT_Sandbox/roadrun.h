@@ -12,6 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class SimulatorProcess;
+
 namespace ovt::test {
 
 // The whole run of the program along a road, on a loaded machine.
@@ -33,10 +37,16 @@ class RoadRun
 public:
     // `road`: a file name in tests/OVT_Sandbox/roads, or a path.
     explicit RoadRun(const QString& road);
+    ~RoadRun();
 
     RunFolders& folders() { return m_folders; }
     // A variable for the road's $NAME.
     void setEnvironment(const QString& name, const QString& value);
+    // The probe simulator (ovt_probe_simulator) on a free loopback port for the run, the port in
+    // OVT_ROAD_PROBE_PORT; false when it does not listen.
+    bool startProbeSimulator();
+    // A variable the road is given (of the run's folders, the test's or the program's environment).
+    QString environmentValue(const QString& name) const { return environment().value(name); }
 
     // Runs the program to its end (killed after `timeoutMs`); false when it did not end by itself.
     bool run(int timeoutMs = roadRunTimeout);
@@ -71,6 +81,7 @@ private:
     QString m_road;
     RunFolders m_folders;
     QProcessEnvironment m_extra;
+    std::unique_ptr<SimulatorProcess> m_simulator;
     bool m_finished = false;
     int m_exitCode = -1;
     QByteArray m_output;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -214,6 +215,18 @@ private slots:
                                         .entryInfoList({QStringLiteral("*.mp4")}, QDir::Files);
         QCOMPARE(media.size(), 1);
         QCOMPARE(videoFrames(media.first().filePath()), 50);
+    }
+
+    // The probe simulator for a road: listening on the port the road is given.
+    void startsTheProbeSimulatorForARoad()
+    {
+        RoadRun road(QStringLiteral("login.road"));
+        QVERIFY(road.startProbeSimulator());
+        const quint16 port = road.environmentValue(QStringLiteral("OVT_ROAD_PROBE_PORT")).toUShort();
+        QVERIFY(port > 0);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(socket.waitForConnected(10000));
     }
 
     // The FMD tests' brachial sequence as a video of known frames.

@@ -33,6 +33,11 @@ QFileDialog* FileDialogDriver::openWidgetDialog()
     return nullptr;
 }
 
+QLineEdit* FileDialogDriver::widgetField() const
+{
+    return m_widgetDialog ? m_widgetDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+}
+
 QObject* FileDialogDriver::openQuickDialog() const
 {
     const QList<QObject*> dialogs = ItemFinder(m_window).collect(isQuickFileDialog);
@@ -80,13 +85,21 @@ FileDialogDriver::Progress FileDialogDriver::pollWidget(QString* why)
         return Progress::Done;
     }
     if (m_phase == Phase::TypePath) {
-        auto* field = m_widgetDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* field = widgetField();
         if (!field || !field->isVisible() || !field->isEnabled()) {
             *why = QStringLiteral("the file dialog has no file name field to type into");
             return Progress::Failed;
         }
-        // Into the field as a user clicks and types; Return takes the path as the dialog's default button.
+        // A user types into the dialog in front: the dialog takes what it selects itself for what was
+        // typed while its field has no keyboard focus.
+        if (QApplication::activeWindow() != m_widgetDialog) {
+            m_widgetDialog->activateWindow();
+            return Progress::Waiting;
+        }
         QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+        if (!field->hasFocus())
+            return Progress::Waiting;
+        // Return takes the path as the dialog's default button does.
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, m_path);
         QTest::keyClick(field, Qt::Key_Return);
@@ -130,21 +143,25 @@ FileDialogDriver::Progress FileDialogDriver::pollQuick(QString* why)
 
 QString FileDialogDriver::waitingFor() const
 {
-    switch (m_phase) {
-    case Phase::FindDialog:
+    if (m_phase == Phase::FindDialog)
         return QStringLiteral("no file dialog opened");
-    case Phase::OpenPathField:
-    case Phase::TypePath:
-        return QStringLiteral("the file dialog's path field (Ctrl+L) did not show");
-    case Phase::WaitClosed:
-        break;
+    if (m_widget) {
+        if (m_phase == Phase::TypePath)
+            return QStringLiteral("the file dialog did not get the keyboard");
+        const QLineEdit* field = widgetField();
+        QString message = QStringLiteral("the file dialog stayed open with \"%1\" in its file name field")
+                              .arg(field ? field->text() : QString());
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget* widget : widgets) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible())
+                message += QStringLiteral("; it says \"%1\"").arg(box->text());
+        }
+        return message;
     }
-    QString message = QStringLiteral("the file dialog stayed open with \"%1\" typed").arg(m_path);
-    const QWidgetList widgets = QApplication::topLevelWidgets();
-    for (QWidget* widget : widgets) {
-        auto* box = qobject_cast<QMessageBox*>(widget);
-        if (box && box->isVisible())
-            message += QStringLiteral("; it says \"%1\"").arg(box->text());
-    }
-    return message;
+    if (m_phase != Phase::WaitClosed)
+        return QStringLiteral("the file dialog's path field (Ctrl+L) did not get the keyboard");
+    const QQuickItem* field = quickPathField();
+    return QStringLiteral("the file dialog stayed open with \"%1\" in its path field")
+        .arg(field ? field->property("text").toString() : QString());
 }

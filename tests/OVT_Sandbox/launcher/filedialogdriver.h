@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFileDialog;
+class QLineEdit;
 class QObject;
 class QQuickItem;
 class QQuickWindow;
@@ -32,6 +33,7 @@ private:
     Progress pollQuick(QString* why);
     QObject* openQuickDialog() const;
     static QFileDialog* openWidgetDialog();
+    QLineEdit* widgetField() const;
     QQuickItem* quickPathField() const;
 
     QQuickWindow* m_window;
