@@ -1,6 +1,6 @@
 // Runs one start-up step in a process of its own, for the paths that end the process.
-// Usage: storage_probe init | log | fatal | common | lateworker. The caller sets the user folders in the
-// environment.
+// Usage: storage_probe init | log | fatal | common | lateworker | context <file> <line> <message>. The caller
+// sets the user folders in the environment.
 
 #include "archive/ovt_storage.h"
 #include "ovt_common.h"
@@ -49,6 +49,20 @@ int logProbe()
     qCritical() << "probe critical";
     storage::closeLog();
     qDebug() << "probe after close";
+    return 0;
+}
+
+// One debug message through the handler with the source file and line given, as a message of code built
+// without them (or of QML with an unknown line) reaches it.
+int contextProbe(const QStringList& arguments)
+{
+    if (arguments.size() != 3)
+        return 2;
+    storage::initLog();
+    const QByteArray file = arguments.at(0).toLocal8Bit();
+    QMessageLogger(file.isEmpty() ? nullptr : file.constData(), arguments.at(1).toInt(), nullptr).debug().noquote()
+        << arguments.at(2);
+    storage::closeLog();
     return 0;
 }
 
@@ -141,6 +155,8 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("lateworker"))
         return lateWorkerProbe();
-    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common|lateworker\n");
+    if (command == QLatin1String("context"))
+        return contextProbe(QCoreApplication::arguments().mid(2));
+    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common|lateworker|context <file> <line> <message>\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "roadparser.h"
 #include "roadrunner.h"
 
+#include "player/playback/playbacklog.h"
 #include "shell/instancelock.h"
 #include "shell/programrun.h"
 #include "shell/singleinstancemanager.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSplashScreen>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +28,24 @@ void say(const QByteArray& line)
     std::fflush(stderr);
 }
 
+// A message of the playback layer when the splash screen shows, in the middle of the shell's start-up,
+// so that the log shows how far the layer's bridge into it reaches.
+class SplashLogProbe : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QSplashScreen*>(watched)) {
+            ovt::playback::logMessage(ovt::playback::LogLevel::Info, "launcher: splash shown");
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
 // Start-up lets pending events through on its way (the splash screen does), so a timer may fire before
 // the event loop runs; it waits for the loop.
 void whenLoopRuns(const std::function<void()>& then)
@@ -36,6 +56,7 @@ void whenLoopRuns(const std::function<void()>& then)
             return;
         }
         say("event loop running");
+        ovt::playback::logMessage(ovt::playback::LogLevel::Info, "launcher: playback message after start-up");
         then();
     });
 }
@@ -72,7 +93,7 @@ std::optional<Road> chosenRoad(const QString& file)
 // describes the format), or without one the quit a user asks for (the window's close, then Yes on its
 // confirmation). "--pictures <folder>" is where the road's pictures go (the starting folder without
 // it), "--pause <ms>" (or OVT_ROAD_PAUSE) waits after each step, to watch a road; "--stay" runs no
-// road at all.
+// road at all. The playback layer logs a line when the splash screen shows and one when the loop runs.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -97,6 +118,7 @@ int main(int argc, char** argv)
     const InstanceLock lock(QDir::tempPath() + QLatin1String("/.Orvanta"), SingleInstanceManager::getCurrentUser(),
                             QCoreApplication::applicationPid(), &InstanceLock::lookupProcess);
     RoadRunner* driver = runner.get();
+    app.installEventFilter(new SplashLogProbe(&app));
     whenLoopRuns([driver] {
         if (driver)
             driver->start();
