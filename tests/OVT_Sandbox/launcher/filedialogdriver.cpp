@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QQuickItem>
@@ -119,6 +120,11 @@ FileDialogDriver::Progress FileDialogDriver::pollQuick(QString* why)
             *why = QStringLiteral("the open dialog is a folder dialog of Qt Quick Dialogs, which roads do not drive");
             return Progress::Failed;
         }
+        // The dialog's shortcut works in the active window only.
+        if (QGuiApplication::focusWindow() != m_window) {
+            m_window->requestActivate();
+            return Progress::Waiting;
+        }
         userinput::pressKeys(m_window, QKeyCombination(Qt::ControlModifier, Qt::Key_L));
         m_phase = Phase::TypePath;
         return Progress::Waiting;
@@ -159,7 +165,9 @@ QString FileDialogDriver::waitingFor() const
         }
         return message;
     }
-    if (m_phase != Phase::WaitClosed)
+    if (m_phase == Phase::OpenPathField)
+        return QStringLiteral("the window with the file dialog did not get the keyboard");
+    if (m_phase == Phase::TypePath)
         return QStringLiteral("the file dialog's path field (Ctrl+L) did not get the keyboard");
     const QQuickItem* field = quickPathField();
     return QStringLiteral("the file dialog stayed open with \"%1\" in its path field")
