@@ -25,11 +25,6 @@ Rectangle {
         property bool groupsPushed: false
     }
 
-    // Zooming needs a maximum of at least 1; below that the zoom stays at 1.
-    function highestZoom() {
-        return Math.max(1, maxZoomFactor)
-    }
-
     function frameSize() {
         const resolution = mediaPlayer.videoResolution
         return resolution ? Qt.size(resolution.width, resolution.height) : Qt.size(0, 0)
@@ -58,7 +53,7 @@ Rectangle {
     }
 
     function clampedZoom(z) {
-        return Math.min(Math.max(z, 1), highestZoom())
+        return Math.min(Math.max(z, 1), maxZoomFactor)
     }
 
     function resetZoom() {
@@ -119,16 +114,16 @@ Rectangle {
 
     // Half steps up to the threshold, whole steps above: 100 % to 1000 % in steps of 50 and then 100.
     function zoomThreshold() {
-        return 1 + 2 * (highestZoom() - 1) / 9
+        return 1 + 2 * (maxZoomFactor - 1) / 9
     }
 
     function zoomInStep() {
-        const m = highestZoom()
+        const m = maxZoomFactor
         return mediaPanel.areaZoom.xScale < zoomThreshold() ? (m - 1) / 18 : (m - 1) / 9
     }
 
     function zoomOutStep() {
-        const m = highestZoom()
+        const m = maxZoomFactor
         return mediaPanel.areaZoom.xScale <= zoomThreshold() ? (m - 1) / 18 : (m - 1) / 9
     }
 

@@ -246,7 +246,7 @@ TestMainWindow {
             compare(zoomFactor(), 10)
         }
 
-        // A maximum below 1 would turn the frame over or shrink it to nothing: the zoom stays at 1.
+        // A maximum below 1 (a player that never set it) leaves the zoom at 1: the snap takes it back.
         function test_aMaximumBelowOneKeepsTheZoomAtOne_data() {
             return [ { tag: "unset", max: -1 }, { tag: "zero", max: 0 } ]
         }

@@ -298,16 +298,16 @@ TestMainWindow {
                 compare(settings.focusGroups[i], part(names[i]), names[i])
         }
 
-        // Without navigation nothing is pushed, and so nothing of the view's is popped.
+        // Without navigation nothing is pushed, and so nothing of the view's (here a popup's) is popped.
         function test_withoutNavigationTheViewKeepsItsGroups() {
             const outside = createTemporaryObject(buttonComponent, window)
-            focusManager.groups = [outside]
+            focusManager.pushGroups([outside])
             show()
             compare(focusManager.groups, [outside])
             enableKeyboardNavigation = true
             player.settingPanelVisible = false
             compare(focusManager.groups, [outside])
-            compare(focusManager.groupStack.length, 0)
+            compare(focusManager.groupStack.length, 1)
         }
     }
 }
