@@ -17,7 +17,10 @@ BaseMediaPlayer {
     // Neither set nor read here: the probe panel reads it when a host sets it.
     property var visibleArea
     property alias durationSeconds: imagePlayer.durationSeconds
-    readonly property alias videoResolution: imagePlayer.resolution
+    // The shown frame's size, announced for every size the image item takes, its first included: the
+    // item keeps its first picture's size to itself, and the probe's start-up picture may have the
+    // live frames' size, which would then never be announced.
+    readonly property size videoResolution: internal.resolution
     readonly property alias mediaContainerArea: imageContainer
     property var videoFps
     property bool borderOnButton: true
@@ -43,8 +46,16 @@ BaseMediaPlayer {
     color: "#22AAAA"
     maxZoomFactor: 10
 
+    QtObject {
+        id: internal
+        property size resolution: Qt.size(-1, -1)
+    }
+
     function setAndProcessImage(img) {
         imagePlayer.image = process.present(img)
+        const shown = imagePlayer.resolution
+        if (shown.width !== internal.resolution.width || shown.height !== internal.resolution.height)
+            internal.resolution = shown
         updateZoom()
     }
 

@@ -134,13 +134,13 @@ TestMainWindow {
             compare(probeTest.imageSize(player.getImage()), Qt.size(0, 0))
         }
 
-        // The first image the item shows does not announce its size (the probe's start-up picture); the
-        // first live frame of another size does, and the overlay loader and the fit take it.
-        function test_overlayLoaderTakesTheFirstAnnouncedFrameSize() {
+        // Every size the shown frame takes is announced, the first included (the probe's start-up
+        // picture may have the live frames' size); the overlay loader and the fit follow it.
+        function test_overlayLoaderFollowsTheFrameSize() {
             const loader = part("utilityLoader")
-            present(320, 240, 0)
-            compare([loader.width, loader.height], [-1, -1])
-            present(640, 480, 1)
+            const sizes = spy(player, "videoResolutionChanged")
+            present(640, 480, 0)
+            compare(sizes.count, 1)
             compare([loader.width, loader.height], [640, 480])
             compare([loader.x, loader.y], [0, 0])
             compareNear(panel.areaScale.xScale, fit, "the fit")
@@ -149,6 +149,12 @@ TestMainWindow {
             compare(image.zoomFactor, 1)
             compareNear(image.scaleFactor, fit, "the image item's fit")
             compare([image.zoomCenter.x, image.zoomCenter.y], [320, 240])
+            present(640, 480, 1)
+            compare(sizes.count, 1, "the same size again")
+            present(640, 608, 2)
+            compare(sizes.count, 2)
+            compare([loader.width, loader.height], [640, 608])
+            compareNear(panel.areaScale.xScale, 500 / 608, "fitted again")
         }
 
         function test_mouse_data() {
