@@ -91,6 +91,8 @@ ProbeContainer {
         property bool connecting: false
         // The scan button's state: "Connect", "Scan" or "Freeze".
         property string buttonState: "Scan"
+        // The network popup is to open once the panel is in a window.
+        property bool networkPopupWanted: false
     }
 
     function initialize(probeName) {
@@ -148,8 +150,17 @@ ProbeContainer {
         internal.buttonState = isClarius ? "Connect" : "Scan"
         if (isClarius && !wifiManager.isConnectedToProbe()) {
             wifiManager.autoScanNetworks()
-            networkPopup.open()
+            internal.networkPopupWanted = true
+            openWantedNetworkPopup()
         }
+    }
+
+    // A popup opens only in a window: a panel made in a view not shown yet shows it with the view.
+    function openWantedNetworkPopup() {
+        if (!internal.networkPopupWanted || !mainItem.inWindow)
+            return
+        internal.networkPopupWanted = false
+        networkPopup.open()
     }
 
     function updateProbeInfos() {
@@ -393,6 +404,10 @@ ProbeContainer {
         }
 
         Component.onDestruction: probeContainer.release()
+
+        // Once the window is known to the popups too, after this change.
+        readonly property bool inWindow: Window.window !== null
+        onInWindowChanged: Qt.callLater(probeContainer.openWantedNetworkPopup)
 
         Row {
             anchors.fill: parent

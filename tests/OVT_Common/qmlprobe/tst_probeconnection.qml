@@ -19,6 +19,20 @@ TestMainWindow {
         }
     }
 
+    // The panel in a popup not yet shown, initialized once complete, as the probe test view makes it.
+    Component {
+        id: hostPopupComponent
+        Popup {
+            property alias panel: hostedPanel
+            width: 1024
+            height: 700
+            ProbePanel {
+                id: hostedPanel
+                anchors.fill: parent
+            }
+        }
+    }
+
     Component {
         id: managerComponent
         FakeProbeManager {
@@ -103,6 +117,20 @@ TestMainWindow {
             } else {
                 verify(!popup.visible)
             }
+        }
+
+        // A panel made in a view that is not shown yet offers the networks when the view shows.
+        function test_popupWaitsForTheWindow() {
+            const host = createTemporaryObject(hostPopupComponent, window)
+            const panel = host.panel
+            panel.probeManager = manager
+            panel.wifiManager = wifi
+            panel.initialize("")
+            compare(wifi.calls, ["isConnectedToProbe", "autoScanNetworks"])
+            const popup = part(panel, "networkPopup")
+            verify(!popup.visible)
+            host.open()
+            tryCompare(popup, "opened", true)
         }
 
         // Until the first scan: searching; an empty scan: no networks; then the list.
