@@ -31,10 +31,12 @@ ArchiveFixture::ArchiveFixture(QObject* parent) : QObject(parent) {}
 
 ArchiveFixture::~ArchiveFixture() = default;
 
+// Every test file starts from a fresh archive, whatever the one before it left.
 void ArchiveFixture::setContext(QQmlContext* context)
 {
     m_context = context;
-    publish();
+    if (!freshArchive())
+        qFatal("The test archive could not be made");
 }
 
 QString ArchiveFixture::operatorPassword() const

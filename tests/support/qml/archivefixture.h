@@ -29,7 +29,8 @@ public:
     explicit ArchiveFixture(QObject* parent = nullptr);
     ~ArchiveFixture() override;
 
-    // The engine of the test file being run: the services and the archive lists are published on it.
+    // The engine of the test file being run: a fresh archive, and the services and the archive lists
+    // published on it.
     void setContext(QQmlContext* context);
 
     QString operatorPassword() const;
