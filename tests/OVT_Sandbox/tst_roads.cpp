@@ -2,6 +2,7 @@
 #include "roadrun.h"
 
 #include "brachialsequence.h"
+#include "../OVT_Common/media/mediaprobe.h"
 #include "syntheticwall.h"
 
 #include "archive/ovt_storage.h"
@@ -31,21 +32,6 @@ QString writtenRoad(const QString& name, const QByteArray& text)
 {
     const QString path = QDir::temp().filePath(name);
     return writeFile(path, text) ? path : QString();
-}
-
-// The number of video frames of a file by ffprobe; -1 when it does not read.
-int videoFrames(const QString& path)
-{
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                 QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const int frames = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt(&ok);
-    return ok ? frames : -1;
 }
 
 int rows(const QString& table)
@@ -162,7 +148,7 @@ private slots:
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
         // One second of the 25 frames per second video.
-        const int frames = videoFrames(data + QStringLiteral("/cut.mp4"));
+        const int frames = ffprobeFrameCount(data + QStringLiteral("/cut.mp4"));
         QVERIFY2(frames >= 24 && frames <= 26, qPrintable(QString::number(frames)));
     }
 
@@ -175,7 +161,7 @@ private slots:
         const QString video = road.folders().folder(QStringLiteral("data-files")) + QStringLiteral("/carotid.mp4");
         WallSequence pulse;
         QVERIFY(videos::writeCarotid(video, pulse, 50));
-        QCOMPARE(videoFrames(video), 50);
+        QCOMPARE(ffprobeFrameCount(video), 50);
         {
             ArchiveBuilder archive;
             QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
@@ -214,7 +200,7 @@ private slots:
         const QFileInfoList media = QDir(storage::storageDir().filePath(QString::number(studyId)))
                                         .entryInfoList({QStringLiteral("*.mp4")}, QDir::Files);
         QCOMPARE(media.size(), 1);
-        QCOMPARE(videoFrames(media.first().filePath()), 50);
+        QCOMPARE(ffprobeFrameCount(media.first().filePath()), 50);
     }
 
     // The probe simulator for a road: listening on the port the road is given.
@@ -237,7 +223,7 @@ private slots:
         DiameterCurve curve;
         const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 10, 1);
         QVERIFY(videos::writeBrachial(video, scene, curve, 40));
-        QCOMPARE(videoFrames(video), 40);
+        QCOMPARE(ffprobeFrameCount(video), 40);
     }
 };
 
