@@ -51,8 +51,8 @@ QString sizeText(qint64 bytes)
 } // namespace
 
 // Takes a reply's body as it arrives, so that nothing of it waits unread in the reply, and cuts the reply
-// off once it announces or brings more than `limit` bytes (marked tooLargeProperty). Each piece goes to
-// the sink (without one the body is only counted); a sink that refuses a piece cuts the reply off too
+// off once it announces or brings more than `limit` bytes (marked tooLargeProperty). Each chunk goes to
+// the sink (without one the body is only counted); a sink that refuses a chunk cuts the reply off too
 // (marked notTakenProperty). Cutting off emits the reply's finished signal.
 class DicomManager::BodyReader
 {
@@ -71,11 +71,11 @@ public:
     void take()
     {
         while (!m_cut && m_reply->bytesAvailable() > 0) {
-            const QByteArray piece = m_reply->read(std::min<qint64>(m_reply->bytesAvailable(), 1 << 20));
-            m_received += piece.size();
+            const QByteArray chunk = m_reply->read(std::min<qint64>(m_reply->bytesAvailable(), 1 << 20));
+            m_received += chunk.size();
             if (m_received > m_limit)
                 cut(tooLargeProperty);
-            else if (m_sink && !m_sink(piece))
+            else if (m_sink && !m_sink(chunk))
                 cut(notTakenProperty);
         }
     }
@@ -101,8 +101,8 @@ struct DicomManager::Download
 {
     explicit Download(const QString& path_) : path(path_), file(path_) {}
 
-    // False when the piece cannot be written (file.errorString() says why).
-    bool take(const QNetworkReply* reply, const QByteArray& piece)
+    // False when the chunk cannot be written (file.errorString() says why).
+    bool take(const QNetworkReply* reply, const QByteArray& chunk)
     {
         const int status = httpStatus(reply);
         if (status < 200 || status > 299)
@@ -110,9 +110,9 @@ struct DicomManager::Download
         if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
             return false;
         if (head.size() < 132)
-            head += piece.left(132 - head.size());
-        size += piece.size();
-        return file.write(piece) == piece.size();
+            head += chunk.left(132 - head.size());
+        size += chunk.size();
+        return file.write(chunk) == chunk.size();
     }
 
     // What was written goes: nothing is left beside the place.
@@ -560,8 +560,8 @@ void DicomManager::fetchInstances()
     QNetworkReply* reply = network()->post(request, dicomfind::instanceQueryBody());
     addPendingReply();
     auto body = std::make_shared<QByteArray>();
-    const auto reader = readBody(reply, m_limits.maxFindAnswerBytes, [body](const QByteArray& piece) {
-        body->append(piece);
+    const auto reader = readBody(reply, m_limits.maxFindAnswerBytes, [body](const QByteArray& chunk) {
+        body->append(chunk);
         return true;
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply, reader, body] { handleFindReply(reply, reader, body); });
@@ -649,7 +649,7 @@ void DicomManager::downloadFile(int index)
     // Written as it comes: an instance of a long loop is never held in memory whole.
     auto download = std::make_shared<Download>(path);
     const auto reader = readBody(reply, m_limits.maxDownloadBytes,
-                                 [download, reply](const QByteArray& piece) { return download->take(reply, piece); });
+                                 [download, reply](const QByteArray& chunk) { return download->take(reply, chunk); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, reader, download, id = instance.instanceId] {
         handleDownloadReply(reply, reader, download, id);
     });

@@ -177,7 +177,7 @@ private:
     void failConnection(QNetworkReply* reply);
     void handleCheckReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry);
     void finishCheck(bool reachable);
-    // Sets up how the answer of `reply` is read (BodyReader); `sink` takes its body piece by piece.
+    // Sets up how the answer of `reply` is read (BodyReader); `sink` takes its body chunk by chunk.
     std::shared_ptr<BodyReader> readBody(QNetworkReply* reply, qint64 limit, std::function<bool(const QByteArray&)> sink);
     void handleFindReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
                          const std::shared_ptr<QByteArray>& body);
