@@ -219,6 +219,24 @@ QImage comboArrow()
     return stroked(path, 16, Qt::white);
 }
 
+// A triangle pointing right: the play button, and turned, the pan buttons of the media settings.
+QImage play()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(36, 20);
+    path.lineTo(108, 64);
+    path.lineTo(36, 108);
+    path.closeSubpath();
+    QPainterPathStroker round;
+    round.setWidth(12);
+    round.setJoinStyle(Qt::RoundJoin);
+    painter.fillPath(path.united(round.createStroke(path)), Qt::black);
+    return picture;
+}
+
 // A magnifier: ring and handle.
 QImage zoom()
 {
@@ -364,6 +382,7 @@ int main(int argc, char** argv)
         { QStringLiteral("calendar.png"), calendar() },
         { QStringLiteral("MD-ZoomOut.png"), ringSign(false) },
         { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
+        { QStringLiteral("player-play.png"), play() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

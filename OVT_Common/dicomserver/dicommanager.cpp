@@ -334,8 +334,19 @@ void DicomManager::refresh()
 
 void DicomManager::save()
 {
+    const QString given = m_password;
     m_config->save({m_ipAddress, m_port, m_username, m_password});
     refresh();
+    // What the store gives back is what is kept: the operator is told when that is not what was typed.
+    setPasswordKept(m_password == given);
+}
+
+void DicomManager::setPasswordKept(bool kept)
+{
+    if (kept == m_passwordKept)
+        return;
+    m_passwordKept = kept;
+    emit passwordKeptChanged();
 }
 
 void DicomManager::deleteConfiguration()
@@ -348,6 +359,7 @@ void DicomManager::deleteConfiguration()
     setPassword(QString());
     setHasConfiguration(false);
     setConnected(false);
+    setPasswordKept(true);
 }
 
 // Requests

@@ -39,6 +39,7 @@ class OVT_COMMON_EXPORT DicomManager : public QObject
     Q_PROPERTY(bool connected READ connected WRITE setConnected NOTIFY connectedChanged)
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasConfiguration READ hasConfiguration NOTIFY hasConfigurationChanged)
+    Q_PROPERTY(bool passwordKept READ passwordKept NOTIFY passwordKeptChanged)
     Q_PROPERTY(bool checkConnection READ checkConnection WRITE setCheckConnection NOTIFY checkConnectionChanged)
     Q_PROPERTY(bool hasPendingReplies READ hasPendingReplies NOTIFY hasPendingRepliesChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged)
@@ -88,6 +89,9 @@ public:
     void setLoading(bool loading);
     bool hasConfiguration() const { return m_hasConfiguration; }
     void setHasConfiguration(bool hasConfiguration);
+    // False after a save whose password the credential store does not give back (it refused to keep
+    // it, or to drop the earlier one), until the next save or delete.
+    bool passwordKept() const { return m_passwordKept; }
     bool checkConnection() const { return m_checkConnection; }
     void setCheckConnection(bool check);
     bool hasPendingReplies() const { return m_pendingReplies > 0; }
@@ -129,6 +133,7 @@ signals:
     void connectedChanged();
     void loadingChanged();
     void hasConfigurationChanged();
+    void passwordKeptChanged();
     void checkConnectionChanged();
     void hasPendingRepliesChanged();
     void sortAscendingChanged();
@@ -190,6 +195,7 @@ private:
     void addPendingReply();
     void removePendingReply();
     void logUnusableAddress();
+    void setPasswordKept(bool kept);
     QNetworkAccessManager* network();
 
     Limits m_limits;
@@ -206,6 +212,7 @@ private:
     bool m_connected = false;
     bool m_loading = false;
     bool m_hasConfiguration = false;
+    bool m_passwordKept = true;
     bool m_checkConnection = false;
     int m_pendingReplies = 0;
     bool m_sortAscending = false;
