@@ -329,6 +329,30 @@ QImage ringSign(bool plus)
     return stroked(path, 12, Qt::black);
 }
 
+// An arrow pointing right: the go of the export.
+QImage go()
+{
+    QPainterPath path;
+    path.moveTo(20, 64);
+    path.lineTo(104, 64);
+    path.moveTo(68, 28);
+    path.lineTo(104, 64);
+    path.lineTo(68, 100);
+    return stroked(path, 18, Qt::black);
+}
+
+// A square with rounded corners: the stop of a player.
+QImage playerStop()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(28, 28, 72, 72), 8, 8);
+    return picture;
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -383,6 +407,8 @@ int main(int argc, char** argv)
         { QStringLiteral("MD-ZoomOut.png"), ringSign(false) },
         { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
         { QStringLiteral("player-play.png"), play() },
+        { QStringLiteral("go.png"), go() },
+        { QStringLiteral("player-stop.png"), playerStop() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
