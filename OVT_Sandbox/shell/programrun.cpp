@@ -38,6 +38,7 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     // The archive key is derived and the archive checked while the steps up to the library's start run.
     storage::prepareArchive();
     storage::initLog();
+    storage::initMDKLog();
     OVTInit::logBanner();
     OVTInit::applyLookAndFeel();
     QTranslator translator;

@@ -111,6 +111,21 @@ private slots:
                  missing.constData());
     }
 
+    // The playback layer's messages reach the log during the shell's own start-up only, ended before
+    // the common library starts.
+    void playbackLogBridgeCoversTheShellsStartUp()
+    {
+        Sandbox sandbox;
+        const Outcome outcome = runToEnd(sandbox);
+        QVERIFY(outcome.finished);
+        QByteArray missing;
+        QVERIFY2(inOrder(outcome.errors, {"ORVANTA VERSION ", "MDK_INFO-> launcher: splash shown",
+                                          "OVTCommon::init()", loopRunning},
+                         &missing),
+                 missing.constData());
+        QVERIFY(!outcome.errors.contains("MDK_INFO-> launcher: playback message after start-up"));
+    }
+
     void uncreatableDataFolderEndsAtOnce()
     {
         Sandbox sandbox;
