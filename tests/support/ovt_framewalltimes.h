@@ -11,10 +11,10 @@
 //         plugin.onFrameReceived(frame, t, true);
 //         times.stop();
 //     }
-//     times.report("frame road");       // also the benchmark's result: the median
+//     times.report("frame road");
 
 #include <QElapsedTimer>
-#include <QTest>
+#include <QtGlobal>
 
 #include <sched.h>
 
@@ -50,13 +50,12 @@ public:
     }
     double medianMs() const { return percentileMs(50); }
 
-    // "<what>: median M ms, 90th percentile P ms of wall time over N <items>", and the median as the
-    // benchmark's result.
+    // "<what>: median M ms, 90th percentile P ms of wall time over N <items>". Only a line: a result
+    // handed to the test library would make it run the whole function twice, a warm-up first.
     void report(const char* what, const char* items = "frames") const
     {
         qInfo("%s: median %.3f ms, 90th percentile %.3f ms of wall time over %d %s", what, medianMs(),
               percentileMs(90), count(), items);
-        QTest::setBenchmarkResult(medianMs(), QTest::WalltimeMilliseconds);
     }
 
 private:
