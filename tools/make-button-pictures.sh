@@ -250,18 +250,6 @@ QImage pause()
     return picture;
 }
 
-// A square with rounded corners: the stop of a player.
-QImage playerStop()
-{
-    QImage picture = canvas();
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawRoundedRect(QRectF(28, 28, 72, 72), 8, 8);
-    return picture;
-}
-
 // A bar and a triangle pointing away from it: one frame back (`forward` false) or on.
 QImage frameStep(bool forward)
 {
@@ -423,6 +411,30 @@ QImage ringSign(bool plus)
     return stroked(path, 12, Qt::black);
 }
 
+// An arrow pointing right: the go of the export.
+QImage go()
+{
+    QPainterPath path;
+    path.moveTo(20, 64);
+    path.lineTo(104, 64);
+    path.moveTo(68, 28);
+    path.lineTo(104, 64);
+    path.lineTo(68, 100);
+    return stroked(path, 18, Qt::black);
+}
+
+// A square with rounded corners: the stop of a player.
+QImage playerStop()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(28, 28, 72, 72), 8, 8);
+    return picture;
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -478,12 +490,13 @@ int main(int argc, char** argv)
         { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
         { QStringLiteral("player-play.png"), play() },
         { QStringLiteral("player-pause.png"), pause() },
-        { QStringLiteral("player-stop.png"), playerStop() },
         { QStringLiteral("player-prevframe.png"), frameStep(false) },
         { QStringLiteral("player-nextframe.png"), frameStep(true) },
         { QStringLiteral("player-rec.png"), record() },
         { QStringLiteral("stop.png"), stopRecording() },
         { QStringLiteral("settingsvideo.png"), pictureSettings() },
+        { QStringLiteral("go.png"), go() },
+        { QStringLiteral("player-stop.png"), playerStop() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
