@@ -89,7 +89,8 @@ private slots:
         closeArchive();
     }
 
-    // With the flags that show them, every test button opens its view in the real program.
+    // With the flags that show them, every test button opens its view in the real program; the player
+    // view shows the real player.
     void opensAndClosesEveryTestView()
     {
         RoadRun road(QStringLiteral("testviews.road"));
@@ -107,6 +108,8 @@ private slots:
                                          "launcher: pressing Yes on the quit confirmation"},
                          &missing),
                  missing.constData());
+        // The launcher saved the player view with the real player in it.
+        QCOMPARE(road.picture(QStringLiteral("testplayer-view.png")).size(), QSize(1366, 768));
     }
 };
 
