@@ -635,6 +635,7 @@ BaseMediaPlayer {
         color: "#C0FFFFFF"
 
         Column {
+            objectName: "debugLines"
             anchors.fill: parent
             anchors.margins: 10
             spacing: 5

@@ -106,9 +106,12 @@ TestMainWindow {
 
         function loadGrabber(host, graph) {
             GrabberManager.announceLavfi([{ name: "lavfi", friendlyName: "Test source", graph: graph, fps: 25 }])
+            const initialized = spy(host.player, "playerInitialized")
             host.player.source = ""
             host.player.grabberDevice = window.device
             host.player.restartPlayer()
+            // Its set-up comes queued, and would otherwise be taken for the next load's.
+            tryCompare(initialized, "count", 1, 30000)
             tryVerify(function() { return host.player.isLiveSource && host.plugin.count() > 0 }, 30000,
                       "the grabber's frames reach the plug-in")
         }
@@ -342,19 +345,27 @@ TestMainWindow {
             const count = function() { ++frames }
             video.frameTimeChanged.connect(count)
 
+            // The item's signals come queued, its state change after the frames before it: once the
+            // changes asked for have come, every frame before them has been counted.
+            const settle = function(changes, signalsExpected) {
+                tryCompare(changes, "count", signalsExpected, 30000)
+                compare(player.playerState, "Paused")
+            }
             // Frames of a stretch of playback: [decoded, handed on].
             const stretch = function(minimum) {
                 const decoded = frames
                 const handed = host.plugin.count()
+                const changes = spy(video, "playerStateChanged")
                 player.playPlayer()
                 tryVerify(function() { return host.plugin.count() >= handed + minimum }, 30000)
                 player.pausePlayer()
-                tryCompare(player, "playerState", "Paused", 30000)
+                settle(changes, 2)
                 return [frames - decoded, host.plugin.count() - handed]
             }
 
+            const firstPause = spy(video, "playerStateChanged")
             player.pausePlayer()
-            tryCompare(player, "playerState", "Paused", 30000)
+            settle(firstPause, 1)
             const start = host.plugin.count()
             mouseClick(part(host, "recordButton"))
             verify(player.recording && player.encoding)
@@ -398,12 +409,32 @@ TestMainWindow {
             const forward = spy(player, "steppedForward")
             keyClick(Qt.Key_Right)
             tryCompare(forward, "count", 1, 30000)
+            // Space acts on the state the item has reported.
+            tryCompare(player, "isPaused", true, 30000)
             keyClick(Qt.Key_Space)
             compare(played.count, 1)
             tryVerify(function() { return player.isPlaying }, 30000)
             keyClick(Qt.Key_Space)
             compare(paused.count, 1)
             tryVerify(function() { return player.isPaused }, 30000)
+        }
+
+        function test_debugLines() {
+            const host = makeHost()
+            const player = host.player
+            verify(!part(host, "debugWindow").visible, "off without its flag")
+            load(host, tenSeconds)
+            player.showDebugWindow = true
+            const window_ = part(host, "debugWindow")
+            verify(window_.visible)
+            compare([window_.width, window_.height], [400, 160])
+            compare(window_.x + window_.width, player.width)
+            const lines = Array.from(part(host, "debugLines").children, (line) => line.text)
+            compare(lines.slice(0, 4), ["realPosition: 0.000", "duration:10000  -  ActDur: 9.920",
+                                        "startAt: 0.000 endAt: 9.920 maxDuration: 0", "PlayerState: Paused"])
+            compare(lines[4], "MediaStatus: " + player.mediaStatus)
+            compare(lines[5], "width:160    height: 120    fps: 25")
+            verify(lines[6].startsWith("mouseX: "))
         }
 
         // What the host loads over the video keeps the frame size in frame pixels as the player resizes.
