@@ -435,6 +435,27 @@ QImage playerStop()
     return picture;
 }
 
+// An eraser turned on its edge over the line it wipes: the clear of a text.
+QImage clear()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath block;
+    block.addRoundedRect(QRectF(-22, -46, 44, 92), 8, 8);
+    QTransform turn;
+    turn.translate(70, 54);
+    turn.rotate(45);
+    QPainterPath eraser = turn.map(block);
+    // The tip apart from the sleeve, by a gap across the block.
+    QPainterPath gap;
+    gap.addRect(QRectF(-30, 10, 60, 8));
+    painter.fillPath(eraser.subtracted(turn.map(gap)), Qt::black);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(16, 114), QPointF(112, 114));
+    return picture;
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -497,6 +518,7 @@ int main(int argc, char** argv)
         { QStringLiteral("settingsvideo.png"), pictureSettings() },
         { QStringLiteral("go.png"), go() },
         { QStringLiteral("player-stop.png"), playerStop() },
+        { QStringLiteral("clear.png"), clear() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
