@@ -406,6 +406,25 @@ TestMainWindow {
             verify(part(panel, "previousPageButton").enabled)
         }
 
+        function test_findIdx_data() {
+            return [
+                { tag: "a text", values: ["10", "20", "40"], value: "40", index: 2 },
+                { tag: "a number among texts", values: ["10", "20", "40"], value: 40, index: -1 },
+                { tag: "a number", values: [-10, 0, 10], value: 0, index: 1 },
+                { tag: "the first of two", values: ["a", "b", "a"], value: "a", index: 0 },
+                { tag: "missing", values: ["10"], value: "11", index: -1 },
+                { tag: "an empty list", values: [], value: "10", index: -1 }
+            ]
+        }
+
+        // The lookup the panel adds to its own probe manager: strictly equal, same type and value.
+        function test_findIdx(row) {
+            const panel = createTemporaryObject(panelComponent, window, { wifiManager: wifi, initializeAtCompletion: false })
+            verify(panel)
+            compare(panel.probeManager.findIdx(row.values, row.value), row.index)
+            compare(manager.findIdx(row.values, row.value), row.index, "the stand-in's answers the same")
+        }
+
         function test_pagesByKind_data() {
             return [
                 { tag: "Clarius", kind: "CLARIUS", pages: ["clariusControlsPage"] },
