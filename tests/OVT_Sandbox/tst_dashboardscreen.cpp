@@ -90,7 +90,8 @@ private slots:
         closeArchive();
     }
 
-    // With the flags that show them, every test button opens its view in the real program.
+    // With the flags that show them, every test button opens its view in the real program; the player
+    // view shows the real player.
     void opensAndClosesEveryTestView()
     {
         RoadRun road(QStringLiteral("testviews.road"));
@@ -108,6 +109,8 @@ private slots:
                                          "launcher: pressing Yes on the quit confirmation"},
                          &missing),
                  missing.constData());
+        // The launcher saved the player view with the real player in it.
+        QCOMPARE(road.picture(QStringLiteral("testplayer-view.png")).size(), QSize(1366, 768));
     }
 
     // The probe test view with the real probe panel: the network popup cancelled, the probe simulator
