@@ -129,7 +129,8 @@ private slots:
         QVERIFY2(road.held(&why), qPrintable(why));
         QByteArray missing;
         QVERIFY2(inOrder(road.output(), {"(press probesButton)", "(press networkPopup/cancelButton)",
-                                         "(press scanButton)", "launcher: picture saved to ", "(key Escape)",
+                                         "(press scanButton)", "launcher: picture saved to ",
+                                         "(press clariusControlsPage/spinComboDepth/plusButton)", "(key Escape)",
                                          "launcher: pressing Yes on the quit confirmation"},
                          &missing),
                  missing.constData());
@@ -150,6 +151,19 @@ private slots:
         QVERIFY2(greys.size() > 40, qPrintable(QStringLiteral("%1 grey levels in the frame").arg(greys.size())));
         // Above the fitted frame the image area's own colour.
         QVERIFY(nearColour(picture.pixel(playerLeft + 282, 40), "#111111"));
+        // The Clarius control page in the left column, drawn at 0.7 about the column's centre: the
+        // light title of its depth row, 320 px down the page (mode, baseline and gain rows above it).
+        const auto onScreen = [](double x, double y) {
+            return QPoint(qRound((1366 - 1024) / 2 + 100 + (x - 100) * 0.7), qRound(384 + (y - 384) * 0.7));
+        };
+        const QRect depthTitle(onScreen(10, 323), onScreen(190, 345));
+        int light = 0;
+        for (int y = depthTitle.top(); y <= depthTitle.bottom(); ++y) {
+            for (int x = depthTitle.left(); x <= depthTitle.right(); ++x)
+                light += qGray(picture.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        QVERIFY2(light > 30, qPrintable(QStringLiteral("%1 light pixels in the depth row's title").arg(light)));
+        QVERIFY2(qGray(picture.pixel(onScreen(100, 300))) < 200, "the gap above the depth row");
     }
 };
 
