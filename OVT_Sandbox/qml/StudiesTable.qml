@@ -17,11 +17,13 @@ RecordTable {
     defaultSortColumn: 2
     defaultSortOrder: Qt.DescendingOrder
     tableName: qsTr("STUDIES TABLE")
+    // The dates (stored as UTC texts) in the locale's short date and time.
     cellText: function(column, fields) {
         const value = fields[columnRoles[column]]
-        if ((column === 2 || column === 3) && value instanceof Date)
-            return value.toLocaleString(Qt.locale(), Locale.ShortFormat)
-        return fieldText(value)
+        if ((column !== 2 && column !== 3) || !value)
+            return fieldText(value)
+        const date = value instanceof Date ? value : new Date(value)
+        return isNaN(date.getTime()) ? fieldText(value) : date.toLocaleString(Qt.locale(), Locale.ShortFormat)
     }
 
     onSortBound: serveRequests()
