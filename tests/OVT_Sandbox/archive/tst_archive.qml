@@ -180,6 +180,10 @@ TestMainWindow {
             const archive = openArchive()
             testClock.advance(20)
             verify(part(archive, "studiesTab").activeFocus)
+            const outline = name => part(part(archive, name), "tabBackground").border
+            compare(outline("studiesTab").width, 2)
+            compareColor(outline("studiesTab").color, ovtGS.focusOutlineColor)
+            compareColor(outline("patientsTab").color, "transparent")
             const table = part(part(archive, "studiesPanel"), "tableView")
             const named = name => name === "tableView" ? table : part(archive, name)
             for (const name of row.forward) {
@@ -193,6 +197,8 @@ TestMainWindow {
             }
             keyClick(Qt.Key_Backtab)
             verify(part(archive, "studiesTab").activeFocus)
+            enableAccessibility = true
+            compareColor(outline("studiesTab").color, "transparent")
         }
 
         // The groups follow the shown panel: its table sits between the tabs and Home.
