@@ -237,6 +237,88 @@ QImage play()
     return picture;
 }
 
+// Two upright bars: the pause of the players.
+QImage pause()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(30, 22, 24, 84), 6, 6);
+    painter.drawRoundedRect(QRectF(74, 22, 24, 84), 6, 6);
+    return picture;
+}
+
+// A bar and a triangle pointing away from it: one frame back (`forward` false) or on.
+QImage frameStep(bool forward)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(forward ? 28 : 100, 24);
+    path.lineTo(forward ? 84 : 44, 64);
+    path.lineTo(forward ? 28 : 100, 104);
+    path.closeSubpath();
+    QPainterPathStroker round;
+    round.setWidth(10);
+    round.setJoinStyle(Qt::RoundJoin);
+    QPainterPath shape = path.united(round.createStroke(path));
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(forward ? 86 : 22, 22, 20, 84), 5, 5);
+    shape.addPath(bar);
+    shape.setFillRule(Qt::WindingFill);
+    painter.fillPath(shape.simplified(), Qt::black);
+    return picture;
+}
+
+// A round dot: the start of a recording.
+QImage record()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(64, 64), 40, 40);
+    return picture;
+}
+
+// A square in a ring: the end of a recording, beside the dot that starts one.
+QImage stopRecording()
+{
+    QPainterPath ring;
+    ring.addEllipse(QPointF(64, 64), 50, 50);
+    QImage picture = stroked(ring, 12, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(42, 42, 44, 44), 5, 5);
+    return picture;
+}
+
+// Three slider lines with their knobs: the picture settings of a player.
+QImage pictureSettings()
+{
+    QPainterPath lines;
+    const qreal rows[] = {30, 64, 98};
+    const qreal knobs[] = {84, 44, 72};
+    for (int i = 0; i < 3; ++i) {
+        lines.moveTo(18, rows[i]);
+        lines.lineTo(110, rows[i]);
+    }
+    QImage picture = stroked(lines, 8, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 3; ++i)
+        painter.drawEllipse(QPointF(knobs[i], rows[i]), 13, 13);
+    return picture;
+}
+
 // A magnifier: ring and handle.
 QImage zoom()
 {
@@ -597,6 +679,12 @@ int main(int argc, char** argv)
         { QStringLiteral("MD-ZoomOut.png"), ringSign(false) },
         { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
         { QStringLiteral("player-play.png"), play() },
+        { QStringLiteral("player-pause.png"), pause() },
+        { QStringLiteral("player-prevframe.png"), frameStep(false) },
+        { QStringLiteral("player-nextframe.png"), frameStep(true) },
+        { QStringLiteral("player-rec.png"), record() },
+        { QStringLiteral("stop.png"), stopRecording() },
+        { QStringLiteral("settingsvideo.png"), pictureSettings() },
         { QStringLiteral("go.png"), go() },
         { QStringLiteral("player-stop.png"), playerStop() },
         { QStringLiteral("sort-up.png"), sortArrow(true) },

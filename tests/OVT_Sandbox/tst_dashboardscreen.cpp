@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -45,7 +46,8 @@ void prepareAlice(RoadRun& road)
 // The real program on an X server with both analysis plug-ins, along the roads of the dashboard: an
 // operator logs in through the login screen and the dashboard with a tile per plug-in is saved (and
 // copied to the build folder as "dashboard-screen.png"); with the test flags, each test view opens and
-// closes. Each road ends with the quit through the program's own confirmation.
+// closes; an administrator opens the archive. Each road ends with the quit through the program's own
+// confirmation.
 class TestDashboardScreen : public QObject
 {
     Q_OBJECT
@@ -133,7 +135,8 @@ private slots:
         QVERIFY(nearColour(picture.pixel(10, 100), "#eeeeee"));
     }
 
-    // With the flags that show them, every test button opens its view in the real program.
+    // With the flags that show them, every test button opens its view in the real program; the player
+    // view shows the real player.
     void opensAndClosesEveryTestView()
     {
         RoadRun road(QStringLiteral("testviews.road"));
@@ -151,6 +154,47 @@ private slots:
                                          "launcher: pressing Yes on the quit confirmation"},
                          &missing),
                  missing.constData());
+        // The launcher saved the player view with the real player in it.
+        QCOMPARE(road.picture(QStringLiteral("testplayer-view.png")).size(), QSize(1366, 768));
+    }
+
+    // The probe test view with the real probe panel: the network popup cancelled, the probe simulator
+    // connected by address and port, its images scanned through the panel's player, and the picture
+    // of the scanning panel saved (copied to the build folder as "probe-panel.png").
+    void scansTheProbeSimulatorInTheProbeTestView()
+    {
+        RoadRun road(QStringLiteral("probepanel.road"));
+        prepareAlice(road);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(road.startProbeSimulator());
+        QVERIFY(writeFile(SettingsManager::configFilePath(), R"({"ENABLE_TEST_PLAYERS": true, "ENABLE_PROBES": true})"));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QByteArray missing;
+        QVERIFY2(inOrder(road.output(), {"(press probesButton)", "(press networkPopup/cancelButton)",
+                                         "(press scanButton)", "launcher: picture saved to ", "(key Escape)",
+                                         "launcher: pressing Yes on the quit confirmation"},
+                         &missing),
+                 missing.constData());
+
+        const QImage picture = road.picture(QStringLiteral("probe-panel.png"));
+        QCOMPARE(picture.size(), QSize(1366, 768));
+        QFile::remove(QStringLiteral(OVT_PROBE_PANEL_SCREENSHOT));
+        QVERIFY(picture.save(QStringLiteral(OVT_PROBE_PANEL_SCREENSHOT)));
+        // The 1024 x 768 view in the middle: 200 px columns and 10 px gaps beside the media panel,
+        // whose 40 px ruler leaves the player 564 px; a 640 x 480 frame fits it 564 x 423, centred.
+        const int playerLeft = (1366 - 1024) / 2 + 210 + 40;
+        const QRect frame(playerLeft, (768 - 423) / 2, 564, 423);
+        QSet<int> greys;
+        for (int y = frame.top() + 10; y < frame.bottom() - 10; y += 3) {
+            for (int x = frame.left() + 10; x < frame.right() - 10; x += 3)
+                greys.insert(qGray(picture.pixel(x, y)));
+        }
+        QVERIFY2(greys.size() > 40, qPrintable(QStringLiteral("%1 grey levels in the frame").arg(greys.size())));
+        // Above the fitted frame the image area's own colour.
+        QVERIFY(nearColour(picture.pixel(playerLeft + 282, 40), "#111111"));
     }
 };
 
