@@ -76,7 +76,7 @@ Rectangle {
 
     ButtonSet02 {
         id: saveButton
-        objectName: "saveButton"
+        objectName: "savePresetButton"
         anchors.right: parent.right
         anchors.rightMargin: box.probeLook ? 0 : 4
         anchors.verticalCenter: parent.verticalCenter
