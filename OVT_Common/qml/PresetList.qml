@@ -10,6 +10,12 @@ ListView {
     // Undefined marks no row.
     property var selectedName: undefined
     readonly property bool scrollBarShown: contentHeight > height
+    // The rows make way for the scroll bar gradually; a new width of the list itself they take at once.
+    property real scrollBarInset: scrollBarShown ? 20 : 0
+
+    Behavior on scrollBarInset {
+        NumberAnimation { duration: 600; easing.type: Easing.OutInExpo }
+    }
 
     signal applyRequested(string name)
     signal deleteRequested(string name)
@@ -25,14 +31,10 @@ ListView {
         defaultButton: 1
         b1Color: ovtGS.colorOn
         selected: list.selectedName !== undefined && modelData === list.selectedName
-        myWidth: list.width - (list.scrollBarShown ? 20 : 0)
+        myWidth: list.width - list.scrollBarInset
         focus: ListView.isCurrentItem
         onB1Clicked: list.applyRequested(modelData)
         onB2Clicked: list.deleteRequested(modelData)
-
-        Behavior on width {
-            NumberAnimation { duration: 600; easing.type: Easing.OutInExpo }
-        }
     }
 
     ScrollBar.vertical: ScrollBar {

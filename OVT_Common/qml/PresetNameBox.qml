@@ -91,9 +91,16 @@ Rectangle {
         onClicked: box.submit()
     }
 
-    // The probe look's icon margin, after the button's own table (which gives 5 for its size) has run.
-    Component.onCompleted: {
-        if (probeLook)
+    // The probe look's icon margin, whenever the button's own table (which gives 5 for its size) has run.
+    function applyProbeMargin() {
+        if (probeLook && saveButton.margin !== 8)
             saveButton.margin = 8
     }
+
+    Connections {
+        target: saveButton
+        function onMarginChanged() { box.applyProbeMargin() }
+    }
+
+    Component.onCompleted: applyProbeMargin()
 }
