@@ -50,6 +50,7 @@ OVTTestCase {
         view.diameterCalibrationLine.value = 10
         view.diameterRoi.setData(Qt.point(120, 120), Qt.point(120, 160), 0)
         view.diameterRoi.state = 1
+        view.diameterRoi.testValidity()
         tryVerify(() => view.recReady, 1000, "the view is ready to record")
     }
 
