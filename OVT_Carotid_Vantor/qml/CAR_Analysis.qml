@@ -886,9 +886,16 @@ Rectangle {
             readDataFromTheBuffers(time)
     }
 
+    // A new work area's items take the mode's state.
     onDiameterRoiChanged: {
-        if (diameterRoi)
-            diameterRoi.defaultColor = isReviewMode() ? carGS.diameterROInactiveColor : carGS.diameterROIstillColor
+        if (!diameterRoi)
+            return
+        diameterRoi.defaultColor = isReviewMode() ? carGS.diameterROInactiveColor : carGS.diameterROIstillColor
+        diameterRoi.visible = !isPlaqueAnalysis()
+    }
+    onPlaqueCanvasChanged: {
+        if (plaqueCanvas)
+            plaqueCanvas.visible = isPlaqueAnalysis()
     }
     onDopplerRoiChanged: {
         if (dopplerRoi) {

@@ -151,10 +151,10 @@ Rectangle {
 
         // The contour being traced is the last plaque element: its index is the number of finished ones.
         function abortPlaqueCreation() {
-            const list = elements() || []
             let plaques = 0
-            for (let i = 0; i < list.length; ++i) {
-                if (list[i] && String(list[i].name).startsWith("plaque"))
+            for (let i = 0; i < numElements; ++i) {
+                const element = getGraphicalElement(i)
+                if (element && String(element.name).startsWith("plaque"))
                     ++plaques
             }
             selectedElement = null
