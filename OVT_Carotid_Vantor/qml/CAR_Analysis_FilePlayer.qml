@@ -2,14 +2,15 @@ import QtQuick
 import OVTCommon 1.0
 import ROIs 1.0
 
-// The file player of the carotid analysis view, for files, grabbers and recordings, over its media panel;
+// The file player of the carotid analysis view, for files, grabbers and recordings, over its own media
+// panel (the one it and its work area fit the frame with);
 // apart so that the view can be made with another player.
 Item {
     readonly property alias player: playerMDK
-    readonly property alias mediaPanel1: filePanel
+    readonly property alias mediaPanel1: mediaPanel
 
     MediaPanel {
-        id: filePanel
+        id: mediaPanel
         objectName: "mediaPanel1"
         anchors.fill: parent
 

@@ -11,6 +11,9 @@ OVTTestCase {
     readonly property string carotid: CAR.getPluginUUID().toString()
     readonly property string viewUrl: "qrc:/OVT_Carotid_Vantor/qml/CAR_Analysis.qml"
     property var viewComponent: null
+    // QML timers on the test clock; the cases on the real player, whose render loop drives the
+    // animations itself, run on real time.
+    property bool holdClock: true
 
     function init() {
         prepare()
@@ -18,7 +21,8 @@ OVTTestCase {
         CAR.currentStudy = null
         verify(archiveTest.freshArchive())
         verify(archiveTest.logInOperator(15) > 0)
-        testClock.take()
+        if (holdClock)
+            testClock.take()
     }
 
     // A stored study with these media files, current on the plug-in with its first file.
@@ -45,10 +49,10 @@ OVTTestCase {
     }
 
     // A diameter region and calibration that make the view ready to record.
-    function makeReady(view) {
+    function makeReady(view, centre, size) {
         verify(view.diameterRoi, "the work area registered its regions")
         view.diameterCalibrationLine.value = 10
-        view.diameterRoi.setData(Qt.point(120, 120), Qt.point(120, 160), 0)
+        view.diameterRoi.setData(centre || Qt.point(120, 120), size || Qt.point(120, 160), 0)
         view.diameterRoi.state = 1
         view.diameterRoi.testValidity()
         tryVerify(() => view.recReady, 1000, "the view is ready to record")

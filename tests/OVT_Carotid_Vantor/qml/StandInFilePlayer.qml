@@ -8,10 +8,10 @@ import OVTCarotidTest 1.0
 // the video player does; its recorder only says when it closed a recording (`mdkEncoder`).
 Item {
     readonly property alias player: mediaPlayer
-    readonly property alias mediaPanel1: filePanel
+    readonly property alias mediaPanel1: mediaPanel
 
     MediaPanel {
-        id: filePanel
+        id: mediaPanel
         objectName: "mediaPanel1"
         anchors.fill: parent
 
