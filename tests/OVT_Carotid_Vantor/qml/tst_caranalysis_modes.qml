@@ -106,6 +106,28 @@ TestMainWindow {
             compare(CAR.fps, 25, "the engine runs at the player's rate")
         }
 
+        // A probe is analysed in the probe panel and its recording reviewed in the file player, each with
+        // a work area of its own over its frame.
+        function test_aProbeStudyIsReviewedInTheFilePlayer() {
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "PROBE", grabberDevice: "CLARIUS" })
+            verify(view.probePanel)
+            verify(view.isProbePlayerActive())
+            compare(view.mediaPanel, view.probePanel.mediaPanel)
+            verify(view.probePanel.visible)
+            verify(view.diameterRoi)
+            const probeRoi = view.diameterRoi
+            compare(view.player.videoAreaLoader.source.toString(), "")
+            view.saveRoiAndCal()
+            view.setReviewMode()
+            verify(view.isFilePlayerActive())
+            compare(view.mediaPanel, view.mediaPanel1)
+            verify(!view.probePanel.visible)
+            verify(view.diameterRoi !== probeRoi, "a new work area over the file player's frame")
+            compare(view.mediaPanel1.aROI_rectangleVP, view.diameterRoi)
+            compare(view.probePanel.areaLoader.source.toString(), "")
+        }
+
         function test_reviewModeColoursAndPlayButton() {
             currentStudy([])
             const view = makeView({ sourceOrigin: "VIDEOFILE" })
