@@ -555,6 +555,14 @@ Rectangle {
         return "(" + round2(point.x) + ", " + round2(point.y) + ")"
     }
 
+    // The empty text is no point.
+    function stringToPointF(text) {
+        const parts = String(text).replace("(", "").replace(")", "").split(",")
+        if (parts.length !== 2)
+            return undefined
+        return Qt.point(Number(parts[0].trim()), Number(parts[1].trim()))
+    }
+
     // The recording's file takes the set-up it was recorded with.
     function initializeCalDataNewStudyFile(file) {
         if (!file)
@@ -770,14 +778,28 @@ Rectangle {
         recordingCloseAwaited = false
         if (instantDiameterData.actual_length() > studyDuration)
             loadRecordingForReview()
+        else
+            player.pausePlayer()
     }
 
     // ---- Set-up from elsewhere, filled by the calibration and document flows ----
 
     function setFromDB() {}
+    function setProbeCalibrationLine() {}
+    function updateDiameterROIText() {}
     function setFromDicom() { dicom_data = null }
     function initReAnalize() {}
     function storeAnalysisImage() {}
+
+    function computeCenterLine() {
+        if (singleImagePlaquesControls)
+            singleImagePlaquesControls.computeCenterLine()
+    }
+
+    function performComputation() {
+        if (singleImagePlaquesControls)
+            singleImagePlaquesControls.performComputation()
+    }
 
     // ---- Reactions ----
 
@@ -1097,6 +1119,10 @@ Rectangle {
         id: porbeCalibrationChangeTimer
         objectName: "porbeCalibrationChangeTimer"
         interval: 50
+        onTriggered: {
+            if (carotidAnalysis.isProbeSource)
+                carotidAnalysis.setProbeCalibrationLine()
+        }
     }
 
     Connections {

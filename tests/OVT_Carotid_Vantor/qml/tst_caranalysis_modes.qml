@@ -128,6 +128,39 @@ TestMainWindow {
             compare(view.probePanel.areaLoader.source.toString(), "")
         }
 
+        function test_settingsChangeTakesTheRecordingTimeAndClears() {
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "VIDEOFILE" })
+            compare(view.studyDuration, CAR.getPluginSettings()["recordingTime"])
+            makeReady(view)
+            view.startAcquisition()
+            CAR.diameterReady(diameterResult(0.2))
+            compare(view.dataVoid, false)
+            const settings = CAR.getPluginSettings()
+            settings["recordingTime"] = 7
+            verify(CAR.setPluginSettings(settings))
+            compare(view.studyDuration, 7)
+            compare(view.currentSettings["recordingTime"], 7)
+            compare(view.instantDiameterData.datasize(), 0)
+            compare(view.dataVoid, true)
+            CAR.resetPluginSettings()
+        }
+
+        function test_dopplerSwitchReachesTheEngineAndTheStudyFile() {
+            const video = archiveTest.writeVideo("doppler.mp4", 5)
+            currentStudy([video])
+            const view = makeView({ sourceOrigin: "VIDEOFILE" })
+            const refreshes = view.player.count("refreshFrame")
+            view.dopplerEnabled = true
+            compare(CAR.enableDoppler, true)
+            compare(CAR.currentStudyFile.dopplerEnabled, true)
+            verify(view.dopplerRoi.visible)
+            compare(view.player.count("refreshFrame"), refreshes + 1, "the paused frame is analysed again")
+            view.imtThreshold = 63
+            compare(CAR.imtThreshold, 63)
+            compare(view.player.count("refreshFrame"), refreshes + 2)
+        }
+
         function test_reviewModeColoursAndPlayButton() {
             currentStudy([])
             const view = makeView({ sourceOrigin: "VIDEOFILE" })
