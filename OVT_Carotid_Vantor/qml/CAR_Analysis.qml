@@ -51,9 +51,9 @@ Rectangle {
     readonly property int plaqueMode: 2
     property int currentAnalysisMode: -1
     property ListModel analysisModes: ListModel {
-        ListElement { value: 0; name: "Stiffness and IMT"; iconPath: "qrc:/OVT_Common/images/stiffness.png"; enabled: true }
-        ListElement { value: 1; name: "IMT"; iconPath: "qrc:/OVT_Common/images/imt.png"; enabled: true }
-        ListElement { value: 2; name: "Plaque"; iconPath: "qrc:/OVT_Common/images/plaque.png"; enabled: true }
+        ListElement { value: 0; name: qsTr("Stiffness and IMT"); iconPath: "qrc:/OVT_Common/images/stiffness.png"; enabled: true }
+        ListElement { value: 1; name: qsTr("IMT"); iconPath: "qrc:/OVT_Common/images/imt.png"; enabled: true }
+        ListElement { value: 2; name: qsTr("Plaque"); iconPath: "qrc:/OVT_Common/images/plaque.png"; enabled: true }
     }
 
     // Settings.
@@ -261,6 +261,17 @@ Rectangle {
         return value > 0 && !isNullNumber(value) ? value : instantDiameterData.nullValue()
     }
 
+    // A list's entry at a frame; outside the list, or a null entry, is none.
+    function isEntry(value) {
+        return value !== undefined && value !== null && diameterRectsBuffer.isValid(value)
+    }
+
+    // The list's own at() answers 0 past its end: the frame of `seconds` there has no entry.
+    function entryAt(list, seconds) {
+        const frame = list.frameFromTime(seconds)
+        return frame >= 0 && frame < list.listSize() ? list.at(frame) : list.nullValue()
+    }
+
     function pointsOrNull(points) {
         return points && points.length > 0 ? points : diameterRectsBuffer.nullValue()
     }
@@ -428,31 +439,31 @@ Rectangle {
         imtGraphData.copyFrom(imtData)
         imtGraphData.resizeWithDuration(seconds)
         if (diameterRoi) {
-            const rect = diameterRectsBuffer.at(diameterRectsBuffer.frameFromTime(seconds))
-            if (diameterRectsBuffer.isValid(rect)) {
+            const rect = entryAt(diameterRectsBuffer, seconds)
+            if (isEntry(rect)) {
                 diameterRoi.setRectExt(rect)
                 diameterRoi.visible = true
             }
             diameterRoi.update()
         }
         if (diameterCalibrationLine) {
-            const record = diameterCalibrationLinesBuffer.at(diameterCalibrationLinesBuffer.frameFromTime(seconds))
+            const record = entryAt(diameterCalibrationLinesBuffer, seconds)
             diameterCalibrationLine.visible = true
-            applyCalibrationRecord(diameterCalibrationLine, diameterRectsBuffer.isValid(record) ? record : calibValueTemp)
+            applyCalibrationRecord(diameterCalibrationLine, isEntry(record) ? record : calibValueTemp)
         }
         if (dopplerEnabled) {
             if (dopplerRoi) {
-                const dopplerRect = dopplerRectsBuffer.at(dopplerRectsBuffer.frameFromTime(seconds))
-                if (diameterRectsBuffer.isValid(dopplerRect)) {
+                const dopplerRect = entryAt(dopplerRectsBuffer, seconds)
+                if (isEntry(dopplerRect)) {
                     dopplerRoi.setRectExt(dopplerRect)
                     dopplerRoi.visible = true
                 }
                 dopplerRoi.update()
             }
-            const xRecord = dopplerX_CalibrationLinesBuffer.at(dopplerX_CalibrationLinesBuffer.frameFromTime(seconds))
-            applyCalibrationRecord(dopplerXCalibrationLine, diameterRectsBuffer.isValid(xRecord) ? xRecord : dopplerXCalibValueTemp)
-            const yRecord = dopplerY_CalibrationLinesBuffer.at(dopplerY_CalibrationLinesBuffer.frameFromTime(seconds))
-            applyCalibrationRecord(dopplerYCalibrationLine, diameterRectsBuffer.isValid(yRecord) ? yRecord : dopplerYCalibValueTemp)
+            const xRecord = entryAt(dopplerX_CalibrationLinesBuffer, seconds)
+            applyCalibrationRecord(dopplerXCalibrationLine, isEntry(xRecord) ? xRecord : dopplerXCalibValueTemp)
+            const yRecord = entryAt(dopplerY_CalibrationLinesBuffer, seconds)
+            applyCalibrationRecord(dopplerYCalibrationLine, isEntry(yRecord) ? yRecord : dopplerYCalibValueTemp)
         }
         const from = Math.max(seconds - studyDuration, 0)
         hasValidData = instantDiameterData.countValidData(from, seconds, true) > 1
@@ -479,14 +490,14 @@ Rectangle {
             return diameterRectsBuffer.nullValue()
         const index = time < list.actual_length() ? list.frameFromTime(time) : size - 1
         const found = list.at(index)
-        if (diameterRectsBuffer.isValid(found))
+        if (isEntry(found))
             return found
         for (let back = index - 1; back >= 0; --back) {
-            if (diameterRectsBuffer.isValid(list.at(back)))
+            if (isEntry(list.at(back)))
                 return list.at(back)
         }
         for (let ahead = index + 1; ahead < size; ++ahead) {
-            if (diameterRectsBuffer.isValid(list.at(ahead)))
+            if (isEntry(list.at(ahead)))
                 return list.at(ahead)
         }
         return diameterRectsBuffer.nullValue()
@@ -496,7 +507,7 @@ Rectangle {
         if (!roi || list.actual_length() <= 0)
             return
         const rect = entryNear(list, time)
-        if (!diameterRectsBuffer.isValid(rect))
+        if (!isEntry(rect))
             return
         roi.setRectExt(rect)
         roi.update()
@@ -509,7 +520,7 @@ Rectangle {
         if (!line || list.actual_length() <= 0)
             return
         const record = entryNear(list, time)
-        if (!diameterRectsBuffer.isValid(record))
+        if (!isEntry(record))
             return
         applyCalibrationRecord(line, record)
         if (show)

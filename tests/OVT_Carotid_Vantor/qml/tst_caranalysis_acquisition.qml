@@ -121,6 +121,39 @@ TestMainWindow {
             compare(view.diameterCalibrationLine.logicalLength, 2)
         }
 
+        function test_aFrameWithoutARecordShowsTheCalibrationOfTheReviewStart() {
+            const view = reviewedVideo(20)
+            compare(view.calibValueTemp.logicalLength, 1)
+            view.diameterCalibrationLine.logicalLength = 9
+            view.player.deliverFrame(0.4)
+            compare(view.diameterCalibrationLine.logicalLength, 1, "the recorded record")
+            view.diameterCalibrationLine.logicalLength = 9
+            view.player.deliverFrame(2.0)
+            compare(view.diameterCalibrationLine.logicalLength, 1, "past the recording: the saved set-up")
+            compare(view.instantDiameterGraphData.datasize(), 51, "padded to the review position")
+        }
+
+        function test_validDataInReviewLooksBackOneStudyDuration() {
+            const view = reviewedVideo(50)
+            view.studyDuration = 0.04
+            view.player.deliverFrame(1.0)
+            compare(view.hasValidData, true, "frames 24 and 25")
+            view.studyDuration = 0
+            view.player.deliverFrame(1.0)
+            compare(view.hasValidData, false, "one frame only")
+        }
+
+        function test_aListWithoutEntriesRestoresNothing() {
+            const view = startedView("VIDEOFILE")
+            view.diameterRoi.setData(Qt.point(120, 120), Qt.point(60, 160), 0)
+            for (let k = 0; k < 4; ++k)
+                view.diameterCalibrationLinesBuffer.insert(view.diameterCalibrationLinesBuffer.nullValue(), k / 25)
+            view.diameterCalibrationLine.logicalLength = 5
+            view.setRoisAndCalibrationLines(0.04)
+            compare(view.diameterCalibrationLine.logicalLength, 5)
+            compare(view.diameterRoi.roiWidth, 60, "an empty list restores nothing")
+        }
+
         // ---- acquisition ----
 
         function test_liveRecordingsAreNumberedPerViewLoad() {
