@@ -7,6 +7,7 @@
 #include "doppler/ovtalgodoppler.h"
 #include "drawing/drawingmanager.h"
 #include "plugin/fmdpluginsettings.h"
+#include "plugin/phaseintervals.h"
 #include "study/studyentity.h"
 
 #include <QCoreApplication>
@@ -165,6 +166,7 @@ void OVTFMDVantor::registerProperties(QQmlContext* context)
     qRegisterMetaType<OVTAlgoDoppler*>("OVTAlgoDoppler*");
     qmlRegisterType<OVTFMDDocumentFMD>("Nuvrel", 1, 0, "OVTFMDDocumentFMD");
     qmlRegisterType<OVTFMDDocumentGTN>("Nuvrel", 1, 0, "OVTFMDDocumentGTN");
+    qmlRegisterType<FMDPhaseIntervals>("Nuvrel", 1, 0, "FMDPhaseIntervals");
     diameterAlgoClear();
 }
 
