@@ -175,6 +175,9 @@ Item {
     property bool vizFollowsRecording: false
     property real recordedSamples: 0
 
+    // The second line of the information panel's plug-in page.
+    property string title: qsTr("FMD - Analysis")
+
     // Layout.
     property bool windowBorderVisible: false
     property int borderWindowMargin: 1
@@ -275,7 +278,7 @@ Item {
 
     function calibrationRecord(line) {
         if (!line)
-            return TimedList.nullValue()
+            return diameterCalibrationLines.nullValue()
         return { "p0": line.getBegin(), "p1": line.getEnd(), "logicalLength": line.logicalLength, "value": line.value }
     }
 
@@ -906,7 +909,7 @@ Item {
             // A stored video or a still image; a grabber has no file.
             source: (isVideoFileSource || isImageFileSource) && FMD.currentStudyFile ? FMD.currentStudyFile.fileUrl()
                                                                                      : ""
-            grabberDevice: isGrabberSource ? fmdAnalysis.grabberDevice : null
+            grabberDevice: isGrabberSource && fmdAnalysis.grabberDevice ? fmdAnalysis.grabberDevice : null
             durationSeconds: intervalHolder.total
         }
 

@@ -7,6 +7,7 @@
 #include "plugin/ovtfmdvantor.h"
 #include "probe/probetypes.h"
 
+#include <QByteArray>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>
@@ -59,6 +60,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The threaded render loop drives animations itself; the tests' clock needs the basic loop's.
+    qputenv("QSG_RENDER_LOOP", "basic");
     ovt::test::isolateUserFolders();
     ovt::test::FmdViewsSetup setup;
     return quick_test_main_with_setup(argc, argv, OVT_QML_TEST_NAME, OVT_QML_TEST_DIR, &setup);
