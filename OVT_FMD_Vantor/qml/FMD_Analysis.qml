@@ -107,17 +107,17 @@ Item {
     // The series' frame axis; the series' own default until the source tells its rate.
     readonly property real frameRate: sourceFps > 0 ? sourceFps : 25
 
-    // Current values; a measurement may hold the null value.
+    // Current values, kept by the frame recorder; a measurement may hold the null value.
     readonly property real nullValue: instantDiameterData.nullValue()
-    property real instantDiameter: 0
-    property real meanDiameter: 0
-    property real velocityPos: 0
-    property real velocityNeg: 0
-    property real shearPos: 0
-    property real shearNeg: 0
-    property real maxVelocity: 0
-    property real minVelocity: 0
-    property real edVelocity: 0
+    property alias instantDiameter: frameRecorder.instantDiameter
+    property alias meanDiameter: frameRecorder.meanDiameter
+    readonly property alias velocityPos: frameRecorder.velocityPos
+    readonly property alias velocityNeg: frameRecorder.velocityNeg
+    readonly property alias shearPos: frameRecorder.shearPos
+    readonly property alias shearNeg: frameRecorder.shearNeg
+    readonly property alias maxVelocity: frameRecorder.maxVelocity
+    readonly property alias minVelocity: frameRecorder.minVelocity
+    readonly property alias edVelocity: frameRecorder.edVelocity
 
     // Refreshed once a second.
     property string diameterDisplay: "-.--"
@@ -140,8 +140,8 @@ Item {
     property GraphValues velocityEdData: GraphValues { fps: fmdAnalysis.frameRate }
     property GraphValues pwVelocityBuffer: GraphValues { fps: 1 }
     property GraphValues pwVelocityExtraBuffer: GraphValues { fps: 1 }
-    property real pwVelocityStartTime: -1.0
-    property real pwVelocityEndTime: -1.0
+    property alias pwVelocityStartTime: frameRecorder.pwVelocityStartTime
+    property alias pwVelocityEndTime: frameRecorder.pwVelocityEndTime
 
     property TimedList diameterRects: TimedList { fps: fmdAnalysis.frameRate }
     property TimedList diameterPoints: TimedList { fps: fmdAnalysis.frameRate }
@@ -167,13 +167,8 @@ Item {
     property QtObject alertSound: null
 
     // Time of the last recorded diameter frame, and of the last recorded Doppler frame of a video.
-    property real lastFrameProcessed: -10
-    property real dopplerLastFrameProcessed: -10
-    // The display copy of the diameter equals the recorded series while only recorded frames reach
-    // it, so that it takes each new value alone; `recordedSamples` tells whether anything else
-    // changed the recorded series since.
-    property bool vizFollowsRecording: false
-    property real recordedSamples: 0
+    property alias lastFrameProcessed: frameRecorder.lastFrameProcessed
+    property alias dopplerLastFrameProcessed: frameRecorder.dopplerLastFrameProcessed
 
     // The second line of the information panel's plug-in page.
     property string title: qsTr("FMD - Analysis")
@@ -257,8 +252,7 @@ Item {
     }
 
     function alertSoundCheck(frameTime0, frameTime1) {
-        if ((frameTime0 < alertTime1 && alertTime1 <= frameTime1)
-                || (isFmdAnalysisMode() && frameTime0 < alertTime2 && alertTime2 <= frameTime1))
+        if (frameRecorder.alertCrossed(frameTime0, frameTime1))
             playAlert()
     }
 
@@ -270,20 +264,9 @@ Item {
             probePanel.refreshFrame()
     }
 
+    // The null value is the series' one.
     function computeShear(vel, diameter, nullValue) {
-        if (vel === nullValue || diameter === 0 || diameter === nullValue)
-            return nullValue
-        return 40 * vel / diameter
-    }
-
-    function calibrationRecord(line) {
-        if (!line)
-            return diameterCalibrationLines.nullValue()
-        return { "p0": line.getBegin(), "p1": line.getEnd(), "logicalLength": line.logicalLength, "value": line.value }
-    }
-
-    function pointsOrNull(list, points) {
-        return points && points.length > 0 ? points : list.nullValue()
+        return frameRecorder.computeShear(vel, diameter)
     }
 
     // "(x, y)", each coordinate with at most two decimals.
@@ -310,17 +293,6 @@ Item {
         FMD.dopplerPwVelocityBufferRestart()
     }
 
-    function diameterRecorded(t) {
-        return dataCollecting && t >= 0
-               && (player.recording || (isProbeSource && probePanel && probePanel.recording) || isVideoFileSource)
-    }
-
-    function dopplerRecorded(t) {
-        if (!dataCollecting || !dopplerEnabled || t < 0)
-            return false
-        return isGrabberSource ? player.recording : t !== dopplerLastFrameProcessed
-    }
-
     // A live recording ends by itself at the total phase time.
     function stopAtTotal() {
         player.pausePlayer()
@@ -333,102 +305,6 @@ Item {
             playAlert()
         dataCollecting = false
         viewSetupPanel = true
-    }
-
-    // The display copy sized to `t`: a full copy only when the recorded series changed otherwise.
-    function showRecordedDiameter(value, t) {
-        if (vizFollowsRecording && recordedSamples <= instantDiameterVizData.datasize()) {
-            instantDiameterVizData.insert(value, t)
-            instantDiameterVizData.resizeWithDuration(t)
-        } else {
-            instantDiameterVizData.clear()
-            instantDiameterVizData.copyFrom(instantDiameterData)
-            instantDiameterVizData.resizeWithDuration(t)
-            vizFollowsRecording = true
-        }
-    }
-
-    function onDiameterResult(diameterResults) {
-        const t = diameterResults["timestamp"]
-        const current = diameterResults["currDiameter"]
-        if (diameterRecorded(t)) {
-            if (isOnlineSource && t >= intervalHolder.total)
-                stopAtTotal()
-            if (enableAcusticAlert)
-                alertSoundCheck(lastFrameProcessed, t)
-            lastFrameProcessed = t
-            const samplesBefore = instantDiameterData.datasize()
-            if (samplesBefore !== recordedSamples)
-                vizFollowsRecording = false
-            instantDiameterData.insert(current, t)
-            recordedSamples = instantDiameterData.datasize()
-            showRecordedDiameter(current, t)
-            meanDiameter = FMD.currentMeanDiameter(instantDiameterData, t)
-            meanDiameterData.insert(meanDiameter, t)
-            dataVoid = false
-            dataSaved = false
-            diameterRects.insert(diameterRoi ? diameterRoi.getRectExt() : diameterRects.nullValue(), t)
-            const contour1 = diameterResults["contour1"] || []
-            const contour2 = diameterResults["contour2"] || []
-            diameterPoints.insert(pointsOrNull(diameterPoints, contour1.concat(contour2)), t)
-            diameterCalibrationLines.insert(calibrationRecord(diameterCalibrationLine), t)
-        } else {
-            meanDiameter = diameterResults["meanDiameter"]
-            if (t >= 0) {
-                instantDiameterVizData.insert(current, t)
-                instantDiameterVizData.resizeWithDuration(t)
-                vizFollowsRecording = false
-            }
-        }
-        instantDiameter = current
-    }
-
-    function onDopplerResult(dopplerResults) {
-        const t = dopplerResults["timestamp"]
-        const velPos = dopplerResults["meanVelPos"]
-        const velNeg = dopplerResults["meanVelNeg"]
-        if (dopplerRecorded(t)) {
-            if (isVideoFileSource)
-                dopplerLastFrameProcessed = t
-            velocityPosData.insert(velPos, t)
-            velocityNegData.insert(velNeg, t)
-            velocityMaxData.insert(dopplerResults["maxVel"], t)
-            velocityMinData.insert(dopplerResults["minVel"], t)
-            velocityEdData.insert(dopplerResults["edVel"], t)
-            if (meanDiameter === nullValue || velPos === nullValue || velNeg === nullValue) {
-                shearPosData.insert(nullValue, t)
-                shearNegData.insert(nullValue, t)
-            } else {
-                shearPosData.insert(computeShear(velPos, meanDiameter, nullValue), t)
-                shearNegData.insert(computeShear(velNeg, meanDiameter, nullValue), t)
-            }
-            const buffer = dopplerResults["pwdBuffer"] || []
-            for (let i = 0; i < buffer.length; ++i)
-                pwVelocityBuffer.append(buffer[i])
-            pwVelocityExtraBuffer.clear()
-            const extra = dopplerResults["pwdExtraBuffer"] || []
-            for (let j = 0; j < extra.length; ++j)
-                pwVelocityExtraBuffer.append(extra[j])
-            if (pwVelocityStartTime < 0)
-                pwVelocityStartTime = t
-            pwVelocityEndTime = t
-            dopplerRects.insert(dopplerRoi ? dopplerRoi.getRectExt() : dopplerRects.nullValue(), t)
-            dopplerPoints.insert(pointsOrNull(dopplerPoints, dopplerResults["pwdContour"]), t)
-            dopplerPosPeakPoints.insert(pointsOrNull(dopplerPosPeakPoints, dopplerResults["peakPos"]), t)
-            dopplerNegPeakPoints.insert(pointsOrNull(dopplerNegPeakPoints, dopplerResults["peakNeg"]), t)
-            dopplerEDPeakPoints.insert(pointsOrNull(dopplerEDPeakPoints, dopplerResults["peakED"]), t)
-            dopplerX_CalibrationLines.insert(calibrationRecord(dopplerXCalibrationLine), t)
-            dopplerY_CalibrationLines.insert(calibrationRecord(dopplerYCalibrationLine), t)
-            zeroLines.insert(dopplerResults["zeroLine"], t)
-            updateLines.insert(dopplerResults["updateLine"], t)
-        }
-        velocityPos = velPos
-        shearPos = computeShear(velPos, meanDiameter, nullValue)
-        velocityNeg = velNeg
-        shearNeg = computeShear(velNeg, meanDiameter, nullValue)
-        maxVelocity = dopplerResults["maxVel"]
-        minVelocity = dopplerResults["minVel"]
-        edVelocity = dopplerResults["edVel"]
     }
 
     // The set-up of a line kept with the media file, so that a later analysis of the video restores it.
@@ -581,6 +457,59 @@ Item {
         }
     }
 
+    // Each frame's results into the series, lists and current values while recording.
+    FMDFrameRecorder {
+        id: frameRecorder
+        plugin: FMD
+        collecting: fmdAnalysis.dataCollecting
+        sourceRecording: player.recording || (isProbeSource && probePanel !== null && probePanel.recording)
+        onlineSource: isOnlineSource
+        videoFileSource: isVideoFileSource
+        grabberSource: isGrabberSource
+        dopplerEnabled: fmdAnalysis.dopplerEnabled
+        total: intervalHolder.total
+        alertEnabled: enableAcusticAlert
+        fmdMode: fmdAnalysis.currentAnalysisMode === fmdAnalysis.fmdMode
+        alertTime1: fmdAnalysis.alertTime1
+        alertTime2: fmdAnalysis.alertTime2
+        diameterRoi: fmdAnalysis.diameterRoi
+        dopplerRoi: fmdAnalysis.dopplerRoi
+        diameterCalibrationLine: fmdAnalysis.diameterCalibrationLine
+        dopplerXCalibrationLine: fmdAnalysis.dopplerXCalibrationLine
+        dopplerYCalibrationLine: fmdAnalysis.dopplerYCalibrationLine
+        instantDiameterData: fmdAnalysis.instantDiameterData
+        instantDiameterVizData: fmdAnalysis.instantDiameterVizData
+        meanDiameterData: fmdAnalysis.meanDiameterData
+        shearPosData: fmdAnalysis.shearPosData
+        shearNegData: fmdAnalysis.shearNegData
+        velocityPosData: fmdAnalysis.velocityPosData
+        velocityNegData: fmdAnalysis.velocityNegData
+        velocityMaxData: fmdAnalysis.velocityMaxData
+        velocityMinData: fmdAnalysis.velocityMinData
+        velocityEdData: fmdAnalysis.velocityEdData
+        pwVelocityBuffer: fmdAnalysis.pwVelocityBuffer
+        pwVelocityExtraBuffer: fmdAnalysis.pwVelocityExtraBuffer
+        diameterRects: fmdAnalysis.diameterRects
+        diameterPoints: fmdAnalysis.diameterPoints
+        diameterCalibrationLines: fmdAnalysis.diameterCalibrationLines
+        dopplerRects: fmdAnalysis.dopplerRects
+        dopplerPoints: fmdAnalysis.dopplerPoints
+        dopplerPosPeakPoints: fmdAnalysis.dopplerPosPeakPoints
+        dopplerNegPeakPoints: fmdAnalysis.dopplerNegPeakPoints
+        dopplerEDPeakPoints: fmdAnalysis.dopplerEDPeakPoints
+        dopplerX_CalibrationLines: fmdAnalysis.dopplerX_CalibrationLines
+        dopplerY_CalibrationLines: fmdAnalysis.dopplerY_CalibrationLines
+        zeroLines: fmdAnalysis.zeroLines
+        updateLines: fmdAnalysis.updateLines
+
+        onTotalReached: stopAtTotal()
+        onAlert: playAlert()
+        onRecorded: {
+            dataVoid = false
+            dataSaved = false
+        }
+    }
+
     Timer {
         id: startPlayerTimer
         objectName: "startPlayerTimer"
@@ -621,8 +550,6 @@ Item {
 
     Connections {
         target: FMD
-        function onDiameterReady(diameterResults) { fmdAnalysis.onDiameterResult(diameterResults) }
-        function onDopplerReady(dopplerResults) { fmdAnalysis.onDopplerResult(dopplerResults) }
         function onDopplerThresholdChanged() {
             if (FMD.currentStudyFile)
                 FMD.currentStudyFile.dopplerSensitivity = FMD.dopplerThreshold

@@ -365,6 +365,55 @@ TestMainWindow {
             verify(view.computeShear(10, 5, view.nullValue) === 80)
         }
 
+        // The display copy is the recorded series sized to the frame's time, also after the recorded
+        // series changed otherwise or frames were shown without recording.
+        function test_displayCopyFollowsTheRecording() {
+            const view = videoView()
+            setUpBMode(view)
+            const display = view.instantDiameterVizData
+            view.dataCollecting = true
+            FMD.diameterReady(diameterResult(5.0, 4.0))
+            FMD.diameterReady(diameterResult(5.04, 4.1))
+            compare(display.datasize(), frame(view, 5.04) + 1)
+            compare(display.valueAt(5.0), 4.0)
+            view.instantDiameterData.clear()
+            FMD.diameterReady(diameterResult(5.08, 4.2))
+            verify(!display.isValid(display.valueAt(5.0)), "rebuilt from the cleared series")
+            compare(display.valueAt(5.08), 4.2)
+            view.dataCollecting = false
+            FMD.diameterReady(diameterResult(6.0, 3.0))
+            compare(display.valueAt(6.0), 3.0, "shown while not recording")
+            compare(display.datasize(), frame(view, 6.0) + 1)
+            view.dataCollecting = true
+            FMD.diameterReady(diameterResult(6.04, 4.3))
+            verify(!display.isValid(display.valueAt(6.0)), "only recorded frames once recording again")
+            compare(display.valueAt(6.04), 4.3)
+            FMD.diameterReady(diameterResult(5.5, 4.4))
+            compare(display.datasize(), frame(view, 5.5) + 1, "sized to the frame's time")
+            FMD.diameterReady(diameterResult(6.08, 4.5))
+            compare(display.valueAt(6.04), 4.3, "the recorded frames after the shorter time come back")
+            compare(display.valueAt(6.08), 4.5)
+        }
+
+        // Set-up written into the current media file as it changes.
+        function test_setUpKeptWithTheMediaFile() {
+            const view = videoView()
+            setUpBMode(view)
+            const file = FMD.currentStudyFile
+            compare(file.calLineValue, 10)
+            verify(file.calLineStartPoint !== "")
+            view.diameterCalibrationLine.reset()
+            compare(file.calLineValue, 0)
+            compare(file.calLineStartPoint, "")
+            compare(file.calLineEndPoint, "")
+            view.dopplerEnabled = true
+            view.dopplerRoi.setData(Qt.point(80.5, 60), Qt.point(60, 40), 0)
+            compare(file.dopplerRoiPos, "(80.5, 60)")
+            compare(file.dopplerRoiSize, "(60, 40)")
+            FMD.dopplerThreshold = 37
+            compare(file.dopplerSensitivity, 37)
+        }
+
         function test_emptyContoursStoreTheNullEntry() {
             const view = videoView()
             setUpBMode(view)
