@@ -26,6 +26,11 @@ TestMainWindow {
         }
     }
 
+    // The main window's quit action, as far as the view listens to it.
+    property QtObject quitAction: QtObject {
+        signal triggered()
+    }
+
     function showDashboardScreen() {
         ++dashboardCalls
     }
@@ -549,6 +554,54 @@ TestMainWindow {
             FMD.diameterReady(diameterResult(4.9, 4))
             FMD.diameterReady(diameterResult(5.1, 4))
             compare(sound.plays, data.plays)
+        }
+
+        function test_focusGroupsPushedAndPopped() {
+            enableKeyboardNavigation = true
+            useStudy(tenSeconds)
+            const view = makeView({ sourceOrigin: "VIDEOFILE" })
+            compare(focusManager.groups, view.focusGroups)
+            verify(focusManager.groups.indexOf(findChild(view, "homeButton")) >= 0)
+            view.destroy()
+            tryVerify(function() { return focusManager.groups.length === 0 })
+        }
+
+        function test_quitPausesThePlayer() {
+            const view = videoView()
+            view.player.playPlayer()
+            tryCompare(view.player, "isPlaying", true, 30000)
+            window.quitAction.triggered()
+            tryCompare(view.player, "isPaused", true, 30000)
+        }
+
+        function test_endOfTheVideoEndsTheAnalysis() {
+            const view = videoView()
+            view.dataCollecting = true
+            verify(!view.viewSetupPanel, "the setup frame goes while recording")
+            view.player.seekToPlayer(9)
+            view.player.playPlayer()
+            tryCompare(view, "dataCollecting", false, 30000)
+            verify(view.viewSetupPanel)
+            tryCompare(view.player, "isPaused", true, 30000)
+        }
+
+        function test_singleClickRegionTakesTheSettingsSize() {
+            const view = videoView()
+            setUpBMode(view)
+            compare(view.currentSettings["bmodeRoiWidth"], 10)
+            compare(view.currentSettings["bmodeRoiHeight"], 8)
+            view.diameterRoi.roiCreated(true)
+            compare(view.diameterRoi.roiSize, Qt.point(100, 80))
+            view.diameterRoi.roiCreated(false)
+            compare(view.diameterRoi.roiSize, Qt.point(100, 80), "a drawn region keeps its size")
+        }
+
+        function test_settingsWrittenAreReadAgain() {
+            const view = makeView({ sourceOrigin: "GRABBER" })
+            const before = view.currentSettings
+            FMD.settingsChanged()
+            verify(view.currentSettings !== before)
+            compare(view.currentSettings["bmodeRoiWidth"], before["bmodeRoiWidth"])
         }
 
         // --- ways out ---
