@@ -182,6 +182,7 @@ TestMainWindow {
 
         function test_sourceFlags_data() {
             return [
+                { tag: "probe", origin: "PROBE", probe: true, grabber: false, video: false, online: true },
                 { tag: "grabber", origin: "GRABBER", probe: false, grabber: true, video: false, online: true },
                 { tag: "video file", origin: "VIDEOFILE", probe: false, grabber: false, video: true, online: false },
                 { tag: "image file", origin: "IMAGEFILE", probe: false, grabber: false, video: false, online: false },
@@ -194,6 +195,20 @@ TestMainWindow {
             compare(view.isGrabberSource, data.grabber)
             compare(view.isVideoFileSource, data.video)
             compare(view.isOnlineSource, data.online)
+        }
+
+        // The probe's own panel shows the frames: the work area lies over its image, and the view's
+        // media panel is the panel's.
+        function test_probeSourceCarriesTheWorkArea() {
+            const view = makeView({ sourceOrigin: "PROBE", grabberDevice: "Clarius" })
+            verify(view.probePanel)
+            compare(view.mediaPanel, view.probePanel.mediaPanel)
+            verify(!view.player.visible)
+            tryVerify(function() { return view.diameterRoi !== null })
+            compare(view.probePanel.mediaPanel.aROI_rectangleVP, view.diameterRoi)
+            compare(view.currentAnalysisMode, view.fmdMode)
+            compare(view.probePanel.mediaController.durationSeconds, 600)
+            verify(view.enableAcusticAlert)
         }
 
         function test_beforeTheStartUpTimer() {
