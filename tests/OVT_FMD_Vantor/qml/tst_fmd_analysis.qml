@@ -684,7 +684,7 @@ TestMainWindow {
             const changes = spy(settingsManager, "pluginUuidChanged")
             mouseClick(findChild(view, "generalSettingsButton"))
             compare(changes.count, 1)
-            compare(settingsManager.pluginUuid, FMD.getPluginUUID().toString())
+            compare(settingsManager.pluginUuid, "{28bce87a-3526-4d5a-8524-e7fa3f0a763e}")
         }
     }
 }
