@@ -82,7 +82,7 @@ ProbeContainer {
             const modality = probeContainer.presetKey()
             console.debug("probe panel : savePresetByName", modality, presetName, probeContainer.isClarius)
             if (modality === "") {
-                console.log("probe panel : without a plug-in no preset is saved")
+                console.log("probe panel : without a plug-in or a preset store no preset is saved")
                 return false
             }
             const preset = ProbePresets.build(probeManager, probeContainer.probeKind(), modality, presetName)
@@ -109,7 +109,7 @@ ProbeContainer {
         }
 
         function useDifferentDefaultPreset() {
-            if (!probeContainer.plugin)
+            if (!probeContainer.keepsPresets())
                 return
             const index = probeContainer.isClarius ? 0 : (probeContainer.isTelemed ? 1 : (probeContainer.isInterson ? 2 : -1))
             if (index !== -1) {
@@ -126,7 +126,7 @@ ProbeContainer {
         }
 
         function loadPresetbyName(modality, presetName) {
-            if (!probeContainer.plugin)
+            if (!probeContainer.keepsPresets())
                 return
             const preset = presetManager.getModalityPreset(modality, presetName)
             ProbePresets.apply(probeManager, preset)
@@ -136,8 +136,8 @@ ProbeContainer {
         }
 
         function loadInitPreset() {
-            if (!probeContainer.plugin) {
-                console.debug("probe panel : without a plug-in no preset is loaded")
+            if (!probeContainer.keepsPresets()) {
+                console.debug("probe panel : without a plug-in or a preset store no preset is loaded")
                 return
             }
             const modality = probeContainer.presetKey()
@@ -161,9 +161,10 @@ ProbeContainer {
         }
 
         function updatePresetsList() {
+            if (!probeContainer.keepsPresets())
+                return
             presetManager.refresh()
-            const modality = probeContainer.presetKey()
-            presetInterface.presetView.model = modality !== "" ? presetManager.getModalityPresets(modality) : []
+            presetInterface.presetView.model = presetManager.getModalityPresets(probeContainer.presetKey())
             presetInterface.presetView.update()
         }
     }
@@ -255,9 +256,15 @@ ProbeContainer {
         return ProbePresets.kindOf(isClarius, isTelemed, isInterson)
     }
 
-    // The probe model and the plug-in's study extension; empty without a plug-in, which keeps no presets.
+    // Presets need the plug-in's study extension and the program's preset store; a view made without
+    // either (the probe test view has no plug-in) keeps none.
+    function keepsPresets() {
+        return !!plugin && typeof presetManager !== "undefined" && !!presetManager
+    }
+
+    // The probe model and the plug-in's study extension; empty while no presets are kept.
     function presetKey() {
-        return plugin ? ProbePresets.modalityKey(probeManager.getProbeModel(), plugin.getPluginStudyExtension()) : ""
+        return keepsPresets() ? ProbePresets.modalityKey(probeManager.getProbeModel(), plugin.getPluginStudyExtension()) : ""
     }
 
     // A popup opens only in a window: a panel made in a view not shown yet shows it with the view.
@@ -1217,7 +1224,7 @@ ProbeContainer {
         }
 
         function useAvailableModel() {
-            if (availableModel === "" || !probeContainer.plugin)
+            if (availableModel === "" || !probeContainer.keepsPresets())
                 return
             askAgain = false
             presets.loadPresetbyName(ProbePresets.modalityKey(availableModel, probeContainer.plugin.getPluginStudyExtension()),
