@@ -433,7 +433,11 @@ ProbeContainer {
                     scale: 0.7
 
                     property int currentIndex: 0
-                    property var pages: []
+                    // The pages of the probe kind. The Telemed kind's own first page is not built yet:
+                    // its place is before telemedControlsPage2.
+                    property var pages: probeContainer.isClarius ? [clariusControlsPage]
+                                      : probeContainer.isTelemed ? [controlsPage1, controlsPage2, telemedControlsPage2, controlsPage3]
+                                      : [controlsPage1, controlsPage2, controlsPage3]
 
                     function shownPage() {
                         return currentIndex >= 0 && currentIndex < pages.length ? pages[currentIndex] : null
@@ -444,6 +448,47 @@ ProbeContainer {
                         const page = shownPage()
                         if (page)
                             page.initControls()
+                    }
+
+                    ProbeControlsPage1 {
+                        id: controlsPage1
+                        objectName: "controlsPage1"
+                        height: parent.height
+                        visible: pagesContainer.shownPage() === controlsPage1
+                        isPWMode: probeContainer.isPWMode
+                        recording: probeContainer.recording
+                    }
+
+                    ProbeControlsPage2 {
+                        id: controlsPage2
+                        objectName: "controlsPage2"
+                        height: parent.height
+                        visible: pagesContainer.shownPage() === controlsPage2
+                        recording: probeContainer.recording
+                    }
+
+                    TelemedControlsPage2 {
+                        id: telemedControlsPage2
+                        objectName: "telemedControlsPage2"
+                        height: parent.height
+                        visible: pagesContainer.shownPage() === telemedControlsPage2
+                        isPWMode: probeContainer.isPWMode
+                    }
+
+                    ProbeControlsPage3 {
+                        id: controlsPage3
+                        objectName: "controlsPage3"
+                        height: parent.height
+                        visible: pagesContainer.shownPage() === controlsPage3
+                    }
+
+                    ClariusControlsPage {
+                        id: clariusControlsPage
+                        objectName: "clariusControlsPage"
+                        height: parent.height
+                        visible: pagesContainer.shownPage() === clariusControlsPage
+                        isPWMode: probeContainer.isPWMode
+                        recording: probeContainer.recording
                     }
                 }
 

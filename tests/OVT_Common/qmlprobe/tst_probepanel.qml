@@ -387,7 +387,7 @@ TestMainWindow {
             const tail = [part(panel, "previousPageButton"), part(panel, "nextPageButton"),
                           part(panel, "videoSettings_Button"), part(panel, "presetsButton"),
                           part(panel, "clariusIpAddress"), part(panel, "clariusPort"), part(panel, "scanButton")]
-            compare(panel.focusGroups, tail)
+            compare(panel.focusGroups, part(panel, "controlsPage1").focusGroups.concat(tail))
             const first = createTemporaryObject(pageComponent, window)
             const second = createTemporaryObject(pageComponent, window)
             first.focusGroups = [first]
@@ -404,6 +404,128 @@ TestMainWindow {
             compare(panel.focusGroups, [second].concat(tail))
             verify(!part(panel, "nextPageButton").enabled)
             verify(part(panel, "previousPageButton").enabled)
+        }
+
+        function test_findIdx_data() {
+            return [
+                { tag: "a text", values: ["10", "20", "40"], value: "40", index: 2 },
+                { tag: "a number among texts", values: ["10", "20", "40"], value: 40, index: -1 },
+                { tag: "a number", values: [-10, 0, 10], value: 0, index: 1 },
+                { tag: "the first of two", values: ["a", "b", "a"], value: "a", index: 0 },
+                { tag: "missing", values: ["10"], value: "11", index: -1 },
+                { tag: "an empty list", values: [], value: "10", index: -1 }
+            ]
+        }
+
+        // The lookup the panel adds to its own probe manager: strictly equal, same type and value.
+        function test_findIdx(row) {
+            const panel = createTemporaryObject(panelComponent, window, { wifiManager: wifi, initializeAtCompletion: false })
+            verify(panel)
+            compare(panel.probeManager.findIdx(row.values, row.value), row.index)
+            compare(manager.findIdx(row.values, row.value), row.index, "the stand-in's answers the same")
+        }
+
+        function test_pagesByKind_data() {
+            return [
+                { tag: "Clarius", kind: "CLARIUS", pages: ["clariusControlsPage"] },
+                { tag: "Telemed", kind: "TELEMED", pages: ["controlsPage1", "controlsPage2", "telemedControlsPage2", "controlsPage3"] },
+                { tag: "other kind", kind: "INTERSON", pages: ["controlsPage1", "controlsPage2", "controlsPage3"] },
+                { tag: "no probe", kind: "", pages: ["controlsPage1", "controlsPage2", "controlsPage3"] }
+            ]
+        }
+
+        // The pages of the probe kind, one shown at a time; the page buttons walk them and fill the
+        // page they show.
+        function test_pagesByKind(row) {
+            const panel = makePanel(row.kind)
+            const container = part(panel, "pagesContainer")
+            compare(container.pages.map(page => page.objectName), row.pages)
+            const all = ["controlsPage1", "controlsPage2", "telemedControlsPage2", "controlsPage3", "clariusControlsPage"]
+            manager.probeLoaded()
+            for (let index = 0; index < row.pages.length; ++index) {
+                compare(container.currentIndex, index)
+                for (const name of all)
+                    compare(part(panel, name).visible, name === row.pages[index], name + " at page " + index)
+                verify(part(panel, row.pages[index]).initialized, "filled when shown")
+                compare(panel.currentControlPageFocusGroups, part(panel, row.pages[index]).focusGroups)
+                if (index < row.pages.length - 1) {
+                    verify(!part(panel, row.pages[index + 1]).initialized, "not filled before it shows")
+                    mouseClick(part(panel, "nextPageButton"))
+                }
+            }
+            if (row.pages.length > 1) {
+                verify(!part(panel, "nextPageButton").enabled)
+                mouseClick(part(panel, "previousPageButton"))
+                compare(container.currentIndex, row.pages.length - 2)
+            }
+        }
+
+        function test_pageInputsFollowThePanel_data() {
+            return [
+                { tag: "Clarius", kind: "CLARIUS", pw: ["clariusControlsPage"], recording: ["clariusControlsPage"] },
+                { tag: "Telemed", kind: "TELEMED", pw: ["controlsPage1", "telemedControlsPage2"], recording: ["controlsPage1", "controlsPage2"] }
+            ]
+        }
+
+        function test_pageInputsFollowThePanel(row) {
+            const panel = makePanel(row.kind)
+            manager.pwMode = true
+            manager.modeChanged()
+            for (const name of row.pw)
+                verify(part(panel, name).isPWMode, name)
+            panel.recording = true
+            for (const name of row.recording)
+                verify(part(panel, name).recording, name)
+            manager.pwMode = false
+            manager.modeChanged()
+            panel.recording = false
+            for (const name of row.pw)
+                verify(!part(panel, name).isPWMode, name)
+            for (const name of row.recording)
+                verify(!part(panel, name).recording, name)
+        }
+
+        // Page 1 of another kind: filled once the probe is loaded, its depth title from the probe's
+        // reports, and its chosen depth sent when a scan starts.
+        function test_firstPageOfAnotherKind() {
+            const panel = makePanel("")
+            const page = part(panel, "controlsPage1")
+            manager.probeLoaded()
+            verify(page.initialized)
+            compare(page.spinBoxDepthValue, 40)
+            manager.realDepth = 38.5
+            manager.depthChanged()
+            compare(part(page, "spinComboDepth").title, "Depth (mm): 38.500")
+            mouseClick(findChild(part(page, "spinComboDepth"), "plusButton"))
+            compare(page.spinBoxDepthValue, 50)
+            manager.calls = []
+            mouseClick(part(panel, "scanButton"))
+            compare(manager.calls, ["scan", "setDepthValue 50"])
+        }
+
+        // The Clarius page: filled when the probe is loaded, the probe's depth selected from its
+        // reports, emptied when the connection is lost and filled again at the next load.
+        function test_clariusPage() {
+            const panel = makePanel("CLARIUS")
+            const page = part(panel, "clariusControlsPage")
+            const depth = part(page, "spinComboDepth")
+            manager.depthValues = ["10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "110"]
+            manager.probeLoaded()
+            verify(page.initialized)
+            verify(depth.enabled)
+            compare(depth.currentIndex, 3)
+            manager.realDepth = 51.2
+            manager.depthChanged()
+            compare(depth.title, "Depth (mm): 51.200")
+            compare(depth.currentIndex, 4)
+            manager.connectionLost()
+            verify(!page.initialized)
+            verify(!depth.enabled)
+            verify(!part(page, "baselineSlider").enabled)
+            manager.probeLoaded()
+            verify(page.initialized)
+            verify(depth.enabled)
+            compare(manager.calls.filter(c => c.startsWith("setDepthValue")), [], "no depth sent")
         }
 
         // A recording that cannot be written is told to the operator and to the host, whose switch

@@ -72,6 +72,19 @@ TestMainWindow {
             verify(panel.mediaController.zoomable)
             verify(part(panel, "probeInfos").text.startsWith("Version: "))
 
+            // The Clarius page shows the simulator's depth of 4 cm, and a step of its depth row moves it.
+            const page = part(panel, "clariusControlsPage")
+            verify(page.visible)
+            verify(page.initialized)
+            const depth = findChild(page, "spinComboDepth")
+            tryCompare(depth, "title", "Depth (mm): 40.000", 10000)
+            compare(depth.currentIndex, 3)
+            compare(depth.combo.displayText, "40")
+            mouseClick(findChild(depth, "plusButton"))
+            tryCompare(depth, "title", "Depth (mm): 50.000", 10000)
+            compare(depth.currentIndex, 4)
+            compare(viewFixtures.simulatorSaid("user function 21 5 -> 0"), 1)
+
             mouseClick(button)
             tryCompare(button, "text", "Scan", 10000)
             tryVerify(function() { return viewFixtures.simulatorSaid("frozen") === 1 }, 10000)
