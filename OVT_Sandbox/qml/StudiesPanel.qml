@@ -8,10 +8,19 @@ Item {
     objectName: "studiesPanel"
 
     property var focusGroups: [tableEntities_studies.table]
+    // The multi-selection modes of its tables.
+    property bool multiSelectionEnabled_studies: false
+    property bool multiSelectionEnabled_documents: false
 
     Rectangle {
         anchors.fill: parent
         color: ovtGS.windowColor
+    }
+
+    // The parent of the study objects the tables make; never shown.
+    Item {
+        id: viewEntity
+        visible: false
     }
 
     StudiesTable {
