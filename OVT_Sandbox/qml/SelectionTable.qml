@@ -13,7 +13,7 @@ Item {
     id: root
 
     // What a member gives.
-    property alias model: view.model
+    property var model
     // The sort key of each of the twelve columns (column 0 is not sortable).
     property var columnRoles: []
     property var columnTitles: []
@@ -41,10 +41,16 @@ Item {
     property int selectionCount: 0
     property int currentRow: -1
 
-    readonly property alias table: view
-    readonly property alias selectionModel: view.selectionModel
+    // The member's `SelectionTableView`.
+    property Item table
+    readonly property var selectionModel: table ? table.selectionModel : null
+    readonly property alias keys: keys
+    // Where the view stands, below the header and clear of the scroll bars.
+    readonly property int viewY: headerHeight
+    readonly property real viewWidth: width - scrollBarMargin
+    readonly property real viewHeight: height - headerHeight - scrollBarMargin
     readonly property alias horizontalHeader: header
-    readonly property bool tableFocus: focusManager.groups[focusManager.currentIndex] === view
+    readonly property bool tableFocus: table !== null && focusManager.groups[focusManager.currentIndex] === table
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     readonly property int columnCount: 12
 
@@ -98,7 +104,7 @@ Item {
     }
 
     function recount() {
-        selectionCount = view.selectionModel.selectedRows(0).length
+        selectionCount = root.table.selectionModel.selectedRows(0).length
     }
 
     // A click on a title of columns 1 to 11: the sort column flips its order, another takes the sort.
@@ -114,28 +120,28 @@ Item {
 
     // The header's check box: all rows when none is selected, else none.
     function toggleAll() {
-        if (selectionCount === 0 && !view.selectionModel.hasSelection) {
+        if (selectionCount === 0 && !root.table.selectionModel.hasSelection) {
             const n = rowCount()
             for (let i = 0; i < n; ++i)
-                view.selectionModel.select(model.index(i, 0), ItemSelectionModel.Select | ItemSelectionModel.Rows)
+                root.table.selectionModel.select(model.index(i, 0), ItemSelectionModel.Select | ItemSelectionModel.Rows)
         } else {
-            view.selectionModel.clear()
+            root.table.selectionModel.clear()
             if (headerClearEndsMode && multiSelection)
                 multiSelectionRequested(false)
         }
         recount()
-        view.forceLayout()
+        root.table.forceLayout()
         selectionActed()
     }
 
     // The check box of a row.
     function checkBoxAction(row) {
-        if (view.isSelected(row)) {
-            view.deselectRow(row)
+        if (root.table.isSelected(row)) {
+            root.table.deselectRow(row)
             if (multiSelection && selectionCount === 1)
                 multiSelectionRequested(false)
         } else {
-            view.selectRow(row, true)
+            root.table.selectRow(row, true)
             if (!multiSelection && selectionCount > 1)
                 multiSelectionRequested(true)
         }
@@ -143,12 +149,12 @@ Item {
 
     // A click on a cell of columns 1 to 11, once no double click came.
     function clickAction(row) {
-        if (view.isSelected(row) && multiSelection) {
-            view.deselectRow(row)
+        if (root.table.isSelected(row) && multiSelection) {
+            root.table.deselectRow(row)
             if (selectionCount === 1)
                 multiSelectionRequested(false)
         } else {
-            view.selectRow(row, multiSelection)
+            root.table.selectRow(row, multiSelection)
         }
     }
 
@@ -157,23 +163,23 @@ Item {
             keyboardActive = false
         if (multiSelection)
             multiSelectionRequested(false)
-        view.selectRow(row, false)
+        root.table.selectRow(row, false)
         refreshGuiTimer.row = row
         refreshGuiTimer.restart()
     }
 
     Connections {
-        target: view.model
+        target: root.model
         ignoreUnknownSignals: true
         // A list read anew drops the selection: the count follows it.
         function onUpdated() {
-            view.selectionModel.clear()
+            root.table.selectionModel.clear()
             root.recount()
         }
     }
 
     Connections {
-        target: view.selectionModel
+        target: root.selectionModel
         // Selections made from outside (the duplicate's highlight) are counted too.
         function onSelectionChanged() {
             root.recount()
@@ -225,7 +231,7 @@ Item {
 
         width: root.width - root.scrollBarMargin
         height: root.headerHeight
-        syncView: view
+        syncView: root.table
         clip: true
         boundsBehavior: Flickable.StopAtBounds
 
@@ -316,7 +322,7 @@ Item {
                 }
                 onPositionChanged: (mouse) => {
                     if (pressed)
-                        view.setUserWidth(headerCell.column, startWidth + mapToItem(root, mouse.x, 0).x - startX)
+                        root.table.setUserWidth(headerCell.column, startWidth + mapToItem(root, mouse.x, 0).x - startX)
                 }
             }
         }
@@ -324,10 +330,9 @@ Item {
 
     Rectangle {
         objectName: "tableBackground"
-        x: view.x
-        y: view.y
-        width: view.width
-        height: view.height
+        y: root.viewY
+        width: root.viewWidth
+        height: root.viewHeight
         color: ovtGS.tableBackground
     }
 
@@ -335,385 +340,20 @@ Item {
     property alias behindRows: behindRows
     Item {
         id: behindRows
-        x: view.x
-        y: view.y
-        width: view.width
-        height: view.height
-    }
-
-    TableView {
-        id: view
-        objectName: "tableView"
-
-        // The widths the user gave by dragging a divider, by column; they become the stored widths.
-        property var userWidths: ({})
-        readonly property var widths: {
-            const list = []
-            for (let i = 0; i < root.columnCount; ++i) {
-                const given = userWidths[i]
-                list.push(i === 0 ? 100 : (given !== undefined ? given : (root.storedWidths[i] || 0)))
-            }
-            return list
-        }
-        readonly property real columnsWidth: widths.reduce((sum, w) => sum + w, 0) + 40
-
-        y: header.height
-        width: root.width - root.scrollBarMargin
-        height: root.height - y - root.scrollBarMargin
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        keyNavigationEnabled: false
-        pointerNavigationEnabled: false
-        reuseItems: false
-        columnWidthProvider: (column) => column < root.columnCount ? widths[column] : 0
-        rowHeightProvider: (row) => root.rowHeightOf(row)
-        onWidthsChanged: forceLayout()
-        onContentWidthChanged: {
-            if (contentWidth !== columnsWidth)
-                contentWidth = columnsWidth
-        }
-        onColumnsWidthChanged: contentWidth = columnsWidth
-
-        Accessible.role: Accessible.Table
-        Accessible.name: root.tableName
-
-        selectionModel: ItemSelectionModel {
-            model: view.model
-        }
-
-        function setUserWidth(column, width) {
-            if (column < 1 || column >= root.columnCount || width <= 100 || !(root.storedWidths[column] > 0))
-                return
-            const given = Object.assign({}, userWidths)
-            given[column] = width
-            userWidths = given
-        }
-
-        function isSelected(row) {
-            return row >= 0 && row < rows && selectionModel.isRowSelected(row, model.index(0, 0).parent)
-        }
-
-        // Scrolls the least that shows the whole row, on the content position, so that it holds across
-        // a layout still to come (a list read just now is laid out at the next frame).
-        function showRow(row) {
-            if (row < 0 || row >= root.rowCount())
-                return
-            const top = row * root.rowHeight
-            if (top < contentY)
-                contentY = top
-            else if (top + root.rowHeightOf(row) > contentY + height)
-                contentY = top + root.rowHeightOf(row) - height
-        }
-
-        // The one selected row, -1 when none or several are.
-        function selectedRow() {
-            const selected = selectionModel.selectedRows(0)
-            return selected.length === 1 ? selected[0].row : -1
-        }
-
-        // The most recently selected row, -1 without a selection.
-        function lastSelectedRow() {
-            const selected = selectionModel.selectedRows(0)
-            return selected.length > 0 ? selected[selected.length - 1].row : -1
-        }
-
-        function selectRow(row, multipleSelection) {
-            if (row < 0 || row >= root.rowCount())
-                return
-            if (!multipleSelection)
-                selectionModel.clear()
-            root.beforeSelect(row)
-            selectionModel.select(model.index(row, 0), ItemSelectionModel.Select | ItemSelectionModel.Rows)
-            root.recount()
-            root.currentRow = row
-            forceLayout()
-            root.selectionActed()
-        }
-
-        function deselectRow(row) {
-            if (row < 0 || row >= root.rowCount())
-                return
-            selectionModel.select(model.index(row, 0), ItemSelectionModel.Deselect | ItemSelectionModel.Rows)
-            root.recount()
-            forceLayout()
-            root.selectionActed()
-        }
-
-        // Scrolled to in full first; the cell is made once it is in sight, so its focus waits for the
-        // next turn of the event loop.
-        function focusCell(row, column) {
-            positionViewAtCell(Qt.point(column, row), TableView.Contain)
-            Qt.callLater(() => {
-                const cell = itemAtCell(Qt.point(column, row))
-                if (cell)
-                    cell.forceActiveFocus()
-            })
-        }
-
-        Keys.onPressed: (event) => {
-            event.accepted = false
-            switch (event.key) {
-            case Qt.Key_Up: {
-                keys.enterKeyboardMode()
-                const selected = selectedRow()
-                if (selected > 0) {
-                    selectRow(selected - 1, false)
-                    focusCell(selected - 1, 0)
-                }
-                event.accepted = true
-                break
-            }
-            case Qt.Key_Down: {
-                keys.enterKeyboardMode()
-                const selected = selectedRow()
-                if (!selectionModel.hasSelection && rows > 0) {
-                    selectRow(0, false)
-                    focusCell(0, 0)
-                } else if (selected >= 0 && selected + 1 < rows) {
-                    selectRow(selected + 1, false)
-                    focusCell(selected + 1, 0)
-                }
-                event.accepted = true
-                break
-            }
-            case Qt.Key_Tab:
-                keys.nextGroup(event)
-                break
-            case Qt.Key_Backtab:
-                keys.previousGroup(event)
-                break
-            }
-        }
-
-        delegate: Item {
-            id: cell
-
-            required property int row
-            required property int column
-            required property bool selected
-            required property var model
-            readonly property bool shown: column < root.columnCount
-            readonly property string text: shown && column > 0 && column !== root.chipsColumn
-                                           ? root.cellText(column, model) : ""
-
-            objectName: "cell_" + row + "_" + column
-            implicitWidth: 100
-            implicitHeight: root.rowHeight
-            // The preview of a member may reach over the cells at its left.
-            z: cellExtraLoader.item ? 1 : 0
-
-            Accessible.role: Accessible.Cell
-            Accessible.name: shown && column > 0
-                             ? root.columnTitles[column].replace(":", " ") + (text === "" ? "unknown" : text)
-                             : ""
-
-            Rectangle {
-                objectName: "band"
-                width: parent.width
-                height: Math.min(parent.height, root.bandHeight)
-                color: cell.selected ? root.rowColorSel
-                                     : (root.alternateRows && cell.row % 2 === 1 ? root.rowColorAlt : root.rowColor)
-            }
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: root.rowLineColor
-            }
-
-            // The cell's mouse area above takes its clicks, so that they wait for a double click.
-            CheckBoxRow {
-                objectName: "rowCheckBox"
-                visible: cell.column === 0
-                x: (parent.width - width) / 2
-                y: (root.rowHeight - height) / 2
-                label: ""
-                checked: cell.selected
-            }
-
-            Text {
-                objectName: "cellText"
-                visible: cell.column > 0 && cell.column !== root.chipsColumn
-                x: 5
-                width: parent.width - 5
-                height: root.rowHeight
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-                text: cell.text
-                font.family: root.textFontFamily
-                font.pixelSize: cell.selected ? root.textSizeSelected : root.textSize
-                color: cell.selected ? root.textColorSelected : root.textColor
-            }
-
-            Row {
-                objectName: "chips"
-                visible: cell.column === root.chipsColumn
-                x: 5
-                y: root.chipsTop >= 0 ? root.chipsTop : (root.rowHeight - height) / 2
-                spacing: 5
-                enabled: false
-
-                Repeater {
-                    model: cell.column === root.chipsColumn ? root.chipsOf(cell.model) : []
-                    delegate: Flag {
-                        required property var modelData
-                        text: modelData.text
-                        style: modelData.style
-                    }
-                }
-            }
-
-            Loader {
-                id: cellExtraLoader
-                readonly property Item cell: cell
-                sourceComponent: root.cellExtra
-            }
-
-            Timer {
-                id: handleMouseEventsTimer
-                objectName: "handleMouseEventsTimer"
-                interval: 100
-                repeat: false
-                onTriggered: {
-                    if (cell.column === 0)
-                        root.checkBoxAction(cell.row)
-                    else
-                        root.clickAction(cell.row)
-                }
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: cell.column === 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: {
-                    if (keyboardActive)
-                        keyboardActive = false
-                    handleMouseEventsTimer.restart()
-                }
-                onDoubleClicked: {
-                    handleMouseEventsTimer.stop()
-                    if (cell.column > 0)
-                        root.doubleClickAction(cell.row)
-                }
-            }
-
-            function moveTo(target, event) {
-                view.focusCell(target, column)
-                view.positionViewAtRow(target, TableView.Contain)
-                view.selectRow(target, (event.modifiers & Qt.ControlModifier) !== 0)
-                event.accepted = true
-            }
-
-            // Keys the cell does not take go on to the view and the table.
-            Keys.onPressed: (event) => {
-                event.accepted = false
-                if (event.key === Qt.Key_Tab) {
-                    keys.nextGroup(event)
-                    return
-                }
-                if (event.key === Qt.Key_Backtab) {
-                    keys.previousGroup(event)
-                    return
-                }
-                if (!enableKeyboardNavigation || enableAccessibility)
-                    return
-                keys.enterKeyboardMode()
-                const last = view.lastSelectedRow()
-                const current = last >= 0 ? last : row
-                const ctrl = (event.modifiers & Qt.ControlModifier) !== 0
-                switch (event.key) {
-                case Qt.Key_Right:
-                    if (column + 1 < root.columnCount) {
-                        view.focusCell(current, column + 1)
-                        event.accepted = true
-                    }
-                    break
-                case Qt.Key_Left:
-                    if (column > 0) {
-                        view.focusCell(current, column - 1)
-                        event.accepted = true
-                    }
-                    break
-                case Qt.Key_Down:
-                    if (current + 1 < view.rows)
-                        moveTo(current + 1, event)
-                    break
-                case Qt.Key_Up:
-                    if (current > 0)
-                        moveTo(current - 1, event)
-                    break
-                case Qt.Key_Space:
-                case Qt.Key_Enter:
-                case Qt.Key_Return:
-                    if (ctrl) {
-                        if (cell.selected)
-                            view.deselectRow(current)
-                        else
-                            view.selectRow(current, true)
-                    } else {
-                        view.selectRow(current, false)
-                        root.rowOpened(current)
-                    }
-                    view.focusCell(current, column)
-                    event.accepted = true
-                    break
-                }
-            }
-        }
-
-        ScrollBar.vertical: ScrollBar {
-            objectName: "verticalScrollBar"
-            parent: root
-            x: root.width - root.scrollBarSize
-            y: view.y
-            height: view.height
-            visible: view.contentHeight > view.height
-            policy: ScrollBar.AlwaysOn
-            padding: 0
-            contentItem: Rectangle {
-                implicitWidth: root.scrollBarSize
-                radius: root.scrollBarSize / 2
-                color: root.scrollBarColor
-            }
-            background: Rectangle {
-                implicitWidth: root.scrollBarSize
-                radius: root.scrollBarSize / 2
-                color: root.scrollBarBackground
-            }
-        }
-
-        ScrollBar.horizontal: ScrollBar {
-            objectName: "horizontalScrollBar"
-            parent: root
-            x: 0
-            y: root.height - root.scrollBarSize
-            width: root.width - root.scrollBarMargin
-            visible: view.contentWidth > view.width
-            policy: ScrollBar.AlwaysOn
-            padding: 0
-            contentItem: Rectangle {
-                implicitHeight: root.scrollBarSize
-                radius: root.scrollBarSize / 2
-                color: root.scrollBarColor
-            }
-            background: Rectangle {
-                implicitHeight: root.scrollBarSize
-                radius: root.scrollBarSize / 2
-                color: root.scrollBarBackground
-            }
-        }
+        y: root.viewY
+        width: root.viewWidth
+        height: root.viewHeight
     }
 
     // The frame over the view: 3 px of the focus colour while the keyboard is on the table.
     Rectangle {
         objectName: "frame"
+        z: 2
         readonly property bool outlined: enableKeyboardNavigation && !enableAccessibility && keyboardActive
                                          && root.tableFocus
-        x: view.x
-        y: view.y
-        width: view.width
-        height: view.height
+        y: root.viewY
+        width: root.viewWidth
+        height: root.viewHeight
         color: "transparent"
         border.width: outlined ? 3 : 1
         border.color: outlined ? ovtGS.focusOutlineColor : root.tableBorderColor

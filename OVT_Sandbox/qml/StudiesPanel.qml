@@ -23,9 +23,13 @@ Item {
         visible: false
     }
 
+    // The list is read and the archive screen's requests served once the panel has set it up.
+    Component.onCompleted: tableEntities_studies.serveRequests()
+
     StudiesTable {
         id: tableEntities_studies
         objectName: "tableEntities_studies"
+        requestsByHost: true
         anchors.fill: parent
         anchors.margins: windowPadding
     }

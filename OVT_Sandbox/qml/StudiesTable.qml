@@ -3,11 +3,11 @@ import Nuvrel 1.0
 import OVTCommon 1.0
 
 // The studies of the archive (`studyFilter`), newest first: one or several selected, a study opened in
-// the single study popup, its folder shown in the file browser (Ctrl+O). When it is made it reads the
-// list anew and then serves the archive screen's two one-shot requests on it, so that the study an
-// analysis view has just saved is there: the most recently modified study highlighted, or one study
-// opened. Its host gives `multiSelectionEnabled_studies` and `viewEntity`, the parent of the study
-// objects it makes.
+// the single study popup, its folder shown in the file browser (Ctrl+O). The archive screen's two
+// one-shot requests (the most recently modified study highlighted, or one study opened) are served
+// on the list read anew, so that the study an analysis view has just saved is there: when the table
+// is made, or, with `requestsByHost`, when its host has set the list up. Its host gives
+// `multiSelectionEnabled_studies` and `viewEntity`, the parent of the study objects it makes.
 SelectionTable {
     id: root
 
@@ -16,6 +16,7 @@ SelectionTable {
     signal doubleClicked(real row)
 
     model: studyFilter
+    table: tableEntities
     columnRoles: ["", "patient_fullname", "patient_id_ovt", "study_type", "numdocs", "all_protocols",
                   "study_creation_date", "creator_fullname", "study_modification_date", "modifier_fullname",
                   "institute_name", "study_id_ovt"]
@@ -58,10 +59,13 @@ SelectionTable {
         return isNaN(date.getTime()) ? fieldText(value) : date.toLocaleString(Qt.locale(), Locale.ShortFormat)
     }
 
+    // The host serves the requests itself, after its own first read of the list.
+    property bool requestsByHost: false
+
     Component.onCompleted: {
         setSortBindings()
-        model.refresh()
-        serveRequests()
+        if (!requestsByHost)
+            serveRequests()
     }
 
     Keys.onPressed: (event) => {
@@ -69,6 +73,11 @@ SelectionTable {
             openStudyFolder()
             event.accepted = true
         }
+    }
+
+    SelectionTableView {
+        id: tableEntities
+        owner: root
     }
 
     ListRowSearch {
@@ -80,8 +89,11 @@ SelectionTable {
         StudyEntity {}
     }
 
-    // Once, when the table is made: the flags are cleared whatever comes of them.
+    // Once, on the list read anew (the study to open is normally the one an analysis view has just
+    // saved): the flags are cleared whatever comes of them.
     function serveRequests() {
+        setSortBindings()
+        model.refresh()
         if (highlightLast) {
             horizontalHeader.sortColumn = 8
             horizontalHeader.sortOrder = Qt.DescendingOrder
