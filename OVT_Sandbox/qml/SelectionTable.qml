@@ -89,6 +89,14 @@ Item {
         return value === undefined || value === null ? "" : String(value)
     }
 
+    // A stored UTC text in the locale's short date and time.
+    function dateText(value) {
+        if (value === undefined || value === null || value === "")
+            return ""
+        const date = value instanceof Date ? value : new Date(value)
+        return isNaN(date.getTime()) ? fieldText(value) : date.toLocaleString(Qt.locale(), Locale.ShortFormat)
+    }
+
     function rowCount() {
         if (!model)
             return 0

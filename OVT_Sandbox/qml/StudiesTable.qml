@@ -51,14 +51,6 @@ SelectionTable {
         }
     }
 
-    // A stored UTC text in the locale's short date and time.
-    function dateText(value) {
-        if (value === undefined || value === null || value === "")
-            return ""
-        const date = value instanceof Date ? value : new Date(value)
-        return isNaN(date.getTime()) ? fieldText(value) : date.toLocaleString(Qt.locale(), Locale.ShortFormat)
-    }
-
     // The host serves the requests itself, after its own first read of the list.
     property bool requestsByHost: false
 
