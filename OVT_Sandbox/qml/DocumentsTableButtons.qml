@@ -416,7 +416,7 @@ Rectangle {
             const row = reviewPopup.idx
             table.table.selectionModel.clear()
             table.table.selectRow(row, false)
-            table.table.positionViewAtRow(row, 3)
+            table.table.positionViewAtRow(row, TableView.Contain)
             table.table.forceLayout()
         }
     }
