@@ -150,7 +150,8 @@ SelectionTable {
         property var currentStudy: null
         property var currentPlugin: null
 
-        onRowsChanged: root.updateExpansion()
+        // The rows change while the view lays itself out: the expansion follows after that.
+        onRowsChanged: Qt.callLater(root.updateExpansion)
 
         function currentDocumentDefined() {
             return currentDocument !== undefined && currentDocument !== null

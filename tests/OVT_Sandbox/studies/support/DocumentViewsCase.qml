@@ -30,7 +30,7 @@ StudyViewsCase {
     function select(rows) {
         mainItem.multiSelectionEnabled_documents = rows.length > 1
         for (const row of rows)
-            clickCell(documentsTable, row, 6)
+            clickCell(documentsTable, row, 3)
         compare(selectedRows(documentsTable), rows.slice().sort((a, b) => a - b))
     }
 
