@@ -315,23 +315,27 @@ StudyViewsWindow {
 
         function test_thePanelServesTheRequestsOnItsList(data) {
             const made = studies(3)
-            studyFilter.sortColumn = "study_modification_date"
+            // The list was read in the table's own order before the study was saved.
+            studyFilter.sortColumn = "study_creation_date"
             studyFilter.sortOrder = Qt.DescendingOrder
             compare(studyFilter.rowCount(), 3)
-            sql("UPDATE studies SET modification_date = '2025-01-01 10:00:00' WHERE id = " + made[0].id)
+            const saved = carotidStudy([])
+            sql("UPDATE studies SET creation_date = '2025-01-01 10:00:00', modification_date = '2025-01-01 10:00:00' "
+                + "WHERE id = " + saved.id)
             window.highlightLast = data.highlight
             window.studyOpen = !data.highlight
-            window.studyToOpen = made[1].id
+            window.studyToOpen = saved.id
             archiveTest.startLog()
             const panel = make("StudiesPanel.qml", { x: 10, y: 10, width: 1300, height: 700 })
             const studiesTable = laidOut(part(panel, "tableEntities_studies"))
             compare(window.highlightLast, false)
             compare(window.studyOpen, false)
-            const row = data.highlight ? 0 : 1
-            compare(selectedRows(studiesTable), [row])
+            compare(selectedRows(studiesTable), [0])
             compare(studiesTable.selectionCount, 1)
-            compare(studyFilter.get(row).study_id, data.highlight ? made[0].id : made[1].id)
+            compare(studyFilter.rowCount(), 4)
+            compare(studyFilter.get(0).study_id, saved.id)
             compare(archiveTest.logged("single study popup error"), !data.highlight)
+            verify(!archiveTest.logged("The study to open is not"))
         }
 
         function test_studyOpenSelectsTheRow() {
