@@ -177,7 +177,8 @@ Item {
     }
 
     Connections {
-        target: root.model
+        // A plain list has no signals.
+        target: root.model && typeof root.model.rowCount === "function" ? root.model : null
         ignoreUnknownSignals: true
         // A list read anew drops the selection: the count follows it.
         function onUpdated() {
@@ -261,7 +262,8 @@ Item {
                 anchors.centerIn: parent
                 tristate: true
                 selection: root.selectionCount
-                total: root.rowCount()
+                // The list's count of rows (a plain list's length), followed as it changes.
+                total: root.model ? (root.model.count !== undefined ? root.model.count : (root.model.length || 0)) : 0
                 label: root.selectionCount + "/" + total
                 labelColor: root.headerTextColor
                 labelSize: root.headerTextSize

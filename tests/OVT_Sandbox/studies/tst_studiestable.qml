@@ -237,6 +237,10 @@ StudyViewsWindow {
             click(all)
             compare(selectedRows(studiesTable), [])
             compare(all.label, "0/3")
+            // The count follows the list.
+            carotidStudy([])
+            studyFilter.refresh()
+            tryCompare(all, "label", "0/4")
         }
 
         function test_ctrlOOpensTheStudyFolder_data() {
