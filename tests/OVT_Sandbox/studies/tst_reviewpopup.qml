@@ -85,6 +85,21 @@ StudyViewsWindow {
             compare(selectedRows(documentsTable), [0])
         }
 
+        // The review view's focus groups while the review shows, the step's view's after a step, the
+        // table's again after it closed.
+        function test_theViewsFocusGroups() {
+            fiveDocuments(false)
+            focusManager.groups = [documentsTable.table]
+            const review = openReview(1)
+            compare(focusManager.groups, findChild(review, "standInReview").focusGroups)
+            pressButton(reviewPart("nextButton"))
+            waitForPosition("3 / 5")
+            compare(focusManager.groups, findChild(review, "standInReview").focusGroups)
+            pressButton(reviewPart("closeButton"))
+            tryVerify(() => actions.reviewPopup === null, 5000)
+            compare(focusManager.groups, [documentsTable.table])
+        }
+
         // Closing refreshes the archive's list, hands the plug-in back, and selects the document again.
         function test_closing() {
             fiveDocuments(false)
