@@ -681,6 +681,40 @@ QImage clear()
     return picture;
 }
 
+// An artery widening to the right after a cuff band across it: the flow-mediated dilation test.
+QImage flowMediatedDilation()
+{
+    QPainterPath path;
+    path.moveTo(12, 50);
+    path.cubicTo(60, 50, 76, 30, 116, 28);
+    path.moveTo(12, 78);
+    path.cubicTo(60, 78, 76, 98, 116, 100);
+    path.moveTo(36, 24);
+    path.lineTo(36, 104);
+    return stroked(path, 12, Qt::black);
+}
+
+// An artery widening to the right, with arrows pushing its walls out: the vasodilation test.
+QImage vasodilation()
+{
+    QPainterPath path;
+    path.moveTo(12, 50);
+    path.cubicTo(50, 50, 70, 36, 116, 34);
+    path.moveTo(12, 78);
+    path.cubicTo(50, 78, 70, 92, 116, 94);
+    path.moveTo(84, 62);
+    path.lineTo(84, 14);
+    path.moveTo(72, 26);
+    path.lineTo(84, 14);
+    path.lineTo(96, 26);
+    path.moveTo(84, 66);
+    path.lineTo(84, 114);
+    path.moveTo(72, 102);
+    path.lineTo(84, 114);
+    path.lineTo(96, 102);
+    return stroked(path, 10, Qt::black);
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -757,6 +791,9 @@ int main(int argc, char** argv)
         { QStringLiteral("import-single.png"), importSingle() },
         { QStringLiteral("duplicate.png"), duplicate() },
         { QStringLiteral("export-document.png"), exportDocument() },
+        { QStringLiteral("fmd.png"), flowMediatedDilation() },
+        { QStringLiteral("vasodilation.png"), vasodilation() },
+        { QStringLiteral("pause.png"), pause() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
