@@ -50,6 +50,8 @@ Item {
     readonly property real viewWidth: width - scrollBarMargin
     readonly property real viewHeight: height - headerHeight - scrollBarMargin
     readonly property alias horizontalHeader: header
+    // Behind the rows: where a member puts the background of the taller part of a row.
+    readonly property alias behindRows: behindRows
     readonly property bool tableFocus: table !== null && focusManager.groups[focusManager.currentIndex] === table
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     readonly property int columnCount: 12
@@ -346,8 +348,6 @@ Item {
         color: ovtGS.tableBackground
     }
 
-    // Behind the rows: a member's background of the taller part of a row.
-    property alias behindRows: behindRows
     Item {
         id: behindRows
         y: root.viewY
