@@ -625,6 +625,41 @@ QImage importSingle()
     return stroked(path, 14, Qt::black);
 }
 
+// Two sheets, the front one overlapping the one behind: a document duplicated.
+QImage duplicate()
+{
+    QPainterPath path;
+    path.moveTo(40, 28);
+    path.lineTo(40, 14);
+    path.lineTo(112, 14);
+    path.lineTo(112, 86);
+    path.lineTo(98, 86);
+    path.addRoundedRect(QRectF(16, 40, 72, 74), 6, 6);
+    path.moveTo(52, 60);
+    path.lineTo(52, 94);
+    path.moveTo(35, 77);
+    path.lineTo(69, 77);
+    return stroked(path, 10, Qt::black);
+}
+
+// A sheet with an arrow leaving it to the right: documents exported.
+QImage exportDocument()
+{
+    QPainterPath path;
+    path.moveTo(76, 40);
+    path.lineTo(76, 14);
+    path.lineTo(16, 14);
+    path.lineTo(16, 114);
+    path.lineTo(76, 114);
+    path.lineTo(76, 88);
+    path.moveTo(44, 64);
+    path.lineTo(112, 64);
+    path.moveTo(88, 40);
+    path.lineTo(112, 64);
+    path.lineTo(88, 88);
+    return stroked(path, 12, Qt::black);
+}
+
 // An eraser turned on its edge over the line it wipes: the clear of a text.
 QImage clear()
 {
@@ -754,6 +789,8 @@ int main(int argc, char** argv)
         { QStringLiteral("clock.png"), clockFace() },
         { QStringLiteral("ultrasound.png"), ultrasound() },
         { QStringLiteral("import-single.png"), importSingle() },
+        { QStringLiteral("duplicate.png"), duplicate() },
+        { QStringLiteral("export-document.png"), exportDocument() },
         { QStringLiteral("fmd.png"), flowMediatedDilation() },
         { QStringLiteral("vasodilation.png"), vasodilation() },
         { QStringLiteral("pause.png"), pause() },
