@@ -715,6 +715,118 @@ QImage vasodilation()
     return stroked(path, 10, Qt::black);
 }
 
+// Scissors: two rings for the fingers and two crossing blades: a cut out of a chart.
+QImage cut()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(36, 96), 16, 16);
+    path.addEllipse(QPointF(92, 96), 16, 16);
+    path.moveTo(46, 84);
+    path.lineTo(92, 16);
+    path.moveTo(82, 84);
+    path.lineTo(36, 16);
+    return stroked(path, 12, Qt::black);
+}
+
+// A hooked arrow turning back to the left (or, mirrored, on to the right): undo and redo.
+QImage turnArrow(bool back)
+{
+    QPainterPath path;
+    path.moveTo(40, 44);
+    path.lineTo(84, 44);
+    path.arcTo(QRectF(60, 44, 48, 48), 90, -180);
+    path.lineTo(44, 92);
+    path.moveTo(58, 24);
+    path.lineTo(38, 44);
+    path.lineTo(58, 64);
+    QImage picture = stroked(path, 14, Qt::black);
+    return back ? picture : picture.mirrored(true, false);
+}
+
+// A mouse pointer: the time cursor of the charts.
+QImage cursor()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(36, 14);
+    arrow.lineTo(36, 104);
+    arrow.lineTo(58, 84);
+    arrow.lineTo(74, 116);
+    arrow.lineTo(90, 108);
+    arrow.lineTo(74, 78);
+    arrow.lineTo(102, 76);
+    arrow.closeSubpath();
+    painter.fillPath(arrow, Qt::black);
+    return picture;
+}
+
+// Four corner arrows pointing out (enlarge) or in (reduce).
+QImage corners(bool out)
+{
+    QPainterPath path;
+    for (int i = 0; i < 4; ++i) {
+        const qreal sx = (i & 1) ? -1 : 1;
+        const qreal sy = (i & 2) ? -1 : 1;
+        const auto at = [sx, sy](qreal x, qreal y) { return QPointF(64 + sx * (x - 64), 64 + sy * (y - 64)); };
+        const qreal tip = out ? 20 : 52;
+        const qreal back = out ? 26 : -24;
+        path.moveTo(at(tip, tip + back));
+        path.lineTo(at(tip, tip));
+        path.lineTo(at(tip + back, tip));
+        path.moveTo(at(20, 20));
+        path.lineTo(at(52, 52));
+    }
+    return stroked(path, 11, Qt::black);
+}
+
+// A sheet with three written lines and a pencil across its corner: the notes.
+QImage note()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(20, 14, 72, 100), 8, 8);
+    painter.drawLine(QPointF(36, 40), QPointF(76, 40));
+    painter.drawLine(QPointF(36, 62), QPointF(76, 62));
+    painter.drawLine(QPointF(36, 84), QPointF(58, 84));
+    painter.setPen(QPen(Qt::black, 14, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(70, 104), QPointF(112, 54));
+    return picture;
+}
+
+// A pressure wave with a heart-beat notch over a baseline: the central-pressure solver.
+QImage pressureWave()
+{
+    QPainterPath path;
+    path.moveTo(12, 100);
+    path.cubicTo(30, 100, 34, 30, 52, 30);
+    path.cubicTo(64, 30, 66, 62, 74, 62);
+    path.cubicTo(82, 62, 84, 50, 92, 52);
+    path.cubicTo(104, 56, 106, 100, 116, 100);
+    path.moveTo(12, 116);
+    path.lineTo(116, 116);
+    return stroked(path, 10, Qt::black);
+}
+
+// A circular arrow around a small chart: the document analysed again.
+QImage reanalysis()
+{
+    QPainterPath path;
+    path.arcMoveTo(QRectF(16, 16, 96, 96), 60);
+    path.arcTo(QRectF(16, 16, 96, 96), 60, 300);
+    path.moveTo(88, 10);
+    path.lineTo(88, 30);
+    path.lineTo(68, 30);
+    path.moveTo(42, 78);
+    path.lineTo(56, 56);
+    path.lineTo(70, 70);
+    path.lineTo(86, 48);
+    return stroked(path, 11, Qt::black);
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -794,6 +906,15 @@ int main(int argc, char** argv)
         { QStringLiteral("fmd.png"), flowMediatedDilation() },
         { QStringLiteral("vasodilation.png"), vasodilation() },
         { QStringLiteral("pause.png"), pause() },
+        { QStringLiteral("cut.png"), cut() },
+        { QStringLiteral("undo.png"), turnArrow(true) },
+        { QStringLiteral("redo.png"), turnArrow(false) },
+        { QStringLiteral("cursor.png"), cursor() },
+        { QStringLiteral("enlarge.png"), corners(true) },
+        { QStringLiteral("reduce.png"), corners(false) },
+        { QStringLiteral("note.png"), note() },
+        { QStringLiteral("vozididez.png"), pressureWave() },
+        { QStringLiteral("reanalysis.png"), reanalysis() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

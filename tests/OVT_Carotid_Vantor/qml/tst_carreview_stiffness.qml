@@ -1,0 +1,515 @@
+import QtQuick
+import QtTest
+import OVTTest 1.0
+import Nuvrel 1.0
+
+TestMainWindow {
+    id: window
+    width: 1400
+    height: 900
+
+    CarotidViewCase {
+        id: reviewCase
+        name: "CAR_Review_StiffnessAndIMT"
+
+        readonly property string reviewUrl: "qrc:/OVT_Carotid_Vantor/qml/CAR_Review_StiffnessAndIMT.qml"
+        readonly property real fps: 25
+        // 12 s at 25 fps: frames 0 .. 299.
+        readonly property int frames: 300
+        property Component hostComponent: Qt.createComponent("StandInReviewHost.qml")
+        readonly property GraphValues anySeries: GraphValues {}
+        // The value a document holds for a calibration that changed during the analysis.
+        readonly property real nullValue: anySeries.nullValue()
+
+        // Heart cycles of 1 s from 0.2 s, the last one incomplete (peak = end).
+        function cycles(count, invalid) {
+            const records = []
+            for (let i = 0; i < count; ++i) {
+                const t0 = 0.2 + i
+                const last = i === count - 1
+                records.push([t0, t0 + 0.3, last ? t0 + 0.3 : t0 + 1, !(invalid || []).includes(i)])
+            }
+            return records
+        }
+
+        function diameterAt(i) {
+            const t = i / fps
+            return 6 + 0.4 * Math.sin(2 * Math.PI * (t - 0.2 - 0.05))
+        }
+
+        function imtAt(i) {
+            return 0.5 + 0.001 * (i % 50)
+        }
+
+        // A stored Stiffness and IMT document: saved, then read anew from the archive as the study
+        // views read one.
+        function storedDocument(options) {
+            const o = Object.assign({ cycles: cycles(12), imtValid: frames, cuts: [], doppler: false,
+                                      systolic: 120, diastolic: 80, calibrationY: 2 }, options || {})
+            const video = archiveTest.writeVideo("clip.mp4", frames)
+            verify(video !== "")
+            const study = currentStudy([video], 0)
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), 0)
+            verify(doc, "the document is made")
+            const series = [doc.instantDiameter, doc.imt, doc.velocityPositive, doc.velocityNegative,
+                            doc.velocityMax, doc.velocityMin, doc.velocityEd]
+            for (let s = 0; s < series.length; ++s)
+                series[s].fps = fps
+            const lists = [doc.roisDiameter, doc.roisDoppler, doc.calibrationLines, doc.dopplerX_CalibrationLines,
+                           doc.dopplerY_CalibrationLines]
+            for (let l = 0; l < lists.length; ++l)
+                lists[l].fps = fps
+            const nullValue = doc.imt.nullValue()
+            for (let i = 0; i < frames; ++i) {
+                doc.instantDiameter.append(diameterAt(i))
+                doc.imt.append(i < o.imtValid ? imtAt(i) : nullValue)
+                doc.velocityPositive.append(40)
+                doc.velocityNegative.append(-10)
+                doc.velocityMax.append(80)
+                doc.velocityMin.append(-20)
+                doc.velocityEd.append(15)
+                // As the analysis view records them: a script object per frame, at a time within the frame.
+                const t = i / fps + 0.001
+                doc.roisDiameter.insert(Qt.rect(20, 20, 100, 80), t)
+                doc.roisDoppler.insert(Qt.rect(30, 30, 50, 40), t)
+                doc.calibrationLines.insert({ p0: Qt.point(150, 10), p1: Qt.point(150, 110), logicalLength: 10,
+                                              value: 10 }, t)
+            }
+            // The analysed interval ends at the last recorded frame.
+            doc.endTime = (frames - 1) / fps
+            doc.maxDuration = frames / fps
+            doc.pulses = o.cycles
+            doc.imtEditing = o.cuts
+            doc.dopplerEnabled = o.doppler
+            doc.calibrationValue = 10
+            doc.calibrationValueDopplerX = 100
+            doc.calibrationValueDopplerY = o.calibrationY
+            doc.systolicPressure = o.systolic
+            doc.diastolicPressure = o.diastolic
+            doc.computeImplicitValues()
+            doc.computeResults()
+            verify(doc.save(), "the document is stored")
+            const loaded = archiveTest.loadStudy(study.id)
+            verify(loaded)
+            const stored = loaded.documents[0]
+            verify(stored.load(stored.id), "the stored document reads")
+            return stored
+        }
+
+        function openReview(doc, hostProperties) {
+            const host = createTemporaryObject(hostComponent, parent,
+                                               Object.assign({ width: window.width, height: window.height },
+                                                             hostProperties || {}))
+            verify(host, hostComponent.errorString())
+            CAR.currentReviewDocId = doc.id
+            const view = host.load(reviewUrl, doc, doc.study)
+            verify(view, "the review is made: " + host.reviewLoader.status)
+            waitForRendering(view)
+            return { host: host, view: view }
+        }
+
+        function child(view, name) {
+            const item = findChild(view, name)
+            verify(item, name)
+            return item
+        }
+
+        function cleanup() {
+            CAR.currentReviewDocId = -1
+        }
+
+        // ---- Loading ----
+
+        function test_storedCutsEnterTheHistoryOnce() {
+            const cuts = [[1.0, 2.0], [4.0, 4.5], [8.0, 9.0]]
+            const doc = storedDocument({ cuts: cuts })
+            const review = openReview(doc)
+            const view = review.view
+            const imtGraph = child(view, "imtGraph")
+            compare(imtGraph.history.length, 3)
+            for (let i = 0; i < 5; ++i) {
+                review.host.width = 1000 + 50 * i
+                review.host.height = 700 + 30 * i
+                view.pageReady()
+                waitForRendering(view)
+            }
+            compare(imtGraph.history.length, 3, "resizing replays nothing")
+            compare(imtGraph.insertIndex, 3)
+            verify(!view.modifiedDocument, "loading leaves the document clean")
+            compare(JSON.stringify(doc.imtEditing), JSON.stringify(cuts))
+            verify(!view.imtData.isValid(view.imtData.valueAt(1.5)), "the cut is out of the chart")
+        }
+
+        function test_invalidCycleShowsAsAGap_data() {
+            return [ { tag: "a middle cycle", invalid: 3, from: 3.2, to: 4.2 },
+                     { tag: "the incomplete last one", invalid: 11, from: 11.2, to: 11.96 } ]
+        }
+
+        function test_invalidCycleShowsAsAGap(data) {
+            const doc = storedDocument({ cycles: cycles(12, [data.invalid]) })
+            const view = openReview(doc).view
+            const series = view.instantDiameterData
+            const first = series.frameFromTime(data.from)
+            verify(!series.isValid(series.valueAtPosition(first)), "gap from the cycle's first frame")
+            verify(series.isValid(series.valueAtPosition(first - 1)), "the frame before it stays")
+            const last = Math.min(series.frameFromTime(data.to) - 1, frames - 1)
+            verify(!series.isValid(series.valueAtPosition(last)), "gap up to the span's end")
+            compare(view.visualizedPulseIntervals.length, 11)
+        }
+
+        // ---- Alerts ----
+
+        function test_heartCycleAlerts_data() {
+            return [ { tag: "none valid", count: 3, invalid: [0, 1, 2], red: true, yellow: false },
+                     { tag: "one, the incomplete last", count: 3, invalid: [0, 1], red: false, yellow: true },
+                     { tag: "two", count: 2, invalid: [], red: false, yellow: true },
+                     { tag: "three", count: 3, invalid: [], red: false, yellow: false } ]
+        }
+
+        function test_heartCycleAlerts(data) {
+            const view = openReview(storedDocument({ cycles: cycles(data.count, data.invalid) })).view
+            compare(view.noValidHeartCycles, data.red)
+            compare(view.fewValidHeartCycles, data.yellow)
+            compare(child(view, "noValidCyclesIcon").visible, data.red)
+            compare(child(view, "fewValidCyclesIcon").visible, data.yellow)
+        }
+
+        function test_imtAlerts_data() {
+            return [ { tag: "2.96 s", valid: 74, red: false, yellow: true },
+                     { tag: "exactly 3 s", valid: 75, red: false, yellow: false },
+                     { tag: "none", valid: 0, red: true, yellow: false } ]
+        }
+
+        function test_imtAlerts(data) {
+            const view = openReview(storedDocument({ imtValid: data.valid })).view
+            compare(view.noValidImtValues, data.red)
+            compare(view.fewValidImtValues, data.yellow)
+            compare(child(view, "noValidImtIcon").visible, data.red)
+            compare(child(view, "fewValidImtIcon").visible, data.yellow)
+        }
+
+        function test_dopplerOffHidesItsParts() {
+            const view = openReview(storedDocument({ doppler: false, calibrationY: nullValue })).view
+            verify(!child(view, "dopplerSection").visible)
+            verify(!child(view, "dopplerXCalibrationRow").visible)
+            verify(!child(view, "dopplerYCalibrationRow").visible)
+            verify(!child(view, "calibrationIcon").visible, "the B-mode value alone counts")
+            view.drawOverlay(1.0)
+            verify(view.guiDiameterRoi.visible)
+            verify(!view.guiDopplerRoi.visible)
+            verify(!view.guiDopplerXCalibrationLine.visible)
+        }
+
+        function test_changedYCalibrationShowsTheIcon() {
+            const view = openReview(storedDocument({ doppler: true, calibrationY: nullValue })).view
+            verify(child(view, "dopplerSection").visible)
+            verify(child(view, "calibrationIcon").visible)
+            compare(child(view, "dopplerYCalibrationRow").text, "-.--")
+        }
+
+        // ---- Editing ----
+
+        function chartPoint(graph, t) {
+            return { x: graph.timeToPx(t), y: graph.height / 2 }
+        }
+
+        function clickChart(graph, t) {
+            const p = chartPoint(graph, t)
+            mouseClick(graph, p.x, p.y)
+        }
+
+        function enterCut(view) {
+            mouseClick(child(view, "cutButton"))
+            verify(view.editAction)
+        }
+
+        function test_cutOnTheIncompleteLastCycle() {
+            const view = openReview(storedDocument()).view
+            enterCut(view)
+            const graph = child(view, "diameterGraph")
+            const series = view.instantDiameterData
+            clickChart(graph, 11.6)
+            verify(!view.pulses[11][3], "the last cycle is out")
+            verify(!series.isValid(series.valueAt(11.2)))
+            verify(!series.isValid(series.valueAt(11.92)), "up to the end")
+            verify(series.isValid(series.valueAt(11.96)), "the sample at the end itself stays")
+            verify(series.isValid(series.valueAt(11.0)))
+            verify(view.modified_meanDiameterGraph)
+            clickChart(graph, 11.6)
+            verify(view.pulses[11][3], "clicked again, it is back")
+            verify(series.isValid(series.valueAt(11.2)))
+            verify(series.isValid(series.valueAt(11.96)))
+        }
+
+        function test_clickBetweenCyclesChangesNothing() {
+            const view = openReview(storedDocument()).view
+            enterCut(view)
+            const before = JSON.stringify(view.pulses)
+            clickChart(child(view, "diameterGraph"), 0.1)
+            compare(JSON.stringify(view.pulses), before)
+            verify(!view.modifiedDocument)
+        }
+
+        function dragChart(graph, from, to) {
+            const a = chartPoint(graph, from)
+            const b = chartPoint(graph, to)
+            mousePress(graph, a.x, a.y)
+            mouseMove(graph, (a.x + b.x) / 2, a.y)
+            mouseMove(graph, b.x, b.y)
+            mouseRelease(graph, b.x, b.y)
+        }
+
+        function test_newCutAfterUndoDropsTheRedo() {
+            const view = openReview(storedDocument()).view
+            enterCut(view)
+            const imtGraph = child(view, "imtGraph")
+            dragChart(imtGraph, 1, 2)
+            dragChart(imtGraph, 4, 5)
+            compare(imtGraph.history.length, 2)
+            mouseClick(child(view, "undoButton"))
+            verify(child(view, "redoButton").enabled)
+            dragChart(imtGraph, 7, 8)
+            verify(!child(view, "redoButton").enabled, "the pending redo is lost")
+            compare(imtGraph.history.length, 2)
+            fuzzyCompare(imtGraph.history[0][0], 1, 0.1)
+            fuzzyCompare(imtGraph.history[1][0], 7, 0.1)
+            compare(JSON.stringify(view.currentDocument.imtEditing), JSON.stringify(imtGraph.getAppliedHistory()))
+        }
+
+        function test_cutOverAnEmptyIntervalIsNotRecorded() {
+            // IMT valid for the first 4 s only.
+            const view = openReview(storedDocument({ imtValid: 100 })).view
+            enterCut(view)
+            const imtGraph = child(view, "imtGraph")
+            dragChart(imtGraph, 6, 8)
+            compare(imtGraph.history.length, 0)
+            verify(!child(view, "undoButton").enabled)
+            compare(view.currentDocument.imtEditing.length, 0)
+        }
+
+        function mean(values) {
+            let sum = 0
+            for (let i = 0; i < values.length; ++i)
+                sum += values[i]
+            return sum / values.length
+        }
+
+        function test_eachEditRecomputesTheDocument() {
+            const view = openReview(storedDocument()).view
+            const doc = view.currentDocument
+            enterCut(view)
+            const imtGraph = child(view, "imtGraph")
+            dragChart(imtGraph, 2, 6)
+            const cut = imtGraph.history[0]
+            const kept = []
+            for (let i = 0; i < frames; ++i) {
+                if (view.imtData.isValid(view.imtData.valueAtPosition(i)))
+                    kept.push(imtAt(i))
+            }
+            verify(kept.length < frames && kept.length > 0)
+            fuzzyCompare(doc.meanImt, mean(kept), 1e-9)
+            // The elastic results from the document's own means and pressures.
+            const ds = doc.meanSystolicDiameter
+            const dd = doc.meanDiastolicDiameter
+            fuzzyCompare(doc.distension, ds - dd, 1e-9)
+            const dp = (doc.systolicPressure - doc.diastolicPressure) * 0.133322368
+            const dA = (ds * ds - dd * dd) * Math.PI / 4
+            fuzzyCompare(doc.compliance, dA / dp, 1e-9)
+            fuzzyCompare(doc.distensibility, dA / dp * 1000 / (dd * dd * Math.PI / 4), 1e-9)
+            // Undo brings the cut samples back into the statistics.
+            const all = []
+            for (let j = 0; j < frames; ++j)
+                all.push(imtAt(j))
+            mouseClick(child(view, "undoButton"))
+            fuzzyCompare(doc.meanImt, mean(all), 1e-9)
+            compare(doc.imtEditing.length, 0)
+            compare(child(view, "imtHeader").value, mean(all).toFixed(3))
+        }
+
+        // ---- Blood pressure editor ----
+
+        function typeInto(field, text) {
+            const input = findChild(field, "field")
+            mouseClick(input)
+            input.selectAll()
+            keyClick(Qt.Key_Backspace)
+            for (let i = 0; i < text.length; ++i)
+                keyClick(text[i])
+        }
+
+        function test_pressureLimits_data() {
+            return [ { tag: "200 / 50", systolic: "200", diastolic: "50", icon: false, save: true },
+                     { tag: "201 / 50", systolic: "201", diastolic: "50", icon: true, accent: "red", save: false },
+                     { tag: "120 / 49", systolic: "120", diastolic: "49", icon: true, accent: "red", save: false },
+                     { tag: "90 / 90", systolic: "90", diastolic: "90", icon: true, accent: "yellow", save: false } ]
+        }
+
+        function test_pressureLimits(data) {
+            const view = openReview(storedDocument()).view
+            const editor = child(view, "bloodPressureSettingsArea")
+            mouseClick(findChild(editor, "systolicButton"))
+            verify(editor.inEditing)
+            typeInto(findChild(editor, "systolicField"), data.systolic)
+            typeInto(findChild(editor, "diastolicField"), data.diastolic)
+            compare(view.currentDocument.systolicPressure, Number(data.systolic), "typing writes at once")
+            compare(view.currentDocument.diastolicPressure, Number(data.diastolic))
+            const alert = findChild(editor, "editingAlert")
+            compare(alert.visible, data.icon)
+            if (data.icon)
+                compare(String(alert.colorOn), String(Qt.color(data.accent)))
+            const save = findChild(editor, "pressureSaveButton")
+            compare(save.enabled, data.save)
+            if (data.save) {
+                mouseClick(save)
+                verify(!editor.inEditing)
+                verify(view.modified_pressure)
+                verify(child(view, "saveButton").enabled, "the view can now save")
+            }
+        }
+
+        function test_keyboardEditThenCancelRestores() {
+            enableKeyboardNavigation = true
+            const view = openReview(storedDocument({ systolic: 125, diastolic: 85 })).view
+            const editor = child(view, "bloodPressureSettingsArea")
+            editor.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(editor.inEditing, "the keys start the editing")
+            typeInto(findChild(editor, "systolicField"), "1")
+            compare(view.currentDocument.systolicPressure, 1)
+            typeInto(findChild(editor, "diastolicField"), "60")
+            compare(view.currentDocument.diastolicPressure, 60)
+            mouseClick(findChild(editor, "pressureCancelButton"))
+            verify(!editor.inEditing)
+            compare(view.currentDocument.systolicPressure, 125)
+            compare(view.currentDocument.diastolicPressure, 85)
+            verify(!view.modified_pressure)
+        }
+
+        function test_missingPressureShowsDashesAndTheRedIcon() {
+            const view = openReview(storedDocument({ systolic: 0, diastolic: 0 })).view
+            const editor = child(view, "bloodPressureSettingsArea")
+            compare(findChild(editor, "systolicButton").text, "---")
+            compare(findChild(editor, "diastolicButton").text, "---")
+            const icon = findChild(editor, "pressureWarning")
+            verify(icon.visible)
+            mouseClick(icon)
+            const message = child(view, "warningMessage")
+            tryVerify(() => message.visible)
+            compare(message.message, "ATTENTION: Blood pressure is not set.")
+            compare(message.content, "Stiffness parameters are not computed.")
+            compare(child(view, "stiffnessRow").text, "-.---")
+        }
+
+        // ---- Layout and commands ----
+
+        function test_layoutStates() {
+            const view = openReview(storedDocument()).view
+            const right = child(view, "rightSide")
+            const charts = child(view, "chartsSide")
+            compare(view.state, "default")
+            compare(right.width, 450)
+            verify(child(view, "dataPanel").visible)
+            const video = child(view, "videoSection")
+            mouseMove(video, video.width / 2, video.height / 2)
+            const enlarge = child(view, "enlargeButton")
+            tryVerify(() => enlarge.visible)
+            compare(enlarge.tooltipText, "Enlarge")
+            mouseClick(enlarge)
+            compare(view.state, "enlarged")
+            compare(charts.width, 350)
+            verify(right.width > 450)
+            compare(child(view, "dataPanel").height, 0)
+            compare(enlarge.tooltipText, "Reduce")
+            mouseClick(enlarge)
+            compare(view.state, "default")
+            compare(right.width, 450)
+        }
+
+        function test_warningIconsOpenTheirMessages_data() {
+            return [ { tag: "no IMT", options: { imtValid: 0 }, icon: "noValidImtIcon",
+                       message: "ATTENTION: no valid IMT values." },
+                     { tag: "few IMT", options: { imtValid: 50 }, icon: "fewValidImtIcon",
+                       message: "ATTENTION: few valid IMT values." },
+                     { tag: "no cycles", options: { cycles: cycles(2, [0, 1]) }, icon: "noValidCyclesIcon",
+                       message: "ATTENTION: no valid heart cycles." },
+                     { tag: "few cycles", options: { cycles: cycles(2) }, icon: "fewValidCyclesIcon",
+                       message: "ATTENTION: less than three heart cycles." } ]
+        }
+
+        function test_warningIconsOpenTheirMessages(data) {
+            const view = openReview(storedDocument(data.options)).view
+            const icon = child(view, data.icon)
+            verify(icon.visible)
+            mouseClick(icon)
+            const message = child(view, "warningMessage")
+            tryVerify(() => message.visible)
+            compare(message.message, data.message)
+        }
+
+        function test_informationText() {
+            const view = openReview(storedDocument()).view
+            mouseClick(child(view, "infoButton"))
+            const info = child(view, "infoMessage")
+            tryVerify(() => info.visible)
+            compare(info.title, "Stiffness and IMT - Review")
+            compare(info.infoModel.length, 2)
+            compare(info.infoModel[0].section, "CHARTS")
+            verify(info.infoModel[0].content.startsWith(
+                       "You can use the Cut function to remove diameter or IMT values that are considered outliers. For the diameter"))
+            verify(info.infoModel[0].content.endsWith(
+                       "<br><br>Click the Cursor button to enable a time cursor that is synchronised with the video clip."))
+            compare(info.infoModel[1].section, "DATA PANEL")
+            verify(info.infoModel[1].content.endsWith("Young’s modulus [kPa]: Young’s elastic modulus."))
+        }
+
+        function test_topBarNavigation_data() {
+            return [ { tag: "first of three", idx: 0, total: 3, previous: false, next: true, label: "1 / 3" },
+                     { tag: "last of three", idx: 2, total: 3, previous: true, next: false, label: "3 / 3" },
+                     { tag: "one alone", idx: 0, total: 1, previous: false, next: false, label: "1 / 1" } ]
+        }
+
+        function test_topBarNavigation(data) {
+            const review = openReview(storedDocument(), { currentDocumentIdx: data.idx, totalDocuments: data.total })
+            const view = review.view
+            compare(child(view, "previousButton").enabled, data.previous)
+            compare(child(view, "nextButton").enabled, data.next)
+            compare(child(view, "positionLabel").text, data.label)
+            if (data.next) {
+                mouseClick(child(view, "nextButton"))
+                compare(review.host.next, 1)
+            }
+            if (data.previous) {
+                mouseClick(child(view, "previousButton"))
+                compare(review.host.previous, 1)
+            }
+        }
+
+        function test_topBarCommands() {
+            const review = openReview(storedDocument())
+            const view = review.view
+            verify(!child(view, "saveButton").enabled, "nothing to save after loading")
+            verify(!child(view, "solverButton").visible, "the solver needs its flag")
+            mouseClick(child(view, "deleteButton"))
+            compare(review.host.deletionDialog.opened, 1)
+            compare(review.host.deletionDialog.document, view.currentDocument)
+            mouseClick(child(view, "reanalysisButton"))
+            const reAnalysis = review.host.reAnalysisDialog
+            compare(reAnalysis.opened, 1)
+            compare(reAnalysis.plugin, CAR)
+            compare(reAnalysis.document, view.currentDocument)
+            verify(reAnalysis.videoFile)
+            compare(reAnalysis.time, view.currentDocument.endTime)
+            mouseClick(child(view, "closeButton"))
+            compare(review.host.closed, 1)
+        }
+
+        function test_rightsDisableCommands() {
+            const doc = storedDocument()
+            verify(archiveTest.logInOperator(0) > 0)
+            const view = openReview(doc).view
+            verify(!child(view, "deleteButton").enabled)
+            verify(!child(view, "reanalysisButton").enabled)
+            verify(!child(view, "exportButton").enabled)
+        }
+    }
+}
