@@ -278,11 +278,15 @@ Rectangle {
 
     function restoreGraphs() {
         imtGraph.restore()
-        for (let i = 0; i < pulses.length; ++i) {
-            if (pulses[i].length >= 4 && !pulses[i][3])
-                pulses[i][3] = true
+        // A list read from the document is handed out as a copy: the flags change in a copy assigned back.
+        const copy = pulses.slice()
+        for (let i = 0; i < copy.length; ++i) {
+            if (copy[i].length >= 4 && !copy[i][3]) {
+                copy[i] = copy[i].slice()
+                copy[i][3] = true
+            }
         }
-        pulsesChanged()
+        pulses = copy
         instantDiameterData.copyFrom(currentDocument.instantDiameter)
         updateValues()
     }

@@ -44,12 +44,15 @@ TestMainWindow {
         // A stored Stiffness and IMT document: saved, then read anew from the archive as the study
         // views read one.
         function storedDocument(options) {
-            const o = Object.assign({ cycles: cycles(12), imtValid: frames, cuts: [], doppler: false,
+            const o = Object.assign({ video: false, cycles: cycles(12), imtValid: frames, cuts: [], doppler: false,
                                       systolic: 120, diastolic: 80, calibrationY: 2 }, options || {})
-            const video = archiveTest.writeVideo("clip.mp4", frames)
-            verify(video !== "")
-            const study = currentStudy([video], 0)
-            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), 0)
+            // Without its video the review shows the same charts and results; the cases on the overlays
+            // ask for it.
+            const video = o.video ? archiveTest.writeVideo("clip.mp4", frames) : ""
+            if (o.video)
+                verify(video !== "")
+            const study = currentStudy(o.video ? [video] : [], 0)
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), o.video ? 0 : -1)
             verify(doc, "the document is made")
             const series = [doc.instantDiameter, doc.imt, doc.velocityPositive, doc.velocityNegative,
                             doc.velocityMax, doc.velocityMin, doc.velocityEd]
@@ -122,7 +125,7 @@ TestMainWindow {
 
         function test_storedCutsEnterTheHistoryOnce() {
             const cuts = [[1.0, 2.0], [4.0, 4.5], [8.0, 9.0]]
-            const doc = storedDocument({ cuts: cuts })
+            const doc = storedDocument({ cuts: cuts, video: true })
             const review = openReview(doc)
             const view = review.view
             const imtGraph = child(view, "imtGraph")
@@ -189,7 +192,7 @@ TestMainWindow {
         }
 
         function test_dopplerOffHidesItsParts() {
-            const view = openReview(storedDocument({ doppler: false, calibrationY: nullValue })).view
+            const view = openReview(storedDocument({ doppler: false, calibrationY: nullValue, video: true })).view
             verify(!child(view, "dopplerSection").visible)
             verify(!child(view, "dopplerXCalibrationRow").visible)
             verify(!child(view, "dopplerYCalibrationRow").visible)
@@ -205,6 +208,22 @@ TestMainWindow {
             verify(child(view, "dopplerSection").visible)
             verify(child(view, "calibrationIcon").visible)
             compare(child(view, "dopplerYCalibrationRow").text, "-.--")
+        }
+
+        function test_overlaysFollowTheStoredLists() {
+            const view = openReview(storedDocument({ doppler: true, video: true })).view
+            tryVerify(() => view.guiDiameterRoi && view.guiDopplerYCalibrationLine, 5000, "the work area is made")
+            view.drawOverlay(1.0)
+            verify(view.guiDiameterRoi.visible)
+            verify(view.guiDopplerRoi.visible)
+            verify(view.guiDiameterCalibrationLine.visible)
+            compare(view.guiDiameterCalibrationLine.value, 10)
+            verify(!view.guiDopplerXCalibrationLine.visible, "no X calibration was recorded")
+            view.drawOverlay(12.5)
+            verify(!view.guiDiameterRoi.visible, "beyond the list's last entry")
+            verify(!view.guiDiameterCalibrationLine.visible)
+            view.drawOverlay(2.0)
+            verify(view.guiDiameterRoi.visible, "back again")
         }
 
         // ---- Editing ----
@@ -324,6 +343,55 @@ TestMainWindow {
             fuzzyCompare(doc.meanImt, mean(all), 1e-9)
             compare(doc.imtEditing.length, 0)
             compare(child(view, "imtHeader").value, mean(all).toFixed(3))
+        }
+
+        function test_restoreRevalidatesAndMarksModified() {
+            const view = openReview(storedDocument({ cycles: cycles(12, [2, 5]) })).view
+            const series = view.instantDiameterData
+            verify(!series.isValid(series.valueAt(2.5)))
+            mouseClick(child(view, "restoreButton"))
+            for (let i = 0; i < view.pulses.length; ++i)
+                verify(view.pulses[i][3], "cycle " + i)
+            verify(series.isValid(series.valueAt(2.5)))
+            verify(series.isValid(series.valueAt(5.5)))
+            compare(view.visualizedPulseIntervals.length, 12)
+            verify(view.modifiedDocument, "restore marks the document modified")
+            compare(view.currentDocument.pulses[2][3], true, "and it is in the document")
+        }
+
+        function test_cursorTurnsCutOff() {
+            const view = openReview(storedDocument()).view
+            enterCut(view)
+            verify(child(view, "diameterGraph").drawIntervals)
+            mouseClick(child(view, "cursorButton"))
+            verify(view.eyeAction)
+            verify(!view.editAction)
+            verify(!child(view, "diameterGraph").drawIntervals, "no bands outside Cut")
+            verify(child(view, "diameterTooltip").visible)
+            verify(!child(view, "imtGraph").editingEnabled)
+            mouseClick(child(view, "cursorButton"))
+            verify(!view.eyeAction)
+            verify(!child(view, "diameterTooltip").visible)
+        }
+
+        function test_cycleKeys() {
+            enableKeyboardNavigation = true
+            const view = openReview(storedDocument({ cycles: cycles(4) })).view
+            enterCut(view)
+            const graph = child(view, "diameterGraph")
+            const area = child(view, "cycleArea")
+            area.forceActiveFocus()
+            for (let i = 0; i < 6; ++i)
+                keyClick(Qt.Key_Right)
+            compare(graph.hoverInterval, 4, "stops at the number of cycles")
+            keyClick(Qt.Key_Space)
+            for (let j = 0; j < 4; ++j)
+                verify(view.pulses[j][3], "beyond the last valid cycle nothing changes")
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Space)
+            verify(!view.pulses[2][3], "the cycle under the keyboard cursor is out")
+            compare(view.currentDocument.pulses[2][3], false)
         }
 
         // ---- Blood pressure editor ----
