@@ -571,6 +571,52 @@ TestMainWindow {
             compare(review.host.closed, 1)
         }
 
+        function test_topBarPopups_data() {
+            return [ { tag: "tags", button: "tagsButton", popup: "tagsManager" },
+                     { tag: "notes", button: "notesButton", popup: "notesEditor" },
+                     { tag: "information", button: "appIcon", popup: "infoGlobal" } ]
+        }
+
+        function test_topBarPopups(data) {
+            const view = openReview(storedDocument()).view
+            const popup = child(view, data.popup)
+            verify(!popup.visible)
+            mouseClick(child(view, data.button))
+            tryVerify(() => popup.visible)
+            popup.close()
+        }
+
+        function test_tagsStripFollowsTheTagsPopup() {
+            const view = openReview(storedDocument()).view
+            const tags = child(view, "tagsManager")
+            tags.selectedTags = [{ name: "left", system: true }]
+            tags.modelUpdated()
+            compare(child(view, "tagsOSD").model.length, 1)
+            verify(child(view, "tagsOSD").tagLimit)
+        }
+
+        function test_focusGroupsInTheirOrder() {
+            const view = openReview(storedDocument()).view
+            const names = ["previousButton", "nextButton", "tagsButton", "notesButton", "appIcon", "infoButton",
+                           "solverButton", "exportButton", "deleteButton", "saveButton", "reanalysisButton",
+                           "closeButton", "cutButton", "undoButton", "redoButton", "restoreButton", "cursorButton",
+                           "videoSection", "noValidImtIcon", "fewValidImtIcon", "bloodPressureSettingsArea",
+                           "noValidCyclesIcon", "fewValidCyclesIcon", "calibrationIcon"]
+            compare(view.focusGroups.length, names.length)
+            for (let i = 0; i < names.length; ++i)
+                compare(view.focusGroups[i].objectName, names[i])
+        }
+
+        function test_rightClickOnTheVideoOffersThePreview() {
+            const view = openReview(storedDocument({ video: true })).view
+            const player = child(view, "playerMDK")
+            mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
+            const menu = child(view, "previewMenu")
+            tryVerify(() => menu.visible)
+            compare(menu.itemAt(0).text, "Set this image as preview")
+            menu.close()
+        }
+
         function test_rightsDisableCommands() {
             const doc = storedDocument()
             verify(archiveTest.logInOperator(0) > 0)
