@@ -101,6 +101,9 @@ Item {
     function openPasswordPopup() {
     }
 
+    // The controls' first values are no edits.
+    Component.onCompleted: modified = false
+
     Component {
         id: instituteComponent
         Institute {}
@@ -122,7 +125,7 @@ Item {
                 id: nameField
                 objectName: "nameField"
                 label: qsTr("NAME")
-                star: !root.isViewMode()
+                star: !isViewMode()
                 enabled: root.fieldEnabled
                 onChanged: root.modified = true
             }

@@ -94,6 +94,9 @@ Item {
     function openPasswordPopup() {
     }
 
+    // The controls' first values are no edits.
+    Component.onCompleted: modified = false
+
     // The control counts only the user's dates as its changes.
     function setDate(date) {
         birthDate.dateVal = DateUtils.isValidDate(date) ? date : birthDate.invalidDate
@@ -122,7 +125,7 @@ Item {
                 label: qsTr("ID")
                 enabled: root.fieldEnabled
                 onChanged: root.modified = true
-                star: !root.isViewMode()
+                star: !isViewMode()
             }
 
             Field {

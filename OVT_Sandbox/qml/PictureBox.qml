@@ -108,6 +108,7 @@ Item {
 
     Loader {
         id: dialogLoader
+        objectName: "pictureDialogLoader"
         active: false
         source: root.dialogSource
     }
