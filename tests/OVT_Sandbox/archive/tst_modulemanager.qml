@@ -328,6 +328,34 @@ TestMainWindow {
             }
         }
 
+        // Operator records: administrators change any, every operator his own; the other editors
+        // follow the archive write permission.
+        function test_whoMayWrite_data() {
+            return [
+                { tag: "administrator, another operator", permissions: 15, own: false, write: true },
+                { tag: "writer, another operator", permissions: 14, own: false, write: false },
+                { tag: "writer, himself", permissions: 14, own: true, write: true },
+                { tag: "read only, himself", permissions: 4, own: true, write: true },
+                { tag: "read only, another operator", permissions: 4, own: false, write: false }
+            ]
+        }
+
+        function test_whoMayWrite(row) {
+            archiveTest.logOut()
+            const me = archiveTest.logInOperator(row.permissions)
+            verify(me > 0)
+            const other = archiveTest.addOperator("someone.else", "Password#1", 15)
+            const mm = makePopup({ moduleSource: Qt.resolvedUrl("support/operator/OperatorModule.qml") })
+            verify(mm.editsOperators)
+            mm.view(row.own ? me : other)
+            opened(mm)
+            compare(mm.canWrite, row.write)
+            compare(part(mm, "editButton").visible, row.write)
+            // The same operator with another kind of record: the write permission alone.
+            const plain = makePopup()
+            compare(plain.canWrite, row.permissions >= 8)
+        }
+
         function test_topBarLook() {
             const mm = makePopup({ modelCount: 4, idx: 0 })
             mm.view(5)
