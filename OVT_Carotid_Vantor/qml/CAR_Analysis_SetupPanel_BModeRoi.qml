@@ -10,7 +10,7 @@ Item {
     objectName: "bmodeRoiPage"
 
     property bool externalHovered: false
-    readonly property bool elementHovered: hoverArea.hovered || externalHovered
+    readonly property bool elementHovered: hoverArea.hovered || rowHover.hovered || externalHovered
     property bool focused: false
     readonly property var focusGroups: [drawButton, positionButton, sizeButton, rotationButton, sensitivitySlider]
     property rect roiBeforeEdit: Qt.rect(0, 0, 0, 0)
@@ -58,13 +58,7 @@ Item {
 
     Keys.onPressed: (event) => pageKeyPressed(page, event)
 
-    // The hover area reaches down over the sensitivity row while the pointer is on the page.
-    Item {
-        id: hoverZone
-        width: parent.width
-        height: parent.height + (hoverArea.hovered ? sensitivityRow.height : 0)
-        HoverHandler { id: hoverArea }
-    }
+    HoverHandler { id: hoverArea }
 
     Rectangle {
         id: header
@@ -197,6 +191,9 @@ Item {
         width: parent.width
         height: 34
         visible: page.elementHovered || page.focused
+
+        // Shown under the pointer, the row keeps the page lit: the pointer can move down onto it.
+        HoverHandler { id: rowHover }
 
         SliderAd {
             id: sensitivitySlider
