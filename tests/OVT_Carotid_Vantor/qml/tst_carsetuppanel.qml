@@ -209,6 +209,33 @@ TestMainWindow {
             verify(panel.currentStep.dopplerSwitchBlock.enabled)
         }
 
+        function test_aProbeIsCalibratedFromItsDepthNotThePage() {
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "PROBE", grabberDevice: "CLARIUS", width: 1100 })
+            testClock.advance(500)
+            const step = panelOf(view).currentStep
+            verify(!step.calibrationPage.enabled)
+            verify(step.roiPage.enabled)
+        }
+
+        function test_theViewsFocusGroupsFollowTheStep() {
+            window.enableKeyboardNavigation = true
+            const view = setupView()
+            const panel = panelOf(view)
+            compare(focusManager.groups, panel.focusGroups)
+            view.setPlaqueAnalysis()
+            compare(focusManager.groups.length, 2)
+            compare(focusManager.groups, panel.focusGroups, "the step's groups replace the last ones")
+            panel.panelIndex = panel.dopplerPanelIndex
+            const sw = findChild(panel.currentStep, "dopplerSwitch")
+            compare(focusManager.groups[0], sw)
+            sw.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(view.dopplerEnabled, true, "Space flips the switch")
+            verify(keyboardActive)
+            window.enableKeyboardNavigation = false
+        }
+
         function test_theDopplerSwitchFlipsTheViewsSwitch() {
             const view = setupView()
             const panel = panelOf(view)
