@@ -630,7 +630,8 @@ Item {
             doc.originalIschemiaDuration = durations[1]
         }
 
-        const duration = isVideoFileSource ? player.durationSeconds : instantDiameterData.length()
+        const duration = isVideoFileSource ? player.durationSeconds
+                                            : instantDiameterData.datasize() / instantDiameterData.fps
         for (const series of recordedSeries())
             series.resizeWithDuration(duration)
         for (const list of sizedLists())
@@ -739,16 +740,17 @@ Item {
 
     // --- Set-up restore and re-analysis ---
 
-    // A line from two stored point texts and its value, then the panel's length; false when either
-    // text is not set.
+    // A line from two stored point texts, its value and the panel's length; false when either text is
+    // not set. The length goes first: the points over a length of 1 could lie beyond the line's limits,
+    // which would cut the line short.
     function restoreStoredLine(line, value, startText, endText, length, setLength) {
         const p0 = stringToPointF(startText)
         const p1 = stringToPointF(endText)
         if (!line || p0 === undefined || p1 === undefined)
             return false
+        setLength(length)
         line.value = value
         line.setFromPoints(p0, p1)
-        setLength(length)
         return true
     }
 
@@ -793,9 +795,9 @@ Item {
                 }
                 if (isSet(dicom["bmode_calib"])) {
                     const value = Number(dicom["bmode_calib"])
+                    vantorSetupPanel.setDiameterCalibrationLength(20)
                     diameterCalibrationLine.value = value
                     diameterCalibrationLine.setFromPoints(Qt.point(x1 - 10, y0 + 10), Qt.point(x1 - 10, y0 + 10 + value * 20))
-                    vantorSetupPanel.setDiameterCalibrationLength(20)
                 }
             }
             if (dicom["hasDopplerCalibration"] === "TRUE") {
@@ -810,15 +812,15 @@ Item {
                 }
                 if (isSet(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
                     const xValue = Number(dicom["doppler_calibx"])
+                    vantorSetupPanel.setDopplerCalibrationX(2)
                     dopplerXCalibrationLine.value = xValue
                     dopplerXCalibrationLine.setFromPoints(Qt.point(x0 + 10, y1 - 10), Qt.point(x0 + 10 + xValue * 2, y1 - 10))
-                    vantorSetupPanel.setDopplerCalibrationX(2)
                 }
                 if (isSet(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
                     const yValue = Number(dicom["doppler_caliby"])
+                    vantorSetupPanel.setDopplerCalibrationY(100)
                     dopplerYCalibrationLine.value = yValue
                     dopplerYCalibrationLine.setFromPoints(Qt.point(x1 - 10, y1 - 10), Qt.point(x1 - 10, y1 - 10 - yValue * 100))
-                    vantorSetupPanel.setDopplerCalibrationY(100)
                 }
             }
         }
@@ -835,6 +837,9 @@ Item {
             if (row.length <= depth)
                 length = Math.max(length, row.length)
         }
+        // No listed length: no calibration.
+        if (!vantorSetupPanel.setDiameterCalibrationLength(length))
+            diameterCalibrationLine.logicalLength = length
         const value = probePanel.calibrationValue
         diameterCalibrationLine.value = value
         const x = probePanel.videoResolutionWidth - 10
@@ -845,9 +850,6 @@ Item {
         console.log("p0: ", p0)
         console.log("p1: ", p1)
         diameterCalibrationLine.setFromPoints(p0, p1)
-        // No listed length: no calibration.
-        if (!vantorSetupPanel.setDiameterCalibrationLength(length))
-            diameterCalibrationLine.logicalLength = length
     }
 
     function initReAnalize() {
@@ -858,6 +860,9 @@ Item {
         }
         const type = doc.getDocumentType()
         const fmd = type === FMD.documentTypeFMD()
+        // Until the video tells its length the player's duration is the phases' total, and a rescale on
+        // every change of it would feed back into the total; the video's own length rescales later.
+        intervalHolder.videoLengthRescale = false
         if (fmd)
             setFmdAnalysis()
         else
@@ -879,6 +884,7 @@ Item {
                 doc.originalIschemiaDuration = current[1]
             doc.originalVasodilationDuration = current[2]
         }
+        intervalHolder.videoLengthRescale = true
         instantDiameterData = doc.instantDiameter
         meanDiameterData.copyFrom(doc.meanDiameter)
         shearPosData.copyFrom(doc.shearPositive)
