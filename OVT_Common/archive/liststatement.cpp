@@ -128,6 +128,25 @@ QString ListStatement::orphanStatement(const QString& key) const
     return QString();
 }
 
+QString ListStatement::orphanTest(const QString& key) const
+{
+    Q_UNUSED(key)
+    return QString();
+}
+
+bool ListStatement::changedRows(const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) const
+{
+    Q_UNUSED(changes)
+    Q_UNUSED(ids)
+    Q_UNUSED(statements)
+    return false;
+}
+
+bool ListStatement::followsChanges() const
+{
+    return false;
+}
+
 QString ListStatement::orderBy(const QString& key, const ListOrder& order) const
 {
     const QLatin1String direction = order.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC");
@@ -192,6 +211,13 @@ QString PlainListStatement::keyExpression(const QString& key, const QString& lin
 QString PlainListStatement::countStatement(const ListFilter& filter) const
 {
     return QLatin1String("SELECT COUNT(*) FROM (") + m_baseQuery + restriction(filter, false) + u')';
+}
+
+QString PlainListStatement::rowsStatement(const ListFilter& filter) const
+{
+    if (m_rowId.isEmpty())
+        return QString();
+    return QLatin1String("SELECT ") + m_rowId + QLatin1String(" AS ovt_row_id ") + m_tables + restriction(filter, true);
 }
 
 QString PlainListStatement::restrictionStatement(const ListFilter& filter) const
@@ -370,6 +396,18 @@ QString JoinedListStatement::orphanStatement(const QString& key) const
     return walk ? walk->orphans : QString();
 }
 
+QString JoinedListStatement::orphanTest(const QString& key) const
+{
+    const Walk* walk = walkOf(key);
+    return walk ? walk->orphanTest : QString();
+}
+
+bool JoinedListStatement::changedRows(const archive::ListChanges& changes, QSet<qint64>* ids,
+                                      QStringList* statements) const
+{
+    return m_changedRows && m_changedRows(changes, ids, statements);
+}
+
 QString JoinedListStatement::walkedIds(const Walk& walk, const QString& key, const ListFilter& filter,
                                        const ListOrder& order, int limit) const
 {
@@ -399,6 +437,11 @@ QString JoinedListStatement::countStatement(const ListFilter& filter) const
 {
     return QLatin1String("SELECT COUNT(*) FROM (") + rowsNamedBy({filter.where, filter.linked}) +
            restriction(filter, false) + u')';
+}
+
+QString JoinedListStatement::rowsStatement(const ListFilter& filter) const
+{
+    return rowsNamedBy({filter.where, filter.linked}) + restriction(filter, true);
 }
 
 QString JoinedListStatement::restrictionStatement(const ListFilter& filter) const

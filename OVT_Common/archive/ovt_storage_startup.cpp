@@ -11,6 +11,8 @@
 #include "archive/ovt_storage_p.h"
 #include "archive/archivekeying.h"
 #include "archive/cipherpages.h"
+#include "archive/listchanges.h"
+#include "archive/missinglinks.h"
 #include "archive/storagejournal.h"
 #include "services/threadstart.h"
 #include "settings/configflags.h"
@@ -488,6 +490,10 @@ bool initDatabase()
     }
     // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
     ensureIndexes(database);
+    // The lists follow the archive's writes through its list log and find the rows that lack their
+    // study or patient through the missing links, both made for older archives too.
+    archive::ListChangeLog::prepare(database);
+    archive::MissingLinks::prepare(database);
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);
     return true;

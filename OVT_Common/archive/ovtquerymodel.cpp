@@ -1,11 +1,13 @@
 #include "archive/ovtquerymodel.h"
 
 #include "archive/archivestamp.h"
+#include "archive/listchanges.h"
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
 #include "archive/statementrunner.h"
 #include "services/assign.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QMutex>
 #include <QRegularExpression>
@@ -276,6 +278,7 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     Plan plan;
     plan.built = true;
     plan.stamp = archive::changeStamp(*storage::db());
+    plan.serial = archive::connectionSerial(*storage::db());
     plan.filter.where = m_built.where;
     plan.filter.linked = m_built.linked;
     plan.countFilter.where = m_builtCount.where;
@@ -317,40 +320,76 @@ bool OVTQueryModel::runPlanned(QSqlQuery& query, const QString& sql, const Plan&
     return archive::execStatement(query, where);
 }
 
-qint64 OVTQueryModel::countOf(const QString& sql, const Plan& plan)
+
+namespace {
+
+bool restricts(const ListFilter& filter)
 {
-    QVariantList values;
-    QStringList names = placeholdersIn(sql).values();
+    return (filter.where != QLatin1String(" WHERE 1") && !filter.where.isEmpty()) || !filter.linked.isEmpty() ||
+           !filter.inner.isEmpty();
+}
+
+} // namespace
+
+ListCounts::Counted OVTQueryModel::counted(ListCounts::Count count, const Plan& plan)
+{
+    QStringList names = placeholdersIn(count.statement).values();
     names.sort();
     for (const QString& name : names)
-        values.append(plan.values.value(name));
-    if (const std::optional<qint64> kept = m_counts.find(plan.stamp, sql, values))
-        return *kept;
-    QSqlQuery query(*storage::db());
-    query.setForwardOnly(true);
-    if (!runPlanned(query, sql, plan))
-        return -1;
-    if (!query.next()) {
-        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
-        return -1;
+        count.values.append(plan.values.value(name));
+    // Conditions on today's date hold for the day they were counted on.
+    if (count.statement.contains(QLatin1String("'now'")))
+        count.values.append(QDateTime::currentDateTimeUtc().date());
+    const auto run = [this, &plan](const QString& sql) {
+        QSqlQuery query(*storage::db());
+        query.setForwardOnly(true);
+        if (!runPlanned(query, sql, plan))
+            return QVariant();
+        if (!query.next()) {
+            storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+            return QVariant();
+        }
+        return query.value(0);
+    };
+    const ListStatement* statement = m_statement.get();
+    return m_counts.count(*storage::db(), count, plan.stamp, plan.serial, run,
+                          [statement](const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) {
+                              return statement->changedRows(changes, ids, statements);
+                          });
+}
+
+ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const ListFilter& filter) const
+{
+    ListCounts::Count count;
+    // A whole table is counted from its pages alone, faster than its ids are collected.
+    count.set = m_statement->followsChanges() && restricts(countFilter);
+    if (!count.set) {
+        count.statement = m_statement->countStatement(countFilter);
+        return count;
     }
-    const qint64 rows = query.value(0).toLongLong();
-    m_counts.keep(plan.stamp, sql, values, rows);
-    return rows;
+    const QString set = QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(ovt_row_id) FROM (");
+    count.statement = set + m_statement->rowsStatement(countFilter) + u')';
+    // The rows touched are tested one by one, as a page tests them.
+    const ListStatement* statement = m_statement.get();
+    count.among = [statement, filter, set](const QString& ids) {
+        ListFilter among = filter;
+        among.inOrder = false;
+        among.keyset = statement->rowId() + QLatin1String(" IN (") + ids + u')';
+        return set + statement->rowsStatement(among) + u')';
+    };
+    return count;
 }
 
 int OVTQueryModel::countRows(const Plan& plan)
 {
-    return int(countOf(m_statement->countStatement(plan.countFilter), plan));
+    return int(counted(rowsCount(plan.countFilter, plan.filter), plan).rows);
 }
 
 bool OVTQueryModel::isDense(const Plan& plan, int rows)
 {
-    const bool restricted = (plan.filter.where != QLatin1String(" WHERE 1") && !plan.filter.where.isEmpty()) ||
-                            !plan.filter.linked.isEmpty() || !plan.filter.inner.isEmpty();
-    if (!restricted)
+    if (!restricts(plan.filter))
         return true;
-    const qint64 all = countOf(m_statement->countStatement(ListFilter()), plan);
+    const qint64 all = counted(rowsCount(ListFilter(), ListFilter()), plan).rows;
     return all < 0 || qint64(rows) * 8 >= all;
 }
 
@@ -388,22 +427,29 @@ constexpr int listedOrphans = 2000;
 
 QString OVTQueryModel::orphanIds(const Plan& plan)
 {
-    const QString stamp = archive::changeStamp(*storage::db());
-    if (!stamp.isEmpty() && m_orphans.key == plan.order.key && m_orphans.stamp == stamp)
-        return m_orphans.ids;
     const QString statement = m_statement->orphanStatement(plan.order.key);
+    ListCounts::Count count;
+    count.set = true;
+    const QString set = QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(id) FROM (");
+    count.statement = set + statement + u')';
+    const QString rowId = m_statement->rowId();
+    ListFilter test;
+    test.where = QLatin1String(" WHERE ") + m_statement->orphanTest(plan.order.key);
+    const ListStatement* list = m_statement.get();
+    count.among = [list, rowId, test](const QString& ids) {
+        ListFilter among = test;
+        among.keyset = rowId + QLatin1String(" IN (") + ids + u')';
+        return QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(ovt_row_id) FROM (") +
+               list->rowsStatement(among) + u')';
+    };
+    // Read through the connection's own statement when the set cannot be kept.
+    const ListCounts::Counted orphans = counted(count, plan);
+    if (orphans.rows < 0 || orphans.rows > listedOrphans)
+        return statement;
     QStringList ids;
-    QSqlQuery query(*storage::db());
-    query.setForwardOnly(true);
-    bool listed = archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), statement);
-    while (listed && query.next()) {
-        if (ids.size() == listedOrphans)
-            listed = false;
-        else
-            ids.append(QString::number(query.value(0).toLongLong()));
-    }
-    m_orphans = Orphans{plan.order.key, stamp, listed ? ids.join(QLatin1String(", ")) : statement};
-    return m_orphans.ids;
+    for (const qint64 id : orphans.set.ids())
+        ids.append(QString::number(id));
+    return ids.join(QLatin1String(", "));
 }
 
 bool OVTQueryModel::reachesOrphans(const Plan& plan, ListCursor::Segment segment, int got, int limit,

@@ -138,30 +138,27 @@ private:
         bool built = false; // false: the bare base query, before the first rebuild
         bool dense = true;  // the rows that pass are not a small part of all
         QString stamp;      // the state of the archive its counts were read in
-    };
-    // The ids of the rows that a walk in the order of `key` does not reach, as of one state of the
-    // archive.
-    struct Orphans
-    {
-        QString key;
-        QString stamp;
-        QString ids; // "id, id, ..." or the statement that selects them
+        qint64 serial = 0;  // the connection's (archive::connectionSerial)
     };
 
     bool takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement);
     // The loaded rows; before the first rebuild the base query's first page, read on first use.
     const ListRows& rows() const;
     Plan newPlan() const;
-    // The one value of the count statement `sql`, kept while the archive stays as the plan found it;
-    // -1 when it fails.
-    qint64 countOf(const QString& sql, const Plan& plan);
+    // The rows of `count` with the plan's values, as the list keeps them (ListCounts); -1 rows when
+    // they cannot be read.
+    ListCounts::Counted counted(ListCounts::Count count, const Plan& plan);
+    // The count of the rows that pass `countFilter`, which a row touched by a change is tested against
+    // again in the form of `filter` (the same rows, as a page tests them).
+    ListCounts::Count rowsCount(const ListFilter& countFilter, const ListFilter& filter) const;
     int countRows(const Plan& plan);
     // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
     bool isDense(const Plan& plan, int rows);
     // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
     // indexes, and dense rows.
     bool walks(const Plan& plan);
-    // The rows a walk does not reach, for the orphans of a page (kept while the archive is unchanged).
+    // The rows a walk does not reach, for the orphans of a page ("id, id, ..." or the statement that
+    // selects them), kept as the counts are.
     QString orphanIds(const Plan& plan);
     // Whether a walked page that ends at `lastKey` (after `got` of `limit` rows) may pass the key of
     // the rows the walk does not reach.
@@ -192,7 +189,6 @@ private:
     QueryText m_builtCount; // the same, with the count's form of the custom condition
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
-    Orphans m_orphans;
     ListCounts m_counts;
     QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;

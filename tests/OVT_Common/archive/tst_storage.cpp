@@ -175,7 +175,8 @@ private slots:
         tables.sort();
         QCOMPARE(tables, (QStringList{"dicom_server", "documents", "documents_files", "documents_previews",
                                       "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
-                                      "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
+                                      "lastlog", "lastprotocols", "laststudydata", "list_changes", "list_missing_patients",
+                                      "list_missing_studies", "operators", "patients",
                                       "plugins", "protocols", "storage_journal", "studies",
                                       "studies_protocols", "systemtags_doctypes", "tags"}));
     }
