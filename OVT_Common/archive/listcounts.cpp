@@ -74,9 +74,7 @@ ListCounts::Counted ListCounts::count(QSqlDatabase& database, const Count& count
     Entry* kept = find(count.statement, count.values);
     if (kept && !stamp.isEmpty() && kept->stamp == stamp)
         return kept->counted;
-    if (count.set && (!RowSet::prepare(database) || serial == 0))
-        return Counted();
-    if (kept && count.set && kept->serial == serial && kept->change >= 0) {
+    if (kept && count.set && serial != 0 && kept->serial == serial && kept->change >= 0) {
         Entry followed;
         if (follow(database, *kept, count, run, changed, &followed)) {
             Counted counted = followed.counted;

@@ -26,6 +26,9 @@ struct ListFilter
     // The rows are read in the order of the key, each tested as it comes: no condition leads to them
     // through an index of its own (for rows that pass often, a page ends after a few of all).
     bool inOrder = false;
+    // A test that stands for `where`, `linked` and `inner` in the WHERE clause (the rows that pass them,
+    // as a set of ids); the linked conditions still fill the columns that show linked rows.
+    QString rows;
 };
 
 // The order of a list: a sort key (empty for none) with its direction and case rule; the row id
@@ -197,6 +200,8 @@ private:
     // `joinFree`, also every column that needs no join. Through `walk`, from its tables, in their order.
     QString rowsNamedBy(const QStringList& texts, bool joinFree = false, const Walk* walk = nullptr) const;
     const Walk* walkOf(const QString& key) const;
+    // The texts whose names choose the joins of the rows that pass `filter`.
+    static QStringList namedBy(const ListFilter& filter);
     // The ids of one page in the order of a walk, and of the rows without the walk's table among them.
     QString walkedIds(const Walk& walk, const QString& key, const ListFilter& filter, const ListOrder& order,
                       int limit) const;

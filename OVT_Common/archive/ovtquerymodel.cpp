@@ -68,6 +68,13 @@ QSet<QString> placeholdersIn(const QString& sql)
 // Rows of one page: a rebuild loads one, the views fetch the others on demand.
 constexpr int rowsLoadedAtOnce = 512;
 
+// The placeholder of the ids a list counted, which its pages test their rows against.
+const QString& rowSetName()
+{
+    static const QString name = QStringLiteral(":ovt_counted_rows");
+    return name;
+}
+
 } // namespace
 
 OVTQueryModel::OVTQueryModel(QObject* parent)
@@ -285,6 +292,8 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     plan.countFilter.linked = m_builtCount.linked;
     plan.filter.inner = getInnerClause();
     plan.countFilter.inner = getInnerCountClause();
+    if (plan.countFilter.inner.isEmpty())
+        plan.searchRows = m_searchRows;
     plan.order.key = m_built.sortKey;
     plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
     plan.order.caseSensitive = m_sortCaseSensitive;
@@ -362,7 +371,7 @@ ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const 
 {
     ListCounts::Count count;
     // A whole table is counted from its pages alone, faster than its ids are collected.
-    count.set = m_statement->followsChanges() && restricts(countFilter);
+    count.set = m_statement->followsChanges() && restricts(countFilter) && RowSet::prepare(*storage::db());
     if (!count.set) {
         count.statement = m_statement->countStatement(countFilter);
         return count;
@@ -380,9 +389,17 @@ ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const 
     return count;
 }
 
-int OVTQueryModel::countRows(const Plan& plan)
+int OVTQueryModel::countRows(Plan& plan)
 {
-    return int(counted(rowsCount(plan.countFilter, plan.filter), plan).rows);
+    ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);
+    if (count.set && !plan.searchRows.isEmpty())
+        count.statement = QLatin1String("SELECT ") + QLatin1String(RowSet::function) +
+                          QLatin1String("(ovt_row_id) FROM (") + plan.searchRows + u')';
+    const ListCounts::Counted rows = counted(count, plan);
+    // The pages read in order test each row against the rows counted, not the conditions again.
+    if (count.set && rows.rows >= 0)
+        plan.values.insert(rowSetName(), rows.set.toBytes());
+    return int(rows.rows);
 }
 
 bool OVTQueryModel::isDense(const Plan& plan, int rows)
@@ -428,6 +445,8 @@ constexpr int listedOrphans = 2000;
 QString OVTQueryModel::orphanIds(const Plan& plan)
 {
     const QString statement = m_statement->orphanStatement(plan.order.key);
+    if (!RowSet::prepare(*storage::db()))
+        return statement;
     ListCounts::Count count;
     count.set = true;
     const QString set = QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(id) FROM (");
@@ -490,6 +509,9 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
         // as the count finds them.
         ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
         filter.inOrder = plan.dense && plan.built && !plan.filter.where.isEmpty();
+        if (filter.inOrder && plan.values.contains(rowSetName()))
+            filter.rows = QLatin1String(RowSet::containsFunction) + u'(' + rowId + QLatin1String(", ") + rowSetName() +
+                          u')';
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
         ListOrder order = plan.order;
         if (order.walk)
@@ -658,7 +680,13 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     m_boundValues = m_built.boundValues;
     // The same conditions with the same placeholders in the count's form: the custom one's, and those on
     // joined tables on the list's own rows.
-    input.customCondition = [this](const QString& placeholder) { return getCustomCountCondition(placeholder); };
+    QString customPlaceholder;
+    QString customCount;
+    input.customCondition = [&](const QString& placeholder) {
+        customPlaceholder = placeholder;
+        customCount = getCustomCountCondition(placeholder);
+        return customCount;
+    };
     if (m_statement) {
         const ListStatement* statement = m_statement.get();
         input.joinedCondition = [statement](const QString& table, const QString& condition) {
@@ -666,6 +694,11 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
         };
     }
     m_builtCount = buildQueryText(baseQuery, input);
+    // A search that is the list's only condition is counted as the union of its sets.
+    m_searchRows.clear();
+    if (!customCount.isEmpty() && m_builtCount.linked.isEmpty() &&
+        m_builtCount.where == QLatin1String(" WHERE 1 AND (") + customCount + u')')
+        m_searchRows = getCustomRows(customPlaceholder);
     if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
         // Columns that show linked rows show those that pass the linked conditions.
         m_built.text = m_statement->baseQuery(m_built.linked) + m_built.text.mid(baseQuery.size());
@@ -702,6 +735,12 @@ QString OVTQueryModel::getInnerCountClause() const
 }
 
 QString OVTQueryModel::getCustomCondition(const QString& placeholder) const
+{
+    Q_UNUSED(placeholder)
+    return QString();
+}
+
+QString OVTQueryModel::getCustomRows(const QString& placeholder) const
 {
     Q_UNUSED(placeholder)
     return QString();

@@ -120,6 +120,10 @@ protected:
     // The same condition as getCustomCondition, written for counting every row that passes it (sets of
     // ids collected once, where the other reads the rows one by one in the order of a page).
     virtual QString getCustomCountCondition(const QString& placeholder) const;
+    // The rows the free-text condition alone selects, as a statement of their ids ("ovt_row_id", each
+    // at least once), for counting a list whose only condition it is: each of its sets read on its
+    // own. Empty to count through getCustomCountCondition.
+    virtual QString getCustomRows(const QString& placeholder) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
@@ -137,6 +141,7 @@ private:
         ListCursor cursor;
         bool built = false; // false: the bare base query, before the first rebuild
         bool dense = true;  // the rows that pass are not a small part of all
+        QString searchRows; // the search's own rows, when it is the only condition (getCustomRows)
         QString stamp;      // the state of the archive its counts were read in
         qint64 serial = 0;  // the connection's (archive::connectionSerial)
     };
@@ -151,7 +156,8 @@ private:
     // The count of the rows that pass `countFilter`, which a row touched by a change is tested against
     // again in the form of `filter` (the same rows, as a page tests them).
     ListCounts::Count rowsCount(const ListFilter& countFilter, const ListFilter& filter) const;
-    int countRows(const Plan& plan);
+    // The rows that pass the plan's filter; for a set, its bytes go into the plan's values for the pages.
+    int countRows(Plan& plan);
     // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
     bool isDense(const Plan& plan, int rows);
     // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
@@ -187,6 +193,7 @@ private:
     QSqlRecord m_columns;
     QueryText m_built; // the parts of the last statement text
     QueryText m_builtCount; // the same, with the count's form of the custom condition
+    QString m_searchRows;   // getCustomRows of the last statement's search, when it is its only condition
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
     ListCounts m_counts;

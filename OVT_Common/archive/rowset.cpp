@@ -164,6 +164,35 @@ void finishSet(sqlite3_context* context)
     sqlite3_result_blob(context, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
+void dropSet(void* set)
+{
+    delete static_cast<RowSet*>(set);
+}
+
+void containsRow(sqlite3_context* context, int, sqlite3_value** values)
+{
+    auto* set = static_cast<RowSet*>(sqlite3_get_auxdata(context, 1));
+    if (!set) {
+        const QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(sqlite3_value_blob(values[1])),
+                                                         sqlite3_value_bytes(values[1]));
+        std::optional<RowSet> read = RowSet::fromBytes(bytes);
+        if (!read) {
+            sqlite3_result_error(context, "not a set of rows", -1);
+            return;
+        }
+        set = new RowSet(std::move(*read));
+        // SQLite keeps it while the argument stays the same, or drops it at once (through dropSet).
+        sqlite3_set_auxdata(context, 1, set, dropSet);
+        set = static_cast<RowSet*>(sqlite3_get_auxdata(context, 1));
+        if (!set) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+    }
+    sqlite3_result_int(context, sqlite3_value_type(values[0]) != SQLITE_NULL &&
+                                    set->contains(sqlite3_value_int64(values[0])));
+}
+
 } // namespace
 
 bool RowSet::prepare(QSqlDatabase& database)
@@ -172,10 +201,12 @@ bool RowSet::prepare(QSqlDatabase& database)
     if (!handle)
         return false;
     auto* connection = static_cast<sqlite3*>(handle);
-    const QByteArray probe = QByteArray("SELECT ") + function + "(NULL)";
+    const QByteArray probe = QByteArray("SELECT ") + function + "(NULL), " + containsFunction + "(NULL, NULL)";
     sqlite3_stmt* statement = nullptr;
     const bool known = sqlite3_prepare_v2(connection, probe.constData(), -1, &statement, nullptr) == SQLITE_OK;
     sqlite3_finalize(statement);
-    return known || sqlite3_create_function_v2(connection, function, 1, SQLITE_UTF8, nullptr, nullptr, collectRow,
-                                               finishSet, nullptr) == SQLITE_OK;
+    return known || (sqlite3_create_function_v2(connection, function, 1, SQLITE_UTF8, nullptr, nullptr, collectRow,
+                                                finishSet, nullptr) == SQLITE_OK &&
+                     sqlite3_create_function_v2(connection, containsFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                                nullptr, containsRow, nullptr, nullptr, nullptr) == SQLITE_OK);
 }

@@ -27,7 +27,10 @@ public:
     // The SQL aggregate function(id): the set of the ids of its rows (NULL left out), as fromBytes
     // reads it; a statement over many rows collects them in its one value.
     static constexpr const char* function = "ovt_row_set";
-    // Makes the function known to the connection where it is not yet; false when it cannot be.
+    // The SQL function contains(id, bytes): 1 when the set of `bytes` (toBytes) holds the id, else 0;
+    // the set is read once for each run of a statement that binds it.
+    static constexpr const char* containsFunction = "ovt_row_in";
+    // Makes the functions known to the connection where they are not yet; false when they cannot be.
     static bool prepare(QSqlDatabase& database);
     QByteArray toBytes() const;
     // Nothing for bytes that are no set.

@@ -313,6 +313,30 @@ QString StudyQueryFilter::getCustomCountCondition(const QString& placeholder) co
         .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
 }
 
+namespace {
+
+// The rows of `table` (as "matched") created by an operator whose name matches, read only when one does:
+// the creators have no index.
+QString rowsOfMatchingCreators(const char* table, const QString& placeholder)
+{
+    return QStringLiteral("SELECT matched.id FROM (SELECT 1 WHERE EXISTS (SELECT 1 FROM operators AS searched WHERE "
+                          "%3 LIKE %1)) AS anyone CROSS JOIN %2 AS matched WHERE matched.creator_id IN (SELECT "
+                          "searched.id FROM operators AS searched WHERE %3 LIKE %1)")
+        .arg(placeholder, QLatin1String(table), operatorFullName("searched"));
+}
+
+} // namespace
+
+// The studies of a matching code (scanned in the codes' index), of the patients found (through the
+// studies' index on their patient) and of a matching operator.
+QString StudyQueryFilter::getCustomRows(const QString& placeholder) const
+{
+    return QStringLiteral("SELECT matched.id AS ovt_row_id FROM studies AS matched WHERE matched.id_ovt LIKE %1 UNION "
+                          "ALL SELECT matched.id FROM patients AS searched CROSS JOIN studies AS matched WHERE %2 LIKE "
+                          "%1 AND matched.patient_id = searched.id UNION ALL %3")
+        .arg(placeholder, patientFullName("searched"), rowsOfMatchingCreators("studies", placeholder));
+}
+
 DocumentQueryFilter::DocumentQueryFilter(QObject* parent) : OVTQueryModel(parent)
 {
     setListStatement(documentList(ConfigFlags::value(QStringLiteral("USE_CUSTOM_TAGS")).toBool()));
@@ -392,6 +416,19 @@ QString DocumentQueryFilter::getCustomCountCondition(const QString& placeholder)
                           "FROM operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id "
                           "FROM operators AS searched WHERE %3 LIKE %1)) OR documents.study_id IN (%2))")
         .arg(placeholder, searchedStudies(placeholder), operatorFullName("searched"));
+}
+
+// The documents of a matching code, of the studies of a matching code or of the patients found (from
+// each study through the documents' study index) and of a matching operator.
+QString DocumentQueryFilter::getCustomRows(const QString& placeholder) const
+{
+    return QStringLiteral("SELECT matched.id AS ovt_row_id FROM documents AS matched WHERE matched.id_ovt LIKE %1 "
+                          "UNION ALL SELECT matched.id FROM studies AS searched CROSS JOIN documents AS matched WHERE "
+                          "searched.id_ovt LIKE %1 AND matched.study_id = searched.id UNION ALL SELECT matched.id FROM "
+                          "patients AS searched_patient CROSS JOIN studies AS searched CROSS JOIN documents AS matched "
+                          "WHERE %2 LIKE %1 AND searched.patient_id = searched_patient.id AND matched.study_id = "
+                          "searched.id UNION ALL %3")
+        .arg(placeholder, documentPatientName("searched_patient"), rowsOfMatchingCreators("documents", placeholder));
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)

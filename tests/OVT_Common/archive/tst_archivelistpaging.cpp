@@ -329,6 +329,8 @@ void TestArchiveListPaging::listShowsTheGroupedRows_data()
     add("tag name like", false, {like("tags", "name", "Left")}, "doc_modification_date");
     add("documents searched", false, {search("ast3")}, "doc_creation_date", false);
     add("documents searched by code", false, {search("D1")}, "doc_creator_fullname");
+    add("documents searched by operator", false, {search("jones")}, "doc_patient_fullname", false);
+    add("documents searched, empty text", false, {search("")}, "document_id_ovt");
     add("documents of one study", false, {equal("documents", "study_id", "15")}, "doc_creation_date", false);
     add("documents of an operator", false,
         {QVariantMap{{"data_type", "operators"}, {"table_column", "id"}, {"value", "1"}}}, "doc_creation_date");

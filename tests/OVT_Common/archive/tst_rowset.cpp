@@ -124,6 +124,20 @@ private slots:
         QCOMPARE(set->count(), 100000);
         QVERIFY(set->contains(200000));
         QVERIFY(!set->contains(199999));
+        // The set tested row by row, read once from the value bound.
+        RowSet chosen;
+        for (const qint64 id : {2, 64, -3})
+            chosen.insert(id);
+        QSqlQuery contains(*storage::db());
+        QVERIFY(contains.prepare(QStringLiteral("SELECT SUM(%1(x, :set)), COUNT(*) FROM (SELECT 2 AS x UNION ALL SELECT 3 "
+                                                "UNION ALL SELECT 64 UNION ALL SELECT -3 UNION ALL SELECT NULL)")
+                                     .arg(QLatin1String(RowSet::containsFunction))));
+        contains.bindValue(QStringLiteral(":set"), chosen.toBytes());
+        QVERIFY(contains.exec() && contains.next());
+        QCOMPARE(contains.value(0).toInt(), 3);
+        QCOMPARE(contains.value(1).toInt(), 5);
+        contains.bindValue(QStringLiteral(":set"), QByteArray("no set"));
+        QVERIFY(!contains.exec() || !contains.next());
         // Made known once per connection: asking again changes nothing.
         QVERIFY(RowSet::prepare(*storage::db()));
         QVERIFY(setOf(QStringLiteral("SELECT %1(1)").arg(function)));
