@@ -329,7 +329,6 @@ bool OVTQueryModel::runPlanned(QSqlQuery& query, const QString& sql, const Plan&
     return archive::execStatement(query, where);
 }
 
-
 namespace {
 
 bool restricts(const ListFilter& filter)
