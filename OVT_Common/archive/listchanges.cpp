@@ -109,10 +109,11 @@ bool ListChangeLog::prepare(QSqlDatabase& database)
         qWarning() << "The list log could not begin its transaction";
         return false;
     }
-    // AUTOINCREMENT: a number is never given twice, also after the rows before it were dropped.
+    // A change gets the number after the last; the last row is never dropped, so no number comes
+    // twice. (AUTOINCREMENT would write its counter in every statement that changes a listed row.)
     const bool ok =
         run(database, QLatin1String("CREATE TABLE IF NOT EXISTS ") + QLatin1String(tableName) +
-                          QLatin1String(" (seq INTEGER PRIMARY KEY AUTOINCREMENT, kind INTEGER NOT NULL, "
+                          QLatin1String(" (seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
                                         "row_id INTEGER, ref_id INTEGER)")) &&
         makeTriggers(database, triggers(), QStringLiteral("ListChangeLog::prepare")) &&
         // No list of this run has read the log yet; the last change stays, so that the log still shows
@@ -135,8 +136,8 @@ bool bounds(QSqlDatabase& database, qint64* last, QVariant* first)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     const QString table = QLatin1String(ListChangeLog::tableName);
-    if (!query.exec(QLatin1String("SELECT (SELECT seq FROM sqlite_sequence WHERE name = '") + table +
-                    QLatin1String("'), (SELECT MIN(seq) FROM ") + table + u')') ||
+    if (!query.exec(QLatin1String("SELECT (SELECT MAX(seq) FROM ") + table + QLatin1String("), (SELECT MIN(seq) FROM ") +
+                    table + u')') ||
         !query.next())
         return false;
     *last = query.value(0).toLongLong();
