@@ -219,6 +219,24 @@ QImage comboArrow()
     return stroked(path, 16, Qt::white);
 }
 
+// A triangle pointing right: the play button, and turned, the pan buttons of the media settings.
+QImage play()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(36, 20);
+    path.lineTo(108, 64);
+    path.lineTo(36, 108);
+    path.closeSubpath();
+    QPainterPathStroker round;
+    round.setWidth(12);
+    round.setJoinStyle(Qt::RoundJoin);
+    painter.fillPath(path.united(round.createStroke(path)), Qt::black);
+    return picture;
+}
+
 // A magnifier: ring and handle.
 QImage zoom()
 {
@@ -311,6 +329,30 @@ QImage ringSign(bool plus)
     return stroked(path, 12, Qt::black);
 }
 
+// An arrow pointing right: the go of the export.
+QImage go()
+{
+    QPainterPath path;
+    path.moveTo(20, 64);
+    path.lineTo(104, 64);
+    path.moveTo(68, 28);
+    path.lineTo(104, 64);
+    path.lineTo(68, 100);
+    return stroked(path, 18, Qt::black);
+}
+
+// A square with rounded corners: the stop of a player.
+QImage playerStop()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(28, 28, 72, 72), 8, 8);
+    return picture;
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -364,6 +406,9 @@ int main(int argc, char** argv)
         { QStringLiteral("calendar.png"), calendar() },
         { QStringLiteral("MD-ZoomOut.png"), ringSign(false) },
         { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
+        { QStringLiteral("player-play.png"), play() },
+        { QStringLiteral("go.png"), go() },
+        { QStringLiteral("player-stop.png"), playerStop() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -190,9 +190,9 @@ int OVTAlgoImt::analyse(const ImageBGRA& frame)
     if (!d.farFound)
         return farResult;
     m_fwCentral = d.farEnd;
+    m_nwCentral = d.nearEnd;
     if (!d.nearFound)
         return farResult;
-    m_nwCentral = d.nearEnd;
     const double length = std::hypot(d.nearEnd.x() - d.farEnd.x(), d.nearEnd.y() - d.farEnd.y());
     m_rawDiameter = float(length / double(m_search.calibration));
     m_diameterValid = true;

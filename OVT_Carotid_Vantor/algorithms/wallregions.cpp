@@ -3,6 +3,7 @@
 #include "algorithms/imtwallparams.h"
 
 #include <cmath>
+#include <limits>
 
 namespace WallRegions {
 
@@ -79,8 +80,11 @@ Diameter measure(const IMTWallParams& farWall, double rotation, float farInterce
     const double fy = d.farEnd.y();
     if (std::abs(double(e)) > flatSlope) {
         const double normal = -1 / double(e);
-        if (std::abs(normal - double(nearSlope)) <= flatSlope)
+        if (std::abs(normal - double(nearSlope)) <= flatSlope) {
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            d.nearEnd = QPointF(nan, nan);
             return d;
+        }
         const double x = (fy - normal * fx - double(nearIntercept)) / (double(nearSlope) - normal);
         d.nearEnd = QPointF(x, double(nearIntercept) + double(nearSlope) * x);
     } else {

@@ -24,7 +24,8 @@ void layOut(const TrackerRegion& region, IMTWallParams& nearWall, IMTWallParams&
 // Ends of the diameter, from the far and near MA lines y = intercept + slope * x: the middle of the far
 // line inside the far sub-region, and where the perpendicular to the far line through it meets the near
 // line. False for the far end when the far line runs along a side edge; `nearFound` false when the near
-// line is missing or parallel to that perpendicular.
+// line is missing or parallel to that perpendicular, the near end then (0, 0) or, when parallel,
+// not a number in both coordinates.
 struct Diameter
 {
     bool farFound = false;

@@ -12,10 +12,6 @@ DiameterMeans compute(const OVTGraphValues& diameter, const QList<HeartCycle>& c
     double diastolicSum = 0;
     DiameterMeans means{documentnumbers::null, documentnumbers::null, documentnumbers::null};
     for (const HeartCycle& cycle : cycles) {
-        const double peak = diameter.valueAt(cycle.peak);
-        const double foot = diameter.valueAt(cycle.start);
-        if (!documentnumbers::isKnown(peak) || !documentnumbers::isKnown(foot))
-            continue;
         if (cycle.isComplete()) {
             const double mean = diameter.computeAverage(cycle.start, cycle.end, false);
             if (documentnumbers::isKnown(mean)) {
@@ -23,6 +19,10 @@ DiameterMeans compute(const OVTGraphValues& diameter, const QList<HeartCycle>& c
                 ++means.meanCycles;
             }
         }
+        const double peak = diameter.valueAt(cycle.peak);
+        const double foot = diameter.valueAt(cycle.start);
+        if (!documentnumbers::isKnown(peak) || !documentnumbers::isKnown(foot))
+            continue;
         systolicSum += peak;
         diastolicSum += foot;
         ++means.peakCycles;

@@ -20,9 +20,11 @@ struct DiameterMeans
 
 namespace diametermeans {
 
-// A cycle whose foot or peak has no diameter (missing, or not a finite number) is left out of all
-// three means; a complete cycle's mean leaves out its closing foot, the next cycle's start. A mean
-// with no cycle in it is the null value.
+// A missing diameter is never summed as a number: a cycle whose foot or peak has no diameter (missing,
+// or not a finite number) is left out of Ds and Dd, which stay means of the same cycles, and a complete
+// cycle without a valid diameter sample is left out of the mean. A complete cycle's mean skips missing
+// samples and leaves out its closing foot, the next cycle's start. A mean with no cycle in it is the
+// null value.
 DiameterMeans compute(const OVTGraphValues& diameter, const QList<HeartCycle>& cycles);
 
 } // namespace diametermeans

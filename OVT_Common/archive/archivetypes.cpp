@@ -8,6 +8,7 @@
 #include "archive/protocol.h"
 #include "archive/tag.h"
 #include "archive/user.h"
+#include "archive/usernamevalidator.h"
 
 #include <QMetaType>
 #include <QQmlContext>
@@ -34,8 +35,14 @@ void archivetypes::registerTypes(QQmlContext* context)
     registerEntity<Institute>("Institute*", "Institute");
     registerEntity<Protocol>("Protocol*", "Protocol");
     registerEntity<Tag>("Tag*", "Tag");
+    registerRules();
     if (context)
         publishLists(context);
+}
+
+void archivetypes::registerRules()
+{
+    qmlRegisterType<UsernameValidator>(module, 1, 0, "UsernameValidator");
 }
 
 void archivetypes::publishLists(QQmlContext* context)

@@ -6,10 +6,13 @@
 // this archive). A file that fails the integrity check with a proven key is damaged. When neither the
 // archive nor any backup reads, the key is taken as refused. Nothing is moved or changed then, and a
 // damaged archive goes to the faulty folder only once a sound copy of a backup lies ready beside it.
+// A file that passes the check but lacks tables of its schema and holds no row is a creation that did
+// not finish (or whose log was lost): it goes to the faulty folder and the archive is created anew.
 
 #include "archive/ovt_storage.h"
 #include "archive/ovt_storage_p.h"
 #include "archive/archivekeying.h"
+#include "archive/archiveschema.h"
 #include "archive/cipherpages.h"
 #include "archive/listchanges.h"
 #include "archive/missinglinks.h"
@@ -250,6 +253,16 @@ bool looksEncrypted(const QString& path)
     return !file.read(16).startsWith(QByteArrayView("SQLite format 3", 16));
 }
 
+// A file that reads with the key, passes the check and holds its whole schema: what a recovery may
+// put in the archive's place.
+bool isSoundArchive(const QString& path)
+{
+    TestConnection test(path);
+    return test.ready() && storage::detail::firstRead(test.db(), nullptr) == storage::detail::ReadResult::Readable &&
+           integrityOk(test.db()) &&
+           storage::detail::checkSchema(test.db()).state == storage::detail::SchemaState::Complete;
+}
+
 // The newest backup that passes the check, copied beside the archive and checked again; empty when
 // there is none. The backups themselves are never changed.
 QString soundBackupCopy(const QString& path)
@@ -259,14 +272,14 @@ QString soundBackupCopy(const QString& path)
         storage::backupDir().entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Name | QDir::Reversed);
     for (const QFileInfo& backup : backups) {
         // An empty copy would pass the check and become an archive without tables.
-        if (backup.size() == 0 || !storage::isDBConsistent(QFile(backup.absoluteFilePath()))) {
+        if (backup.size() == 0 || !isSoundArchive(backup.absoluteFilePath())) {
             qDebug().noquote() << backup.absoluteFilePath() + QLatin1String(" is inconsitent");
             continue;
         }
         qDebug().noquote() << backup.absoluteFilePath() + QLatin1String(" is consistent, recovering");
         QFile::remove(copy);
         removeJournals(copy);
-        if (QFile::copy(backup.absoluteFilePath(), copy) && storage::isDBConsistent(QFile(copy)))
+        if (QFile::copy(backup.absoluteFilePath(), copy) && isSoundArchive(copy))
             return copy;
         qDebug().noquote() << QLatin1String("Recovery from ") + backup.absoluteFilePath() +
                                   QLatin1String(" failed, trying an older backup");
@@ -299,11 +312,42 @@ void replaceWithCopy(const QString& path, const QString& copy)
     }
 }
 
-enum class Integrity { Sound, Recovered, Refused };
+// A few table names for a log line.
+QString tableNames(const QStringList& tables)
+{
+    constexpr int shown = 4;
+    if (tables.size() <= shown)
+        return tables.join(QLatin1String(", "));
+    return QStringList(tables.mid(0, shown)).join(QLatin1String(", ")) +
+           QStringLiteral(" and %1 more").arg(tables.size() - shown);
+}
+
+// Moves an archive file whose creation did not finish (with its journals) into the faulty folder, so
+// that the archive can be created in its place. The archive connection is removed first.
+void setAsideUnfinished(const QString& path, const QStringList& missing)
+{
+    dropMainConnection();
+    const QString faultyPath =
+        storage::faultyDir().filePath(storage::fileTimeStamp() + QLatin1String("_ovt5.db"));
+    if (!QFile::rename(path, faultyPath)) {
+        qDebug() << "Unable to rename database file";
+        qFatal("checkForDBCorruption");
+    }
+    for (const QString& suffix : journalSuffixes()) {
+        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, faultyPath + suffix))
+            QFile::remove(path + suffix);
+    }
+    qDebug().noquote() << QStringLiteral("The archive %1 holds no complete schema (%2 missing) and no rows: its "
+                                         "creation did not finish. It is kept as %3 and a new archive is created.")
+                              .arg(path, tableNames(missing), faultyPath);
+}
+
+enum class Integrity { Sound, Recovered, NotCreated, Refused };
 
 // The integrity step on the open archive connection (or the verdict `checkedEarly` of the same check,
 // made on a connection of its own while the program started). Refused: the key is refused or the file
-// cannot be read; the connection is removed and every file left as it was.
+// cannot be read; the connection is removed and every file left as it was. NotCreated: the file holds
+// nothing of an archive, and has been set aside.
 Integrity checkForDBCorruption(const QString& path, bool checkedEarly)
 {
     QString error;
@@ -316,10 +360,20 @@ Integrity checkForDBCorruption(const QString& path, bool checkedEarly)
     }
     if (read == storage::detail::ReadResult::Readable &&
         (checkedEarly || integrityOk(storage::detail::mainConnection()))) {
-        if (checkedEarly)
-            qDebug() << "Database file checked while the program started";
-        qDebug() << "Database file is consistent";
-        return Integrity::Sound;
+        const storage::detail::SchemaCheck schema = storage::detail::checkSchema(storage::detail::mainConnection());
+        if (schema.state == storage::detail::SchemaState::NotCreated) {
+            setAsideUnfinished(path, schema.missing);
+            return Integrity::NotCreated;
+        }
+        if (schema.state == storage::detail::SchemaState::Complete) {
+            if (checkedEarly)
+                qDebug() << "Database file checked while the program started";
+            qDebug() << "Database file is consistent";
+            return Integrity::Sound;
+        }
+        // Rows without the tables they belong with: damaged, recovered as any damage is.
+        qDebug().noquote() << QStringLiteral("The archive %1 lacks the tables %2 of its schema version but holds rows")
+                                  .arg(path, tableNames(schema.missing));
     }
     // Read, but damaged: the key is proven, the walk below finds a backup. Not read: only a backup that
     // reads tells that the key is right and the file damaged.
@@ -374,7 +428,7 @@ bool checkAndUpgradeDB(QSqlDatabase& database)
         return true;
     if (!database.transaction())
         qFatal("SQL transaction");
-    if (!storage::updateDB(database, QStringLiteral(":/sql/update500.sql"))) {
+    if (!storage::updateDB(database, QLatin1String(storage::detail::upgradeScript))) {
         database.rollback();
         return false;
     }
@@ -453,7 +507,7 @@ bool initDatabase()
     const bool checkedEarly = takeEarlyCheck(path);
     // An empty file is a new archive too.
     const QFileInfo info(path);
-    const bool isNew = !info.exists() || info.size() == 0;
+    bool isNew = !info.exists() || info.size() == 0;
     if (info.exists() && isNew)
         qDebug() << "Archive file is empty: a new archive is created";
     if (!openMainConnection(path))
@@ -468,8 +522,17 @@ bool initDatabase()
         return false;
     };
     if (!isNew) {
-        if (checkForDBCorruption(path, checkedEarly) == Integrity::Refused)
+        const Integrity integrity = checkForDBCorruption(path, checkedEarly);
+        if (integrity == Integrity::Refused)
             return false;
+        // A file that holds nothing of an archive was set aside: the archive is created as on a first start.
+        if (integrity == Integrity::NotCreated) {
+            if (!openMainConnection(path))
+                return false;
+            isNew = true;
+        }
+    }
+    if (!isNew) {
         if (!checkAndUpgradeDB(database))
             qFatal("Updating DB Failed");
         if (!configure()) {
@@ -480,7 +543,7 @@ bool initDatabase()
         // A new archive is in write-ahead-log mode from its first statement: each commit of its
         // creation is one write of the log rather than a journal of its own.
         if (!configure() ||
-            !runScript(database, QStringLiteral(":/sql/create.sql"), QStringLiteral("storage::initDatabase"), "SQL")) {
+            !runScript(database, QLatin1String(detail::creationScript), QStringLiteral("storage::initDatabase"), "SQL")) {
             // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
             dropMainConnection();
             QFile::remove(path);

@@ -188,7 +188,8 @@ bool OVTModel::importObject(QDataStream& stream, OVTModel* object, quint32& magi
 bool OVTModel::importObject(const QString& path, OVTModel* object)
 {
     QFile file(path);
-    if (!ovt::openRegularFile(file)) {
+    // A document record is the largest an export record can be.
+    if (!ovt::openRegularFile(file, ovt::sizelimit::documentRecord)) {
         qDebug().noquote() << QStringLiteral("importObject: Error opening input file: ") + file.errorString();
         if (object)
             object->m_validData = false;

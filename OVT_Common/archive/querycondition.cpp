@@ -197,7 +197,7 @@ private:
     void addRelativeRange(const QueryCondition& c)
     {
         if (c.min < 0 && c.max < 0) {
-            qDebug() << "Invalid range: it has neither end";
+            qDebug() << "Invalid range specification";
             return;
         }
         if (c.min >= 0 && c.max >= 0 && c.max < c.min) {

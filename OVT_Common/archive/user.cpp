@@ -5,6 +5,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/ovtquerymodel.h"
 #include "archive/statementrunner.h"
+#include "archive/usernamerule.h"
 #include "services/assign.h"
 
 #include <QCryptographicHash>
@@ -48,6 +49,15 @@ bool matchingIds(const QString& sql, const QString& where, const archive::Bindin
     while (query.next())
         ids << query.value(0).toInt();
     return true;
+}
+
+bool keepsNameRule(const QString& name, const char* where)
+{
+    const usernamerule::Problem problem = usernamerule::check(name);
+    if (problem == usernamerule::Problem::None)
+        return true;
+    qWarning() << where << "refused: the user name is" << usernamerule::describe(problem);
+    return false;
 }
 
 // Birth dates are stored as dates; older rows may carry a date and time.
@@ -151,11 +161,25 @@ bool User::mayManage() const
     return adminLoggedIn() && !isCurrentLogged();
 }
 
+bool User::acceptGivenName(const char* where)
+{
+    // Accounts named before the rule keep their names.
+    if (id() != -1 && m_username == m_storedUsername)
+        return true;
+    if (!keepsNameRule(m_username, where))
+        return false;
+    setUsername(usernamerule::stored(m_username));
+    return true;
+}
+
 bool User::save(bool preserveDates)
 {
-    if (!mayEdit())
+    if (!mayEdit() || !acceptGivenName("User::save()"))
         return false;
-    return OVTModel::save(preserveDates);
+    if (!OVTModel::save(preserveDates))
+        return false;
+    m_storedUsername = m_username;
+    return true;
 }
 
 bool User::saveImage(QUrl url)
@@ -335,6 +359,8 @@ int User::countDocuments()
 bool User::createFirstAdminUser(QString firstName, QString lastName, QString username, QString password,
                                 QString hint)
 {
+    if (!keepsNameRule(username, "User::createFirstAdminUser()"))
+        return false;
     // One transaction: a failure never leaves an account without password or permissions.
     if (!storage::transaction()) {
         qWarning() << "User::createFirstAdminUser: no transaction:" << storage::db()->lastError().text();
@@ -355,7 +381,7 @@ bool User::createFirstAdminUser(QString firstName, QString lastName, QString use
 
     m_firstName = firstName;
     m_lastName = lastName;
-    m_username = username;
+    m_username = usernamerule::stored(username);
     setActive(true);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (!OVTModel::save(false))
@@ -388,6 +414,7 @@ bool User::createFirstAdminUser(QString firstName, QString lastName, QString use
         return fail();
     }
     set_modification_date(now);
+    m_storedUsername = m_username;
     qDebug() << "Admin user created successfully!";
     return true;
 }
@@ -536,6 +563,7 @@ void User::bindObjectValues(QSqlQuery& query) const
 void User::fillObjectValues(QSqlQuery& query)
 {
     m_username = query.value(3).toString();
+    m_storedUsername = m_username;
     m_firstName = query.value(4).toString();
     m_middleName = query.value(5).toString();
     m_lastName = query.value(6).toString();

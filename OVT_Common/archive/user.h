@@ -80,6 +80,8 @@ public:
     Q_INVOKABLE bool canWriteArchives() const { return hasBit(CAN_WRITE_ARCHIVES); }
     Q_INVOKABLE bool isCurrentLogged() const;
 
+    // A name given now (a new account, or a name other than the stored one) must keep the user-name
+    // rule (usernamerule) and is stored trimmed; a stored name is kept as it is.
     Q_INVOKABLE bool save(bool preserveDates = false) override;
     Q_INVOKABLE bool saveImage(QUrl url) override;
     Q_INVOKABLE bool remove() override;
@@ -105,6 +107,7 @@ public:
     Q_INVOKABLE int countStudies();
     Q_INVOKABLE int countDocuments();
 
+    // The user name must keep the user-name rule; it is stored trimmed.
     Q_INVOKABLE bool createFirstAdminUser(QString firstName, QString lastName, QString username,
                                           QString password, QString hint);
 
@@ -144,6 +147,9 @@ private:
     // The rule of save and saveImage: an administrator, or the operator on the own record.
     bool mayEdit() const;
     bool mayManage() const;
+    // True when the held name may be stored: it is the stored one, or it keeps the rule (and is then
+    // trimmed). Refusals are logged under `where`.
+    bool acceptGivenName(const char* where);
     void removeLastLogRow(const QString& username);
     QString computeResetCode();
     int countRows(const char* table, const QString& where);
@@ -156,6 +162,8 @@ private:
 
     bool m_active = true;
     QString m_username;
+    // The name as the archive holds it, to tell a given name from a kept one.
+    QString m_storedUsername;
     QString m_firstName;
     QString m_middleName;
     QString m_lastName;

@@ -76,7 +76,7 @@ QString searchTextOf(const DicomInstanceModel::Instance& instance)
     return parts.join(u' ').toLower();
 }
 
-QList<FoundInstance> readAnswer(const QByteArray& body, const FileUrlOf& fileUrlOf)
+QList<FoundInstance> readAnswer(const QByteArray& body, const FileUrlOf& fileUrlOf, const std::atomic<bool>* cancelled)
 {
     QList<FoundInstance> found;
     const QJsonDocument document = QJsonDocument::fromJson(body);
@@ -85,6 +85,8 @@ QList<FoundInstance> readAnswer(const QByteArray& body, const FileUrlOf& fileUrl
     const QJsonArray elements = document.array();
     found.reserve(elements.size());
     for (const QJsonValue& element : elements) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return {};
         const QJsonObject object = element.toObject();
         const QJsonObject tags = object.value(QLatin1String("RequestedTags")).toObject();
         const QJsonObject mainTags = object.value(QLatin1String("MainDicomTags")).toObject();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // The instance query of a DICOM server's REST interface and the reading of its answer: one instance per
@@ -37,8 +38,10 @@ struct FoundInstance
 };
 
 // The elements of the answer's top-level array, in order; none when the body is no JSON array.
-// `fileUrlOf` gives the cache file URL of a study and SOP instance UID.
+// `fileUrlOf` gives the cache file URL of a study and SOP instance UID. Reentrant: it may run on any
+// thread; it gives up, with none, once `cancelled` (when given) holds.
 using FileUrlOf = std::function<QString(const QString& studyInstanceUID, const QString& sopInstanceUID)>;
-OVT_COMMON_EXPORT QList<FoundInstance> readAnswer(const QByteArray& body, const FileUrlOf& fileUrlOf);
+OVT_COMMON_EXPORT QList<FoundInstance> readAnswer(const QByteArray& body, const FileUrlOf& fileUrlOf,
+                                                  const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace dicomfind

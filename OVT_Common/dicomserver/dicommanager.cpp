@@ -6,18 +6,26 @@
 #include "dicomserver/dicomserveraddress.h"
 #include "dicomserver/dicomserverconfig.h"
 
+#include "services/savefile.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 // Set on a reply whose server certificate was refused: such a failure is never answered over plain http.
 const char* const certificateRefusedProperty = "ovtCertificateRefused";
+// Set on a reply cut off because its answer announced or brought more than its bound.
+const char* const tooLargeProperty = "ovtTooLarge";
+// Set on a reply cut off because its body could not be taken (a download that cannot be written).
+const char* const notTakenProperty = "ovtNotTaken";
 
 const QString systemPath = QStringLiteral("/system");
 
@@ -26,7 +34,131 @@ int httpStatus(const QNetworkReply* reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
+// The reply came whole: no error, and not cut off by this link (which a reply already finished does not
+// report as an error).
+bool cameWhole(const QNetworkReply* reply)
+{
+    return reply->error() == QNetworkReply::NoError && !reply->property(tooLargeProperty).toBool()
+           && !reply->property(notTakenProperty).toBool();
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 mib = qint64(1) << 20;
+    return bytes % mib == 0 ? QStringLiteral("%1 MiB").arg(bytes / mib) : QStringLiteral("%1 bytes").arg(bytes);
+}
+
 } // namespace
+
+// Takes a reply's body as it arrives, so that nothing of it waits unread in the reply, and cuts the reply
+// off once it announces or brings more than `limit` bytes (marked tooLargeProperty). Each chunk goes to
+// the sink (without one the body is only counted); a sink that refuses a chunk cuts the reply off too
+// (marked notTakenProperty). Cutting off emits the reply's finished signal.
+class DicomManager::BodyReader
+{
+public:
+    using Sink = std::function<bool(const QByteArray&)>;
+
+    BodyReader(QNetworkReply* reply, qint64 limit, Sink sink) : m_reply(reply), m_limit(limit), m_sink(std::move(sink)) {}
+
+    void checkLength()
+    {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!m_cut && length.isValid() && length.toLongLong() > m_limit)
+            cut(tooLargeProperty);
+    }
+
+    void take()
+    {
+        while (!m_cut && m_reply->bytesAvailable() > 0) {
+            const QByteArray chunk = m_reply->read(std::min<qint64>(m_reply->bytesAvailable(), 1 << 20));
+            m_received += chunk.size();
+            if (m_received > m_limit)
+                cut(tooLargeProperty);
+            else if (m_sink && !m_sink(chunk))
+                cut(notTakenProperty);
+        }
+    }
+
+private:
+    void cut(const char* why)
+    {
+        m_cut = true;
+        m_reply->setProperty(why, true);
+        m_reply->abort();
+    }
+
+    QNetworkReply* const m_reply;
+    const qint64 m_limit;
+    const Sink m_sink;
+    qint64 m_received = 0;
+    bool m_cut = false;
+};
+
+// A download on its way: its bytes go into a file beside the instance's place as they come (never the
+// body of an error answer), renamed into place only once the answer is whole and a DICOM file.
+struct DicomManager::Download
+{
+    explicit Download(const QString& path_) : path(path_), file(path_) {}
+
+    // False when the chunk cannot be written (file.errorString() says why).
+    bool take(const QNetworkReply* reply, const QByteArray& chunk)
+    {
+        const int status = httpStatus(reply);
+        if (status < 200 || status > 299)
+            return true;
+        if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
+            return false;
+        if (head.size() < 132)
+            head += chunk.left(132 - head.size());
+        size += chunk.size();
+        return file.write(chunk) == chunk.size();
+    }
+
+    // What was written goes: nothing is left beside the place.
+    void discard()
+    {
+        if (file.isOpen()) {
+            file.cancelWriting();
+            file.commit();
+        }
+    }
+
+    const QString path;
+    QSaveFile file;
+    QByteArray head; // the first 132 bytes: the preamble and "DICM" of a DICOM file
+    qint64 size = 0;
+};
+
+// The instance query's answer as the two lists take it, made on the pool thread: the instances in the
+// answer's order, and each patient once, first seen first, as the patient list keeps them.
+struct DicomManager::FoundLists
+{
+    struct Patient
+    {
+        dicomfind::PatientName name;
+        QString id;
+        QString key;
+    };
+
+    static FoundLists of(const QList<dicomfind::FoundInstance>& found)
+    {
+        FoundLists lists;
+        lists.instances.reserve(found.size());
+        QSet<QString> keys;
+        for (const dicomfind::FoundInstance& entry : found) {
+            lists.instances.append(entry.instance);
+            if (!keys.contains(entry.instance.patientKey)) {
+                keys.insert(entry.instance.patientKey);
+                lists.patients.append({entry.name, entry.instance.patientId, entry.instance.patientKey});
+            }
+        }
+        return lists;
+    }
+
+    QList<DicomInstanceModel::Instance> instances;
+    QList<Patient> patients;
+};
 
 DicomManager::DicomManager(QObject* parent, std::shared_ptr<CredentialStore> store)
     : QObject(parent),
@@ -44,6 +176,8 @@ DicomManager::~DicomManager()
 {
     // Replies still on the wire end here without reaching a handler: no signal, no file.
     m_checkTimer->stop();
+    if (m_findCancelled)
+        m_findCancelled->store(true);
     const QList<QNetworkReply*> replies =
         m_network ? m_network->findChildren<QNetworkReply*>() : QList<QNetworkReply*>();
     for (QNetworkReply* reply : replies) {
@@ -200,8 +334,19 @@ void DicomManager::refresh()
 
 void DicomManager::save()
 {
+    const QString given = m_password;
     m_config->save({m_ipAddress, m_port, m_username, m_password});
     refresh();
+    // What the store gives back is what is kept: the operator is told when that is not what was typed.
+    setPasswordKept(m_password == given);
+}
+
+void DicomManager::setPasswordKept(bool kept)
+{
+    if (kept == m_passwordKept)
+        return;
+    m_passwordKept = kept;
+    emit passwordKeptChanged();
 }
 
 void DicomManager::deleteConfiguration()
@@ -214,6 +359,7 @@ void DicomManager::deleteConfiguration()
     setPassword(QString());
     setHasConfiguration(false);
     setConnected(false);
+    setPasswordKept(true);
 }
 
 // Requests
@@ -253,17 +399,40 @@ void DicomManager::logUnusableAddress()
              << m_ipAddress;
 }
 
+std::shared_ptr<DicomManager::BodyReader> DicomManager::readBody(QNetworkReply* reply, qint64 limit,
+                                                                std::function<bool(const QByteArray&)> sink)
+{
+    auto reader = std::make_shared<BodyReader>(reply, limit, std::move(sink));
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reader] { reader->checkLength(); });
+    connect(reply, &QNetworkReply::readyRead, this, [reader] { reader->take(); });
+    return reader;
+}
+
+QString DicomManager::failureOf(const QNetworkReply* reply, int timeoutMs, qint64 limit)
+{
+    if (reply->property(tooLargeProperty).toBool())
+        return QStringLiteral("the answer is larger than ") + sizeText(limit);
+    // The transfer time-out aborts the reply; nothing else here cancels one that reaches a handler.
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        return QStringLiteral("no data from the server for %1 s").arg(timeoutMs / 1000.0);
+    return reply->errorString();
+}
+
 QNetworkReply* DicomManager::sendSystemCheck(const QNetworkRequest& request)
 {
-    QNetworkReply* reply = network()->get(request);
+    QNetworkRequest timed = request;
+    timed.setTransferTimeout(m_limits.systemTimeoutMs);
+    QNetworkReply* reply = network()->get(timed);
     connect(reply, &QNetworkReply::sslErrors, reply,
             [reply](const QList<QSslError>&) { reply->setProperty(certificateRefusedProperty, true); });
+    // Only the status counts: the body is dropped as it comes.
+    readBody(reply, m_limits.maxSystemAnswerBytes, nullptr);
     return reply;
 }
 
 bool DicomManager::mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply, bool quiet)
 {
-    if (!attempt.implicitScheme || m_scheme != QLatin1String("https") || reply->error() == QNetworkReply::NoError
+    if (!attempt.implicitScheme || m_scheme != QLatin1String("https") || cameWhole(reply)
         || attempt.address != m_ipAddress)
         return false;
     const bool log = !quiet || m_checkRetryLoggedFor != attempt.address;
@@ -274,16 +443,16 @@ bool DicomManager::mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply
             qDebug() << "DICOM server: its certificate was refused, plain http is not tried:" << reply->errorString();
         return false;
     }
+    const QString failure = failureOf(reply, m_limits.systemTimeoutMs, m_limits.maxSystemAnswerBytes);
     if (!m_username.isEmpty() && !m_password.isEmpty()) {
         if (log)
-            qDebug() << "DICOM server: no answer over https (" << reply->errorString()
+            qDebug() << "DICOM server: no answer over https (" << failure
                      << "); plain http is not tried, since it would send the credentials unencrypted (write "
                         "\"http://\" before the address to use plain http)";
         return false;
     }
     if (log)
-        qDebug() << "DICOM server: no answer over https (" << reply->errorString()
-                 << "); trying plain http, without credentials";
+        qDebug() << "DICOM server: no answer over https (" << failure << "); trying plain http, without credentials";
     return true;
 }
 
@@ -308,7 +477,8 @@ void DicomManager::connectToServer()
 void DicomManager::handleConnectReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry)
 {
     reply->deleteLater();
-    if (httpStatus(reply) == 200) {
+    // A 200 whose answer was then cut off or timed out is no answer either.
+    if (httpStatus(reply) == 200 && cameWhole(reply)) {
         setLoading(false);
         setConnected(true);
         emit connectionSuccessful();
@@ -335,7 +505,7 @@ void DicomManager::failConnection(QNetworkReply* reply)
     } else {
         if (reply->error() == QNetworkReply::HostNotFoundError)
             emit hostNotFound();
-        qDebug() << "Network error:" << reply->errorString();
+        qDebug() << "Network error:" << failureOf(reply, m_limits.systemTimeoutMs, m_limits.maxSystemAnswerBytes);
     }
     emit connectionFailed();
 }
@@ -364,7 +534,7 @@ void DicomManager::handleCheckReply(QNetworkReply* reply, const Attempt& attempt
         connect(retry, &QNetworkReply::finished, this, [this, retry, attempt] { handleCheckReply(retry, attempt, true); });
         return;
     }
-    finishCheck(reply->error() == QNetworkReply::NoError && httpStatus(reply) == 200);
+    finishCheck(cameWhole(reply) && httpStatus(reply) == 200);
 }
 
 void DicomManager::finishCheck(bool reachable)
@@ -398,33 +568,53 @@ void DicomManager::fetchInstances()
         return;
     }
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(m_limits.findTimeoutMs);
     QNetworkReply* reply = network()->post(request, dicomfind::instanceQueryBody());
     addPendingReply();
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { handleFindReply(reply); });
+    auto body = std::make_shared<QByteArray>();
+    const auto reader = readBody(reply, m_limits.maxFindAnswerBytes, [body](const QByteArray& chunk) {
+        body->append(chunk);
+        return true;
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, reader, body] { handleFindReply(reply, reader, body); });
 }
 
-void DicomManager::handleFindReply(QNetworkReply* reply)
+void DicomManager::handleFindReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
+                                   const std::shared_ptr<QByteArray>& body)
 {
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "fetchAllInstancesFast error:" << reply->errorString();
+    reader->take();
+    if (!cameWhole(reply)) {
+        qDebug() << "fetchAllInstancesFast error:" << failureOf(reply, m_limits.findTimeoutMs, m_limits.maxFindAnswerBytes);
         removePendingReply();
         setLoading(false);
         return;
     }
-    const QList<dicomfind::FoundInstance> found =
-        dicomfind::readAnswer(reply->readAll(), [this](const QString& study, const QString& sop) {
-            return instanceFileUrl(study, sop);
-        });
-    QList<DicomInstanceModel::Instance> instances;
-    instances.reserve(found.size());
-    for (const dicomfind::FoundInstance& entry : found) {
-        m_patientModel->addPatient(entry.name.firstName, entry.name.lastName, entry.instance.patientId,
-                                   entry.instance.patientKey);
-        instances.append(entry.instance);
+    // Read on a pool thread: the answer of a large archive takes seconds to read. The job holds its own
+    // copies only, so it may outlive the manager; it is told to give up then.
+    if (!m_findWatcher) {
+        m_findWatcher = new QFutureWatcher<FoundLists>(this);
+        connect(m_findWatcher, &QFutureWatcherBase::finished, this, &DicomManager::takeFoundInstances);
     }
+    m_findCancelled = std::make_shared<std::atomic<bool>>(false);
+    m_findWatcher->setFuture(QtConcurrent::run(
+        [answer = std::move(*body), folder = storage::dicomDir().absolutePath(), cancelled = m_findCancelled]() {
+            return FoundLists::of(dicomfind::readAnswer(
+                answer,
+                [&folder](const QString& study, const QString& sop) {
+                    return dicomcache::instanceFileUrl(folder, study, sop);
+                },
+                cancelled.get()));
+        }));
+}
+
+void DicomManager::takeFoundInstances()
+{
+    const FoundLists found = m_findWatcher->result();
+    for (const FoundLists::Patient& patient : found.patients)
+        m_patientModel->addPatient(patient.name.firstName, patient.name.lastName, patient.id, patient.key);
     m_patientModel->applyFilter();
-    m_model->addInstances(instances);
+    m_model->addInstances(found.instances);
     applyFilters();
     removePendingReply();
     setLoading(false);
@@ -464,41 +654,46 @@ void DicomManager::downloadFile(int index)
         return;
     }
     m_downloading.insert(instance.instanceId);
-    QNetworkReply* reply = network()->get(request);
+    QNetworkRequest timed = request;
+    timed.setTransferTimeout(m_limits.downloadTimeoutMs);
+    QNetworkReply* reply = network()->get(timed);
     addPendingReply();
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, id = instance.instanceId, path] { handleDownloadReply(reply, id, path); });
+    // Written as it comes: an instance of a long loop is never held in memory whole.
+    auto download = std::make_shared<Download>(path);
+    const auto reader = readBody(reply, m_limits.maxDownloadBytes,
+                                 [download, reply](const QByteArray& chunk) { return download->take(reply, chunk); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, reader, download, id = instance.instanceId] {
+        handleDownloadReply(reply, reader, download, id);
+    });
 }
 
-void DicomManager::handleDownloadReply(QNetworkReply* reply, const QString& instanceId, const QString& path)
+void DicomManager::handleDownloadReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
+                                       const std::shared_ptr<Download>& download, const QString& instanceId)
 {
     reply->deleteLater();
+    reader->take();
     m_downloading.remove(instanceId);
-    if (reply->error() != QNetworkReply::NoError) {
-        qDebug() << "Download error:" << reply->errorString();
-        removePendingReply();
-        emit instanceReady(path, false);
-        return;
-    }
-    const QByteArray bytes = reply->readAll();
-    // A server's error page must not land in the cache, where it would be taken for the instance.
-    if (!dicomcache::isDicomFile(bytes)) {
-        qDebug() << "Download error:" << "the answer is not a DICOM file (" << bytes.size() << "bytes) for"
+    const QString& path = download->path;
+    bool saved = false;
+    if (reply->property(notTakenProperty).toBool()) {
+        qDebug() << "Failed to write file:" << path << download->file.errorString();
+    } else if (!cameWhole(reply)) {
+        qDebug() << "Download error:" << failureOf(reply, m_limits.downloadTimeoutMs, m_limits.maxDownloadBytes);
+    } else if (!dicomcache::isDicomFile(download->head)) {
+        // A server's error page must not land in the cache, where it would be taken for the instance.
+        qDebug() << "Download error:" << "the answer is not a DICOM file (" << download->size << "bytes) for"
                  << instanceId;
-        removePendingReply();
-        emit instanceReady(path, false);
-        return;
+    } else if (!ovt::commitSaveFile(download->file)) {
+        qDebug() << "Failed to write file:" << path << download->file.errorString();
+    } else {
+        saved = true;
     }
-    QString error;
-    if (!dicomcache::writeWhole(path, bytes, &error)) {
-        qDebug() << "Failed to write file:" << path << error;
-        removePendingReply();
-        emit instanceReady(path, false);
-        return;
-    }
-    qDebug() << "Saved:" << path;
+    if (saved)
+        qDebug() << "Saved:" << path;
+    else
+        download->discard();
     removePendingReply();
-    emit instanceReady(path, true);
+    emit instanceReady(path, saved);
 }
 
 // Filters

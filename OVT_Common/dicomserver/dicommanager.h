@@ -4,11 +4,14 @@
 #include "dicomserver/dicompatientmodel.h"
 #include "ovt_common_global.h"
 
+#include <QFutureWatcher>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class CredentialStore;
@@ -20,7 +23,8 @@ class QTimer;
 // The client of the DICOM server reached over its REST interface: the one server configuration, the
 // connection check, the instance query that fills the instance and patient lists, and downloads into the
 // DICOM cache folder. Published to QML as "dicomManager". GUI thread only; no signal comes after the
-// manager is destroyed.
+// manager is destroyed. Every request has a time-out and a bound on its answer (Limits); the instance
+// query's answer is read on a pool thread, so that the lists of a large archive do not stop the GUI.
 //
 // Plain http is used only for an address written with "http://", or, for an address without a scheme
 // whose https attempt failed without a refused certificate, when no credentials are set (logged).
@@ -35,6 +39,7 @@ class OVT_COMMON_EXPORT DicomManager : public QObject
     Q_PROPERTY(bool connected READ connected WRITE setConnected NOTIFY connectedChanged)
     Q_PROPERTY(bool loading READ loading WRITE setLoading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasConfiguration READ hasConfiguration NOTIFY hasConfigurationChanged)
+    Q_PROPERTY(bool passwordKept READ passwordKept NOTIFY passwordKeptChanged)
     Q_PROPERTY(bool checkConnection READ checkConnection WRITE setCheckConnection NOTIFY checkConnectionChanged)
     Q_PROPERTY(bool hasPendingReplies READ hasPendingReplies NOTIFY hasPendingRepliesChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged)
@@ -54,6 +59,22 @@ public:
 
     static constexpr int checkIntervalMs = 3000;
 
+    // How long a request may go without a byte from the server, and how much its answer may bring;
+    // past either it ends as failed. Far above what a server does: an archive's answer can take minutes
+    // to gather and holds about a kilobyte per instance; an instance of a long cine loop is a few
+    // hundred MiB. Tests lower them.
+    struct Limits
+    {
+        int systemTimeoutMs = 30000;
+        int findTimeoutMs = 300000;
+        int downloadTimeoutMs = 60000;
+        qint64 maxSystemAnswerBytes = qint64(1) << 20;
+        qint64 maxFindAnswerBytes = qint64(512) << 20;
+        qint64 maxDownloadBytes = qint64(4) << 30;
+    };
+    Limits limits() const { return m_limits; }
+    void setLimits(const Limits& limits) { m_limits = limits; }
+
     QString ipAddress() const { return m_ipAddress; }
     void setIpAddress(const QString& address);
     int port() const { return m_port; }
@@ -68,6 +89,9 @@ public:
     void setLoading(bool loading);
     bool hasConfiguration() const { return m_hasConfiguration; }
     void setHasConfiguration(bool hasConfiguration);
+    // False after a save whose password the credential store does not give back (it refused to keep
+    // it, or to drop the earlier one), until the next save or delete.
+    bool passwordKept() const { return m_passwordKept; }
     bool checkConnection() const { return m_checkConnection; }
     void setCheckConnection(bool check);
     bool hasPendingReplies() const { return m_pendingReplies > 0; }
@@ -109,6 +133,7 @@ signals:
     void connectedChanged();
     void loadingChanged();
     void hasConfigurationChanged();
+    void passwordKeptChanged();
     void checkConnectionChanged();
     void hasPendingRepliesChanged();
     void sortAscendingChanged();
@@ -135,6 +160,10 @@ private slots:
     void checkConnectionStatus();
 
 private:
+    class BodyReader;
+    struct Download;
+    struct FoundLists;
+
     // How the current scheme was chosen, to decide on the one retry over http.
     struct Attempt
     {
@@ -148,17 +177,28 @@ private:
     // then the log says why (`quiet` keeps a refusal or the retry itself from being logged again).
     bool mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply, bool quiet);
     void handleConnectReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry);
+    void handleDownloadReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
+                             const std::shared_ptr<Download>& download, const QString& instanceId);
     void failConnection(QNetworkReply* reply);
     void handleCheckReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry);
     void finishCheck(bool reachable);
-    void handleFindReply(QNetworkReply* reply);
-    void handleDownloadReply(QNetworkReply* reply, const QString& instanceId, const QString& path);
+    // Sets up how the answer of `reply` is read (BodyReader); `sink` takes its body chunk by chunk.
+    std::shared_ptr<BodyReader> readBody(QNetworkReply* reply, qint64 limit, std::function<bool(const QByteArray&)> sink);
+    void handleFindReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
+                         const std::shared_ptr<QByteArray>& body);
+    // The answer read: both lists filled, the query done.
+    void takeFoundInstances();
+    // Why a request that failed failed: this link's time-out or bound when one ended it, else the
+    // network's own text.
+    static QString failureOf(const QNetworkReply* reply, int timeoutMs, qint64 limit);
     void applyFilters();
     void addPendingReply();
     void removePendingReply();
     void logUnusableAddress();
+    void setPasswordKept(bool kept);
     QNetworkAccessManager* network();
 
+    Limits m_limits;
     QNetworkAccessManager* m_network = nullptr;
     QTimer* m_checkTimer = nullptr;
     DicomInstanceModel* m_model = nullptr;
@@ -172,6 +212,7 @@ private:
     bool m_connected = false;
     bool m_loading = false;
     bool m_hasConfiguration = false;
+    bool m_passwordKept = true;
     bool m_checkConnection = false;
     int m_pendingReplies = 0;
     bool m_sortAscending = false;
@@ -187,4 +228,7 @@ private:
     // The periodic check tells of its retry over http once per address.
     QString m_checkRetryLoggedFor;
     QSet<QString> m_downloading;
+    // The instance query's answer on its way through the pool; told to give up when the manager goes.
+    QFutureWatcher<FoundLists>* m_findWatcher = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_findCancelled;
 };

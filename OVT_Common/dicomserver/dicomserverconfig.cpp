@@ -72,14 +72,29 @@ QString DicomServerConfig::storedPassword(const QString& columnValue) const
     return columnValue;
 }
 
+// An earlier password belongs to the earlier configuration and never goes with the new one; one equal
+// to the given password is the given one, kept.
+void DicomServerConfig::dropOtherPassword(const QString& given) const
+{
+    QString held;
+    QString error;
+    if (m_store->readNow(passwordKey(), held, &error) == CredentialStore::Status::Ok && held == given)
+        return;
+    if (m_store->removeNow(passwordKey(), &error) == CredentialStore::Status::Failed)
+        qDebug() << "The earlier DICOM server password could not be removed from the credential store:" << error;
+}
+
 bool DicomServerConfig::save(const Values& values) const
 {
     QString error;
     const CredentialStore::Status stored = values.password.isEmpty()
                                                ? m_store->removeNow(passwordKey(), &error)
                                                : m_store->writeNow(passwordKey(), values.password, &error);
-    if (stored == CredentialStore::Status::Failed)
+    if (stored == CredentialStore::Status::Failed) {
         qDebug() << "The DICOM server password could not be kept in the credential store:" << error;
+        if (!values.password.isEmpty())
+            dropOtherPassword(values.password);
+    }
 
     QSqlQuery query(*storage::db());
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO dicom_server (id, address, port, username, password) "

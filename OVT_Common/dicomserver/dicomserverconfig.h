@@ -31,13 +31,15 @@ public:
     // The stored row, or empty values when there is none. False (logged) when the statement fails.
     bool read(Values& values) const;
     // Stores `values` as row 1 (the password in the credential store; an empty one removes its entry).
-    // Failures are logged; false when the row could not be written.
+    // A password the store refuses is not kept, and an earlier, other one the store holds goes; the
+    // row's other fields are written all the same. Failures are logged; false when the row could not be written.
     bool save(const Values& values) const;
     // Deletes row 1 and the password. False (logged, nothing changed) when the statement fails.
     bool remove() const;
 
 private:
     QString storedPassword(const QString& columnValue) const;
+    void dropOtherPassword(const QString& given) const;
 
     std::shared_ptr<CredentialStore> m_store;
 };

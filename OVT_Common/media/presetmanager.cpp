@@ -80,9 +80,10 @@ bool readLastUsed(QJsonObject& object)
         writeJson(path, QJsonObject());
     }
     QFile file(path);
-    if (!ovt::openRegularFile(file))
+    QByteArray content;
+    if (!ovt::readWholeFile(file, ovt::sizelimit::text, content))
         return false;
-    object = QJsonDocument::fromJson(file.readAll()).object();
+    object = QJsonDocument::fromJson(content).object();
     return true;
 }
 

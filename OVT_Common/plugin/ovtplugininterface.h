@@ -101,7 +101,7 @@ public:
     // Results exports and merges (ovtplugininterface_results.cpp). The jobs run on the pool and
     // reload each document there from the archive.
     // The study log file of `data` in the local folder `destDir` (its parent when `bSingle`).
-    Q_INVOKABLE virtual bool exportStudiesLog(QUrl destDir, QString data, bool bSingle);
+    Q_INVOKABLE bool exportStudiesLog(QUrl destDir, QString data, bool bSingle);
     // The pool jobs of exportDocsStudy, mergeDocumentResults and mergeDocsStudyResults.
     virtual QString processExportDocsStudy(QUrl destDir, StudyEntity* study, QString exportType);
     virtual QString processMergeDocuments(StudyDocument* pDoc, QString exportType);

@@ -85,7 +85,7 @@ QString ResultsExport::exportDocuments(const QUrl& destDir, const StudyEntity& s
     QString result;
     const ExportType* type = findExportType(exportType);
     if (!type)
-        qWarning().noquote() << QStringLiteral("Unknown export type: ") + exportType;
+        qDebug() << "Unknown export type";
     QSet<QString> usedNames;
     for (StudyDocument* document : documentsOf(&study)) {
         // A document that cannot be read again is not exported from what memory still holds.
@@ -114,7 +114,7 @@ QString ResultsExport::mergeDocument(StudyDocument& document, const QString& exp
         return document.exportGetMergeResultsCsv();
     if (exportType == QLatin1String("TSV"))
         return document.exportGetMergeResultsTsv();
-    qWarning().noquote() << QStringLiteral("Unknown export type: ") + exportType;
+    qDebug() << "Unknown export type";
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include "archive/user.h"
 #include "plugin/exportfolder.h"
 #include "plugin/ovtplugininterface.h"
+#include "services/regularfile.h"
 #include "study/studydocument.h"
 #include "study/studyfile.h"
 
@@ -26,25 +27,38 @@ namespace {
 
 // Why the folder must not be imported: an entry the import would read that is a symbolic link or
 // no regular file (a pipe, a device), which could take in a file from outside the folder or hang the
-// reader. Empty when it may be read. Sub-folders the import does not read are left alone.
+// reader, or a record larger than any real one (the study record, a media file's record in "files",
+// a document's record in "documents"; the media files are copied, not read). Empty when it may be
+// read. Sub-folders the import does not read are left alone.
 QString importRefusal(const QString& folder)
 {
+    struct Level
+    {
+        QDir dir;
+        qint64 recordLimit; // of every file at this level; -1: only the study record is read here
+    };
     const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-    QList<QDir> levels{QDir(folder)};
+    QList<Level> levels{{QDir(folder), -1}};
     for (const QString& sub : {filesFolderName, documentsFolderName}) {
         const QFileInfo info(QDir(folder).filePath(sub));
         if (info.isSymLink())
             return info.filePath() + QStringLiteral(" is a symbolic link");
         if (info.isDir())
-            levels << QDir(info.filePath());
+            levels.append({QDir(info.filePath()),
+                           sub == filesFolderName ? ovt::sizelimit::record : ovt::sizelimit::documentRecord});
     }
-    for (const QDir& level : std::as_const(levels)) {
-        const QFileInfoList entries = level.entryInfoList(all);
+    for (const Level& level : std::as_const(levels)) {
+        const QFileInfoList entries = level.dir.entryInfoList(all);
         for (const QFileInfo& entry : entries) {
             if (entry.isSymLink())
                 return entry.filePath() + QStringLiteral(" is a symbolic link");
             if (!entry.isFile() && !entry.isDir())
                 return entry.filePath() + QStringLiteral(" is not a regular file");
+            qint64 limit = level.recordLimit;
+            if (limit < 0 && entry.fileName() == studyRecordName)
+                limit = ovt::sizelimit::record;
+            if (entry.isFile() && limit >= 0 && !ovt::withinSizeLimit(entry.filePath(), entry.size(), limit))
+                return entry.filePath() + QStringLiteral(" is larger than a record can be");
         }
     }
     return QString();
@@ -59,7 +73,7 @@ int readStudyHead(const QString& folder, StudyEntity& study, QDataStream& stream
         return -1;
     }
     file.setFileName(QDir(folder).filePath(studyRecordName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!ovt::openRegularFile(file, ovt::sizelimit::record)) {
         qDebug().noquote() << QStringLiteral("Unable to open the study record: ") + file.errorString();
         return -1;
     }
@@ -276,11 +290,12 @@ bool StudyImport::importFileRecords()
     for (const QFileInfo& entry : entries) {
         qDebug() << "Importing file from" << entry.filePath();
         QFile recordOfFile(entry.filePath());
-        if (!recordOfFile.open(QIODevice::ReadOnly))
+        QByteArray record;
+        if (!ovt::readWholeFile(recordOfFile, ovt::sizelimit::record, record))
             continue;
         StudyFile* file = m_study.addStudyFile(QString());
         int oldId = -1;
-        if (!readRecordAsNew(recordOfFile.readAll(), file, oldId)) {
+        if (!readRecordAsNew(record, file, oldId)) {
             m_study.removeStudyFile(file);
             continue;
         }
@@ -389,11 +404,13 @@ void StudyImport::importDocumentVersion1(const QFileInfo& entry)
 bool StudyImport::importDocument(const QFileInfo& entry)
 {
     QFile file(entry.filePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray record;
+    if (!ovt::readWholeFile(file, ovt::sizelimit::documentRecord, record)) {
         qDebug() << "Unable to load document type";
         return false;
     }
-    const QByteArray bytes = OVTModel::convertJSValueToQVariantMap(file.readAll());
+    const QByteArray bytes = OVTModel::convertJSValueToQVariantMap(record);
+    record.clear();
     QDataStream in(bytes);
     quint32 magic = 0;
     {

@@ -172,9 +172,12 @@ ComboBox {
         highlighted: root.highlightedIndex === index
         hoverEnabled: true
 
+        // A long entry is elided inside the list rather than cut at its edge.
         contentItem: Text {
             objectName: "entryText"
             leftPadding: 12
+            rightPadding: 8
+            elide: Text.ElideRight
             text: ComboItems.entryText(model, root.textRole, root.itemPresenter)
             font: root.font
             color: entry.hovered ? "black" : "white"

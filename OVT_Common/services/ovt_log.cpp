@@ -49,6 +49,15 @@ char levelLetter(QtMsgType type)
     return 'D';
 }
 
+// One message is one line of the log: a line break inside it is written as the two characters "\n"
+// (or "\r"), so that the line keeps its source part and the next line starts with its time.
+QByteArray oneLine(QByteArray text)
+{
+    text.replace('\r', "\\r");
+    text.replace('\n', "\\n");
+    return text;
+}
+
 } // namespace
 
 namespace storage {
@@ -86,7 +95,7 @@ bool initLog()
 
 void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QByteArray text = message.toLocal8Bit();
+    const QByteArray text = oneLine(message.toLocal8Bit());
     const QByteArray time = lineTime();
     const char* path = context.file ? context.file : "";
     const char* slash = std::strrchr(path, '/');
@@ -95,8 +104,12 @@ void myMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     {
         QMutexLocker lock(&logMutex());
         if (s_logFile) {
-            std::fprintf(s_logFile, "%s %c-> %s (%s:%u)\n", time.constData(), letter, text.constData(), fileName,
-                         unsigned(context.line));
+            // Line numbers start at 1; Qt gives 0 or -1 for a message whose line it does not know.
+            if (context.line > 0)
+                std::fprintf(s_logFile, "%s %c-> %s (%s:%d)\n", time.constData(), letter, text.constData(),
+                             fileName, context.line);
+            else
+                std::fprintf(s_logFile, "%s %c-> %s (%s)\n", time.constData(), letter, text.constData(), fileName);
             std::fflush(s_logFile);
         }
         std::fprintf(stderr, "%s %c-> %s\n", time.constData(), letter, text.constData());

@@ -9,7 +9,7 @@
 QVariantHash OVTPLIST::readPlist(const QString& path)
 {
     QFile file(path);
-    if (!ovt::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!ovt::openRegularFile(file, ovt::sizelimit::text, QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug().noquote() << "Unable to open " + file.fileName() + ": " + QString::number(file.error());
         return {};
     }

@@ -1,6 +1,7 @@
 #include "services/regularfile.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,45 @@ bool openRegularFile(QFile& file, QIODevice::OpenMode mode)
         return false;
     }
     return true;
+}
+
+bool withinSizeLimit(const QString& path, qint64 size, qint64 sizeLimit)
+{
+    if (size <= sizeLimit)
+        return true;
+    qWarning().noquote() << QStringLiteral("Too large, left unread: %1 (%2 bytes, the limit is %3 bytes)")
+                                .arg(path)
+                                .arg(size)
+                                .arg(sizeLimit);
+    return false;
+}
+
+bool openRegularFile(QFile& file, qint64 sizeLimit, QIODevice::OpenMode mode)
+{
+    if (!openRegularFile(file, mode))
+        return false;
+    // The size of the file that was opened, not of whatever the name holds now.
+    if (withinSizeLimit(file.fileName(), file.size(), sizeLimit))
+        return true;
+    file.close();
+    return false;
+}
+
+bool readWholeFile(QFile& file, qint64 sizeLimit, QByteArray& content, QIODevice::OpenMode mode)
+{
+    content.clear();
+    if (!openRegularFile(file, sizeLimit, mode))
+        return false;
+    // What the file held when it was opened; a file that grew since is read no further.
+    content = file.read(file.size());
+    const bool grew = !file.read(1).isEmpty();
+    file.close();
+    if (!grew)
+        return true;
+    content.clear();
+    if (withinSizeLimit(file.fileName(), QFileInfo(file.fileName()).size(), sizeLimit))
+        qWarning().noquote() << "Changed while it was read, left unread:" << file.fileName();
+    return false;
 }
 
 } // namespace ovt

@@ -19,13 +19,13 @@ namespace storage::ObjectIO {
 
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 
-// False when the file cannot be opened or is not a regular file. A file that opens but holds no
-// complete map reads as an empty map.
+// False when the file cannot be opened, is not a regular file or is larger than a settings map can be.
+// A file that opens but holds no complete map reads as an empty map.
 inline bool importObject(QMap<QString, QVariant>& map, const QString& fileName)
 {
     map.clear();
     QFile file(fileName);
-    if (!ovt::openRegularFile(file))
+    if (!ovt::openRegularFile(file, ovt::sizelimit::settingsMap))
         return false;
     QDataStream stream(&file);
     stream.setVersion(streamVersion);

@@ -109,11 +109,12 @@ void SettingsManager::loadSettingsFromJson()
         qDebug() << "Config file not found:" << path;
         return;
     }
-    if (!ovt::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray content;
+    if (!ovt::readWholeFile(file, ovt::sizelimit::text, content, QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug() << "Failed to open config file";
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(content);
     if (!document.isObject()) {
         qDebug() << "Invalid JSON format in" << "config.json";
         return;

@@ -36,8 +36,8 @@ struct OVT_COMMON_EXPORT SolverSetup
     std::function<QDateTime()> clock;
 
     int encryptionWaitMs = 30000;
-    int handshakeWaitMs = 1500;
-    int replyWaitMs = 30000;
+    int handshakeWaitMs = 1500;  // the handshake's answer, all of it
+    int replyWaitMs = 30000;     // each silent stretch of a reply; a whole exchange gets three
     int disconnectWaitMs = 30000;
 
     // The installation: "VOZIdidez/vozididez" beside the program; the certificates in "certs" of the

@@ -28,9 +28,9 @@ QString certificateFolder(const SolverSetup& setup)
 QByteArray readWhole(const QString& path)
 {
     QFile file(path);
-    if (!ovt::openRegularFile(file))
-        return {};
-    return file.readAll();
+    QByteArray content;
+    ovt::readWholeFile(file, ovt::sizelimit::text, content);
+    return content;
 }
 
 // Overwrites the text before it goes, so that no copy of the pass phrase lingers in freed memory.

@@ -4,25 +4,31 @@
 #include <QDebug>
 #include <QSslSocket>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int streamVersion = 20;
 
-// Waits until `count` bytes can be read, each silent wait up to `waitMs`.
-bool waitForBytes(QSslSocket& socket, qint64 count, int waitMs)
+// Waits until `count` bytes can be read, each silent stretch up to the wait's own and all of them
+// within its deadline.
+bool waitForBytes(QSslSocket& socket, qint64 count, const solverwire::Wait& wait)
 {
     while (socket.bytesAvailable() < count) {
-        if (!socket.waitForReadyRead(waitMs))
+        const qint64 left = wait.deadline.remainingTime();
+        if (left == 0 || !socket.waitForReadyRead(int(std::min<qint64>(left, wait.silentMs))))
             return false;
     }
     return true;
 }
 
-// Why a wait ended without data, when it was not the time running out (the service closed the link,
-// or refused this side's certificate once TLS seemed set up).
-void logLinkError(const QSslSocket& socket)
+// Why a wait ended without data: the exchange's time ran out, or, when it was not the time running out,
+// the service closed the link or refused this side's certificate once TLS seemed set up.
+void logLinkError(const QSslSocket& socket, const solverwire::Wait& wait)
 {
-    if (socket.error() != QAbstractSocket::SocketTimeoutError && socket.error() != QAbstractSocket::UnknownSocketError)
+    if (wait.deadline.hasExpired())
+        qDebug().noquote() << "VOZIdidez link: the exchange took longer than" << wait.wholeMs << "ms";
+    else if (socket.error() != QAbstractSocket::SocketTimeoutError && socket.error() != QAbstractSocket::UnknownSocketError)
         qDebug().noquote() << "VOZIdidez link:" << socket.errorString();
 }
 
@@ -36,6 +42,16 @@ QByteArray readExactly(QSslSocket& socket, qint64 count)
 } // namespace
 
 namespace solverwire {
+
+Wait replyWait(int silentMs)
+{
+    return Wait(silentMs, 3 * qint64(silentMs));
+}
+
+Wait handshakeWait(int silentMs)
+{
+    return Wait(silentMs, silentMs);
+}
 
 void setupStream(QDataStream& stream)
 {
@@ -74,11 +90,11 @@ bool send(QSslSocket& socket, const QByteArray& message)
     return false;
 }
 
-bool readHandshakeAnswer(QSslSocket& socket, qint8& answer, int waitMs)
+bool readHandshakeAnswer(QSslSocket& socket, qint8& answer, const Wait& wait)
 {
-    if (!waitForBytes(socket, 1, waitMs)) {
+    if (!waitForBytes(socket, 1, wait)) {
         qDebug().noquote() << "did not receive response for protocol version.";
-        logLinkError(socket);
+        logLinkError(socket, wait);
         socket.abort();
         return false;
     }
@@ -89,11 +105,11 @@ bool readHandshakeAnswer(QSslSocket& socket, qint8& answer, int waitMs)
     return true;
 }
 
-Header readResponseHeader(QSslSocket& socket, qint8 code, int& status, int waitMs)
+Header readResponseHeader(QSslSocket& socket, qint8 code, int& status, const Wait& wait)
 {
-    if (!waitForBytes(socket, 2, waitMs)) {
+    if (!waitForBytes(socket, 2, wait)) {
         qDebug().noquote() << "did not receive response for request " + QString::number(code);
-        logLinkError(socket);
+        logLinkError(socket, wait);
         socket.abort();
         return Header::Broken;
     }
@@ -117,11 +133,11 @@ Header readResponseHeader(QSslSocket& socket, qint8 code, int& status, int waitM
     return Header::Accepted;
 }
 
-QByteArray readData(QSslSocket& socket, int waitMs)
+QByteArray readData(QSslSocket& socket, const Wait& wait)
 {
-    if (!waitForBytes(socket, 4, waitMs)) {
+    if (!waitForBytes(socket, 4, wait)) {
         qDebug().noquote() << "did not receive data";
-        logLinkError(socket);
+        logLinkError(socket, wait);
         socket.abort();
         return {};
     }
@@ -136,9 +152,9 @@ QByteArray readData(QSslSocket& socket, int waitMs)
         socket.abort();
         return {};
     }
-    if (!waitForBytes(socket, qint64(count), waitMs)) {
+    if (!waitForBytes(socket, qint64(count), wait)) {
         qDebug().noquote() << "did not receive data";
-        logLinkError(socket);
+        logLinkError(socket, wait);
         socket.abort();
         return {};
     }

@@ -233,7 +233,7 @@ bool VOZIdidezClient::connectToServer()
 
     qint8 answer = 0;
     if (!solverwire::send(*m_socket, solverwire::handshake()) ||
-        !solverwire::readHandshakeAnswer(*m_socket, answer, m_setup.handshakeWaitMs)) {
+        !solverwire::readHandshakeAnswer(*m_socket, answer, solverwire::handshakeWait(m_setup.handshakeWaitMs))) {
         dropLink();
         return false;
     }
@@ -266,12 +266,13 @@ void VOZIdidezClient::sendData(QSslSocket& socket, qint8 code, const QByteArray&
 
 bool VOZIdidezClient::readResponseHeader(QSslSocket& socket, qint8 code, int& status, int waitMs)
 {
-    return solverwire::readResponseHeader(socket, code, status, waitMs) == solverwire::Header::Accepted;
+    return solverwire::readResponseHeader(socket, code, status, solverwire::replyWait(waitMs)) ==
+           solverwire::Header::Accepted;
 }
 
 QByteArray VOZIdidezClient::readData(QSslSocket& socket, int waitMs)
 {
-    return solverwire::readData(socket, waitMs);
+    return solverwire::readData(socket, solverwire::replyWait(waitMs));
 }
 
 QString VOZIdidezClient::errorCodeToString(int status)
@@ -284,11 +285,11 @@ QString VOZIdidezClient::errorMessage(int status)
     return solverwire::errorMessage(status);
 }
 
-QByteArray VOZIdidezClient::readDataForResponse(qint8 code, int& status)
+QByteArray VOZIdidezClient::readDataForResponse(qint8 code, int& status, const solverwire::Wait& wait)
 {
-    switch (solverwire::readResponseHeader(*m_socket, code, status, m_setup.replyWaitMs)) {
+    switch (solverwire::readResponseHeader(*m_socket, code, status, wait)) {
     case solverwire::Header::Accepted:
-        return solverwire::readData(*m_socket, m_setup.replyWaitMs);
+        return solverwire::readData(*m_socket, wait);
     case solverwire::Header::Refused:
         m_responseError = status;
         return {};
@@ -306,12 +307,14 @@ QJsonDocument VOZIdidezClient::calculate(qint8 code, const QByteArray& payload)
         dropLink();
         return {};
     }
+    // One deadline for the whole exchange, from the request on.
+    const solverwire::Wait wait = solverwire::replyWait(m_setup.replyWaitMs);
     if (!solverwire::send(*m_socket, solverwire::request(code, payload))) {
         dropLink();
         return {};
     }
     int status = 0;
-    const QByteArray data = readDataForResponse(code, status);
+    const QByteArray data = readDataForResponse(code, status, wait);
     if (!isConnected()) {
         dropLink();
         return {};

@@ -15,6 +15,9 @@
 #include <memory>
 
 class VOZIdidezServer;
+namespace solverwire {
+struct Wait;
+}
 
 // The client of the central-pressure service (QML context property "vozIdidez"). It owns the service's
 // process (`VOZIdidezServer`) and builds the link when that reports the service ready: TLS on 127.0.0.1
@@ -24,7 +27,8 @@ class VOZIdidezServer;
 // and reply as "_<stamp>_in.json" and "_<stamp>_out.json", and the last reply is exported as the
 // results CSV (SolverResultsCsv).
 //
-// GUI thread only, with blocking waits: the user interface waits with every connection and request.
+// GUI thread only, with blocking waits: the user interface waits with every connection and request,
+// each exchange at most three reply waits in all (solverwire::replyWait), however the service trickles.
 // A link that fails a wait or receives bytes that do not fit is aborted, never left half in step, and
 // the state becomes Failed; the service is reached again only after it is reported ready again.
 class OVT_COMMON_EXPORT VOZIdidezClient : public QObject
@@ -141,7 +145,7 @@ private:
     void dropLink();
     // Closes the link in order, waiting for the close.
     void closeLink();
-    QByteArray readDataForResponse(qint8 code, int& status);
+    QByteArray readDataForResponse(qint8 code, int& status, const solverwire::Wait& wait);
     void setText(QString& member, const QString& value, void (VOZIdidezClient::*changed)());
 
     SolverSetup m_setup;

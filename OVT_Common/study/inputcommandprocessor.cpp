@@ -36,7 +36,7 @@ QVariantMap InputCommandProcessor::processInputCommand()
         return failed(result, QObject::tr("cannot locate folder") + u' ' + exchangeName);
 
     QFile file(folder.filePath(fileName));
-    if (!ovt::openRegularFile(file, QIODevice::ReadOnly | QIODevice::Text))
+    if (!ovt::openRegularFile(file, ovt::sizelimit::text, QIODevice::ReadOnly | QIODevice::Text))
         return failed(result, QObject::tr("cannot open file") + u' ' + fileName);
 
     QTextStream in(&file);

@@ -8,6 +8,7 @@
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
+#include "services/regularfile.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
 #include "study/studyrecords.h"
@@ -204,7 +205,7 @@ bool StudyDocument::load(int id)
         return false;
     }
     QFile file(dataFilePath());
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!ovt::openRegularFile(file, ovt::sizelimit::documentRecord)) {
         qDebug().noquote() << QStringLiteral("StudyDocument::load: unable to open the data file: ")
                                   + file.errorString();
         setContent(Content::LoadFailed);

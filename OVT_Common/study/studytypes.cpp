@@ -20,6 +20,8 @@ void studytypes::registerTypes()
     qmlRegisterType<OVTGraphValues>(module, 1, 0, "GraphValues");
     qRegisterMetaType<OVTGraphValues*>("GraphValues*");
     qRegisterMetaType<OVTGraphValues>();
+    // The name views and callers use; a stored QVariant keeps naming the class.
+    qRegisterMetaType<OVTGraphValues>("GraphValues");
     qmlRegisterType<TimedList>(module, 1, 0, "TimedList");
     qRegisterMetaType<TimedList*>("TimedList*");
     qRegisterMetaType<TimedList>();

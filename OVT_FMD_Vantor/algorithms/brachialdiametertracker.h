@@ -50,6 +50,8 @@ public:
     // Pixels per millimetre; also the finder's, and the masks follow it. Buffers and lines stay.
     void setCalibration(float pixelsPerMm);
     float calibration() const { return m_calibration; }
+    // Builds the masks for the calibration, when they are not built for it already.
+    void initBaricenterMasks() { m_masks.initBaricenterMasks(m_calibration); }
 
     void setRegion(const ROI_int& roi) { m_region = roi; }
     void resetRegion() { m_region = ROI_int{}; }

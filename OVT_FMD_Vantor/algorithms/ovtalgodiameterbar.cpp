@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -66,6 +67,46 @@ QVariantMap OVTAlgoDiameterBar::toObject() const
         {QStringLiteral("meanDiameter"), meanDiameter()},
         {QStringLiteral("currDiameter"), currDiameter()},
     };
+}
+
+void OVTAlgoDiameterBar::initGaussian(std::vector<float>& mask, unsigned size, float sigma)
+{
+    cv::Mat1f values;
+    ovt::fmd::initGaussian(values, size, sigma);
+    mask.assign(values.begin(), values.end());
+}
+
+void OVTAlgoDiameterBar::equispaceRow(std::vector<cv::Point>& out, unsigned n, cv::Point2f a, cv::Point2f b)
+{
+    ovt::fmd::equispaceRow(out, n, a, b);
+}
+
+void OVTAlgoDiameterBar::computeBaricenter(const uint8_t* frame, unsigned width, cv::Point p,
+                                           const std::vector<float>& meanMask, const std::vector<float>& weightMask,
+                                           uint16_t size, cv::Point2f& offset)
+{
+    offset = cv::Point2f(0, 0);
+    const size_t values = size_t(size) * size;
+    if (!frame || size % 2 == 0 || meanMask.size() != values || weightMask.size() != values)
+        return;
+    const int half = (size - 1) / 2;
+    ovt::fmd::CentroidMasks masks;
+    masks.size = size;
+    masks.mean = cv::Mat1f(size, size);
+    masks.weight = cv::Mat1f(size, size);
+    std::copy(meanMask.begin(), meanMask.end(), masks.mean.begin());
+    std::copy(weightMask.begin(), weightMask.end(), masks.weight.begin());
+    // Masks from outside may reach beyond the disc: every column of every row counts.
+    masks.discStart.assign(size, 0);
+    for (int k = 0; k < size; ++k)
+        masks.columnOffsets.push_back(float(k - half));
+    cv::Mat1f square(size, size);
+    for (int r = 0; r < size; ++r) {
+        const uint8_t* row = frame + (ptrdiff_t(p.y) - half + r) * ptrdiff_t(width) * 4;
+        for (int c = 0; c < size; ++c)
+            square(r, c) = row[(ptrdiff_t(p.x) - half + c) * 4 + 2];
+    }
+    offset = ovt::fmd::computeBaricenter(square, masks);
 }
 
 double OVTAlgoDiameterBar::currentMeanDiameter(OVTGraphValues* series, double time) const

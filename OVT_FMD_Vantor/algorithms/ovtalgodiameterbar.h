@@ -9,6 +9,11 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <opencv2/core/types.hpp>
+
+#include <cstdint>
+#include <vector>
+
 class OVTGraphValues;
 
 // The brachial diameter tracker as the FMD plug-in and its views see it: the per-frame results as
@@ -59,6 +64,21 @@ public:
     // Mean of the valid samples of the last 100 frames of the series up to the frame of `time`; the
     // null value for a negative frame, a window without valid samples or no series.
     double currentMeanDiameter(OVTGraphValues* series, double time) const;
+
+    // The building blocks of the tracking, as it uses them.
+    // A size x size Gaussian of spread sigma, row by row, zero outside the disc of radius
+    // (size - 1) / 2 and divided by its sum.
+    static void initGaussian(std::vector<float>& mask, unsigned size, float sigma);
+    // The large and small centroid masks for the calibration; a calibration below 0 or above 1000
+    // changes nothing.
+    void initBaricenterMasks() { m_tracker.initBaricenterMasks(); }
+    // n points from a to b at equal steps, each coordinate + 0.5 truncated toward zero.
+    static void equispaceRow(std::vector<cv::Point>& out, unsigned n, cv::Point2f a, cv::Point2f b);
+    // The centroid offset around p over the size x size square of the red bytes of a B, G, R, A frame
+    // `width` pixels wide, with masks of size x size values row by row; the caller keeps the square
+    // inside the frame. (0, 0) for a uniform square, an even size or masks of another size.
+    static void computeBaricenter(const uint8_t* frame, unsigned width, cv::Point p, const std::vector<float>& meanMask,
+                                  const std::vector<float>& weightMask, uint16_t size, cv::Point2f& offset);
 
     const ovt::fmd::BrachialDiameterTracker& tracker() const { return m_tracker; }
 

@@ -62,7 +62,7 @@ double WindowStatistics::maximumTime(const OVTGraphValues& series, TimeWindow wi
 
 double WindowStatistics::area(const OVTGraphValues& series, TimeWindow window, double zero)
 {
-    if (!ovt::isValid(zero) || !hasValidSample(series, window))
+    if (!ovt::isValid(zero) || !hasFrameRate(series))
         return ovt::nullValue;
     return finiteOrNull(series.computeArea(window.from, window.to, zero));
 }

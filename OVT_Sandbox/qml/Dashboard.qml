@@ -374,9 +374,12 @@ Item {
                 anchors.centerIn: parent
                 spacing: 10
 
+                // As wide as the button below: a long name is elided, never wider than the menu.
                 Text {
                     objectName: "userName"
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: logoutButton.width
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
                     text: authenticationManager.username()
                     color: "gray"
                 }

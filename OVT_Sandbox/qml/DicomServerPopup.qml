@@ -14,6 +14,11 @@ Popup {
 
     // A host name or IPv4 address, optionally after the scheme; never a path, user, port or query.
     readonly property var addressRule: /^(https?:\/\/)?((\d{1,3}\.){3}\d{1,3}|([a-zA-Z0-9-]+\.)*[a-zA-Z0-9-]+)$/
+    // What may still become such an address as typing goes on. Anything else is refused with the
+    // field's mark, and kept as typed: dropping the refused characters would join the rest into
+    // another address.
+    readonly property var addressBeginning: /^(https?:\/{0,2}|(https?:\/\/)?([a-zA-Z0-9-]+\.)*[a-zA-Z0-9-]*)$/
+    readonly property string addressRefusal: qsTr("Only a host name or an IPv4 address, without port or path")
     readonly property var portRule: /^(6553[0-5]|655[0-2]\d|65[0-4]\d{2}|6[0-4]\d{3}|[1-5]\d{4}|\d{1,4})$/
 
     width: 550
@@ -65,9 +70,29 @@ Popup {
             username.text = ""
             password.text = ""
         }
+        clearMarks()
+        modified = false
+    }
+
+    // The marks of the link's answers go; those of the address and the password themselves stay.
+    function clearMarks() {
         for (const field of [address, username, password])
             field.errorFlag = false
-        modified = false
+        markAddress()
+        if (!dicomManager.passwordKept)
+            mark(password, qsTr("The password was not saved: the desktop's keyring refused it"))
+    }
+
+    // Read from the text each time: a binding on it may not have followed the change yet.
+    function addressRefused() {
+        return address.text !== "" && !addressBeginning.test(address.text)
+    }
+
+    function markAddress() {
+        if (addressRefused())
+            mark(address, addressRefusal)
+        else if (address.errorFlag && address.error_text === addressRefusal.toUpperCase())
+            address.errorFlag = false
     }
 
     function isConfigurationModified() {
@@ -88,7 +113,11 @@ Popup {
             mark(address, qsTr("Please enter the server address"))
             return
         }
-        if (!address.acceptableInput) {
+        if (addressRefused()) {
+            mark(address, addressRefusal)
+            return
+        }
+        if (!addressRule.test(address.text)) {
             mark(address, qsTr("Please enter a host name or an IPv4 address"))
             return
         }
@@ -116,7 +145,8 @@ Popup {
         function onAuthenticationRequired() {
             if (username.text === "")
                 root.mark(username, qsTr("Authentication required, please enter the username"))
-            if (password.text === "")
+            // A password the keyring refused was entered: its own mark says so.
+            if (password.text === "" && dicomManager.passwordKept)
                 root.mark(password, qsTr("Authentication required, please enter the password"))
         }
 
@@ -131,8 +161,7 @@ Popup {
         }
 
         function onConnectionRestored() {
-            for (const field of [address, username, password])
-                field.errorFlag = false
+            root.clearMarks()
         }
 
         function onConnectionFailed() {
@@ -209,8 +238,12 @@ Popup {
             width: parent.width
             label: qsTr("SERVER ADDRESS")
             star: true
-            validator: RegularExpressionValidator { regularExpression: root.addressRule }
-            onChanged: root.isConfigurationModified()
+            onChanged: {
+                root.markAddress()
+                root.isConfigurationModified()
+            }
+            // The field drops its mark as it takes the focus; a refused address keeps it.
+            onGotFocus: Qt.callLater(root.markAddress)
         }
 
         TextFieldCustom {

@@ -78,13 +78,19 @@ Popup {
                     field.errorFlag = false
                     field.error_text = ""
                 }
-                if (o_username.text === "")
+                // The names are checked as they are stored: trimmed.
+                const nameProblem = usernameValidator.problem(o_username.text)
+                if (nameProblem === UsernameValidator.Empty)
                     flag(o_username, qsTr("Please enter the username"))
-                if (!o_username.acceptableInput)
-                    flag(o_username, qsTr("Must contain at least 5 characters"))
-                if (o_first_name.text === "")
+                if (nameProblem === UsernameValidator.Empty || nameProblem === UsernameValidator.TooShort)
+                    flag(o_username, qsTr("Must contain at least %1 characters").arg(usernameValidator.minimumLength))
+                else if (nameProblem === UsernameValidator.TooLong)
+                    flag(o_username, qsTr("Must contain at most %1 characters").arg(usernameValidator.maximumLength))
+                else if (nameProblem === UsernameValidator.ControlCharacter)
+                    flag(o_username, qsTr("Must not contain control characters"))
+                if (o_first_name.text.trim() === "")
                     flag(o_first_name, qsTr("Please enter the first name"))
-                if (o_last_name.text === "")
+                if (o_last_name.text.trim() === "")
                     flag(o_last_name, qsTr("Please enter the last name"))
                 if (o_password.text === "")
                     flag(o_password, qsTr("Please enter the password"))
@@ -135,19 +141,14 @@ Popup {
                 source: "qrc:/images/ovt_logo.png"
             }
 
-            Item {
+            // The whole text, as high as its lines: the form has room below for it.
+            Text {
+                objectName: "introduction"
                 width: parent.width
-                height: 30
-                clip: true
-
-                Text {
-                    objectName: "introduction"
-                    width: parent.width
-                    text: qsTr("To start using the app, please create your user account by filling in the fields below.")
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignJustify
-                    color: "#555555"
-                }
+                text: qsTr("To start using the app, please create your user account by filling in the fields below.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignJustify
+                color: "#555555"
             }
 
             TextFieldCustom {
@@ -199,21 +200,16 @@ Popup {
                 label: qsTr("PASSWORD HINT")
             }
 
-            Item {
+            // The whole notice, as high as its lines.
+            Text {
+                objectName: "dataProtection"
                 width: parent.width
-                height: 70
-                clip: true
-
-                Text {
-                    objectName: "dataProtection"
-                    width: parent.width
-                    text: qsTr("When you use this software, in case that you manage personal sensitive data, you must do it accordingly to the General Data Protection Regulation 2016/679. Sensitive data must be processed in a manner that ensures appropriate security of personal data including protection against unauthorized or unlawful processing and against accidental loss, destruction or damage, using appropriate technical or organizational measures.")
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignJustify
-                    font.pixelSize: 12
-                    font.italic: true
-                    color: "#555555"
-                }
+                text: qsTr("When you use this software, in case that you manage personal sensitive data, you must do it accordingly to the General Data Protection Regulation 2016/679. Sensitive data must be processed in a manner that ensures appropriate security of personal data including protection against unauthorized or unlawful processing and against accidental loss, destruction or damage, using appropriate technical or organizational measures.")
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignJustify
+                font.pixelSize: 12
+                font.italic: true
+                color: "#555555"
             }
 
             Item {

@@ -8,6 +8,7 @@ import OVTCommon 1.0
 // stay chosen.
 Popup {
     id: root
+    objectName: "testEncoder"
 
     readonly property string carotidPluginUuid: "fc1c7cd3-9d41-489d-bd4e-428a33620fe5"
     property var plugin: null

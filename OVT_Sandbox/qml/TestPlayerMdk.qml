@@ -9,6 +9,7 @@ import OVTCommon 1.0
 // Reload or the end of the view.
 Popup {
     id: root
+    objectName: "testPlayer"
 
     // The player with its media panel, a file of its own so that the view loads without them.
     property url playerSource: Qt.resolvedUrl("TestPlayerMdkPlayer.qml")

@@ -6,6 +6,7 @@ import QtQuick.Controls
 // opening shows the same panel.
 Popup {
     id: root
+    objectName: "testProbe"
 
     // The panel, a file of its own so that the view loads without it.
     property url panelSource: Qt.resolvedUrl("TestProbePanel.qml")

@@ -9,6 +9,7 @@ import VideoUtilities 1.0
 // Closing only hides it: the chosen files and values stay.
 Popup {
     id: root
+    objectName: "testVideoUtilities"
 
     // The files as the dialogs give them (URL texts), handed on unchanged.
     property string file_in1: ""

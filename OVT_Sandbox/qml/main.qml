@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import OVTCommon 1.0
+import Nuvrel 1.0
 import "validators.js" as Rules
 
 // The program's one window: menu bar, the screen loader, the dialogs several screens share, the
@@ -133,10 +134,10 @@ ApplicationWindow {
         objectName: "focusManager"
     }
 
-    RegularExpressionValidator {
+    // The archive's own rule of user names, so that a form refuses what the archive would.
+    UsernameValidator {
         id: usernameValidator
         objectName: "usernameValidator"
-        regularExpression: Rules.username
     }
 
     RegularExpressionValidator {

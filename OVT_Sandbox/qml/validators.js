@@ -1,10 +1,7 @@
 .pragma library
 
-// The account rules of the main window's validators, kept apart so that the QML test harness takes
-// the very same expressions.
-
-// At least five characters, any but line breaks.
-var username = /.{5,}/
+// The password rule of the main window's validator, kept apart so that the QML test harness takes the
+// very same expression. The user-name rule is the archive's own (UsernameValidator).
 
 // 8 to 20 letters, digits and the 31 special characters, at least one of each kind. Each look-ahead
 // stops at a character outside the set, so that such a character is refused as it is typed rather

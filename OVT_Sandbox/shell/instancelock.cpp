@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr int psTimeoutMs = 30000;
 // A lock holds two short members; anything longer is not ours.
 constexpr qint64 maxLockSize = 4096;
+// Far above any account entry; the lookup gives up there.
+constexpr size_t maxEntrySize = size_t(1) << 20;
 
 QString errnoText()
 {
@@ -41,6 +45,19 @@ int openRegular(const QString& path, int flags, mode_t mode = 0)
         return notRegular;
     }
     return fd;
+}
+
+// The JSON object of the lock read through `fd`, which it closes; empty when it does not read.
+QJsonObject readLock(int fd)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QJsonObject();
+    }
+    const QByteArray text = file.read(maxLockSize);
+    file.close();
+    return QJsonDocument::fromJson(text).object();
 }
 
 } // namespace
@@ -89,11 +106,11 @@ QString InstanceLock::filePath() const
     return m_folder + QLatin1String("/orvanta_app.lock");
 }
 
-std::optional<QString> InstanceLock::otherUser() const
+LockHolder InstanceLock::holder() const
 {
     const QString path = filePath();
     if (path.isEmpty())
-        return std::nullopt;
+        return LockHolder();
     const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) {
         // No lock at all is the usual case; anything else is said, then the start goes on, so that
@@ -104,38 +121,46 @@ std::optional<QString> InstanceLock::otherUser() const
             qWarning() << "Lock file is a symbolic link and is not followed, the start goes on:" << path;
         else if (errno != ENOENT)
             qWarning() << "Lock file cannot be read, the start goes on:" << path << errnoText();
-        return std::nullopt;
+        return LockHolder();
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    const QByteArray text = file.read(maxLockSize);
-    file.close();
-
-    const QJsonObject lock = QJsonDocument::fromJson(text).object();
+    const QJsonObject lock = readLock(fd);
     const QString user = lock.value(QLatin1String("user")).toString();
     const qint64 pid = lock.value(QLatin1String("pid")).toInteger();
 
+    // A lock naming this very process is a stale one of an earlier process that had the same id.
+    if (pid == m_pid)
+        return LockHolder();
     const ProcessInfo holder = m_lookup(pid);
     if (!holder.running)
-        return std::nullopt;
+        return LockHolder();
     const ProcessInfo self = m_lookup(m_pid);
     if (holder.uid == self.uid) {
         if (user != m_user)
-            qDebug() << "Lock names" << user << "but its process runs under this account; it is taken over";
-        return std::nullopt;
+            qDebug() << "Lock names" << user << "but its process runs under this account";
+        // Another instance of this user keeps the lock, and with it the other users out until it quits.
+        if (holder.command == self.command) {
+            qDebug() << "Lock is held by this account's instance" << pid << "and stays with it";
+            return LockHolder{std::nullopt, true};
+        }
+        qDebug() << "Lock names process" << pid << "of this account which is not this program; it is taken over";
+        return LockHolder();
     }
     // A lock pointing at some other program's process would keep everybody out for as long as that
     // process lives.
     if (holder.command != self.command) {
         qWarning() << "Lock names process" << pid << "which is not this program; the lock is ignored";
-        return std::nullopt;
+        return LockHolder();
     }
     if (user == m_user)
         qWarning() << "Lock names this user, but its instance runs under another account; the start is refused";
-    return user;
+    // The refusal always names somebody: a lock without a name (forged, or of an older program) is
+    // named by the account its process runs under.
+    return LockHolder{user.isEmpty() ? accountName(holder.uid) : user, false};
+}
+
+std::optional<QString> InstanceLock::otherUser() const
+{
+    return holder().otherUser;
 }
 
 bool InstanceLock::write() const
@@ -176,6 +201,29 @@ void InstanceLock::remove() const
     const QString path = filePath();
     if (path.isEmpty())
         return;
+    const int fd = openRegular(path, O_RDONLY);
+    if (fd < 0)
+        return;
+    const qint64 pid = readLock(fd).value(QLatin1String("pid")).toInteger();
+    if (pid != m_pid) {
+        qDebug() << "Lock is held by process" << pid << "and stays";
+        return;
+    }
     QFile::remove(path);
     QDir().rmdir(m_folder);
+}
+
+QString InstanceLock::accountName(qint64 uid)
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : size_t(16384));
+    struct passwd entry = {};
+    struct passwd* found = nullptr;
+    int result = 0;
+    while ((result = ::getpwuid_r(uid_t(uid), &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < maxEntrySize)
+        buffer.resize(buffer.size() * 2);
+    if (result == 0 && found && found->pw_name && *found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
 }

@@ -14,6 +14,16 @@ struct ProcessInfo
     QString command;
 };
 
+// What a start finds in the lock file.
+struct LockHolder
+{
+    // Set when another user's instance runs: the user the refusal names.
+    std::optional<QString> otherUser;
+    // Another instance of this program under this account holds the lock; it stays with that instance,
+    // which alone removes it at its quit.
+    bool thisAccount = false;
+};
+
 // The lock file that keeps a second operating-system user from running the program beside the first.
 // Who holds the lock is decided by the account and the program of the process the file names, not by
 // the user name written in it: anyone can rewrite the file, and a name is only a hint.
@@ -32,8 +42,11 @@ public:
     // folder is a symbolic link or not a folder (logged).
     QString filePath() const;
 
-    // The user named by a lock whose process runs this program under another account; nothing when
-    // this instance may start.
+    // Who holds the lock: another user when its process runs this program under another account (the
+    // name in the file, else that account's name), this account when its process runs this program
+    // under this account; nobody otherwise.
+    LockHolder holder() const;
+    // holder().otherUser: nothing when this instance may start.
     std::optional<QString> otherUser() const;
 
     // Writes {"pid", "user"} of this instance. A file it creates gets rw-rw-rw-, so that another
@@ -41,8 +54,12 @@ public:
     // anything but a regular file are refused.
     bool write() const;
 
-    // Removes the lock file and, when empty, the folder.
+    // Removes the lock file and, when empty, the folder, if the file names this instance's process:
+    // a lock that another instance took stays with it.
     void remove() const;
+
+    // The name of the account `uid`, else the number as text (an account without a name).
+    static QString accountName(qint64 uid);
 
 private:
     QString m_folder;

@@ -202,6 +202,8 @@ bool OVTInit::compileAhead(QQmlEngine* engine, const QUrl& url)
 
 void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window)
 {
+    // The playback layer's bridge into the log covers the shell's own start-up only.
+    storage::stopMDKLog();
     // The archive opens in OVTCommon::init; an archive of a newer program is answered by the box.
     storage::setVersionWarningHandler(&VersionWarningBox::ask);
     OVTCommon::init(context, [pEngine, window] {

@@ -51,8 +51,8 @@ public:
     static bool compileAhead(QQmlEngine* engine, const QUrl& url);
 
 public slots:
-    // The common library's start; the main window `window` (when given) compiles while the archive's
-    // early check runs, once every type is registered.
+    // Ends the playback layer's log bridge, then the common library's start; the main window `window`
+    // (when given) compiles while the archive's early check runs, once every type is registered.
     void initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window = QUrl());
     void uninitAllModules();
 

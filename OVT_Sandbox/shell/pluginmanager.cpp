@@ -3,6 +3,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/statementrunner.h"
 #include "archive/storedproperties.h"
+#include "services/regularfile.h"
 #include "services/stringsmanager.h"
 #include "shell/bundlelayout.h"
 #include "plugin/ovtplugininterface.h"
@@ -143,7 +144,7 @@ QVariant PluginManager::pluginForStudyImport(const QUrl& studyUrl) const
         return none;
     }
     QFile file(record);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!ovt::openRegularFile(file, ovt::sizelimit::record))
         return none;
     QDataStream stream(&file);
     quint32 magic = 0;

@@ -6,6 +6,7 @@
 #include "shell/instancelock.h"
 #include "shell/ovtinit.h"
 #include "shell/pluginmanager.h"
+#include "shell/quitsignals.h"
 #include "shell/singleinstancemanager.h"
 
 #include <QApplication>
@@ -21,6 +22,10 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
         return 0;
     OVTInit::applyPalette();
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [lock] { SingleInstanceManager::cleanUp(lock); });
+    // From here a session's end or a kill (SIGTERM, SIGINT, SIGHUP) waits for the event loop and then
+    // quits through the same quit handlers as the Quit action. Never deleted: a signal that comes while
+    // the process exits after its quit is absorbed too.
+    auto* quitSignals = new QuitSignals;
     OVTInit::selectGraphics();
     OVTInit::enterApplicationFolder();
 #ifndef NDEBUG
@@ -33,6 +38,7 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     // The archive key is derived and the archive checked while the steps up to the library's start run.
     storage::prepareArchive();
     storage::initLog();
+    storage::initMDKLog();
     OVTInit::logBanner();
     OVTInit::applyLookAndFeel();
     QTranslator translator;
@@ -59,5 +65,6 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
 
     engine->load(window);
     splash->finish(nullptr);
+    quitSignals->arm();
     return QApplication::exec();
 }

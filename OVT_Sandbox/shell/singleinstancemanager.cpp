@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
+#include <unistd.h>
+
 namespace {
 
 // Fixed rather than the temporary folder of the user: every user of the computer must find it.
@@ -25,14 +27,16 @@ bool SingleInstanceManager::checkIfAlreadyRunning()
 
 bool SingleInstanceManager::checkIfAlreadyRunning(const InstanceLock& lock)
 {
-    const std::optional<QString> user = lock.otherUser();
-    if (user) {
-        qDebug() << "Refused: the program runs for" << *user;
+    const LockHolder holder = lock.holder();
+    if (holder.otherUser) {
+        qDebug() << "Refused: the program runs for" << *holder.otherUser;
         QMessageBox::warning(nullptr, QCoreApplication::translate("SingleInstanceManager", "Already Running"),
-                             alreadyRunningText(*user));
+                             alreadyRunningText(*holder.otherUser));
         return true;
     }
-    lock.write();
+    // The lock stays with this user's instance that holds it: this one's quit leaves it in place.
+    if (!holder.thisAccount)
+        lock.write();
     return false;
 }
 
@@ -61,8 +65,8 @@ QString SingleInstanceManager::getLockFilePath()
 
 QString SingleInstanceManager::getCurrentUser()
 {
-    const QString name = qEnvironmentVariable("USERNAME");
-    return name.isEmpty() ? qEnvironmentVariable("USER") : name;
+    // The account the process runs under, which the environment need not tell (or may tell wrongly).
+    return InstanceLock::accountName(::geteuid());
 }
 
 void SingleInstanceManager::cleanUp()

@@ -1,7 +1,8 @@
 -- Archive schema, version 501. No statement may hold a semicolon inside it.
-PRAGMA user_version = 501;
 PRAGMA foreign_keys = OFF;
 BEGIN TRANSACTION;
+-- The version is written in the transaction of the tables: a creation cut short leaves neither.
+PRAGMA user_version = 501;
 
 CREATE TABLE documents (
     id                INTEGER PRIMARY KEY AUTOINCREMENT,

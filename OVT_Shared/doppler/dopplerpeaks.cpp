@@ -17,16 +17,14 @@ double mean(const std::vector<double>& values)
     return sum / double(values.size());
 }
 
-// The window extreme drawn by the truncated edge of the trace or by a column without signal is not a
-// peak: the spectrum must rise into the column and not rise out of it, with signal on both sides.
-bool isPositivePeakShape(const std::vector<float>& t, size_t k)
+// A window maximum at the edge of the visible spectrum is no peak: its window is cut there, not at the
+// spectrum's top. That is the strip's first or last column, a column beside one without flow of its
+// sign (the sweep's erase gap), and one below the column after it (the last, which is in no window).
+bool atSpectrumEdge(const std::vector<float>& t, size_t k, float sign)
 {
-    return k >= 1 && k + 1 < t.size() && t[k - 1] > 0 && t[k - 1] < t[k] && t[k + 1] > 0 && t[k + 1] <= t[k];
-}
-
-bool isNegativePeakShape(const std::vector<float>& t, size_t k)
-{
-    return k >= 1 && k + 1 < t.size() && t[k - 1] < 0 && t[k - 1] > t[k] && t[k + 1] < 0 && t[k + 1] >= t[k];
+    if (k == 0 || k + 1 >= t.size())
+        return true;
+    return !(sign * t[k - 1] > 0) || !(sign * t[k + 1] > 0) || sign * t[k + 1] > sign * t[k];
 }
 
 } // namespace
@@ -92,11 +90,11 @@ void PeakFinder::mark(const std::vector<float>& trace, double cx, double cy, int
         const float windowMin = std::min(1.0f, minTail > minHead ? trace[size_t(m_minQueue[size_t(minHead)])] : 1.0f);
         const float value = trace[size_t(k)];
 
+        // An edge maximum holds the plateau open as a peak does, so the plateau it starts makes none.
         if (windowMax > 0 && value == windowMax) {
-            if (!positiveOpen && isPositivePeakShape(trace, size_t(k))) {
+            if (!positiveOpen && !atSpectrumEdge(trace, size_t(k), 1)) {
                 marks.positive.emplace_back(double(regionX + k), double(b - windowMax));
                 keptMax.push_back(windowMax);
-                positiveOpen = true;
                 for (int m = m0; m < m1; ++m) {
                     const int q = k - m;
                     if (q < 2 || q > n - 2)
@@ -110,16 +108,17 @@ void PeakFinder::mark(const std::vector<float>& trace, double cx, double cy, int
                     }
                 }
             }
+            positiveOpen = true;
         } else {
             positiveOpen = false;
         }
 
         if (windowMin < 0 && value == windowMin) {
-            if (!negativeOpen && isNegativePeakShape(trace, size_t(k))) {
+            if (!negativeOpen && !atSpectrumEdge(trace, size_t(k), -1)) {
                 marks.negative.emplace_back(double(regionX + k), double(b - windowMin));
                 keptMin.push_back(windowMin);
-                negativeOpen = true;
             }
+            negativeOpen = true;
         } else {
             negativeOpen = false;
         }

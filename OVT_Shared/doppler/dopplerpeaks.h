@@ -21,8 +21,9 @@ struct PeakMarks
 };
 
 // Marks the peaks of a signed envelope trace (pixels per column). A peak is the extreme of a window of
-// 1.2 s of spectrum around its column (cx pixels per second); the end-diastolic point is the foot of
-// the upstroke, looked for 0.05 to 0.2 s before each positive peak. Reuses its buffers between frames.
+// 1.2 s of spectrum around its column (cx pixels per second), except where the visible spectrum ends
+// (the strip's ends, the sweep's erase gap); the end-diastolic point is the foot of the upstroke,
+// looked for 0.05 to 0.2 s before each positive peak. Reuses its buffers between frames.
 class PeakFinder
 {
 public:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace ovt::doppler {
@@ -12,12 +13,13 @@ namespace {
 
 using Histogram = std::array<int, 256>;
 
-// Green levels over the noise square at the region's top-left corner. The square's side is the region's
-// height, cut to the region's width and to the frame, so it never reads outside either.
-int noiseLevel(const ImageBGRA& image, const ROI_int& roi, const FrameWindow& window)
+// Green levels over the noise square at the region's top-left corner, its side the region's height
+// both ways (also past a narrower region's right edge). The part outside the frame is not read; the
+// fifth is taken of the pixels read.
+int noiseLevel(const ImageBGRA& image, const ROI_int& roi)
 {
-    const int columns = std::min({roi.height, roi.width, window.colEnd});
-    const int rows = std::min(roi.height, window.rowEnd);
+    const int columns = int(std::clamp<int64_t>(int64_t(image.width) - roi.x, 0, roi.height));
+    const int rows = int(std::clamp<int64_t>(int64_t(image.height) - roi.y, 0, roi.height));
     const long long pixels = (long long)columns * rows;
     if (pixels <= 0)
         return 0;
@@ -71,7 +73,7 @@ ZeroLineResult findZeroLine(const ImageBGRA& image, const ROI_int& roi)
     if (window.empty())
         return result;
 
-    const int k = noiseLevel(image, roi, window);
+    const int k = noiseLevel(image, roi);
     const int floor = std::max(k + 14, 50);
     result.noiseLevel = k;
     result.suggestedThreshold = std::min(k + 49, 100);

@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +13,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 using namespace ovt::test;
 
 namespace {
 
 constexpr int runTimeout = 60000;
 const QByteArray loopRunning = "launcher: event loop running";
+// What every quit writes, in its order, however it was asked for.
+const QList<QByteArray> quitSteps{"OVTCommon::uninit()", "Closing log file", "Log file closed", "uninitAllModules DONE"};
 
 // A user of the program on this computer: data folder and temporary folder (where the lock lives) of
 // its own, so that no run meets the real user's data or lock.
@@ -33,6 +40,7 @@ public:
     }
 
     void set(const QString& name, const QString& value) { m_environment.insert(name, value); }
+    void unset(const QString& name) { m_environment.remove(name); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString dataFolder() const
     {
@@ -44,6 +52,11 @@ public:
     void start(QProcess& program, const QStringList& arguments = {}) const
     {
         program.setProcessEnvironment(m_environment);
+        // As a desktop starts it: a test run in the background would pass on SIGINT ignored.
+        program.setChildProcessModifier([] {
+            for (const int number : {SIGTERM, SIGINT, SIGHUP})
+                ::signal(number, SIG_DFL);
+        });
         program.start(QStringLiteral(OVT_LAUNCHER_PATH), arguments);
     }
 
@@ -98,6 +111,21 @@ private slots:
                  missing.constData());
     }
 
+    // The playback layer's messages reach the log during the shell's own start-up only, ended before
+    // the common library starts.
+    void playbackLogBridgeCoversTheShellsStartUp()
+    {
+        Sandbox sandbox;
+        const Outcome outcome = runToEnd(sandbox);
+        QVERIFY(outcome.finished);
+        QByteArray missing;
+        QVERIFY2(inOrder(outcome.errors, {"ORVANTA VERSION ", "MDK_INFO-> launcher: splash shown",
+                                          "OVTCommon::init()", loopRunning},
+                         &missing),
+                 missing.constData());
+        QVERIFY(!outcome.errors.contains("MDK_INFO-> launcher: playback message after start-up"));
+    }
+
     void uncreatableDataFolderEndsAtOnce()
     {
         Sandbox sandbox;
@@ -122,10 +150,11 @@ private slots:
         QCOMPARE(first.exitCode, 0);
         QByteArray missing;
         // The quit a user asks for: the window's close refused, then Yes on its confirmation.
-        QVERIFY2(inOrder(first.errors, {"Initializing application data...", "ORVANTA VERSION ", loopRunning,
-                                        "launcher: asked the window to close",
-                                        "launcher: pressing Yes on the quit confirmation", "OVTCommon::uninit()",
-                                        "Closing log file", "Log file closed", "uninitAllModules DONE"},
+        QVERIFY2(inOrder(first.errors,
+                         QList<QByteArray>{"Initializing application data...", "ORVANTA VERSION ", loopRunning,
+                                           "launcher: asked the window to close",
+                                           "launcher: pressing Yes on the quit confirmation"}
+                             + quitSteps,
                          &missing),
                  missing.constData());
         QVERIFY(!first.errors.contains("unloadPlugins DONE"));
@@ -152,6 +181,78 @@ private slots:
         QVERIFY(!later.errors.contains("Initializing application data..."));
     }
 
+    // A session's end, a kill or Ctrl+C quits as the Quit action does: the same quit steps, the exit
+    // backup, the archive closed with its write-ahead log folded in, the lock gone. A signal of the
+    // start-up waits for the event loop; a second one while the quit runs changes nothing.
+    void signalQuitsAsTheQuitAction_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("sentAfter");
+        QTest::addColumn<bool>("twice");
+        QTest::newRow("SIGTERM in the event loop") << int(SIGTERM) << QByteArray("SIGTERM") << loopRunning << false;
+        QTest::newRow("SIGINT in the event loop") << int(SIGINT) << QByteArray("SIGINT") << loopRunning << false;
+        QTest::newRow("SIGHUP in the event loop") << int(SIGHUP) << QByteArray("SIGHUP") << loopRunning << false;
+        QTest::newRow("SIGTERM during the start-up")
+            << int(SIGTERM) << QByteArray("SIGTERM") << QByteArray("ORVANTA VERSION ") << false;
+        QTest::newRow("SIGHUP during the start-up")
+            << int(SIGHUP) << QByteArray("SIGHUP") << QByteArray("ORVANTA VERSION ") << false;
+        QTest::newRow("SIGTERM again during the quit") << int(SIGTERM) << QByteArray("SIGTERM") << loopRunning << true;
+    }
+
+    void signalQuitsAsTheQuitAction()
+    {
+        QFETCH(int, number);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, sentAfter);
+        QFETCH(bool, twice);
+
+        Sandbox sandbox;
+        QProcess program;
+        program.setReadChannel(QProcess::StandardError);
+        sandbox.start(program, {QStringLiteral("--stay")});
+        QVERIFY(program.waitForStarted(runTimeout));
+        QByteArray errors;
+        const auto readUntil = [&](const QByteArray& text) {
+            const QDeadlineTimer deadline(runTimeout);
+            while (!errors.contains(text) && program.state() == QProcess::Running && !deadline.hasExpired()) {
+                program.waitForReadyRead(100);
+                errors += program.readAllStandardError();
+            }
+            return errors.contains(text);
+        };
+        QVERIFY2(readUntil(sentAfter), errors.constData());
+        const pid_t pid = pid_t(program.processId());
+        QCOMPARE(::kill(pid, number), 0);
+        if (twice) {
+            QVERIFY2(readUntil(" received: "), errors.constData());
+            // Whether the quit still runs or the process has just gone, the quit is not cut short.
+            ::kill(pid, number);
+        }
+        QVERIFY(program.waitForFinished(runTimeout));
+        errors += program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QByteArray missing;
+        QVERIFY2(inOrder(errors,
+                         QList<QByteArray>{"ORVANTA VERSION ", name + " received: quitting as the Quit action does"}
+                             + quitSteps,
+                         &missing),
+                 missing.constData());
+        QVERIFY(!errors.contains("unloadPlugins DONE"));
+
+        QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
+        QVERIFY(!QFileInfo::exists(sandbox.lockFolder()));
+        const QStringList backups = QDir(sandbox.dataFolder() + QLatin1String("/backup"))
+                                        .entryList({QStringLiteral("*_ovt5.db")}, QDir::Files);
+        QCOMPARE(backups.size(), 1);
+        const QString archive = sandbox.dataFolder() + QLatin1String("/ovt5.db");
+        QVERIFY(QFileInfo::exists(archive));
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            QVERIFY2(!QFileInfo::exists(archive + QLatin1String(suffix)), suffix);
+        QVERIFY(onlyLog(sandbox.dataFolder()).trimmed().split('\n').last().contains("Closing log file"));
+    }
+
     // The system locale comes from the environment; a Japanese one is never translated.
     void japaneseSystemLocale()
     {
@@ -169,21 +270,36 @@ private slots:
     }
 
     // The same user is never kept out: a second start goes all the way through while the first runs,
-    // and its quit removes the lock although the first still runs.
+    // and its quit leaves the lock with the first, which still keeps other users out until its own
+    // quit. The lock names the account the program runs under, also when the environment does not.
     void secondStartBySameUser()
     {
         Sandbox sandbox;
+        sandbox.unset(QStringLiteral("USER"));
+        sandbox.unset(QStringLiteral("USERNAME"));
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+        QVERIFY(id.waitForFinished(runTimeout));
+        const QString account = id.exitCode() == 0 ? QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed()
+                                                   : QString::number(::geteuid());
         QProcess first;
         sandbox.start(first, {QStringLiteral("--stay")});
         QByteArray firstErrors;
         QTRY_VERIFY_WITH_TIMEOUT((firstErrors += first.readAllStandardError()).contains(loopRunning), runTimeout);
         const QJsonObject held = QJsonDocument::fromJson(readFile(sandbox.lockFile())).object();
         QCOMPARE(held.value(QStringLiteral("pid")).toInteger(), first.processId());
+        QCOMPARE(held.value(QStringLiteral("user")).toString(), account);
 
         const Outcome second = runToEnd(sandbox);
         const bool firstStillRuns = first.state() == QProcess::Running;
-        first.kill();
-        first.waitForFinished();
+        const QJsonObject after = QJsonDocument::fromJson(readFile(sandbox.lockFile())).object();
+        // The holder's own quit removes the lock.
+        first.terminate();
+        const bool firstQuit = first.waitForFinished(runTimeout) && first.exitStatus() == QProcess::NormalExit;
+        if (!firstQuit) {
+            first.kill();
+            first.waitForFinished();
+        }
         QVERIFY(second.finished);
         QCOMPARE(second.exitCode, 0);
         QByteArray missing;
@@ -193,6 +309,8 @@ private slots:
                  missing.constData());
         QVERIFY(!second.errors.contains("Refused"));
         QVERIFY(firstStillRuns);
+        QCOMPARE(after, held);
+        QVERIFY(firstQuit);
         QVERIFY(!QFileInfo::exists(sandbox.lockFile()));
     }
 };

@@ -8,7 +8,8 @@
 namespace ovt::test {
 
 // Secrets kept in memory in place of the desktop's secret service. With `failing` every call fails as a
-// store without a secret service does, `failure` its reason.
+// store without a secret service does, `failure` its reason; with `refusesKeeping` only writes fail, as
+// a keyring that no longer takes secrets does, while what it holds can still be read and removed.
 class MemoryCredentialStore : public CredentialStore
 {
 public:
@@ -30,7 +31,7 @@ public:
     }
     Status writeNow(const QString& key, const QString& secret, QString* error = nullptr) const override
     {
-        if (refuses(error))
+        if (refuses(error) || (refusesKeeping && refusal(error)))
             return Status::Failed;
         secrets.insert(key, secret);
         return Status::Ok;
@@ -42,18 +43,22 @@ public:
         return secrets.remove(key) ? Status::Ok : Status::NotFound;
     }
 
+    void clear() { secrets.clear(); }
+
     mutable QHash<QString, QString> secrets;
     // Calls of readNow, answered or not.
     mutable int reads = 0;
     bool failing = false;
+    bool refusesKeeping = false;
     QString failure = QStringLiteral("No secret service");
 
 private:
-    bool refuses(QString* error) const
+    bool refuses(QString* error) const { return failing && refusal(error); }
+    bool refusal(QString* error) const
     {
-        if (failing && error)
+        if (error)
             *error = failure;
-        return failing;
+        return true;
     }
 };
 

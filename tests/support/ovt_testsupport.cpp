@@ -33,14 +33,17 @@ QTemporaryDir*& rootDir()
 
 QMutex s_catchMutex;
 QStringList* s_caught = nullptr;
+QList<QtMsgType>* s_caughtTypes = nullptr;
 QtMessageHandler s_previous = nullptr;
 
 void catchMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     {
         QMutexLocker lock(&s_catchMutex);
-        if (s_caught)
+        if (s_caught) {
             s_caught->append(message);
+            s_caughtTypes->append(type);
+        }
     }
     if (s_previous)
         s_previous(type, context, message);
@@ -88,12 +91,14 @@ void removeDataFolder()
 struct MessageCatcher::Private
 {
     QStringList messages;
+    QList<QtMsgType> types;
 };
 
 MessageCatcher::MessageCatcher() : d(new Private)
 {
     QMutexLocker lock(&s_catchMutex);
     s_caught = &d->messages;
+    s_caughtTypes = &d->types;
     s_previous = qInstallMessageHandler(catchMessage);
 }
 
@@ -102,6 +107,7 @@ MessageCatcher::~MessageCatcher()
     {
         QMutexLocker lock(&s_catchMutex);
         s_caught = nullptr;
+        s_caughtTypes = nullptr;
     }
     qInstallMessageHandler(s_previous);
     delete d;
@@ -118,6 +124,16 @@ bool MessageCatcher::contains(const QString& text) const
     const QStringList all = messages();
     for (const QString& message : all) {
         if (message.contains(text))
+            return true;
+    }
+    return false;
+}
+
+bool MessageCatcher::caught(QtMsgType type, const QString& message) const
+{
+    QMutexLocker lock(&s_catchMutex);
+    for (qsizetype i = 0; i < d->messages.size(); ++i) {
+        if (d->types.at(i) == type && d->messages.at(i) == message)
             return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -22,7 +23,7 @@ QString userFoldersRoot();
 // Removes the versioned data folder and everything in it.
 void removeDataFolder();
 
-// Collects the messages logged while it lives (text only), then restores the previous handler.
+// Collects the messages logged while it lives, then restores the previous handler.
 class MessageCatcher
 {
 public:
@@ -30,6 +31,8 @@ public:
     ~MessageCatcher();
     QStringList messages() const;
     bool contains(const QString& text) const;
+    // Whether exactly this message was logged at this level.
+    bool caught(QtMsgType type, const QString& message) const;
 
 private:
     struct Private;

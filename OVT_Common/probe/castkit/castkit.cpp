@@ -202,7 +202,9 @@ private:
         }
     }
 
-    // Reads what has arrived into the reader; false at the end of the stream or on an error.
+    // Reads one buffer's worth of what has arrived into the reader; false at the end of the stream or on
+    // an error. Its caller takes the messages out before it reads again, so a probe that keeps the
+    // socket full never makes the reader hold more than a message and a read.
     bool receive()
     {
         std::uint8_t buffer[64 * 1024];
@@ -210,9 +212,7 @@ private:
             const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
             if (n > 0) {
                 m_reader.feed(buffer, static_cast<std::size_t>(n));
-                if (static_cast<std::size_t>(n) < sizeof buffer)
-                    return true;
-                continue;
+                return true;
             }
             if (n < 0 && errno == EINTR)
                 continue;

@@ -292,8 +292,15 @@ bool decodeProbeInfoReply(const Message& m, ProbeInfoReply& out)
 
 void Reader::feed(const std::uint8_t* data, std::size_t size)
 {
-    if (!size)
+    if (!size || m_broken)
         return;
+    if (size > maxUnparsed - (m_buffer.size() - m_start)) {
+        // Fed faster than it is taken apart: what is held goes, and the stream with it.
+        m_broken = true;
+        std::vector<std::uint8_t>().swap(m_buffer);
+        m_start = 0;
+        return;
+    }
     // Drop what was consumed before growing, so the buffer holds at most one message and a part.
     if (m_start > 0 && m_start == m_buffer.size()) {
         m_buffer.clear();

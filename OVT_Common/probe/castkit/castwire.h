@@ -26,6 +26,10 @@ enum class Type : std::uint16_t
 constexpr std::size_t headerSize = 8;
 // Larger than any image or packet a probe sends (a raw 640 x 480 image is 1.2 MB).
 constexpr std::uint32_t maxPayload = 16u * 1024u * 1024u;
+// What a Reader holds unparsed at most: the largest message and up to 1 MiB read past it. Its users take
+// every message out (next() until NeedMore) before they feed more; a stream fed past this, read but
+// never taken apart, breaks the reader instead of growing it.
+constexpr std::size_t maxUnparsed = headerSize + maxPayload + 1024u * 1024u;
 
 struct Hello
 {
@@ -119,7 +123,9 @@ public:
     {
         NeedMore,
         Message,
-        Broken, // a length above maxPayload or an unknown type: the stream cannot be trusted further
+        // A length above maxPayload, an unknown type, or more than maxUnparsed bytes fed and not taken:
+        // the stream cannot be trusted further.
+        Broken,
     };
 
     void feed(const std::uint8_t* data, std::size_t size);

@@ -39,6 +39,7 @@ bool StandInConfig::read(const QString& path, QString& error)
     const QJsonObject scripted = o.value(QLatin1String("replies")).toObject();
     for (auto it = scripted.begin(); it != scripted.end(); ++it)
         replies.insert(it.key().toInt(), QByteArray::fromHex(it.value().toString().toLatin1()));
+    replyTrickleMs = o.value(QLatin1String("replyTrickleMs")).toInt();
     version = o.value(QLatin1String("version")).toObject();
     if (port == 0) {
         error = QStringLiteral("no port in ") + path;

@@ -34,6 +34,7 @@ struct StandInConfig
     bool crashOnRequest = false; // the process crashes at a diameter request
     // Raw reply bytes by request code, sent instead of the worked-out reply.
     QHash<int, QByteArray> replies;
+    int replyTrickleMs = 0; // the raw replies go out a byte at a time, this far apart
     // The version reply's object; the built-in labels when empty.
     QJsonObject version;
 

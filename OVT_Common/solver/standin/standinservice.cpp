@@ -58,6 +58,8 @@ struct StandInService::Session
     bool handshook = false;
     QByteArray buffer;
     QFile record;
+    QByteArray trickled;             // raw reply bytes still to go, one per tick
+    QTimer* trickle = nullptr;       // a child of the session's socket
 };
 
 StandInService::StandInService(StandInConfig config) : m_config(std::move(config))
@@ -187,7 +189,7 @@ void StandInService::onBytes(QSslSocket* socket, Session* session)
         const QByteArray payload = session->buffer.mid(5, qsizetype(count));
         session->buffer.remove(0, 5 + qsizetype(count));
         note(QStringLiteral("request ") + QString::number(code) + u' ' + QString::number(count));
-        answerRequest(socket, code, payload);
+        answerRequest(socket, session, code, payload);
     }
 }
 
@@ -223,7 +225,30 @@ QByteArray StandInService::versionReply() const
     return QJsonDocument(labels).toJson(QJsonDocument::Compact);
 }
 
-void StandInService::answerRequest(QSslSocket* socket, qint8 code, const QByteArray& payload)
+void StandInService::sendRaw(QSslSocket* socket, Session* session, const QByteArray& bytes)
+{
+    if (m_config.replyTrickleMs <= 0) {
+        socket->write(bytes);
+        return;
+    }
+    session->trickled += bytes;
+    if (!session->trickle) {
+        session->trickle = new QTimer(socket);
+        session->trickle->setInterval(m_config.replyTrickleMs);
+        connect(session->trickle, &QTimer::timeout, socket, [socket, session]() {
+            if (session->trickled.isEmpty()) {
+                session->trickle->stop();
+                return;
+            }
+            socket->write(session->trickled.left(1));
+            session->trickled.remove(0, 1);
+        });
+    }
+    if (!session->trickle->isActive())
+        session->trickle->start();
+}
+
+void StandInService::answerRequest(QSslSocket* socket, Session* session, qint8 code, const QByteArray& payload)
 {
     // The request faults hit the diameter calculation only, after a link was built whole.
     if (m_config.crashOnRequest && code == 3)
@@ -231,7 +256,7 @@ void StandInService::answerRequest(QSslSocket* socket, qint8 code, const QByteAr
     if (m_config.silentRequests && code == 3)
         return;
     if (m_config.replies.contains(code)) {
-        socket->write(m_config.replies.value(code));
+        sendRaw(socket, session, m_config.replies.value(code));
         return;
     }
     QJsonParseError parseError{};

@@ -33,7 +33,9 @@ private:
     void onEncrypted(QSslSocket* socket);
     void onBytes(QSslSocket* socket, Session* session);
     void answerHandshake(QSslSocket* socket, Session* session);
-    void answerRequest(QSslSocket* socket, qint8 code, const QByteArray& payload);
+    void answerRequest(QSslSocket* socket, Session* session, qint8 code, const QByteArray& payload);
+    // Sends a raw reply at once, or a byte at a time when the configuration trickles them.
+    void sendRaw(QSslSocket* socket, Session* session, const QByteArray& bytes);
     QByteArray versionReply() const;
 
     StandInConfig m_config;

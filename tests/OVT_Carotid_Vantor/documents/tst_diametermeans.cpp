@@ -59,25 +59,25 @@ private slots:
         QCOMPARE(means.peakCycles, 3);
     }
 
-    // A missing sample at a cycle's foot or peak leaves the whole cycle out of the three means.
-    void cycleWithoutItsFootOrPeakIsLeftOut_data()
+    // A missing sample at a cycle's foot or peak leaves the cycle out of Ds and Dd, never summed as a
+    // number; its own mean skips the sample, as any gap inside a cycle: frame 0 missing gives
+    // (23·6.0 + 7.0)/24 for the first cycle, frame 35 missing 6.2 for the second.
+    void cycleWithoutItsFootOrPeakIsLeftOutOfDsAndDd_data()
     {
         QTest::addColumn<int>("missingFrame");
         QTest::addColumn<double>("mean");
         QTest::addColumn<double>("systolic");
         QTest::addColumn<double>("diastolic");
-        QTest::addColumn<int>("meanCycles");
-        QTest::newRow("first foot") << 0 << 6.24 << (7.2 + 7.9) / 2 << (6.2 + 6.6) / 2 << 1;
-        QTest::newRow("second peak") << 35 << 6.04 << (7.0 + 7.9) / 2 << (6.0 + 6.6) / 2 << 1;
-        QTest::newRow("last peak") << 60 << (6.04 + 6.24) / 2 << (7.0 + 7.2) / 2 << (6.0 + 6.2) / 2 << 2;
+        QTest::newRow("first foot") << 0 << ((23 * 6.0 + 7.0) / 24 + 6.24) / 2 << (7.2 + 7.9) / 2 << (6.2 + 6.6) / 2;
+        QTest::newRow("second peak") << 35 << (6.04 + 6.2) / 2 << (7.0 + 7.9) / 2 << (6.0 + 6.6) / 2;
+        QTest::newRow("last peak") << 60 << (6.04 + 6.24) / 2 << (7.0 + 7.2) / 2 << (6.0 + 6.2) / 2;
     }
-    void cycleWithoutItsFootOrPeakIsLeftOut()
+    void cycleWithoutItsFootOrPeakIsLeftOutOfDsAndDd()
     {
         QFETCH(int, missingFrame);
         QFETCH(double, mean);
         QFETCH(double, systolic);
         QFETCH(double, diastolic);
-        QFETCH(int, meanCycles);
         QList<double> values = samples();
         values[missingFrame] = N;
         OVTGraphValues diameter;
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(near(means.mean, mean));
         QVERIFY(near(means.systolic, systolic));
         QVERIFY(near(means.diastolic, diastolic));
-        QCOMPARE(means.meanCycles, meanCycles);
+        QCOMPARE(means.meanCycles, 2);
         QCOMPARE(means.peakCycles, 2);
     }
 
@@ -102,28 +102,50 @@ private slots:
         QCOMPARE(means.peakCycles, 3);
     }
 
+    // Every foot missing still leaves the complete cycles' own samples for the mean diameter.
     void noCycleLeftGivesNullMeans_data()
     {
         QTest::addColumn<QList<HeartCycle>>("chosen");
         QTest::addColumn<bool>("footsMissing");
-        QTest::newRow("no cycle") << QList<HeartCycle>{} << false;
-        QTest::newRow("every foot missing") << cycles << true;
-        QTest::newRow("beyond the series") << QList<HeartCycle>{{5, 5.4, 6}} << false;
+        QTest::addColumn<double>("mean");
+        QTest::newRow("no cycle") << QList<HeartCycle>{} << false << N;
+        QTest::newRow("every foot missing")
+            << cycles << true << ((23 * 6.0 + 7.0) / 24 + (23 * 6.2 + 7.2) / 24) / 2;
+        QTest::newRow("beyond the series") << QList<HeartCycle>{{5, 5.4, 6}} << false << N;
     }
     void noCycleLeftGivesNullMeans()
     {
         QFETCH(QList<HeartCycle>, chosen);
         QFETCH(bool, footsMissing);
+        QFETCH(double, mean);
         QList<double> values = samples();
         if (footsMissing)
             values[0] = values[25] = values[50] = N;
         OVTGraphValues diameter;
         fill(diameter, values);
         const DiameterMeans means = diametermeans::compute(diameter, chosen);
-        QCOMPARE(means.mean, N);
+        if (mean == N)
+            QCOMPARE(means.mean, N);
+        else
+            QVERIFY(near(means.mean, mean));
         QCOMPARE(means.systolic, N);
         QCOMPARE(means.diastolic, N);
         QCOMPARE(means.peakCycles, 0);
+    }
+
+    // A complete cycle with no diameter sample at all has no mean to sum: it is left out, not added
+    // as the null value.
+    void cycleWithoutAnySampleIsLeftOutOfTheMean()
+    {
+        QList<double> values = samples();
+        for (int frame = 25; frame < 50; ++frame)
+            values[frame] = N;
+        OVTGraphValues diameter;
+        fill(diameter, values);
+        const DiameterMeans means = diametermeans::compute(diameter, cycles);
+        QVERIFY(near(means.mean, 6.04));
+        QCOMPARE(means.meanCycles, 1);
+        QVERIFY(near(means.systolic, (7.0 + 7.9) / 2));
     }
 
     // Only the last, incomplete cycle: no mean diameter, but Ds and Dd from its peak and foot.

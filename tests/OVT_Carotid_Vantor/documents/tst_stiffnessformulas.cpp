@@ -134,8 +134,9 @@ private slots:
             QCOMPARE(fixedText(r.stiffness, 3), QStringLiteral("5.612"));
     }
 
-    // Systole below diastole: the differences show it, the elastic results are not computed (a
-    // negative distensibility would give a stiffness that is not a number).
+    // Systole below diastole: the differences show it, the elastic results are not computed. A negative
+    // compliance or distensibility is no measurement (an artery does not narrow as the pressure rises),
+    // and the stiffness from it would not be a number.
     void narrowerSystoleGivesNoElasticResults()
     {
         const StiffnessResults r = stiffnessformulas::compute({6.5, 7.0, 0.6, 120, 80});

@@ -1,6 +1,6 @@
 // Runs one start-up step in a process of its own, for the paths that end the process.
-// Usage: storage_probe init | log | fatal | common | lateworker. The caller sets the user folders in the
-// environment.
+// Usage: storage_probe init | log | fatal | common | lateworker | killedcreation | context <file> <line>
+// <message>. The caller sets the user folders in the environment.
 
 #include "archive/ovt_storage.h"
 #include "ovt_common.h"
@@ -14,9 +14,14 @@
 
 #include <QSqlQuery>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -49,6 +54,20 @@ int logProbe()
     qCritical() << "probe critical";
     storage::closeLog();
     qDebug() << "probe after close";
+    return 0;
+}
+
+// One debug message through the handler with the source file and line given, as a message of code built
+// without them (or of QML with an unknown line) reaches it.
+int contextProbe(const QStringList& arguments)
+{
+    if (arguments.size() != 3)
+        return 2;
+    storage::initLog();
+    const QByteArray file = arguments.at(0).toLocal8Bit();
+    QMessageLogger(file.isEmpty() ? nullptr : file.constData(), arguments.at(1).toInt(), nullptr).debug().noquote()
+        << arguments.at(2);
+    storage::closeLog();
     return 0;
 }
 
@@ -103,6 +122,56 @@ int lateWorkerProbe()
     return 0;
 }
 
+// The first statement whose text holds OVT_PROBE_KILL_AT ends the process with SIGKILL, when it
+// begins or, with OVT_PROBE_KILL_WHEN "after", once it has run: a kill -9 at that moment.
+struct KillPoint
+{
+    QByteArray text;
+    bool after = false;
+};
+
+KillPoint& killPoint()
+{
+    static KillPoint point;
+    return point;
+}
+
+int killAtStatement(unsigned event, void*, void* statement, void* sql)
+{
+    const KillPoint& point = killPoint();
+    const char* text = event == SQLITE_TRACE_STMT ? static_cast<const char*>(sql)
+                                                  : sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+    const bool wanted = point.after ? event == SQLITE_TRACE_PROFILE : event == SQLITE_TRACE_STMT;
+    if (wanted && text && std::strstr(text, point.text.constData())) {
+        std::fflush(nullptr);
+        std::raise(SIGKILL);
+    }
+    return 0;
+}
+
+// Installed on every connection the process opens.
+int watchStatements(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, killAtStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// The first start, killed at a statement of the archive's creation.
+int killedCreationProbe()
+{
+    killPoint().text = qgetenv("OVT_PROBE_KILL_AT");
+    killPoint().after = qgetenv("OVT_PROBE_KILL_WHEN") == "after";
+    if (killPoint().text.isEmpty())
+        return 2;
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(watchStatements));
+    QDir().mkpath(getDataLocationDirectory());
+    storage::initDirectories();
+    const bool opened = storage::initDatabase();
+    std::printf("NOT KILLED, OPENED %d\n", opened ? 1 : 0);
+    std::fflush(stdout);
+    return 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,6 +210,11 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("lateworker"))
         return lateWorkerProbe();
-    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common|lateworker\n");
+    if (command == QLatin1String("context"))
+        return contextProbe(QCoreApplication::arguments().mid(2));
+    if (command == QLatin1String("killedcreation"))
+        return killedCreationProbe();
+    std::fprintf(stderr, "usage: storage_probe init|log|fatal|common|lateworker|killedcreation|context <file> <line> "
+                         "<message>\n");
     return 2;
 }

@@ -168,7 +168,7 @@ void TestQueryCondition::statementText_data()
         << b + " AND patients.birthdate <= date('now', :q7_age_from)" + none
         << Bound{{":q7_age_from", "-18 years"}} << QString();
     QTest::newRow("age open at both ends") << QVariantList{ageRange(-1, -1)} << true << "" << true << b + none
-                                           << Bound{} << "Invalid range: it has neither end";
+                                           << Bound{} << "Invalid range specification";
     QTest::newRow("age max below min")
         << QVariantList{ageRange(50, 40)} << true << "" << true << b + none << Bound{} << "Invalid range";
     QTest::newRow("last import")

@@ -31,6 +31,7 @@ struct ProbeOptions
     QString answer;
     QString key;              // ORVANTA_ARCHIVE_KEY of the run, when not empty
     bool unprivileged = false; // as a user that owns nothing here (the tests may run as root)
+    QList<QPair<QString, QString>> environment; // further variables of the run
 };
 
 ProbeRun runProbe(const QString& command, const ProbeOptions& options)
@@ -41,6 +42,8 @@ ProbeRun runProbe(const QString& command, const ProbeOptions& options)
         env.insert(QStringLiteral("OVT_PROBE_ANSWER"), options.answer);
     if (!options.key.isEmpty())
         env.insert(QStringLiteral("ORVANTA_ARCHIVE_KEY"), options.key);
+    for (const auto& [name, value] : options.environment)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     if (options.unprivileged && ::geteuid() == 0)
         process.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups",
@@ -115,6 +118,48 @@ bool writeArchiveWithRow(const QString& path)
         database.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("row-fixture"));
+    return ok;
+}
+
+// The tables of an archive of this program once a start has opened it.
+const QStringList& archiveTables()
+{
+    static const QStringList tables{"dicom_server", "documents", "documents_files", "documents_previews",
+                                    "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
+                                    "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
+                                    "plugins", "protocols", "storage_journal", "studies",
+                                    "studies_protocols", "systemtags_doctypes", "tags"};
+    return tables;
+}
+
+QStringList sortedTables()
+{
+    QStringList tables = storage::db()->tables();
+    tables.sort();
+    return tables;
+}
+
+// Runs `statements` on a keyed connection of the file at `path` (made when missing).
+bool writeKeyed(const QString& path, const QStringList& statements)
+{
+    OVTSqlCipherDriver::registerDriver();
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLCIPHER"), QStringLiteral("keyed-fixture"));
+        database.setDatabaseName(path);
+        QString key = storage::archiveKey();
+        key.replace(u'\'', QLatin1String("''"));
+        ok = database.open() && QSqlQuery(database).exec(QStringLiteral("PRAGMA key = '%1'").arg(key));
+        for (const QString& statement : statements) {
+            QSqlQuery query(database);
+            if (ok && !query.exec(statement)) {
+                qWarning() << statement << query.lastError().text();
+                ok = false;
+            }
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("keyed-fixture"));
     return ok;
 }
 
@@ -332,6 +377,179 @@ private slots:
         QVERIFY(storage::initDatabase());
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
         QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
+    }
+
+    // A start cut while it created the archive, or a log lost beside a new archive, leaves a file that
+    // holds no complete schema and no rows: the next start takes it for no archive, keeps it in the
+    // faulty folder and creates the archive. Complete archives, older ones too, stay as they are.
+    void fileWithoutCompleteSchemaIsNoArchive_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("version stamped, no tables") << "stamped" << true;
+        QTest::newRow("no version, no tables") << "bare" << true;
+        QTest::newRow("only the tables later starts added") << "upgraded" << true;
+        QTest::newRow("half the tables, no rows") << "half" << true;
+        QTest::newRow("current archive with a row") << "current" << false;
+        QTest::newRow("older layout with a row") << "older" << false;
+    }
+
+    void fileWithoutCompleteSchemaIsNoArchive()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, created);
+        QVERIFY(storage::initDirectories());
+        const QString path = storage::databasePath();
+        const QString row = QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES ('kept', 'n', 'v')");
+        if (layout == QLatin1String("stamped")) {
+            QVERIFY(writeKeyed(path, {"PRAGMA user_version = 501"}));
+        } else if (layout == QLatin1String("bare")) {
+            QVERIFY(writeKeyed(path, {"PRAGMA user_version = 7", "PRAGMA user_version = 0"}));
+        } else if (layout == QLatin1String("upgraded")) {
+            QVERIFY(writeKeyed(path, {"CREATE TABLE dicom_server (id INTEGER PRIMARY KEY CHECK (id = 1), address TEXT NOT NULL)",
+                                      "CREATE TABLE storage_journal (id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT)",
+                                      "PRAGMA user_version = 501"}));
+        } else if (layout == QLatin1String("half")) {
+            QVERIFY(writeArchive(path, 501));
+            QVERIFY(writeKeyed(path, {"DROP TABLE documents", "DROP TABLE documents_files", "DROP TABLE files",
+                                      "DROP TABLE operators", "DROP TABLE patients", "DROP TABLE studies",
+                                      "DROP TABLE studies_protocols", "DROP TABLE institutes", "DROP TABLE protocols",
+                                      "DROP TABLE plugins", "DELETE FROM tags", "DELETE FROM systemtags_doctypes"}));
+        } else {
+            QVERIFY(writeArchive(path, layout == QLatin1String("current") ? 501 : 500, layout == QLatin1String("current")));
+            QVERIFY(writeKeyed(path, {row}));
+        }
+        QVERIFY(QFileInfo(path).size() > 0);
+        const QByteArray before = readFile(path);
+
+        bool moved = false;
+        {
+            MessageCatcher log;
+            QVERIFY(storage::initDatabase());
+            moved = log.contains("holds no complete schema");
+        }
+        QCOMPARE(sortedTables(), archiveTables());
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+        QCOMPARE(scalar("SELECT count(*) FROM tags").toInt(), 6);
+        QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), created ? 0 : 1);
+        QCOMPARE(moved, created);
+        const QFileInfoList faulty = storage::faultyDir().entryInfoList({"*_ovt5.db"}, QDir::Files);
+        QCOMPARE(faulty.size(), created ? 1 : 0);
+        if (created)
+            QCOMPARE(readFile(faulty.first().absoluteFilePath()), before);
+
+        // The next start opens what this one left, unchanged.
+        closeArchive();
+        MessageCatcher next;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(!next.contains("holds no complete schema"));
+        QVERIFY(!next.contains("Database updated"));
+        QCOMPARE(sortedTables(), archiveTables());
+        QCOMPARE(storage::faultyDir().entryList({"*_ovt5.db"}, QDir::Files).size(), created ? 1 : 0);
+    }
+
+    // A file that lacks tables of its schema but holds rows is no unfinished creation: it is damaged,
+    // replaced by a sound backup when there is one, and left where it is when there is none.
+    void incompleteArchiveWithRowsIsDamaged_data()
+    {
+        QTest::addColumn<bool>("soundBackup");
+        QTest::newRow("with a sound backup") << true;
+        QTest::newRow("without a backup") << false;
+    }
+
+    void incompleteArchiveWithRowsIsDamaged()
+    {
+        QFETCH(bool, soundBackup);
+        QVERIFY(storage::initDirectories());
+        const QString path = storage::databasePath();
+        QVERIFY(writeArchive(path, 501));
+        QVERIFY(writeKeyed(path, {"DROP TABLE documents_tags",
+                                  "INSERT INTO plugins (uuid, name, version) VALUES ('only-here', 'n', 'v')"}));
+        if (soundBackup)
+            QVERIFY(writeArchiveWithRow(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1)))));
+        const QByteArray damaged = readFile(path);
+        const QMap<QString, QByteArray> before = dataFolderFiles();
+
+        const ProbeRun run = runProbe(QStringLiteral("init"));
+        QVERIFY2(run.err.contains("lacks the tables documents_tags"), qPrintable(run.out + run.err));
+        QVERIFY(run.err.contains("Database file is NOT consistent!"));
+        if (!soundBackup) {
+            QCOMPARE(run.status, QProcess::CrashExit);
+            QVERIFY2(run.err.contains("F-> DB was corrupted and no valid backup could be found"), qPrintable(run.err));
+            QCOMPARE(dataFolderFiles(), before);
+            return;
+        }
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QVERIFY2(run.out.contains("OPENED 1"), qPrintable(run.out + run.err));
+        const QFileInfoList faulty = storage::faultyDir().entryInfoList({"*_ovt5.db"}, QDir::Files);
+        QCOMPARE(faulty.size(), 1);
+        QCOMPARE(readFile(faulty.first().absoluteFilePath()), damaged);
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(sortedTables(), archiveTables());
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'only-here'").toInt(), 0);
+    }
+
+    // A backup of a file whose creation did not finish restores nothing: the walk goes on to an older one.
+    void backupWithoutCompleteSchemaIsPassedOver()
+    {
+        QVERIFY(storage::initDirectories());
+        QVERIFY(writeFile(storage::databasePath(), garbage()));
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString newest = storage::backupDir().filePath(backupName(now.addDays(-1)));
+        const QString older = storage::backupDir().filePath(backupName(now.addDays(-2)));
+        QVERIFY(writeKeyed(newest, {"PRAGMA user_version = 501"}));
+        QVERIFY(writeArchiveWithRow(older));
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains(QFileInfo(newest).absoluteFilePath() + " is inconsitent"));
+        QVERIFY(log.contains(QFileInfo(older).absoluteFilePath() + " is consistent, recovering"));
+        QCOMPARE(sortedTables(), archiveTables());
+        QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+    }
+
+    // The first start killed (SIGKILL) at a moment of the archive's creation, the log beside the new
+    // file lost in one case: the next start opens or creates a whole archive, and so does the one after.
+    void firstStartKilledWhileCreating_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("after");
+        QTest::addColumn<bool>("logLost");
+        QTest::newRow("log mode set") << "PRAGMA journal_mode=WAL" << true << false;
+        QTest::newRow("version stamped") << "PRAGMA user_version = 501" << true << false;
+        QTest::newRow("while the tables are made") << "CREATE TABLE plugins" << false << false;
+        QTest::newRow("at the commit") << "COMMIT" << false << false;
+        QTest::newRow("after the commit") << "COMMIT" << true << false;
+        QTest::newRow("after the commit, the log lost") << "COMMIT" << true << true;
+    }
+
+    void firstStartKilledWhileCreating()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, after);
+        QFETCH(bool, logLost);
+        ProbeOptions options;
+        options.environment = {{QStringLiteral("OVT_PROBE_KILL_AT"), statement},
+                               {QStringLiteral("OVT_PROBE_KILL_WHEN"), after ? QStringLiteral("after") : QString()}};
+        const ProbeRun run = runProbe(QStringLiteral("killedcreation"), options);
+        QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(!run.out.contains("NOT KILLED"), qPrintable(run.out + run.err));
+        const QString path = storage::databasePath();
+        if (logLost) {
+            QVERIFY(QFile::remove(path + "-wal"));
+            QFile::remove(path + "-shm");
+        }
+
+        for (int start = 0; start < 2; ++start) {
+            QVERIFY(storage::initDirectories());
+            QVERIFY(storage::initDatabase());
+            QCOMPARE(sortedTables(), archiveTables());
+            QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
+            QCOMPARE(scalar("SELECT count(*) FROM tags").toInt(), 6);
+            QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
+            closeArchive();
+        }
     }
 
     void currentArchiveOpensUnchanged()

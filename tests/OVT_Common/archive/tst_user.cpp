@@ -539,6 +539,83 @@ private slots:
         QCOMPARE(countRows("operators"), 1);
     }
 
+    // A name given to an account, by the first-administrator form or by a save of a new or renamed
+    // account, is stored as the rule's trimmed form or not at all; the refusal is logged.
+    void givenNamesKeepTheRule_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        const QString longest(64, u'w');
+        for (const char* path : {"first administrator", "new account", "renamed account"}) {
+            const auto row = [path](const char* tag) -> QTestData& { return QTest::addRow("%s, %s", path, tag) << QString::fromLatin1(path); };
+            row("five") << "abcde" << "abcde";
+            row("trimmed") << "  abcde " << "abcde";
+            row("four in blanks") << "   ab\\a" << "";
+            row("blanks only") << "       " << "";
+            row("the longest") << longest << longest;
+            row("one too many") << longest + u'w' << "";
+            row("ten thousand") << QString(10000, u'w') << "";
+            row("control character") << QStringLiteral("ab\acde") << "";
+            row("line break") << QStringLiteral("ab\ncde") << "";
+        }
+    }
+
+    void givenNamesKeepTheRule()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const bool kept = !stored.isEmpty();
+        MessageCatcher catcher;
+        int id = -1;
+        bool result = false;
+        QString held;
+        if (path == QLatin1String("first administrator")) {
+            QVERIFY(emptyOperatorTables());
+            User first;
+            result = first.createFirstAdminUser("Ada", "Byron", typed, "pw", "hint");
+            id = first.id();
+            held = first.username();
+            QCOMPARE(countRows("operators"), kept ? 1 : 0);
+        } else {
+            QVERIFY(loginAs(QStringLiteral("admin")));
+            std::unique_ptr<User> account = path == QLatin1String("new account") ? std::make_unique<User>()
+                                                                                  : loadedUser(m_accounts.other);
+            QVERIFY(account);
+            account->setUsername(typed);
+            result = account->save();
+            id = account->id();
+            held = account->username();
+            QCOMPARE(countRows("operators"), kept && path == QLatin1String("new account") ? 5 : 4);
+            if (!kept && id > 0)
+                QCOMPARE(operatorValue(id, "username").toString(), QStringLiteral("other"));
+        }
+        QCOMPARE(result, kept);
+        QCOMPARE(catcher.contains(QStringLiteral("refused: the user name is")), !kept);
+        if (kept) {
+            QCOMPARE(operatorValue(id, "username").toString(), stored);
+            QCOMPARE(held, stored);
+        }
+    }
+
+    // Names stored before the rule stay: such an account saves its other changes.
+    void namesStoredBeforeTheRuleAreKept()
+    {
+        QVERIFY(loginAs(QStringLiteral("admin")));
+        auto account = loadedUser(m_accounts.user);
+        QVERIFY(account);
+        QCOMPARE(account->username(), QStringLiteral("user"));
+        account->setEmail(QStringLiteral("user@example.org"));
+        QVERIFY(account->save());
+        QCOMPARE(operatorValue(m_accounts.user, "email").toString(), QStringLiteral("user@example.org"));
+        QCOMPARE(operatorValue(m_accounts.user, "username").toString(), QStringLiteral("user"));
+        // Given again, the same short name is refused.
+        account->setUsername(QStringLiteral("usr"));
+        QVERIFY(!account->save());
+        QCOMPARE(operatorValue(m_accounts.user, "username").toString(), QStringLiteral("user"));
+    }
+
     void secretsNeverLogged()
     {
         QVERIFY(loginAs(QStringLiteral("admin")));

@@ -93,6 +93,12 @@ void FakeRestServer::readFrom(QTcpSocket* socket)
     m_handler(request, [guard](const HttpResponse& response) {
         if (!guard || guard->state() != QAbstractSocket::ConnectedState)
             return;
+        if (!response.raw.isEmpty()) {
+            guard->write(response.raw);
+            if (!response.hold)
+                guard->disconnectFromHost();
+            return;
+        }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonOf(response.status) + "\r\n";
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n";
         for (const auto& header : response.headers)

@@ -20,14 +20,23 @@ struct HttpRequest
 
 struct HttpResponse
 {
+    HttpResponse(int status_ = 200, QByteArray body_ = {}, QList<QPair<QByteArray, QByteArray>> headers_ = {})
+        : status(status_), body(std::move(body_)), headers(std::move(headers_))
+    {
+    }
+
     int status = 200;
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // When not empty, sent as it stands instead of an answer made of the fields above (a test's own
+    // head and body); `hold` then keeps the connection open after it, as a server that stalls does.
+    QByteArray raw;
+    bool hold = false;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for the tests: each request goes to the handler, which answers
 // at once or later through the callback it is given (an answer for a connection that went away is
-// dropped). Every answer closes its connection. It records every request.
+// dropped). Every answer closes its connection, unless a raw one holds it. It records every request.
 class FakeRestServer : public QObject
 {
     Q_OBJECT

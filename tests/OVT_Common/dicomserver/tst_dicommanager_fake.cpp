@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 
 using namespace ovt::test;
 using namespace dicomserver_test;
@@ -105,6 +107,50 @@ QString httpAddress()
 }
 
 const QStringList filterSignals = {"ipAddressChanged", "portChanged", "usernameChanged", "passwordChanged"};
+
+// The link's time-outs and bounds, lowered so that a test meets them at once.
+DicomManager::Limits testLimits()
+{
+    DicomManager::Limits limits;
+    limits.systemTimeoutMs = 500;
+    limits.findTimeoutMs = 500;
+    limits.downloadTimeoutMs = 500;
+    limits.maxSystemAnswerBytes = 1 << 20;
+    limits.maxFindAnswerBytes = 1 << 20;
+    limits.maxDownloadBytes = 1 << 20;
+    return limits;
+}
+
+// A server that fails an answer in one of the ways the link bounds, its body beginning with `start`:
+// never answering, stopping inside the body, announcing 10 GB, or sending 2 MiB without a length.
+void answerWithFault(const QString& fault, const QByteArray& start, const FakeRestServer::Respond& respond)
+{
+    HttpResponse response;
+    if (fault == QLatin1String("silent")) {
+        return;
+    } else if (fault == QLatin1String("stalls in the body")) {
+        response.raw = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(start.size() + 1000) + "\r\n\r\n" + start;
+        response.hold = true;
+    } else if (fault == QLatin1String("announces 10 GB")) {
+        response.raw = "HTTP/1.1 200 OK\r\nContent-Length: 10000000000\r\n\r\n" + start;
+        response.hold = true;
+    } else {
+        response.raw = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + start + QByteArray(2 << 20, ' ');
+    }
+    respond(response);
+}
+
+void addFaultRows()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("logged");
+    const QString timedOut = QStringLiteral("no data from the server for 0.5 s");
+    const QString tooLarge = QStringLiteral("the answer is larger than 1 MiB");
+    QTest::newRow("silent") << "silent" << timedOut;
+    QTest::newRow("stalls in the body") << "stalls in the body" << timedOut;
+    QTest::newRow("announces 10 GB") << "announces 10 GB" << tooLarge;
+    QTest::newRow("longer than the bound, without a length") << "longer" << tooLarge;
+}
 
 } // namespace
 
@@ -382,6 +428,150 @@ private slots:
         QCOMPARE(manager.patientModel()->rowCount(), 0);
         QVERIFY(!manager.hasPendingReplies());
         QCOMPARE(messages.contains(QStringLiteral("fetchAllInstancesFast error:")), logged);
+    }
+
+    // A connection attempt that meets a time-out or bound fails and says why; the next one goes out.
+    void connectionAttemptEndsAtItsBounds_data() { addFaultRows(); }
+    void connectionAttemptEndsAtItsBounds()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        DicomManager manager;
+        manager.setLimits(testLimits());
+        configure(manager, httpAddress(), m_server->port());
+        m_server->setHandler([&](const HttpRequest&, const FakeRestServer::Respond& respond) {
+            answerWithFault(fault, "{", respond);
+        });
+        MessageCatcher messages;
+        bool ended = false;
+        QVERIFY(!attemptConnection(manager, &ended));
+        QVERIFY(ended);
+        QVERIFY(!manager.connected());
+        QVERIFY2(messages.contains(QStringLiteral("Network error: \"") + logged), qPrintable(messages.messages().join(u'|')));
+        serve();
+        QVERIFY(attemptConnection(manager));
+    }
+
+    // An instance query that meets a time-out or bound ends with empty lists and says why; the link
+    // is free for the next attempt.
+    void instanceQueryEndsAtItsBounds_data() { addFaultRows(); }
+    void instanceQueryEndsAtItsBounds()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        DicomManager manager;
+        manager.setLimits(testLimits());
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"a", "Doe^Jane", "P1", "20240101", "101010"}});
+        m_server->setHandler([&](const HttpRequest& request, const FakeRestServer::Respond& respond) {
+            if (request.target == "/system")
+                respond({200, "{}", {}});
+            else
+                answerWithFault(fault, "[", respond);
+        });
+        MessageCatcher messages;
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), 0);
+        QCOMPARE(manager.patientModel()->rowCount(), 0);
+        QVERIFY(!manager.hasPendingReplies());
+        QVERIFY2(messages.contains(QStringLiteral("fetchAllInstancesFast error: \"") + logged),
+                 qPrintable(messages.messages().join(u'|')));
+        QVERIFY(attemptConnection(manager));
+    }
+
+    // A download that meets a time-out or bound ends as failed, leaves nothing in the cache and can be
+    // made again.
+    void downloadEndsAtItsBounds_data() { addFaultRows(); }
+    void downloadEndsAtItsBounds()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        DicomManager manager;
+        manager.setLimits(testLimits());
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        m_server->setHandler([&](const HttpRequest&, const FakeRestServer::Respond& respond) {
+            answerWithFault(fault, dicomBytes("start of the file"), respond);
+        });
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        MessageCatcher messages;
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QCOMPARE(ready.first().at(1).toBool(), false);
+        QCOMPARE(ready.first().at(0).toString(), storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3/1.2.3.4.dcm")));
+        QVERIFY2(messages.contains(QStringLiteral("Download error: \"") + logged), qPrintable(messages.messages().join(u'|')));
+        QCOMPARE(cacheFiles(), QStringList());
+        QVERIFY(!manager.hasPendingReplies());
+        serve();
+        m_files.insert("/instances/id-1/file", {200, dicomBytes("now whole"), {}});
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QVERIFY(ready.last().at(1).toBool());
+        QCOMPARE(readFile(ready.last().at(0).toString()), dicomBytes("now whole"));
+    }
+
+    // The answer of a large archive is read while the event loop keeps turning: between its arrival and
+    // the filled lists, timers of the GUI thread run.
+    void largeAnswerIsReadWhileEventsRun()
+    {
+        QList<Listed> listed;
+        for (int i = 0; i < 20000; ++i)
+            listed.append({QStringLiteral("id-%1").arg(i), QStringLiteral("Doe^Jane %1").arg(i % 500),
+                           QStringLiteral("P%1").arg(i % 500), QStringLiteral("2024%1").arg(101 + i % 1200, 4, 10, QLatin1Char('0')),
+                           QStringLiteral("101010")});
+        m_findAnswer = findAnswer(listed);
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        int ticks = 0;
+        int ticksAtAnswer = -1;
+        int ticksAtLists = -1;
+        QTimer timer;
+        timer.setInterval(1);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        connect(&manager, &DicomManager::loadingChanged, this, [&] {
+            if (!manager.loading())
+                ticksAtLists = ticks;
+        });
+        timer.start();
+        manager.fetchInstances();
+        QNetworkAccessManager* network = manager.findChild<QNetworkAccessManager*>();
+        QVERIFY(network);
+        connect(network, &QNetworkAccessManager::finished, this, [&] { ticksAtAnswer = ticks; });
+        QVERIFY(waitUntil([&] { return !manager.loading(); }));
+        QCOMPARE(manager.model()->rowCount(), 20000);
+        QCOMPARE(manager.patientModel()->rowCount(), 500);
+        QVERIFY(ticksAtAnswer >= 0);
+        QVERIFY2(ticksAtLists > ticksAtAnswer, qPrintable(QStringLiteral("%1 ticks at the answer, %2 at the lists")
+                                                               .arg(ticksAtAnswer)
+                                                               .arg(ticksAtLists)));
+    }
+
+    // A manager that goes while its answer is read on the pool sends nothing more, and the reading ends.
+    void managerGoneWhileTheAnswerIsRead()
+    {
+        QList<Listed> listed;
+        for (int i = 0; i < 20000; ++i)
+            listed.append({QStringLiteral("id-%1").arg(i), QStringLiteral("Doe^Jane"), QStringLiteral("P1")});
+        m_findAnswer = findAnswer(listed);
+        auto* manager = new DicomManager;
+        configure(*manager, httpAddress(), m_server->port());
+        int signalsAfter = 0;
+        bool gone = false;
+        manager->fetchInstances();
+        connect(manager->findChild<QNetworkAccessManager*>(), &QNetworkAccessManager::finished, this, [&] {
+            // After the handler that hands the answer to the pool: the manager goes from the event loop.
+            QTimer::singleShot(0, this, [&] {
+                connect(manager, &DicomManager::loadingChanged, this, [&] { ++signalsAfter; });
+                connect(manager, &DicomManager::hasPendingRepliesChanged, this, [&] { ++signalsAfter; });
+                QVERIFY(manager->loading());
+                delete manager;
+                gone = true;
+            });
+        });
+        QVERIFY(waitUntil([&] { return gone; }));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(answerTimeoutMs));
+        QTest::qWait(100);
+        QCOMPARE(signalsAfter, 0);
     }
 
     void listsFilteredAndSorted()

@@ -4,6 +4,7 @@
 
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
+#include "ovt_memorycredentialstore.h"
 #include "services/credentialstore.h"
 
 #include <QSignalSpy>
@@ -195,6 +196,74 @@ private slots:
         QVERIFY(messages.contains(QStringLiteral("could not be kept in the credential store")));
         QCOMPARE(manager.password(), QString());
         QCOMPARE(manager.username(), QStringLiteral("alice"));
+    }
+
+    // Whether the password typed is the one kept is what the store gives back: a password the store
+    // refuses is never told as kept, an earlier one never goes with the new configuration, and the
+    // row's other fields are stored all the same.
+    void passwordKeptIsTold_data()
+    {
+        QTest::addColumn<QString>("store"); // "keeps", "refuses new" or "refuses all"
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("held"); // what the store holds afterwards
+        QTest::newRow("kept") << "keeps" << "" << "new-secret" << true << "new-secret" << "new-secret";
+        QTest::newRow("refused") << "refuses new" << "" << "new-secret" << false << "" << "";
+        QTest::newRow("refused, the earlier one goes")
+            << "refuses new" << "old-secret" << "new-secret" << false << "" << "";
+        QTest::newRow("refused, the same one held") << "refuses new" << "new-secret" << "new-secret" << true
+                                                    << "new-secret" << "new-secret";
+        QTest::newRow("none given, the earlier one removed")
+            << "refuses new" << "old-secret" << "" << true << "" << "";
+        QTest::newRow("no secret service") << "refuses all" << "" << "new-secret" << false << "" << "";
+        QTest::newRow("no secret service, none given") << "refuses all" << "" << "" << true << "" << "";
+    }
+
+    void passwordKeptIsTold()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, earlier);
+        QFETCH(QString, given);
+        QFETCH(bool, kept);
+        QFETCH(QString, read);
+        QFETCH(QString, held);
+        auto secrets = std::make_shared<MemoryCredentialStore>(DicomServerConfig::passwordService());
+        if (!earlier.isEmpty())
+            secrets->secrets.insert(DicomServerConfig::passwordKey(), earlier);
+        DicomManager manager(nullptr, secrets);
+        secrets->refusesKeeping = store == QLatin1String("refuses new");
+        secrets->failing = store == QLatin1String("refuses all");
+        QVERIFY(manager.passwordKept());
+        QSignalSpy told(&manager, &DicomManager::passwordKeptChanged);
+        manager.setIpAddress(QStringLiteral("pacs.example"));
+        manager.setPort(4242);
+        manager.setUsername(QStringLiteral("alice"));
+        manager.setPassword(given);
+        manager.save();
+        QCOMPARE(manager.passwordKept(), kept);
+        QCOMPARE(told.count(), kept ? 0 : 1);
+        QCOMPARE(manager.password(), read);
+        QCOMPARE(secrets->secrets.value(DicomServerConfig::passwordKey()), held);
+        QCOMPARE(columnValue(QStringLiteral("dicom_server"), 1, "address").toString(), QStringLiteral("pacs.example"));
+        QCOMPARE(columnValue(QStringLiteral("dicom_server"), 1, "port").toInt(), 4242);
+        QCOMPARE(columnValue(QStringLiteral("dicom_server"), 1, "username").toString(), QStringLiteral("alice"));
+        QVERIFY(columnValue(QStringLiteral("dicom_server"), 1, "password").isNull());
+
+        // A later save that keeps its password, or a delete, says so again.
+        secrets->refusesKeeping = false;
+        secrets->failing = false;
+        manager.setPassword(QStringLiteral("later-secret"));
+        manager.save();
+        QVERIFY(manager.passwordKept());
+        QCOMPARE(manager.password(), QStringLiteral("later-secret"));
+        secrets->refusesKeeping = true;
+        manager.setPassword(QStringLiteral("refused-secret"));
+        manager.save();
+        QVERIFY(!manager.passwordKept());
+        manager.deleteConfiguration();
+        QVERIFY(manager.passwordKept());
     }
 
     void deleteConfiguration()

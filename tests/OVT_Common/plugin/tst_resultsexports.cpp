@@ -47,6 +47,13 @@ public:
     StudyDocument* createPluginStudyDocument(const QString&) const override { return new ExportDocument; }
 };
 
+// A plug-in with a study log function of its own, which does not take the base's place.
+class OwnStudyLogPlugin : public ResultsPlugin
+{
+public:
+    bool exportStudiesLog(QUrl, QString, bool) { return false; }
+};
+
 } // namespace
 
 class TestResultsExports : public QObject
@@ -171,7 +178,7 @@ private slots:
         QCOMPARE(exportDocs(QUrl::fromLocalFile(dir + QStringLiteral("/S1")), stored.study.data(), exportType),
                  QStringLiteral("Doc ID: ") + firstId + QStringLiteral("\nDoc ID: ") + secondId + u'\n');
         QVERIFY(QDir(dir).isEmpty());
-        QVERIFY(catcher.contains(QStringLiteral("Unknown export type")));
+        QVERIFY(catcher.caught(QtDebugMsg, QStringLiteral("Unknown export type")));
     }
 
     // A document that cannot be read again is reported, and the export goes on with the next.
@@ -271,14 +278,24 @@ private slots:
         ExportDocument* second = nullptr;
         QVERIFY(storeTwoDocuments(stored, second));
 
+        const QString unknown = QStringLiteral("Unknown export type");
+
         QSignalSpy one(&m_plugin, &OVTPluginInterface::documentMergeComplete);
-        QVERIFY(m_plugin.mergeDocumentResults(second, exportType));
-        QVERIFY(one.wait(jobTimeoutMs));
+        {
+            MessageCatcher catcher;
+            QVERIFY(m_plugin.mergeDocumentResults(second, exportType));
+            QVERIFY(one.wait(jobTimeoutMs));
+            QCOMPARE(catcher.caught(QtDebugMsg, unknown), !known);
+        }
         QCOMPARE(one.first().first().toString(), known ? rowOf(secondId, separator) : QString());
 
         QSignalSpy all(&m_plugin, &OVTPluginInterface::studyDocsMergeComplete);
-        QVERIFY(m_plugin.mergeDocsStudyResults(stored.study.data(), exportType));
-        QVERIFY(all.wait(jobTimeoutMs));
+        {
+            MessageCatcher catcher;
+            QVERIFY(m_plugin.mergeDocsStudyResults(stored.study.data(), exportType));
+            QVERIFY(all.wait(jobTimeoutMs));
+            QCOMPARE(catcher.caught(QtDebugMsg, unknown), !known);
+        }
         QCOMPARE(all.first().first().toString(),
                  known ? rowOf(firstId, separator) + rowOf(secondId, separator) : QString());
     }
@@ -341,6 +358,16 @@ private slots:
         QCOMPARE(QString::fromUtf8(bytes), StudyEntity::exportLogGetHeader() + data);
         if (single)
             QVERIFY(QDir(m_out.filePath(destination)).isEmpty());
+    }
+
+    // Every plug-in writes the study log the one way of the base.
+    void studyLogIsTheBasesOwn()
+    {
+        OwnStudyLogPlugin plugin;
+        OVTPluginInterface& base = plugin;
+        const QString dir = folder(QStringLiteral("ownlog"));
+        QVERIFY(base.exportStudiesLog(QUrl::fromLocalFile(dir), QStringLiteral("S1\n"), false));
+        QCOMPARE(QDir(dir).entryList({QStringLiteral("exportReport_*")}).size(), 1);
     }
 
     void studyLogFailures_data()

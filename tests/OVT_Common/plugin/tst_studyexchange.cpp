@@ -8,6 +8,7 @@
 #include "archive/patient.h"
 #include "archive/tag.h"
 #include "plugin/ovtplugininterface.h"
+#include "services/regularfile.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -100,6 +101,8 @@ private slots:
     void refusedDocumentIsSkipped();
     void linkOrSpecialFileRefusesTheImport_data();
     void linkOrSpecialFileRefusesTheImport();
+    void oversizedRecordRefusesTheImport_data();
+    void oversizedRecordRefusesTheImport();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure.
@@ -721,6 +724,49 @@ void TestStudyExchange::linkOrSpecialFileRefusesTheImport()
     QCOMPARE(countRows(QStringLiteral("files")), 0);
     QCOMPARE(countRows(QStringLiteral("documents")), 0);
     QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
+}
+
+void TestStudyExchange::oversizedRecordRefusesTheImport_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<qint64>("limit");
+    QTest::newRow("study record") << QStringLiteral("study") << ovt::sizelimit::record;
+    QTest::newRow("file record") << QStringLiteral("file record") << ovt::sizelimit::record;
+    QTest::newRow("document record") << QStringLiteral("document record") << ovt::sizelimit::documentRecord;
+}
+
+// An export folder with a record larger than any real one (a sound record padded with zeros, which no
+// reader reaches) imports nothing, reads nothing of it and says why.
+void TestStudyExchange::oversizedRecordRefusesTheImport()
+{
+    QFETCH(QString, entry);
+    QFETCH(qint64, limit);
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    QString name = entry;
+    if (entry == QLatin1String("file record"))
+        name = QStringLiteral("files/") + QString::number(m_sourceFileId);
+    else if (entry == QLatin1String("document record"))
+        name = QStringLiteral("documents/") + QString::number(m_sourceDocumentId);
+    const QString path = m_folder + u'/' + name;
+    QVERIFY(QFileInfo(path).isFile());
+    QVERIFY(QFile::resize(path, limit + 1));
+
+    MessageCatcher log;
+    QVERIFY(!m_plugin.checkImportStudyUnique(QUrl::fromLocalFile(m_folder)));
+    QCOMPARE(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
+    QVERIFY2(log.contains(QStringLiteral("Too large, left unread: %1 (%2 bytes, the limit is %3 bytes)")
+                              .arg(path)
+                              .arg(limit + 1)
+                              .arg(limit)),
+             qPrintable(log.messages().join(u'\n')));
+    QVERIFY(log.contains(QStringLiteral("Import refused: ") + path));
+    QCOMPARE(countRows(QStringLiteral("studies")), 0);
+    QCOMPARE(countRows(QStringLiteral("patients")), 0);
+    QCOMPARE(countRows(QStringLiteral("files")), 0);
+    QCOMPARE(countRows(QStringLiteral("documents")), 0);
+    QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
+    QCOMPARE(QFileInfo(path).size(), limit + 1);
 }
 
 OVT_TEST_MAIN(TestStudyExchange)

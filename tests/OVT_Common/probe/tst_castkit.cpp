@@ -3,18 +3,29 @@
 
 #include "simulatorprocess.h"
 
+#include "carotidscene.h"
 #include "castkit.h"
 #include "castwire.h"
+#include "probesimulator.h"
 
 #include <QDir>
 #include <QImage>
 #include <QMutex>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -109,6 +120,138 @@ std::vector<std::uint8_t> payloadOf(const std::vector<std::uint8_t>& message)
 {
     return {message.begin() + castwire::headerSize, message.end()};
 }
+
+// A valid image message of width x height raw 32-bit pixels.
+std::vector<std::uint8_t> rawImageMessage(int width, int height)
+{
+    castwire::Image image;
+    image.width = width;
+    image.height = height;
+    image.bitsPerPixel = 32;
+    image.imageSize = width * height * 4;
+    image.micronsPerPixel = 83.3;
+    image.fps = 30;
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(image.imageSize), 0x80);
+    return castwire::encodeImage(image, pixels.data());
+}
+
+// The most a loopback link holds between the two programs, in the kernel: the largest receive and send
+// buffers the system grows a TCP socket to (64 MiB when the system does not tell).
+qint64 socketBufferCeiling()
+{
+    const auto largest = [](const char* path) -> qint64 {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+        return fields.size() == 3 ? fields.at(2).toLongLong() : -1;
+    };
+    const qint64 receive = largest("/proc/sys/net/ipv4/tcp_rmem");
+    const qint64 send = largest("/proc/sys/net/ipv4/tcp_wmem");
+    return receive > 0 && send > 0 ? receive + send : 64 * 1024 * 1024;
+}
+
+// What the kit delivered of a flood, counted from its thread.
+std::atomic<qint64> floodImages{0};
+
+void countFloodImage(const void*, const CusProcessedImageInfo*, int, const void*)
+{
+    ++floodImages;
+}
+
+// A probe that keeps the socket full: once the kit connects it greets, then sends one valid image message
+// over and over, about 1 MiB a write, as fast as the socket takes it, until `total` bytes went. Before
+// each write it compares what it wrote with what the kit delivered: when more than `ceiling` bytes are
+// on their way, the kit holds them unread, and the flood stops there.
+class FloodingProbe
+{
+public:
+    FloodingProbe(std::vector<std::uint8_t> message, qint64 total, qint64 ceiling)
+        : m_message(std::move(message)), m_total(total), m_ceiling(ceiling)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_listener, 1) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this]() { run(); });
+    }
+    ~FloodingProbe()
+    {
+        m_stop = true;
+        if (m_link >= 0)
+            ::shutdown(m_link, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_link >= 0)
+            ::close(m_link);
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+
+    quint16 port() const { return m_port; }
+    // The flood is over: all of it went, the kit fell behind, or the link failed.
+    bool done() const { return m_done; }
+    bool fellBehind() const { return m_fellBehind; }
+    qint64 written() const { return m_written; }
+    qint64 delivered() const { return floodImages * qint64(m_message.size()); }
+
+private:
+    void run()
+    {
+        pollfd incoming{m_listener, POLLIN, 0};
+        if (::poll(&incoming, 1, 20000) == 1)
+            m_link = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (m_link < 0) {
+            m_done = true;
+            return;
+        }
+        const auto hello = castwire::encodeHello({});
+        std::vector<std::uint8_t> batch;
+        while (batch.size() < 1024 * 1024)
+            batch.insert(batch.end(), m_message.begin(), m_message.end());
+        bool sent = sendAll(hello.data(), hello.size());
+        while (sent && !m_stop && m_written < m_total) {
+            if (m_written - delivered() > m_ceiling) {
+                m_fellBehind = true;
+                break;
+            }
+            sent = sendAll(batch.data(), batch.size());
+            if (sent)
+                m_written += qint64(batch.size());
+        }
+        m_done = true;
+    }
+
+    bool sendAll(const std::uint8_t* data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::send(m_link, data, size, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    const std::vector<std::uint8_t> m_message;
+    const qint64 m_total;
+    const qint64 m_ceiling;
+    int m_listener = -1;
+    std::atomic<int> m_link{-1};
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_fellBehind{false};
+    std::atomic<qint64> m_written{0};
+};
 
 } // namespace
 
@@ -249,6 +392,52 @@ private slots:
                 castwire::decodeProbeInfoReply(message, info);
             }
         }
+    }
+
+    // A reader whose messages are taken out as they come holds at most one message and a read; one fed
+    // without being taken apart stops at the bound instead of growing.
+    void wireBoundsWhatWaitsUnparsed_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("chunk");
+        QTest::newRow("4 KiB images in 64 KiB reads") << 32 << 32 << 64 * 1024;
+        QTest::newRow("raw 640 x 480 images in 1 MiB reads") << 640 << 480 << 1024 * 1024;
+        // 16 MiB of pixels: the largest image a probe may send.
+        QTest::newRow("largest message in 64 KiB reads") << 2048 << 2047 << 64 * 1024;
+    }
+    void wireBoundsWhatWaitsUnparsed()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, chunk);
+        const std::vector<std::uint8_t> message = rawImageMessage(width, height);
+        QVERIFY(message.size() - castwire::headerSize <= castwire::maxPayload);
+        std::vector<std::uint8_t> stream;
+        while (stream.size() < 2 * castwire::maxUnparsed)
+            stream.insert(stream.end(), message.begin(), message.end());
+
+        castwire::Reader taken;
+        castwire::Reader untaken;
+        castwire::Message out;
+        std::size_t messages = 0;
+        bool untakenBroke = false;
+        for (std::size_t at = 0; at < stream.size(); at += static_cast<std::size_t>(chunk)) {
+            const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(chunk), stream.size() - at);
+            taken.feed(stream.data() + at, size);
+            castwire::Reader::Result result;
+            while ((result = taken.next(out)) == castwire::Reader::Result::Message)
+                ++messages;
+            QCOMPARE(result, castwire::Reader::Result::NeedMore);
+            untaken.feed(stream.data() + at, size);
+            untakenBroke = untakenBroke || at + size > castwire::maxUnparsed;
+        }
+        QCOMPARE(messages, stream.size() / message.size());
+        QVERIFY(untakenBroke);
+        QCOMPARE(untaken.next(out), castwire::Reader::Result::Broken);
+        // Broken for good: nothing fed later is read.
+        untaken.feed(message.data(), message.size());
+        QCOMPARE(untaken.next(out), castwire::Reader::Result::Broken);
     }
 
     void callsFailAtOnceWithoutWhatTheyNeed_data()
@@ -422,6 +611,98 @@ private slots:
         QCOMPARE(info.samples, 128);
         QCOMPARE(info.bitsPerSample, 8);
         QVERIFY(info.pw != 0);
+    }
+
+    // A probe that writes faster than the kit reads: the kit takes each read apart before the next, so
+    // what is on its way stays within the sockets' buffers and one message, and all of it arrives.
+    void floodOfImagesIsReadAsItArrives_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("4 KiB images") << 32 << 32;
+        QTest::newRow("raw 640 x 480 images") << 640 << 480;
+    }
+    void floodOfImagesIsReadAsItArrives()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        floodImages = 0;
+        CusInitParams params;
+        QCOMPARE(cusCastDefaultInitParams(&params), 0);
+        const QByteArray folder = QFile::encodeName(m_store.path());
+        params.storeDir = folder.constData();
+        params.newProcessedImageFn = countFloodImage;
+        params.errorFn = recordError;
+        QCOMPARE(cusCastInit(&params), 0);
+
+        const std::vector<std::uint8_t> message = rawImageMessage(width, height);
+        const qint64 ceiling = socketBufferCeiling() + qint64(castwire::maxUnparsed) + 1024 * 1024;
+        FloodingProbe probe(message, 256 * 1024 * 1024, ceiling);
+        QVERIFY(probe.port() != 0);
+        QCOMPARE(cusCastConnect("127.0.0.1", probe.port(), "research", recordConnect), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.connectCount(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(probe.done(), 120000);
+        QVERIFY2(!probe.fellBehind(), qPrintable(QStringLiteral("%1 bytes written, %2 delivered")
+                                                      .arg(probe.written())
+                                                      .arg(probe.delivered())));
+        QVERIFY(probe.written() >= 256 * 1024 * 1024);
+        QTRY_COMPARE_WITH_TIMEOUT(probe.delivered(), probe.written(), 30000);
+        QCOMPARE(delivered.errorTexts(), QStringList());
+    }
+
+    // A client that stops reading gets no more frames queued for it: the simulator lets them pass, as a
+    // probe does, and streams again once the client reads.
+    void simulatorHoldsFramesBackFromAClientThatDoesNotRead()
+    {
+        SimulatorProcess simulator;
+        QVERIFY(simulator.start({QStringLiteral("--encoding"), QStringLiteral("raw"), QStringLiteral("--fps"),
+                                 QStringLiteral("100")}));
+        QTcpSocket client;
+        // A full read buffer: the socket takes nothing more from the system, so the client reads nothing.
+        client.setReadBufferSize(64 * 1024);
+        client.connectToHost(QHostAddress::LocalHost, simulator.port());
+        QVERIFY(client.waitForConnected(10000));
+        QVERIFY(!simulator.waitForLine(QStringLiteral("client not reading: frames held back"), 60000).isEmpty());
+
+        // Read again until a frame is missing and four have come after it.
+        client.setReadBufferSize(0);
+        castwire::Reader reader;
+        QList<quint32> numbers;
+        qint64 received = 0;
+        qint64 beforeGap = -1;
+        const QDeadlineTimer deadline(60000);
+        while ((beforeGap < 0 || numbers.size() < 4) && !deadline.hasExpired()) {
+            if (client.bytesAvailable() == 0 && !client.waitForReadyRead(1000))
+                continue;
+            const QByteArray bytes = client.read(64 * 1024);
+            received += bytes.size();
+            reader.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size()));
+            castwire::Message message;
+            castwire::Reader::Result result;
+            while ((result = reader.next(message)) == castwire::Reader::Result::Message) {
+                if (message.type != castwire::Type::Image)
+                    continue; // the greeting
+                castwire::Image image;
+                QVERIFY(castwire::decodeImage(message, image));
+                const QImage picture(image.data, image.width, image.height, image.width * 4, QImage::Format_ARGB32);
+                const quint32 number = CarotidScene::readFrameNumber(picture);
+                if (!numbers.isEmpty())
+                    QVERIFY2(number > numbers.last(), qPrintable(QStringLiteral("%1 after %2").arg(number).arg(numbers.last())));
+                if (beforeGap < 0 && !numbers.isEmpty() && number != numbers.last() + 1) {
+                    beforeGap = received;
+                    numbers.clear();
+                }
+                numbers.append(number);
+            }
+            QCOMPARE(result, castwire::Reader::Result::NeedMore);
+        }
+        // Frames were let pass, not queued: what came before the gap is what the sockets held and the
+        // simulator's bound.
+        QVERIFY2(beforeGap > 0, qPrintable(QStringLiteral("no frame missing in %1 bytes").arg(received)));
+        QVERIFY2(beforeGap <= socketBufferCeiling() + ProbeSimulator::maxQueuedBytes + 4 * 1228800,
+                 qPrintable(QString::number(beforeGap)));
+        QVERIFY(numbers.size() >= 4);
+        QVERIFY(!simulator.waitForLine(QStringLiteral("client reading: frames sent again"), 10000).isEmpty());
     }
 
     void lostPeerIsReportedAndClosesThePort()

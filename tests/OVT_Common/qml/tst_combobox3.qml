@@ -328,5 +328,19 @@ TestMainWindow {
             openList(box)
             compare(row.texts.map((text, i) => findChild(entry(box, i), "entryText").text), row.texts)
         }
+
+        // An entry longer than the list is elided inside its row, clear of the row's right edge; a short
+        // one is shown whole.
+        function test_longEntriesElided() {
+            const wide = "Wide entry " + "W".repeat(60)
+            const box = make({ model: [wide, "short"] })
+            openList(box)
+            const elided = findChild(entry(box, 0), "entryText")
+            compare(elided.text, wide)
+            verify(elided.truncated)
+            compare(elided.rightPadding, 8)
+            verify(elided.contentWidth <= elided.width - elided.leftPadding - elided.rightPadding + 0.5)
+            verify(!findChild(entry(box, 1), "entryText").truncated)
+        }
     }
 }

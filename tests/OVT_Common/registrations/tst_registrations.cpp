@@ -201,8 +201,8 @@ private slots:
         for (const char* name :
              {"cv::Mat", "OVTPluginInterface*", "GraphValues*", "TimedList*", "StudyEntity*", "StudyDocument*",
               "QList<StudyDocument*>", "StudyFile*", "QList<StudyFile*>", "QList<QRect>", "QList<QList<QPointF>>",
-              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "OVTGraphValues",
-              "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType", "PlaqueData",
+              "QList<qreal>", "User*", "Patient*", "Institute*", "Encoder*", "Protocol*", "Tag*", "GraphValues",
+              "OVTGraphValues", "TimedList", "RectExt", "AbstractROI::ROI_State", "Roi_PolygonEditor::ActionType", "PlaqueData",
               "GraphicalElement::ElementState", "mdk::VideoFrame*", "GrabberDevice*"})
             QTest::newRow(name) << QByteArray(name);
     }
@@ -211,6 +211,13 @@ private slots:
     {
         QFETCH(QByteArray, name);
         QVERIFY(QMetaType::fromName(name).isValid());
+    }
+
+    // The value type under its registered name is the class itself, which stored values keep naming.
+    void graphValuesNameIsTheClass()
+    {
+        QCOMPARE(QMetaType::fromName("GraphValues"), QMetaType::fromType<OVTGraphValues>());
+        QCOMPARE(QByteArray(QMetaType::fromType<OVTGraphValues>().name()), QByteArray("OVTGraphValues"));
     }
 
     // The process-wide grabber manager, which outlives the engine.

@@ -15,10 +15,10 @@ struct Run
     QString err;
 };
 
-Run probe(const QString& command)
+Run probe(const QString& command, const QStringList& arguments = {})
 {
     QProcess process;
-    process.start(QStringLiteral(STORAGE_PROBE), {command});
+    process.start(QStringLiteral(STORAGE_PROBE), QStringList{command} + arguments);
     process.waitForFinished(60000);
     return {process.exitStatus(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
@@ -85,6 +85,56 @@ private slots:
                  qPrintable(err.at(expected.size())));
         QVERIFY2(QRegularExpression("^" + timePattern + " D-> probe after close$").match(err.last()).hasMatch(),
                  qPrintable(err.last()));
+    }
+
+    // What the handler is given of the source, and a message that spans lines: each message stays one
+    // line of the file and of standard error, and a line number is only written when there is one.
+    void sourceAndLines_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fileTail");
+        QTest::addColumn<QString>("errTail");
+
+        QTest::newRow("file and line") << "src/a/b/widget.cpp" << 12 << "plain" << "plain (widget.cpp:12)"
+                                       << "plain";
+        QTest::newRow("line unknown (-1)") << "qrc:/qml/main.qml" << -1 << "plain" << "plain (main.qml)" << "plain";
+        QTest::newRow("line unknown (0)") << "src/widget.cpp" << 0 << "plain" << "plain (widget.cpp)" << "plain";
+        QTest::newRow("no source") << "" << 0 << "plain" << "plain ()" << "plain";
+        QTest::newRow("line feed") << "src/widget.cpp" << 7 << "first\nsecond" << "first\\nsecond (widget.cpp:7)"
+                                   << "first\\nsecond";
+        QTest::newRow("line feed at the end") << "src/widget.cpp" << 7 << "first\n" << "first\\n (widget.cpp:7)"
+                                              << "first\\n";
+        QTest::newRow("carriage return and line feed")
+            << "src/widget.cpp" << 7 << "first\r\nsecond" << "first\\r\\nsecond (widget.cpp:7)"
+            << "first\\r\\nsecond";
+    }
+
+    void sourceAndLines()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        QFETCH(QString, fileTail);
+        QFETCH(QString, errTail);
+
+        const Run run = probe("context", {file, QString::number(line), message});
+        QCOMPARE(run.status, QProcess::NormalExit);
+        const QStringList files = logFiles();
+        QCOMPARE(files.size(), 1);
+        const QStringList lines = QString::fromLocal8Bit(readFile(logDir().filePath(files.first()))).split('\n');
+        // The first line, the message, "Closing log file", and the end of the last line.
+        QCOMPARE(lines.size(), 4);
+        const QRegularExpression messageLine("^" + timePattern + " D-> " + QRegularExpression::escape(fileTail) + "$");
+        QVERIFY2(messageLine.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+        QVERIFY2(lines.at(2).contains("Closing log file"), qPrintable(lines.at(2)));
+
+        const QStringList err =
+            run.err.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^" + timePattern + " "));
+        QCOMPARE(err.size(), 3);
+        const QRegularExpression errLine("^" + timePattern + " D-> " + QRegularExpression::escape(errTail) + "$");
+        QVERIFY2(errLine.match(err.first()).hasMatch(), qPrintable(err.first()));
     }
 
     void fatalEndsProcess()

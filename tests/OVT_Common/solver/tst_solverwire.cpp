@@ -39,6 +39,9 @@ public:
                 return;
             QTcpSocket* socket = server.nextPendingConnection();
             for (const Piece& piece : pieces) {
+                // A client that gave up gets nothing more.
+                if (socket->state() != QAbstractSocket::ConnectedState)
+                    break;
                 QThread::msleep(piece.pauseMs);
                 socket->write(piece.bytes);
                 socket->waitForBytesWritten(5000);
@@ -148,7 +151,7 @@ private slots:
         QSslSocket socket;
         QVERIFY(connectTo(socket, peer.port()));
         qint8 got = 0;
-        QCOMPARE(solverwire::readHandshakeAnswer(socket, got, 1500), read);
+        QCOMPARE(solverwire::readHandshakeAnswer(socket, got, solverwire::handshakeWait(1500)), read);
         QCOMPARE(int(got), answer);
         // A silent service's link is aborted: an answer that comes later finds no socket.
         QCOMPARE(socket.state() == QAbstractSocket::ConnectedState, read);
@@ -193,6 +196,14 @@ private slots:
                                        << QStringLiteral("did not receive response for request 3");
         QTest::newRow("silent") << P{} << broken << 0 << QByteArray() << false
                                 << QStringLiteral("did not receive response for request 3");
+        // A byte every 200 ms, each well within the silent wait of 800 ms: whole after 4.4 s, while the
+        // exchange may take 2.4 s.
+        P trickled;
+        for (const char c : hex("030000000010") + QByteArray("{\"hr\":75,\"q\":90}"))
+            trickled.append({200, QByteArray(1, c)});
+        QTest::newRow("trickled past the exchange's time")
+            << trickled << accepted << 0 << QByteArray() << false
+            << QStringLiteral("VOZIdidez link: the exchange took longer than 2400 ms");
     }
 
     void repliesAreJudged()
@@ -209,13 +220,15 @@ private slots:
         QVERIFY(connectTo(socket, peer.port()));
 
         int got = 12345;
-        const Header judged = solverwire::readResponseHeader(socket, 3, got, 800);
+        // One wait for the exchange: header and data.
+        const solverwire::Wait wait = solverwire::replyWait(800);
+        const Header judged = solverwire::readResponseHeader(socket, 3, got, wait);
         QCOMPARE(int(judged), header);
         if (judged != Header::Broken)
             QCOMPARE(got, status);
         QByteArray read;
         if (judged == Header::Accepted)
-            read = solverwire::readData(socket, 800);
+            read = solverwire::readData(socket, wait);
         QCOMPARE(read, data);
         QCOMPARE(socket.state() == QAbstractSocket::ConnectedState, inStep);
         if (inStep)

@@ -495,6 +495,42 @@ private slots:
         QCOMPARE(saved.count(), 0);
     }
 
+    // A service that trickles its reply, each byte well within the silent wait, holds the caller no longer
+    // than the exchange's deadline: the link is aborted then, in the version exchange as in a calculation.
+    void tricklingReplyEndsAtTheExchangeDeadline_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("version reply") << 1
+                                       << QByteArray(R"({"Serial_number":"X-1","Notes":"a reply of fifty bytes"})");
+        QTest::newRow("calculation reply") << 3 << QByteArray(R"({"hr":75,"cSBP":118.4,"note":"fifty bytes long"})");
+    }
+    void tricklingReplyEndsAtTheExchangeDeadline()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, data);
+        Link link(m_certificates);
+        const QByteArray reply = QByteArray(1, char(code)) + '\0' + be32(quint32(data.size())) + data;
+        link.standIn.script(code, reply.toHex().constData());
+        // A byte every 100 ms: the reply would be whole after more than 5 s; the exchange may take 1.5 s.
+        link.standIn.set("replyTrickleMs", 100);
+        link.setup.replyWaitMs = 500;
+        ovt::test::MessageCatcher messages;
+        QVERIFY(link.start());
+        if (code == 3) {
+            QVERIFY(link.running());
+            QVERIFY(!link.client->calculateDiameterResults(fixtureRequest()).isValid());
+            QVERIFY(link.client->lastResult().isNull());
+        } else {
+            QVERIFY(link.client->serialNumber().isEmpty());
+        }
+        QCOMPARE(link.client->state(), State::Failed);
+        QVERIFY(!link.client->isConnected());
+        QVERIFY2(messages.contains(QStringLiteral("did not receive data")), qPrintable(joined(messages.messages())));
+        QVERIFY2(messages.contains(QStringLiteral("VOZIdidez link: the exchange took longer than 1500 ms")),
+                 qPrintable(joined(messages.messages())));
+    }
+
     void bytesNobodyAskedForBreakTheLink()
     {
         Link link(m_certificates);

@@ -4,6 +4,7 @@
 #include "testdocument.h"
 
 #include "archive/tag.h"
+#include "services/regularfile.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -271,6 +272,31 @@ private slots:
         QVERIFY(!other.save());
         TestDocument same;
         QVERIFY(same.load(fresh.document->id()));
+    }
+
+    // A data file larger than any document's (its own content padded) is not read: a failed load, never
+    // saved over, the file left as it is.
+    void oversizedDataFileIsAFailedLoad()
+    {
+        NewStudy fresh;
+        QVERIFY(fresh.document->save());
+        const QString dataFile = fresh.document->dataFilePath();
+        const QByteArray content = readFile(dataFile);
+        QVERIFY(QFile::resize(dataFile, ovt::sizelimit::documentRecord + 1));
+
+        TestDocument loaded;
+        MessageCatcher log;
+        QVERIFY(!loaded.load(fresh.document->id()));
+        QVERIFY(!loaded.isLoaded());
+        QVERIFY(log.contains(QStringLiteral("Too large, left unread: %1 (%2 bytes, the limit is %3 bytes)")
+                                 .arg(dataFile)
+                                 .arg(ovt::sizelimit::documentRecord + 1)
+                                 .arg(ovt::sizelimit::documentRecord)));
+        QVERIFY(!loaded.save());
+        QCOMPARE(QFileInfo(dataFile).size(), ovt::sizelimit::documentRecord + 1);
+        QFile file(dataFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(content.size()), content);
     }
 
     void saveNeedsWriteRightAndStudy()

@@ -8,8 +8,10 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 Q_DECLARE_METATYPE(ROI_int)
+Q_DECLARE_METATYPE(cv::Point2f)
 
 using ovt::test::BrachialSequence;
 using ovt::test::DiameterCurve;
@@ -465,6 +467,90 @@ private slots:
         ovt::test::MessageCatcher log;
         QCOMPARE(tracker.currentMeanDiameter(nullptr, 1.0), ovt::nullValue);
         QVERIFY(log.contains(QStringLiteral("Mean diameter of no series")));
+    }
+
+    // The building blocks as members. A 3 x 3 disc of spread 1: the centre 1 and its four
+    // neighbours exp(-1/2), the corners outside the disc, over the sum 1 + 4 exp(-1/2).
+    void gaussianMember()
+    {
+        std::vector<float> mask{1, 2};
+        OVTAlgoDiameterBar::initGaussian(mask, 3, 1.0f);
+        QCOMPARE(mask.size(), size_t(9));
+        const float centre = 0.2918757f;
+        const float side = 0.1770308f;
+        const std::vector<float> expected{0, side, 0, side, centre, side, 0, side, 0};
+        for (size_t i = 0; i < mask.size(); ++i)
+            QVERIFY2(std::abs(mask[i] - expected[i]) < 1e-6f, qPrintable(QString::number(i)));
+    }
+
+    void masksMemberFollowsTheCalibration()
+    {
+        OVTAlgoDiameterBar tracker;
+        tracker.setCalibration(20);
+        tracker.initBaricenterMasks();
+        QCOMPARE(tracker.tracker().masks().large().size, 45);
+        QCOMPARE(tracker.tracker().masks().small().size, 25);
+        tracker.setCalibration(2000);
+        tracker.initBaricenterMasks();
+        QCOMPARE(tracker.tracker().masks().large().size, 45);
+    }
+
+    void equispaceRowMember_data()
+    {
+        QTest::addColumn<unsigned>("n");
+        QTest::addColumn<cv::Point2f>("a");
+        QTest::addColumn<cv::Point2f>("b");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::newRow("none") << 0u << cv::Point2f(1, 2) << cv::Point2f(9, 9) << QList<QPoint>{};
+        QTest::newRow("three") << 3u << cv::Point2f(0.4f, 10.6f) << cv::Point2f(10.4f, 20.6f)
+                               << QList<QPoint>{{0, 11}, {5, 16}, {10, 21}};
+        // + 0.5 truncated toward zero: -3.2 gives -2, not the nearest -3.
+        QTest::newRow("left of the frame") << 2u << cv::Point2f(-3.2f, 4) << cv::Point2f(6, 4)
+                                           << QList<QPoint>{{-2, 4}, {6, 4}};
+    }
+    void equispaceRowMember()
+    {
+        QFETCH(unsigned, n);
+        QFETCH(cv::Point2f, a);
+        QFETCH(cv::Point2f, b);
+        QFETCH(QList<QPoint>, points);
+        std::vector<cv::Point> out{{7, 7}};
+        OVTAlgoDiameterBar::equispaceRow(out, n, a, b);
+        QList<QPoint> got;
+        for (const cv::Point& p : out)
+            got.append(QPoint(p.x, p.y));
+        QCOMPARE(got, points);
+    }
+
+    // One red pixel two columns right of p on black: the local mean is s = 255 m, m the mean mask
+    // there; the red pixel weighs (255 - s) w, every other pixel s times its weight-mask value w',
+    // which sum to 1 - w and, balanced about p, to -2 w columns. So the offset is
+    // ((255 - s) 2 w - s 2 w) / ((255 - s) w + s (1 - w)) columns and 0 rows.
+    void baricenterMember()
+    {
+        std::vector<float> meanMask;
+        std::vector<float> weightMask;
+        OVTAlgoDiameterBar::initGaussian(meanMask, 5, 0.63f);
+        OVTAlgoDiameterBar::initGaussian(weightMask, 5, 1.0f);
+        cv::Mat frame(40, 40, CV_8UC4, cv::Scalar(0, 0, 0, 255));
+        const cv::Point p(20, 15);
+        // Only the red byte: the other channels are not the grey level.
+        frame.at<cv::Vec4b>(p.y, p.x + 2) = cv::Vec4b(0, 0, 255, 255);
+        frame.at<cv::Vec4b>(p.y + 1, p.x) = cv::Vec4b(255, 255, 0, 255);
+        cv::Point2f offset(9, 9);
+        OVTAlgoDiameterBar::computeBaricenter(frame.data, 40, p, meanMask, weightMask, 5, offset);
+        const double s = 255.0 * meanMask[2 * 5 + 4];
+        const double w = weightMask[2 * 5 + 4];
+        const double expected = ((255 - s) * 2 * w - s * 2 * w) / ((255 - s) * w + s * (1 - w));
+        QVERIFY2(std::abs(offset.x - expected) < 1e-4, qPrintable(QString::number(offset.x)));
+        QVERIFY(std::abs(offset.y) < 1e-5);
+
+        const cv::Mat grey(40, 40, CV_8UC4, cv::Scalar(90, 90, 90, 255));
+        OVTAlgoDiameterBar::computeBaricenter(grey.data, 40, p, meanMask, weightMask, 5, offset);
+        QCOMPARE(offset, cv::Point2f(0, 0));
+        offset = cv::Point2f(9, 9);
+        OVTAlgoDiameterBar::computeBaricenter(frame.data, 40, p, meanMask, weightMask, 4, offset);
+        QCOMPARE(offset, cv::Point2f(0, 0));
     }
 };
 

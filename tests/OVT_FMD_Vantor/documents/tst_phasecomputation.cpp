@@ -268,21 +268,25 @@ private slots:
                })
             << nulls({"baselineShear", "baselineVelocity", "areaVasodilationShear", "areaVasodilationToMaxShear",
                       "areaVasodilationVelocity", "areaVasodilationToMaxVelocity"});
-        // No shear up to the maximum: that area is missing, not 0.
+        // No shear up to the maximum: the area sums nothing there, 0.
         QTest::newRow("no shear before the maximum")
             << Setup([](OVTFMDDocumentFMD& d) {
                    for (int t = 25; t <= 70; ++t)
                        d.shearPositivePtr()->insert(null, t);
                })
             << QVariantMap{{"maximumShear", 110.0}, {"areaVasodilationShear", 750.0},
-                           {"areaVasodilationToMaxShear", null}};
+                           {"areaVasodilationToMaxShear", 0.0}};
         QTest::newRow("no shear after the baseline")
             << Setup([](OVTFMDDocumentFMD& d) {
                    for (int t = 21; t <= 145; ++t)
                        d.shearPositivePtr()->insert(null, t);
                })
-            << nulls({"maximumShear", "maximumVelocity", "areaVasodilationShear", "areaVasodilationToMaxShear",
-                      "areaVasodilationVelocity"});
+            << [&] {
+                   QVariantMap expected = nulls({"maximumShear", "maximumVelocity", "areaVasodilationShear",
+                                                 "areaVasodilationVelocity"});
+                   expected.insert(QStringLiteral("areaVasodilationToMaxShear"), 0.0);
+                   return expected;
+               }();
         // A sample that is not a number counts as valid, but no result is NaN.
         QTest::newRow("not a number in the baseline")
             << Setup([](OVTFMDDocumentFMD& d) { d.meanDiameterPtr()->insert(qQNaN(), 3); })

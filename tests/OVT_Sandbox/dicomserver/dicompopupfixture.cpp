@@ -4,7 +4,7 @@
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
 #include "fakerestserver.h"
-#include "memorycredentialstore.h"
+#include "ovt_memorycredentialstore.h"
 #include "orthancprocess.h"
 #include "ovt_testsupport.h"
 #include "servertestsupport.h"
@@ -106,6 +106,7 @@ bool DicomPopupFixture::fresh()
     m_manager->setCheckConnection(false);
     m_manager->setConnected(false);
     m_secrets->clear();
+    m_secrets->refusesKeeping = false;
     m_comebackStatus = 401;
     emit comebackStatusChanged();
     const bool removed = execSql(QStringLiteral("DELETE FROM dicom_server"));
@@ -132,6 +133,11 @@ QString DicomPopupFixture::storedPassword() const
     QString secret;
     m_secrets->readNow(DicomServerConfig::passwordKey(), secret);
     return secret;
+}
+
+void DicomPopupFixture::refuseNewSecrets(bool refuse)
+{
+    m_secrets->refusesKeeping = refuse;
 }
 
 void DicomPopupFixture::startLog()

@@ -46,12 +46,16 @@ public:
     // True once every server answers; false with `reason` (a missing namespace or Orthanc) otherwise.
     // Under CI a missing Orthanc is a failure, which the reason says.
     Q_INVOKABLE bool startServers();
-    // No stored configuration, no password, no periodic check, the server that comes back refusing.
+    // No stored configuration, no password, a credential store that keeps passwords, no periodic check,
+    // the server that comes back refusing.
     Q_INVOKABLE bool fresh();
     // Row 1 of the configuration table (address, port, username, whether the password column is NULL);
     // empty when there is none.
     Q_INVOKABLE QVariantMap storedRow() const;
     Q_INVOKABLE QString storedPassword() const;
+    // With `refuse`, the credential store keeps no new password, as a keyring that refuses one does;
+    // what it holds can still be read and removed. Off again with fresh().
+    Q_INVOKABLE void refuseNewSecrets(bool refuse);
     Q_INVOKABLE void startLog();
     Q_INVOKABLE bool logged(const QString& text) const;
     Q_INVOKABLE QString loggedLines() const;

@@ -1,7 +1,7 @@
 #include "dicompopupfixture.h"
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
-#include "memorycredentialstore.h"
+#include "ovt_memorycredentialstore.h"
 #include "ovt_testsupport.h"
 #include "qmlharness.h"
 

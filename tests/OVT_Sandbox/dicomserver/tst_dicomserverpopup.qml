@@ -180,30 +180,58 @@ TestMainWindow {
             verify(button("saveButton").activeFocus)
         }
 
-        // What the address field takes: a host name or IPv4 address, optionally after the scheme; a
-        // character that would make it anything else is refused as it is typed.
+        // What the address field takes: a host name or IPv4 address, optionally after the scheme. Text
+        // that can no longer become one stays as typed and is refused with the field's mark, as soon
+        // as it is typed; what is refused is never dropped, which would join the rest into another
+        // address. Save then stores nothing.
         function test_addressField_data() {
             return [
-                { tag: "host name", typed: "pacs.example-1.org", shown: "pacs.example-1.org" },
-                { tag: "IPv4", typed: "10.0.0.7", shown: "10.0.0.7" },
-                { tag: "scheme", typed: "https://pacs.example", shown: "https://pacs.example" },
-                { tag: "plain scheme", typed: "http://10.0.0.7", shown: "http://10.0.0.7" },
-                { tag: "port", typed: "pacs:", shown: "pacs" },
-                { tag: "path", typed: "pacs/", shown: "pacs" },
-                { tag: "user", typed: "bob@", shown: "bob" },
-                { tag: "query", typed: "pacs?", shown: "pacs" },
-                { tag: "fragment", typed: "pacs#", shown: "pacs" },
-                { tag: "percent", typed: "pa%", shown: "pa" },
-                { tag: "blank", typed: "pacs ", shown: "pacs" },
-                { tag: "IPv6", typed: "[:", shown: "" },
-                { tag: "upper-case scheme", typed: "HTTP:", shown: "HTTP" }
+                { tag: "host name", typed: "pacs.example-1.org", refused: false },
+                { tag: "IPv4", typed: "10.0.0.7", refused: false },
+                { tag: "scheme", typed: "https://pacs.example", refused: false },
+                { tag: "plain scheme", typed: "http://10.0.0.7", refused: false },
+                { tag: "port and path", typed: "http://127.0.0.1:8042/x", refused: true },
+                { tag: "port", typed: "pacs:104", refused: true },
+                { tag: "path", typed: "pacs/x", refused: true },
+                { tag: "user", typed: "bob@pacs", refused: true },
+                { tag: "query", typed: "pacs?x", refused: true },
+                { tag: "fragment", typed: "pacs#x", refused: true },
+                { tag: "percent", typed: "pa%41cs", refused: true },
+                { tag: "blank", typed: "pa cs", refused: true },
+                { tag: "IPv6", typed: "[::1]", refused: true },
+                { tag: "upper-case scheme", typed: "HTTP://pacs", refused: true }
             ]
         }
 
         function test_addressField(row) {
             openPopup()
             typeInto("address", row.typed)
-            compare(field("address").text, row.shown)
+            compare(field("address").text, row.typed)
+            const refusal = row.refused ? "ONLY A HOST NAME OR AN IPV4 ADDRESS, WITHOUT PORT OR PATH" : ""
+            compare(errorOf("address"), refusal)
+            if (row.refused) {
+                const line = findChild(field("address"), "errorLine")
+                verify(line.visible)
+                verify(line.x + line.implicitWidth <= field("address").width, "the whole message under the field")
+            }
+            // The mark stays while the text is refused, also when the field takes the focus again.
+            mouseClick(field("port").defaultFocusItem)
+            mouseClick(field("address").defaultFocusItem)
+            tryCompare(field("address"), "errorFlag", row.refused)
+            mouseClick(button("saveButton"))
+            compare(errorOf("address"), refusal)
+            compare(Object.keys(serverTest.storedRow()).length > 0, !row.refused)
+            compare(field("address").text, row.typed)
+        }
+
+        // The mark goes once the refused characters are taken away again.
+        function test_addressRefusalGoesWithTheText() {
+            openPopup()
+            typeInto("address", "pacs:")
+            compare(errorOf("address"), "ONLY A HOST NAME OR AN IPV4 ADDRESS, WITHOUT PORT OR PATH")
+            keyClick(Qt.Key_Backspace)
+            compare(field("address").text, "pacs")
+            compare(errorOf("address"), "")
         }
 
         function test_portField_data() {
@@ -225,7 +253,8 @@ TestMainWindow {
         function test_saveRefusesAnUnfinishedAddress() {
             openPopup()
             typeInto("address", "https:/")
-            verify(!field("address").acceptableInput)
+            // Typing may still go on: no mark yet.
+            compare(errorOf("address"), "")
             mouseClick(button("saveButton"))
             compare(errorOf("address"), "PLEASE ENTER A HOST NAME OR AN IPV4 ADDRESS")
             compare(Object.keys(serverTest.storedRow()).length, 0)
@@ -300,6 +329,60 @@ TestMainWindow {
             verify(dicomManager.connected)
             compare(serverTest.storedPassword(), serverTest.password)
             verify(serverTest.storedRow().passwordIsNull)
+        }
+
+        // A password the desktop's keyring does not keep is not shown as kept: its field comes back as
+        // the store has it, with a mark that says so, also at the next opening; the other fields are
+        // stored all the same.
+        function test_passwordTheKeyringRefuses_data() {
+            return [
+                { tag: "kept", refuse: false, shown: "Secret1!", stored: "Secret1!", mark: "" },
+                { tag: "refused", refuse: true, shown: "", stored: "",
+                  mark: "THE PASSWORD WAS NOT SAVED: THE DESKTOP'S KEYRING REFUSED IT" }
+            ]
+        }
+
+        function test_passwordTheKeyringRefuses(row) {
+            serverTest.refuseNewSecrets(row.refuse)
+            openPopup()
+            fill("127.0.0.1", "104", "bob", "Secret1!")
+            saveAndWait()
+            compare(serverTest.storedRow().address, "127.0.0.1")
+            compare(serverTest.storedRow().port, 104)
+            compare(serverTest.storedRow().username, "bob")
+            verify(serverTest.storedRow().passwordIsNull)
+            compare(serverTest.storedPassword(), row.stored)
+            compare(dicomManager.passwordKept, !row.refuse)
+            compare([field("address").text, field("port").text, field("username").text, field("password").text],
+                    ["127.0.0.1", "104", "bob", row.shown])
+            compare(errorOf("password"), row.mark)
+            const line = findChild(field("password"), "errorLine")
+            verify(line.x + line.implicitWidth <= field("password").width, "the whole message under the field")
+            verify(!popup.modified)
+            mouseClick(button("cancelButton"))
+            openPopup()
+            compare(field("password").text, row.shown)
+            compare(errorOf("password"), row.mark)
+            // A save whose password is kept says nothing more.
+            serverTest.refuseNewSecrets(false)
+            typeInto("password", "Secret2!")
+            saveAndWait()
+            compare(errorOf("password"), "")
+            compare(serverTest.storedPassword(), "Secret2!")
+        }
+
+        // A server that asks for the password the keyring refused does not ask to enter it: it was
+        // entered, and the field says why it is missing.
+        function test_refusedPasswordKeepsItsMark() {
+            needServers()
+            serverTest.refuseNewSecrets(true)
+            openPopup()
+            fill("127.0.0.1", "" + serverTest.guardedPort, serverTest.user, serverTest.password)
+            saveAndWait()
+            verify(!dicomManager.connected)
+            compare(serverTest.storedRow().username, serverTest.user)
+            compare(errorOf("password"), "THE PASSWORD WAS NOT SAVED: THE DESKTOP'S KEYRING REFUSED IT")
+            compare(errorOf("username"), "")
         }
 
         // The marks from the link's answers, in upper case.

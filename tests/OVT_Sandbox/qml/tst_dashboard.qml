@@ -378,6 +378,41 @@ TestMainWindow {
             verify(!authenticationManager.isLoggedIn())
         }
 
+        // A long user name (the longest a form gives, or a longer one an older archive holds) is elided
+        // inside the menu, and Logout stays in it and works.
+        function test_accountMenuWithALongName_data() {
+            return [
+                { tag: "the longest a form gives", name: "W".repeat(64) },
+                { tag: "ten thousand from an older archive", name: "W".repeat(10000) }
+            ]
+        }
+
+        function test_accountMenuWithALongName(row) {
+            shellTest.addOperator(row.name, "Secret1!", 15, true, "")
+            shellTest.setAdvancedSetting("require_login_password", false)
+            openWindow()
+            mouseClick(screenPart("loginButton"))
+            compare(screenFile(), "Dashboard.qml")
+            compare(authenticationManager.username(), row.name)
+            mouseClick(screenPart("userButton"))
+            const menu = screenPart("testMenu")
+            verify(menu.visible)
+            const inMenu = (item) => {
+                const place = item.mapToItem(menu.contentItem, 0, 0)
+                return place.x >= 0 && place.y >= 0 && place.x + item.width <= menu.width
+                        && place.y + item.height <= menu.height
+            }
+            const name = findChild(menu.contentItem, "userName")
+            compare(name.text, row.name)
+            verify(name.truncated)
+            verify(inMenu(name), "the name inside the menu")
+            const logout = findChild(menu.contentItem, "logoutButton")
+            verify(inMenu(logout), "Logout inside the menu")
+            mouseClick(logout)
+            compare(screenFile(), "Login.qml")
+            verify(!authenticationManager.isLoggedIn())
+        }
+
         // With the automatic log-in there is nobody to log out: the button is off and the keyboard
         // passes over it to the first tile.
         function test_automaticLogin() {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import OVTCommon 1.0
 import OVTTest 1.0
+import Nuvrel 1.0
 import "support"
 
 // The first-login form on the login screen of an archive without accounts: its checks in their
@@ -155,14 +156,97 @@ TestMainWindow {
             verify(authenticationManager.isAdmin())
         }
 
-        // Four letters in blanks pass the five-character rule as typed and are stored as the letters.
-        function test_userNameIsTrimmed() {
+        // Puts `text` into a field as a paste from the clipboard replacing its text.
+        function pasteInto(name, text) {
+            const input = findChild(field(name), "field")
+            mouseClick(input)
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            testClipboard.text = text
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+        }
+
+        // The user-name rule holds for what is stored, the name trimmed: five to 64 characters. A name
+        // that breaks it is kept in the field, shown as not acceptable, and creates nothing.
+        function test_userNameRule_data() {
+            const longest = "w".repeat(64)
+            return [
+                { tag: "five in blanks", typed: "  abcde ", stored: "abcde" },
+                { tag: "four in blanks", typed: "   ab\\a",
+                  errors: ["Must contain at least 5 characters"] },
+                { tag: "blanks only", typed: "      ",
+                  errors: ["Please enter the username", "Must contain at least 5 characters"] },
+                { tag: "the longest", pasted: longest, stored: longest },
+                { tag: "the longest in blanks", pasted: "  " + longest + " ", stored: longest },
+                { tag: "one too many", pasted: longest + "w", errors: ["Must contain at most 64 characters"] },
+                { tag: "ten thousand", pasted: "w".repeat(10000), errors: ["Must contain at most 64 characters"] }
+            ]
+        }
+
+        function test_userNameRule(row) {
             openForm()
             fillAll(goodForm)
-            fill("o_username", " abcd ")
+            if (row.typed !== undefined)
+                fill("o_username", row.typed)
+            else
+                pasteInto("o_username", row.pasted)
+            const text = row.typed !== undefined ? row.typed : row.pasted
+            compare(field("o_username").text, text)
+            compare(field("o_username").acceptableInput, row.stored !== undefined)
             save()
-            verify(!form.visible)
-            compare(shellTest.operatorRow("abcd").permissions, 15)
+            if (row.stored !== undefined) {
+                verify(!form.visible)
+                compare(shellTest.operatorCount(), 1)
+                compare(shellTest.operatorRow(row.stored).permissions, 15)
+                compare(screenPart("edit_username").model, [row.stored])
+                return
+            }
+            compare(form.errorList, row.errors)
+            compare(errorsShown(), { o_username: row.errors[row.errors.length - 1].toUpperCase() })
+            compare(field("o_username").text, text)
+            verify(form.visible)
+            compare(shellTest.operatorCount(), 0)
+        }
+
+        // A control character never gets into the name: a paste that holds one is refused whole, and
+        // nothing of it merges with the text.
+        function test_controlCharactersAreRefused_data() {
+            return [
+                { tag: "bell", pasted: "abc\u0007def" },
+                { tag: "tab", pasted: "abc\tdef" },
+                { tag: "escape", pasted: "\u001b[1mabcde" },
+                { tag: "line break", pasted: "abc\ndef" },
+                { tag: "line separator", pasted: "abc\u2028def" }
+            ]
+        }
+
+        function test_controlCharactersAreRefused(row) {
+            openForm()
+            fillAll(goodForm)
+            pasteInto("o_username", row.pasted)
+            compare(field("o_username").text, goodForm.o_username)
+            verify(field("o_username").acceptableInput)
+            compare(usernameValidator.problem(row.pasted), UsernameValidator.ControlCharacter)
+        }
+
+        // The introduction and the data-protection notice show every line, above the save button.
+        function test_wholeTexts_data() {
+            return [
+                { tag: "introduction", name: "introduction" },
+                { tag: "data protection", name: "dataProtection" }
+            ]
+        }
+
+        function test_wholeTexts(row) {
+            openForm()
+            const text = field(row.name)
+            verify(text.height >= text.contentHeight)
+            for (let item = text.parent; item !== form.contentItem; item = item.parent)
+                verify(!item.clip || item.height >= text.contentHeight, "clipped by " + item)
+            const saveButton = field("saveButton")
+            const bottom = text.mapToItem(form.contentItem, 0, text.contentHeight).y
+            const saveTop = saveButton.mapToItem(form.contentItem, 0, 0).y
+            verify(bottom <= saveTop, bottom + " above " + saveTop)
+            verify(saveTop + saveButton.height <= form.availableHeight)
         }
 
         function test_emptyHint() {

@@ -163,6 +163,29 @@ TestMainWindow {
             compare(findChild(screenPart("resetPassword").contentItem, "resetCodeField"), null)
         }
 
+        // Long names (the longest a form gives, a longer one an older archive holds) are elided in the
+        // list, each within its entry; a short one is shown whole.
+        function test_longNamesElidedInTheList() {
+            const names = ["W".repeat(64), "W".repeat(10000), "alice"]
+            for (const name of names)
+                shellTest.addOperator(name, "Secret1!", 14, true, "")
+            openWindow()
+            mouseClick(userField(), userField().width - 10, userField().height / 2)
+            tryVerify(() => userField().popup.opened)
+            const list = userField().popup.contentItem
+            tryCompare(list, "count", 3)
+            for (let i = 0; i < names.length; ++i) {
+                tryVerify(() => findChild(list, "entry" + i), 5000, "entry " + i)
+                const entry = findChild(list, "entry" + i)
+                const text = findChild(entry, "entryText")
+                const name = userField().model[i]
+                compare(text.text, name)
+                compare(text.truncated, name.length > 5, name.substring(0, 10))
+                verify(text.x >= 0 && text.x + text.width <= list.width)
+                verify(text.contentWidth <= text.width - text.leftPadding - text.rightPadding + 0.5)
+            }
+        }
+
         function test_loginWithPassword() {
             shellTest.addOperator("alice", "Secret1!", 15, true, "")
             openWindow()

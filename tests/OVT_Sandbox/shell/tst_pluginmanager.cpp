@@ -5,6 +5,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/patient.h"
 #include "archive/user.h"
+#include "services/regularfile.h"
 #include "services/stringsmanager.h"
 #include "shell/pluginmanager.h"
 #include "plugin/ovtplugininterface.h"
@@ -268,6 +269,8 @@ private slots:
         QTest::newRow("cut before the uuid") << -1 << StudyEntity::classMagic << false;
         // Never read: it would keep the caller waiting.
         QTest::newRow("named pipe") << -2 << StudyEntity::classMagic << false;
+        // A current record padded past what any study record holds.
+        QTest::newRow("larger than a record can be") << -3 << StudyEntity::classMagic << false;
     }
 
     void findsThePluginOfAnExportedStudy()
@@ -279,10 +282,12 @@ private slots:
         const QString record = QDir(exported.path()).filePath(QStringLiteral("study"));
         if (recordVersion == -2) {
             QCOMPARE(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
-        } else if (recordVersion == 0) {
+        } else if (recordVersion == 0 || recordVersion == -3) {
             StudyEntity study;
             study.setPluginUUID(testPluginUuid);
             QVERIFY(OVTModel::exportObject(record, &study));
+            if (recordVersion == -3)
+                QVERIFY(QFile::resize(record, ovt::sizelimit::record + 1));
         } else if (recordVersion == 4 || recordVersion == -1) {
             StudyEntity study;
             study.setPluginUUID(testPluginUuid);

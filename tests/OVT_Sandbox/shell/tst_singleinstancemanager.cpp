@@ -29,6 +29,8 @@ namespace {
 constexpr qint64 selfPid = 100;
 constexpr qint64 holderPid = 200;
 constexpr qint64 selfUid = 1000;
+// An account id no account on a test machine has.
+constexpr qint64 namelessUid = 3000000123;
 const QString program = QStringLiteral("orvanta");
 
 InstanceLock::Lookup table(const ProcessInfo& holder)
@@ -99,8 +101,13 @@ private slots:
         QTest::newRow("this user's name, another account")
             << lockText("bob", holderPid) << otherAccount << true << "bob" << "another account";
         QTest::newRow("not JSON") << QByteArray("garbage") << otherAccount << false << QString() << QString();
+        // The refusal names the account of the lock's process when the lock names nobody.
         QTest::newRow("no user member")
-            << QJsonDocument(QJsonObject{{"pid", holderPid}}).toJson() << otherAccount << true << "" << QString();
+            << QJsonDocument(QJsonObject{{"pid", holderPid}}).toJson() << ProcessInfo{true, namelessUid, program}
+            << true << QString::number(namelessUid) << QString();
+        QTest::newRow("empty user")
+            << lockText("", holderPid) << ProcessInfo{true, namelessUid, program} << true
+            << QString::number(namelessUid) << QString();
         QTest::newRow("pid as text")
             << QByteArray(R"({"pid": "200", "user": "alice"})") << otherAccount << false << QString() << QString();
     }
@@ -247,22 +254,29 @@ private slots:
         QVERIFY(QFile::exists(m_folder + QLatin1String("/other")));
     }
 
+    // The account the process runs under, whatever the environment says of it.
     void currentUser_data()
     {
         QTest::addColumn<QByteArray>("username");
         QTest::addColumn<QByteArray>("user");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("USERNAME first") << QByteArray("carol") << QByteArray("dave") << "carol";
-        QTest::newRow("USERNAME empty") << QByteArray("") << QByteArray("dave") << "dave";
-        QTest::newRow("USERNAME unset") << QByteArray() << QByteArray("dave") << "dave";
-        QTest::newRow("neither") << QByteArray() << QByteArray() << "";
+        QTest::newRow("neither set") << QByteArray() << QByteArray();
+        QTest::newRow("both empty") << QByteArray("") << QByteArray("");
+        QTest::newRow("both name others") << QByteArray("carol") << QByteArray("dave");
+        QTest::newRow("USER names another") << QByteArray() << QByteArray("dave");
     }
 
     void currentUser()
     {
         QFETCH(QByteArray, username);
         QFETCH(QByteArray, user);
-        QFETCH(QString, expected);
+        // What the system's own tool says of this process's account.
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+        QVERIFY(id.waitForFinished(30000));
+        const QString account = id.exitCode() == 0 ? QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed()
+                                                   : QString::number(::geteuid());
+        QVERIFY(!account.isEmpty());
+
         const auto saved = [](const char* name) {
             return qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray();
         };
@@ -279,7 +293,22 @@ private slots:
         const QString found = SingleInstanceManager::getCurrentUser();
         set("USERNAME", savedUsername);
         set("USER", savedUser);
-        QCOMPARE(found, expected);
+        QCOMPARE(found, account);
+    }
+
+    void accountName_data()
+    {
+        QTest::addColumn<qint64>("uid");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("superuser") << qint64(0) << "root";
+        QTest::newRow("no account entry") << namelessUid << QString::number(namelessUid);
+    }
+
+    void accountName()
+    {
+        QFETCH(qint64, uid);
+        QFETCH(QString, expected);
+        QCOMPARE(InstanceLock::accountName(uid), expected);
     }
 
     void processTable()
@@ -365,22 +394,69 @@ private slots:
         QCOMPARE(readFile(lockPath()), lockText("alice", holderPid));
     }
 
-    void startTakesLockOver_data()
+    // A start writes the lock unless another instance of this user holds it; the quit removes only the
+    // lock that names this instance, so the holder keeps other users out until it quits itself.
+    void lockAtStartAndQuit_data()
     {
-        QTest::addColumn<QString>("user");
+        QTest::addColumn<QByteArray>("content");
         QTest::addColumn<ProcessInfo>("holder");
-        QTest::newRow("other user, ended") << "alice" << ProcessInfo();
-        QTest::newRow("same user, still running") << "bob" << ProcessInfo{true, selfUid, program};
+        QTest::addColumn<qint64>("heldBy");
+
+        QTest::newRow("no lock") << QByteArray() << ProcessInfo() << selfPid;
+        QTest::newRow("other user, ended") << lockText("alice", holderPid) << ProcessInfo() << selfPid;
+        QTest::newRow("this user's instance, still running")
+            << lockText("bob", holderPid) << ProcessInfo{true, selfUid, program} << holderPid;
+        QTest::newRow("this account's instance under another name")
+            << lockText("alice", holderPid) << ProcessInfo{true, selfUid, program} << holderPid;
+        QTest::newRow("this account's other program")
+            << lockText("bob", holderPid) << ProcessInfo{true, selfUid, QStringLiteral("bash")} << selfPid;
+        QTest::newRow("stale, naming this process") << lockText("bob", selfPid) << ProcessInfo() << selfPid;
     }
 
-    void startTakesLockOver()
+    void lockAtStartAndQuit()
     {
-        QFETCH(QString, user);
+        QFETCH(QByteArray, content);
         QFETCH(ProcessInfo, holder);
+        QFETCH(qint64, heldBy);
         QVERIFY(QDir().mkpath(m_folder));
-        QVERIFY(writeFile(lockPath(), lockText(user, holderPid)));
-        QVERIFY(!SingleInstanceManager::checkIfAlreadyRunning(lock(holder)));
-        QCOMPARE(QJsonDocument::fromJson(readFile(lockPath())).object(), (QJsonObject{{"user", "bob"}, {"pid", selfPid}}));
+        if (!content.isEmpty())
+            QVERIFY(writeFile(lockPath(), content));
+        const InstanceLock guard = lock(holder);
+        QVERIFY(!SingleInstanceManager::checkIfAlreadyRunning(guard));
+        if (heldBy == selfPid)
+            QCOMPARE(QJsonDocument::fromJson(readFile(lockPath())).object(),
+                     (QJsonObject{{"user", "bob"}, {"pid", selfPid}}));
+        else
+            QCOMPARE(readFile(lockPath()), content);
+
+        SingleInstanceManager::cleanUp(guard);
+        QCOMPARE(QFileInfo::exists(lockPath()), heldBy != selfPid);
+        if (heldBy != selfPid)
+            QCOMPARE(readFile(lockPath()), content);
+    }
+
+    // The quit leaves a lock that names anybody but this instance.
+    void quitRemovesOnlyItsOwnLock_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("this instance") << lockText("bob", selfPid) << true;
+        QTest::newRow("this user's other instance") << lockText("bob", holderPid) << false;
+        QTest::newRow("another user") << lockText("alice", holderPid) << false;
+        QTest::newRow("not JSON") << QByteArray("garbage") << false;
+    }
+
+    void quitRemovesOnlyItsOwnLock()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, removed);
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(writeFile(lockPath(), content));
+        lock().remove();
+        QCOMPARE(!QFileInfo::exists(lockPath()), removed);
+        QCOMPARE(!QFileInfo::exists(m_folder), removed);
+        if (!removed)
+            QCOMPARE(readFile(lockPath()), content);
     }
 };
 

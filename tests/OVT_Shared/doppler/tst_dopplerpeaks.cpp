@@ -25,6 +25,16 @@ void addPulse(Trace& trace, int peak, float height, int rise, int fall, float fo
         trace[size_t(peak + i)] = height + (level - height) * float(i) / float(fall + 1);
 }
 
+// A slowly rising background, so that none of its columns is the maximum of a window around it (a
+// flat stretch wider than the window would be one, at its first column).
+Trace risingTrace(size_t length, float from)
+{
+    Trace trace(length);
+    for (size_t i = 0; i < length; ++i)
+        trace[i] = from + 0.01f * float(i);
+    return trace;
+}
+
 QList<int> peakColumns(const std::vector<QPointF>& points)
 {
     QList<int> columns;
@@ -67,7 +77,7 @@ private slots:
         QFETCH(double, cx);
         QFETCH(int, distance);
         QFETCH(QList<int>, peaks);
-        Trace trace(800, 10.0f);
+        Trace trace = risingTrace(800, 10.0f);
         // The first pulse falls at once, so that only its top can shadow the second.
         addPulse(trace, 300, 50, 5, 1, 10);
         addPulse(trace, 300 + distance, 40, 5, 5, 10);
@@ -86,7 +96,7 @@ private slots:
     {
         QFETCH(Trace, top);
         QFETCH(QList<int>, peaks);
-        Trace trace(400, 10.0f);
+        Trace trace = risingTrace(400, 10.0f);
         for (int i = 0; i < 10; ++i)
             trace[size_t(190 + i)] = 10.0f + 4.0f * float(i);
         for (size_t i = 0; i < top.size(); ++i)
@@ -112,7 +122,7 @@ private slots:
         QFETCH(int, rise);
         QFETCH(float, foot);
         QFETCH(int, found);
-        Trace trace(400, foot > 0 ? 12.0f : 0.0f);
+        Trace trace = foot > 0 ? risingTrace(400, 12.0f) : Trace(400, 0.0f);
         addPulse(trace, 200, 50, rise, 20, foot);
         const PeakMarks marks = mark(trace, 100, 2);
         QCOMPARE(peakColumns(marks.positive), QList<int>{200});
@@ -126,28 +136,78 @@ private slots:
         }
     }
 
-    // A window cut by the trace's ends or by columns without signal makes no peak: the strip starting
-    // in a decline, ending in an upstroke, and resuming after an erased stretch.
-    void noPeaksAtTruncatedWindows()
+    // A window maximum where the visible spectrum ends is no peak: the strip starting in a decline or
+    // on a plateau, ending in an upstroke (the last column, in no window, still higher), and either
+    // side of an erased stretch (the sweep's gap). A plateau that such a column starts makes none.
+    void noPeaksAtTheSpectrumsEdges_data()
     {
-        Trace trace(600, 10.0f);
+        QTest::addColumn<Trace>("trace");
+        QTest::addColumn<QList<int>>("peaks");
+        auto withPulse = [](Trace trace) {
+            addPulse(trace, 300, 60, 10, 20, 10);
+            return trace;
+        };
+        Trace decline = risingTrace(600, 10.0f);
         for (int i = 0; i <= 30; ++i)
-            trace[size_t(i)] = 40.0f - float(i);
-        addPulse(trace, 300, 60, 10, 20, 10);
-        for (int i = 380; i < 390; ++i)
-            trace[size_t(i)] = 0;
-        for (int i = 390; i < 420; ++i)
-            trace[size_t(i)] = 45.0f - float(i - 390);
+            decline[size_t(i)] = 40.0f - float(i);
+        QTest::newRow("starts in a decline") << withPulse(decline) << QList<int>{300};
+        Trace plateau = decline;
+        plateau[1] = plateau[2] = 40.0f;
+        QTest::newRow("starts on a plateau") << withPulse(plateau) << QList<int>{300};
+        Trace upstroke = risingTrace(600, 10.0f);
         for (int i = 570; i < 600; ++i)
-            trace[size_t(i)] = 10.0f + float(i - 570);
+            upstroke[size_t(i)] = 10.0f + float(i - 570);
+        QTest::newRow("ends in an upstroke") << withPulse(upstroke) << QList<int>{300};
+        // The last column equal to a top of its window: a second mark of the same top.
+        Trace lastColumn = risingTrace(600, 10.0f);
+        lastColumn[597] = 40.0f;
+        lastColumn[598] = 39.0f;
+        lastColumn[599] = 40.0f;
+        QTest::newRow("last column at a top") << withPulse(lastColumn) << QList<int>{300, 597};
+        Trace before = risingTrace(600, 10.0f);
+        for (int i = 370; i < 380; ++i)
+            before[size_t(i)] = 20.0f + float(i - 370);
+        for (int i = 380; i < 390; ++i)
+            before[size_t(i)] = 0;
+        QTest::newRow("rising into an erased stretch") << withPulse(before) << QList<int>{300};
+        Trace after = risingTrace(600, 10.0f);
+        for (int i = 380; i < 390; ++i)
+            after[size_t(i)] = 0;
+        for (int i = 390; i < 420; ++i)
+            after[size_t(i)] = 45.0f - float(i - 390);
+        QTest::newRow("falling out of an erased stretch") << withPulse(after) << QList<int>{300};
+    }
+
+    void noPeaksAtTheSpectrumsEdges()
+    {
+        QFETCH(Trace, trace);
+        QFETCH(QList<int>, peaks);
         const PeakMarks marks = mark(trace, 100);
-        QCOMPARE(peakColumns(marks.positive), QList<int>{300});
-        QCOMPARE(marks.maxVelocity, 60.0f);
+        QCOMPARE(peakColumns(marks.positive), peaks);
+        Trace mirrored = trace;
+        for (float& v : mirrored)
+            v = -v;
+        QCOMPARE(peakColumns(mark(mirrored, 100).negative), peaks);
+    }
+
+    // Away from the edges every window maximum is a peak at the first column of its plateau, also
+    // where the plateau becomes the maximum only once a higher column has left the window: the pulse
+    // at 200 falls to 45 at 201 and to the flat 30 from 202, which is first its window's maximum
+    // (columns 202 ... 322) at 262.
+    void plateauLeftByAHigherColumnIsAPeak()
+    {
+        Trace trace = risingTrace(700, 10.0f);
+        for (int i = 202; i < 500; ++i)
+            trace[size_t(i)] = 30.0f;
+        addPulse(trace, 200, 60, 10, 1, 10);
+        const PeakMarks marks = mark(trace, 100);
+        QCOMPARE(peakColumns(marks.positive), (QList<int>{200, 262}));
+        QCOMPARE(marks.maxVelocity, 45.0f);
     }
 
     void velocitiesAndMirroring()
     {
-        Trace trace(900, 12.0f);
+        Trace trace = risingTrace(900, 12.0f);
         addPulse(trace, 200, 60, 10, 30, 8);
         addPulse(trace, 500, 64, 10, 30, 8);
         addPulse(trace, 800, 62, 10, 30, 8);

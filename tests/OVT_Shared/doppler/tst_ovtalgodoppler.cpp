@@ -204,17 +204,30 @@ private slots:
         QCOMPARE(t.algo.threshold(), threshold);
     }
 
-    // The noise square's side is the region's height; it is cut to the region's width and the frame.
-    void noiseSquareStaysInsideRegion()
+    // The noise square's side is the region's height both ways, also past a narrower region's right
+    // edge: a 20 x 100 region of green 10 beside green 30 reads 100 x 100 pixels, a fifth of them
+    // (2000) is reached only at level 30, so the threshold is 31 + 49. Where the frame cuts the
+    // square, the fifth is of the pixels inside it: 20 x 100 of green 10 in 30 x 100 give 11 + 49.
+    void noiseSquareIsTheHeightBothWays_data()
     {
-        const ROI_int roi{20, 10, 20, 100};
-        cv::Mat frame(150, 200, CV_8UC4, cv::Scalar(0, 0, 0, 255));
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("threshold");
+        QTest::newRow("inside the frame") << 20 << 80;
+        QTest::newRow("cut by the frame") << 170 << 60;
+    }
+
+    void noiseSquareIsTheHeightBothWays()
+    {
+        QFETCH(int, x);
+        QFETCH(int, threshold);
+        const ROI_int roi{x, 10, 20, 100};
+        cv::Mat frame(150, 200, CV_8UC4, cv::Scalar(0, 30, 0, 255));
         frame(cv::Rect(roi.x, roi.y, roi.width, roi.height)).setTo(cv::Scalar(0, 10, 0, 255));
         drawBaseline(frame, roi, 50);
         Tracer t(roi);
         t.algo.zeroLineFind(view(frame));
         QCOMPARE(t.algo.zeroLineY(), 50.0f);
-        QCOMPARE(t.algo.threshold(), 10 + 1 + 49);
+        QCOMPARE(t.algo.threshold(), threshold);
     }
 
     void regionPartlyOutsideFrame_data()

@@ -1,5 +1,6 @@
 #include "qmlharness.h"
 
+#include "archive/archivetypes.h"
 #include "drawing/drawingregistration.h"
 #include "fakeplugins.h"
 #include "graphs/graphtypes.h"
@@ -35,6 +36,8 @@ void QmlHarnessSetup::applicationAvailable()
     studytypes::registerTypes();
     graphtypes::registerTypes();
     drawing::registerTypes();
+    // The account rules the main window's validators give, which need no archive.
+    archivetypes::registerRules();
     m_clock = new TestClock;
     m_clipboard = new TestClipboard;
     m_pluginIcons = new PluginIconRequests;

@@ -64,6 +64,7 @@ void ProbeSimulator::onNewConnection()
         m_client = socket;
         m_reader = castwire::Reader();
         m_linkFrames = 0;
+        m_holdingBack = false;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         connect(socket, &QTcpSocket::readyRead, this, &ProbeSimulator::onReadyRead);
         connect(socket, &QTcpSocket::disconnected, this, &ProbeSimulator::onDisconnected);
@@ -91,17 +92,19 @@ void ProbeSimulator::onDisconnected()
 
 void ProbeSimulator::onReadyRead()
 {
-    if (!m_client)
-        return;
-    const QByteArray bytes = m_client->readAll();
-    m_reader.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
-    castwire::Message message;
-    castwire::Reader::Result result;
-    while ((result = m_reader.next(message)) == castwire::Reader::Result::Message)
-        handle(message);
-    if (result == castwire::Reader::Result::Broken) {
-        say(QStringLiteral("unreadable request: closing the link"));
-        m_client->abort();
+    // A read at a time, taken apart before the next, so that the reader holds a message and a read at most.
+    while (m_client && m_client->bytesAvailable() > 0) {
+        const QByteArray bytes = m_client->read(64 * 1024);
+        m_reader.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+        castwire::Message message;
+        castwire::Reader::Result result;
+        while ((result = m_reader.next(message)) == castwire::Reader::Result::Message)
+            handle(message);
+        if (result == castwire::Reader::Result::Broken) {
+            say(QStringLiteral("unreadable request: closing the link"));
+            m_client->abort();
+            return;
+        }
     }
 }
 
@@ -201,6 +204,13 @@ void ProbeSimulator::sendFrame()
 {
     if (!m_client)
         return;
+    if (clientFallsBehind()) {
+        // The frame passes unmade: its number is gone, as a probe's frame is that nobody took.
+        ++m_frameNumber;
+        ++m_streamFrames;
+        scheduleFrame();
+        return;
+    }
     const double t = m_uptime.elapsed() / 1000.0;
     const QImage image = m_scene.render(t, m_frameNumber++);
     const auto rawSize = static_cast<std::int32_t>(image.sizeInBytes());
@@ -254,6 +264,10 @@ void ProbeSimulator::updateSpectrumTimer()
 
 void ProbeSimulator::sendSpectrum()
 {
+    if (!m_client || clientFallsBehind()) {
+        m_spectrumLines += CarotidScene::spectrumLines;
+        return;
+    }
     std::uint8_t samples[CarotidScene::spectrumLines * CarotidScene::spectrumSamples];
     const double t0 = static_cast<double>(m_spectrumLines) * CarotidScene::linePeriod;
     m_scene.spectrumPacket(t0, samples);
@@ -273,6 +287,17 @@ void ProbeSimulator::send(const std::vector<std::uint8_t>& bytes)
 {
     if (m_client && m_client->state() == QAbstractSocket::ConnectedState)
         m_client->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+bool ProbeSimulator::clientFallsBehind()
+{
+    const bool behind = m_client && m_client->bytesToWrite() > maxQueuedBytes;
+    if (behind != m_holdingBack) {
+        m_holdingBack = behind;
+        say(behind ? QStringLiteral("client not reading: frames held back")
+                   : QStringLiteral("client reading: frames sent again"));
+    }
+    return behind;
 }
 
 void ProbeSimulator::say(const QString& line)

@@ -41,6 +41,10 @@ public:
         int dropAfterFrames = -1;   // close the link after this many images
     };
 
+    // What waits unsent for a client that does not read, at most about: a dozen raw images. Past it no
+    // image or spectrum is made (their numbers and times go on, as a probe's do); answers still go.
+    static constexpr qint64 maxQueuedBytes = 16 * 1024 * 1024;
+
     explicit ProbeSimulator(const Options& options, QObject* parent = nullptr);
 
     bool listen();
@@ -58,6 +62,8 @@ private:
     void sendSpectrum();
     void updateSpectrumTimer();
     void send(const std::vector<std::uint8_t>& bytes);
+    // True while the client leaves more than maxQueuedBytes unread; says so when that changes.
+    bool clientFallsBehind();
     void say(const QString& line);
 
     Options m_options;
@@ -75,4 +81,5 @@ private:
     qint64 m_streamFrames = 0;    // frames sent since then
     int m_linkFrames = 0;         // images sent on this link
     qint64 m_spectrumLines = 0;
+    bool m_holdingBack = false;
 };

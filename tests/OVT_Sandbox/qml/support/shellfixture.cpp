@@ -6,7 +6,7 @@
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
 #include "fakeplugins.h"
-#include "memorycredentialstore.h"
+#include "ovt_memorycredentialstore.h"
 #include "ovt_testsupport.h"
 #include "settings/configflags.h"
 #include "settings/settingsmanager.h"

@@ -6,7 +6,7 @@
 #include "archive/filters/listfilters.h"
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
-#include "memorycredentialstore.h"
+#include "ovt_memorycredentialstore.h"
 #include "ovt_testsupport.h"
 #include "settings/settingsmanager.h"
 #include "shellfixture.h"

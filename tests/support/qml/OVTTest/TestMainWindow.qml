@@ -1,5 +1,6 @@
 import QtQuick
 import OVTCommon 1.0
+import Nuvrel 1.0
 import "validators.js" as Rules
 
 // The surroundings the shared controls expect from the main window, as the root item of a QML test
@@ -23,10 +24,9 @@ Item {
     readonly property Item mainItem: root
     readonly property Item overlayOVTDialog: overlay
 
-    // The user-name and password rules of the main window, from the program's own file.
-    readonly property RegularExpressionValidator usernameValidator: RegularExpressionValidator {
-        regularExpression: Rules.username
-    }
+    // The user-name and password rules of the main window: the library's user-name rule and the
+    // password rule of the program's own file.
+    readonly property UsernameValidator usernameValidator: UsernameValidator {}
     readonly property RegularExpressionValidator passwordValidator: RegularExpressionValidator {
         regularExpression: Rules.password
     }

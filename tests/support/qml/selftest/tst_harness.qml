@@ -222,7 +222,10 @@ TestMainWindow {
             return [
                 { tag: "four characters", text: "abcd", acceptable: false },
                 { tag: "five characters", text: "abcde", acceptable: true },
-                { tag: "any characters", text: "a b'c!", acceptable: true }
+                { tag: "any characters", text: "a b'c!", acceptable: true },
+                { tag: "four in blanks", text: "  abcd  ", acceptable: false },
+                { tag: "64 characters", text: "w".repeat(64), acceptable: true },
+                { tag: "65 characters", text: "w".repeat(65), acceptable: false }
             ]
         }
 

@@ -1,0 +1,28 @@
+#include "userinput.h"
+
+#include <QQuickWindow>
+#include <QTest>
+
+namespace userinput {
+
+void click(QQuickWindow* window, const QPointF& point)
+{
+    const QPoint at = point.toPoint();
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void typeText(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text) {
+        const Qt::Key key = c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, window, key, QString(c), Qt::NoModifier);
+    }
+}
+
+void pressKeys(QQuickWindow* window, QKeyCombination keys)
+{
+    QTest::keyClick(window, keys.key(), keys.keyboardModifiers());
+}
+
+} // namespace userinput

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <QPointF>
+#include <QString>
+
+class QQuickWindow;
+
+// A user's mouse and keyboard on the program's window, through the window system's event path (so
+// that shortcuts, popups and focus behave as for real input).
+namespace userinput {
+
+// The pointer moves to the point (window coordinates), then the left button goes down and up.
+void click(QQuickWindow* window, const QPointF& point);
+// Each character as a key press and release with its text, to the window's focused item.
+void typeText(QQuickWindow* window, const QString& text);
+void pressKeys(QQuickWindow* window, QKeyCombination keys);
+
+} // namespace userinput

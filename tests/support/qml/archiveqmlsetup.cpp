@@ -1,0 +1,54 @@
+#include "archiveqmlsetup.h"
+
+#include "archive/archivetypes.h"
+#include "archive/authenticationmanager.h"
+#include "archivefixture.h"
+#include "ovt_testsupport.h"
+#include "services/stringsmanager.h"
+#include "settings/settingsmanager.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtGlobal>
+
+namespace ovt::test {
+
+ArchiveQmlSetup::ArchiveQmlSetup() = default;
+
+ArchiveQmlSetup::~ArchiveQmlSetup() = default;
+
+void ArchiveQmlSetup::applicationAvailable()
+{
+    m_harness.applicationAvailable();
+    // The data folder is named after the program.
+    QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setOrganizationName(QString());
+    archivetypes::registerTypes(nullptr);
+    SettingsManager::init(qApp, nullptr);
+    if (!openFreshArchive())
+        qFatal("The test archive could not be made");
+    m_fixture = new ArchiveFixture;
+}
+
+void ArchiveQmlSetup::qmlEngineAvailable(QQmlEngine* engine)
+{
+    m_harness.qmlEngineAvailable(engine);
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("settingsManager"), settingsManager());
+    context->setContextProperty(QStringLiteral("archiveTest"), m_fixture);
+    m_fixture->setContext(context);
+}
+
+void ArchiveQmlSetup::cleanupTestCase()
+{
+    delete m_fixture;
+    m_fixture = nullptr;
+    AuthenticationManager::uninit();
+    StringsManager::uninit();
+    SettingsManager::uninit();
+    closeArchive();
+    m_harness.cleanupTestCase();
+}
+
+} // namespace ovt::test
