@@ -126,7 +126,8 @@ const QStringList& archiveTables()
 {
     static const QStringList tables{"dicom_server", "documents", "documents_files", "documents_previews",
                                     "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
-                                    "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
+                                    "lastlog", "lastprotocols", "laststudydata", "list_changes",
+                                    "list_missing_patients", "list_missing_studies", "operators", "patients",
                                     "plugins", "protocols", "storage_journal", "studies",
                                     "studies_protocols", "systemtags_doctypes", "tags"};
     return tables;
@@ -216,14 +217,7 @@ private slots:
         for (const char* folder : {"storage", "backup", "faulty", "dicom"})
             QVERIFY2(QFileInfo(dataFile(QLatin1String(folder))).isDir(), folder);
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
-        QStringList tables = storage::db()->tables();
-        tables.sort();
-        QCOMPARE(tables, (QStringList{"dicom_server", "documents", "documents_files", "documents_previews",
-                                      "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
-                                      "lastlog", "lastprotocols", "laststudydata", "list_changes", "list_missing_patients",
-                                      "list_missing_studies", "operators", "patients",
-                                      "plugins", "protocols", "storage_journal", "studies",
-                                      "studies_protocols", "systemtags_doctypes", "tags"}));
+        QCOMPARE(sortedTables(), archiveTables());
     }
 
     void initialRows()
