@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Draws the icon pictures of the common controls and dialogs into OVT_Common/images/. The image buttons
 # use only their alpha channel (they paint their own colour through it); the check box ticks, the eyes of
-# the password field, the program icon, the compact combo box's arrow and the calendar's chevrons are
-# shown as drawn. 128 x 128, so that they stay sharp at twice the largest icon size. Run once by hand
-# when they change; the PNGs are committed.
+# the password field, the program icon, the compact combo box's arrow, the calendar's chevrons and the
+# tables' sort arrows are shown as drawn. 128 x 128, so that they stay sharp at twice the largest icon
+# size. Run once by hand when they change; the PNGs are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -237,6 +237,88 @@ QImage play()
     return picture;
 }
 
+// Two upright bars: the pause of the players.
+QImage pause()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(30, 22, 24, 84), 6, 6);
+    painter.drawRoundedRect(QRectF(74, 22, 24, 84), 6, 6);
+    return picture;
+}
+
+// A bar and a triangle pointing away from it: one frame back (`forward` false) or on.
+QImage frameStep(bool forward)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(forward ? 28 : 100, 24);
+    path.lineTo(forward ? 84 : 44, 64);
+    path.lineTo(forward ? 28 : 100, 104);
+    path.closeSubpath();
+    QPainterPathStroker round;
+    round.setWidth(10);
+    round.setJoinStyle(Qt::RoundJoin);
+    QPainterPath shape = path.united(round.createStroke(path));
+    QPainterPath bar;
+    bar.addRoundedRect(QRectF(forward ? 86 : 22, 22, 20, 84), 5, 5);
+    shape.addPath(bar);
+    shape.setFillRule(Qt::WindingFill);
+    painter.fillPath(shape.simplified(), Qt::black);
+    return picture;
+}
+
+// A round dot: the start of a recording.
+QImage record()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(64, 64), 40, 40);
+    return picture;
+}
+
+// A square in a ring: the end of a recording, beside the dot that starts one.
+QImage stopRecording()
+{
+    QPainterPath ring;
+    ring.addEllipse(QPointF(64, 64), 50, 50);
+    QImage picture = stroked(ring, 12, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(42, 42, 44, 44), 5, 5);
+    return picture;
+}
+
+// Three slider lines with their knobs: the picture settings of a player.
+QImage pictureSettings()
+{
+    QPainterPath lines;
+    const qreal rows[] = {30, 64, 98};
+    const qreal knobs[] = {84, 44, 72};
+    for (int i = 0; i < 3; ++i) {
+        lines.moveTo(18, rows[i]);
+        lines.lineTo(110, rows[i]);
+    }
+    QImage picture = stroked(lines, 8, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 3; ++i)
+        painter.drawEllipse(QPointF(knobs[i], rows[i]), 13, 13);
+    return picture;
+}
+
 // A magnifier: ring and handle.
 QImage zoom()
 {
@@ -353,6 +435,217 @@ QImage playerStop()
     return picture;
 }
 
+// An arrow up (or down), drawn as it is in the grey of the table headers: the sort order of a column.
+QImage sortArrow(bool up)
+{
+    QPainterPath path;
+    const qreal tip = up ? 18 : 110;
+    const qreal tail = up ? 110 : 18;
+    const qreal barbs = up ? 56 : 72;
+    path.moveTo(64, tail);
+    path.lineTo(64, tip);
+    path.moveTo(28, barbs);
+    path.lineTo(64, tip);
+    path.lineTo(100, barbs);
+    return stroked(path, 18, QColor(0x88, 0x88, 0x88));
+}
+
+// A sheet with a folded corner and a pulse wave across it: a study.
+QImage study()
+{
+    QPainterPath path;
+    path.moveTo(80, 12);
+    path.lineTo(24, 12);
+    path.lineTo(24, 116);
+    path.lineTo(104, 116);
+    path.lineTo(104, 36);
+    path.lineTo(80, 12);
+    path.lineTo(80, 36);
+    path.lineTo(104, 36);
+    path.moveTo(36, 80);
+    path.lineTo(50, 80);
+    path.lineTo(58, 56);
+    path.lineTo(68, 100);
+    path.lineTo(76, 72);
+    path.lineTo(92, 72);
+    return stroked(path, 10, Qt::black);
+}
+
+// A head and shoulders with a cross beside them: a patient.
+QImage patient()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(52, 44), 22, 22);
+    QPainterPath body;
+    body.moveTo(12, 116);
+    body.cubicTo(12, 82, 30, 74, 52, 74);
+    body.cubicTo(74, 74, 92, 82, 92, 116);
+    body.closeSubpath();
+    painter.drawPath(body);
+    QPainterPath cross;
+    cross.addRoundedRect(QRectF(96, 14, 12, 40), 3, 3);
+    cross.addRoundedRect(QRectF(82, 28, 40, 12), 3, 3);
+    cross.setFillRule(Qt::WindingFill);
+    painter.drawPath(cross.simplified());
+    return picture;
+}
+
+// A building with a pediment, four columns and a base: an institute.
+QImage institute()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    QPainterPath roof;
+    roof.moveTo(64, 10);
+    roof.lineTo(118, 40);
+    roof.lineTo(10, 40);
+    roof.closeSubpath();
+    painter.drawPath(roof);
+    for (int i = 0; i < 4; ++i)
+        painter.drawRect(QRectF(22 + 24 * i, 50, 12, 50));
+    painter.drawRect(QRectF(14, 104, 100, 14));
+    return picture;
+}
+
+// A clipboard with its clip and three lines: a protocol.
+QImage protocol()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath board;
+    board.addRoundedRect(QRectF(20, 16, 88, 104), 10, 10);
+    QPainterPath inside;
+    inside.addRect(QRectF(30, 30, 68, 80));
+    painter.fillPath(board.subtracted(inside), Qt::black);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(44, 6, 40, 22), 6, 6);
+    for (int i = 0; i < 3; ++i)
+        painter.drawRoundedRect(QRectF(40, 46 + 20 * i, 48, 9), 4, 4);
+    return picture;
+}
+
+// A label with a pointed end and a hole: a tag.
+QImage tag()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath label;
+    label.moveTo(14, 30);
+    label.lineTo(74, 30);
+    label.lineTo(114, 64);
+    label.lineTo(74, 98);
+    label.lineTo(14, 98);
+    label.closeSubpath();
+    QPainterPathStroker round;
+    round.setWidth(12);
+    round.setJoinStyle(Qt::RoundJoin);
+    QPainterPath hole;
+    hole.addEllipse(QPointF(80, 64), 10, 10);
+    painter.fillPath(label.united(round.createStroke(label)).subtracted(hole), Qt::black);
+    return picture;
+}
+
+// The two sex symbols side by side: a ring with a cross below it and a ring with an arrow.
+QImage sex()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(40, 42), 22, 22);
+    path.moveTo(40, 64);
+    path.lineTo(40, 114);
+    path.moveTo(24, 94);
+    path.lineTo(56, 94);
+    path.addEllipse(QPointF(84, 80), 22, 22);
+    path.moveTo(100, 64);
+    path.lineTo(116, 48);
+    path.moveTo(98, 48);
+    path.lineTo(116, 48);
+    path.lineTo(116, 66);
+    return stroked(path, 10, Qt::black);
+}
+
+// A ring with two hands: a date.
+QImage clockFace()
+{
+    QPainterPath path;
+    path.addEllipse(QPointF(64, 64), 50, 50);
+    path.moveTo(64, 32);
+    path.lineTo(64, 64);
+    path.lineTo(88, 78);
+    return stroked(path, 12, Qt::black);
+}
+
+// A probe's fan of sound: a sector with two arcs across it.
+QImage ultrasound()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(48, 8, 32, 20), 5, 5);
+    QPainterPath fan;
+    fan.moveTo(64, 28);
+    fan.arcTo(QRectF(-26, -62, 180, 180), 230, 80);
+    fan.closeSubpath();
+    QPainterPath arcs;
+    for (const qreal radius : {40.0, 66.0}) {
+        QPainterPath ring;
+        ring.addEllipse(QPointF(64, 28), radius + 4, radius + 4);
+        QPainterPath inner;
+        inner.addEllipse(QPointF(64, 28), radius - 4, radius - 4);
+        arcs.addPath(ring.subtracted(inner));
+    }
+    painter.fillPath(fan.subtracted(arcs), Qt::black);
+    return picture;
+}
+
+// An arrow down into an open tray: one study imported.
+QImage importSingle()
+{
+    QPainterPath path;
+    path.moveTo(64, 12);
+    path.lineTo(64, 76);
+    path.moveTo(38, 52);
+    path.lineTo(64, 78);
+    path.lineTo(90, 52);
+    path.moveTo(16, 82);
+    path.lineTo(16, 112);
+    path.lineTo(112, 112);
+    path.lineTo(112, 82);
+    return stroked(path, 14, Qt::black);
+}
+
+// An eraser turned on its edge over the line it wipes: the clear of a text.
+QImage clear()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath block;
+    block.addRoundedRect(QRectF(-22, -46, 44, 92), 8, 8);
+    QTransform turn;
+    turn.translate(70, 54);
+    turn.rotate(45);
+    QPainterPath eraser = turn.map(block);
+    // The tip apart from the sleeve, by a gap across the block.
+    QPainterPath gap;
+    gap.addRect(QRectF(-30, 10, 60, 8));
+    painter.fillPath(eraser.subtracted(turn.map(gap)), Qt::black);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(16, 114), QPointF(112, 114));
+    return picture;
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -407,8 +700,26 @@ int main(int argc, char** argv)
         { QStringLiteral("MD-ZoomOut.png"), ringSign(false) },
         { QStringLiteral("MD-ZoomIn.png"), ringSign(true) },
         { QStringLiteral("player-play.png"), play() },
+        { QStringLiteral("player-pause.png"), pause() },
+        { QStringLiteral("player-prevframe.png"), frameStep(false) },
+        { QStringLiteral("player-nextframe.png"), frameStep(true) },
+        { QStringLiteral("player-rec.png"), record() },
+        { QStringLiteral("stop.png"), stopRecording() },
+        { QStringLiteral("settingsvideo.png"), pictureSettings() },
         { QStringLiteral("go.png"), go() },
         { QStringLiteral("player-stop.png"), playerStop() },
+        { QStringLiteral("clear.png"), clear() },
+        { QStringLiteral("sort-up.png"), sortArrow(true) },
+        { QStringLiteral("sort-down.png"), sortArrow(false) },
+        { QStringLiteral("study.png"), study() },
+        { QStringLiteral("patient.png"), patient() },
+        { QStringLiteral("institute.png"), institute() },
+        { QStringLiteral("protocol.png"), protocol() },
+        { QStringLiteral("tag.png"), tag() },
+        { QStringLiteral("sex.png"), sex() },
+        { QStringLiteral("clock.png"), clockFace() },
+        { QStringLiteral("ultrasound.png"), ultrasound() },
+        { QStringLiteral("import-single.png"), importSingle() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -3,6 +3,7 @@
 #include "archive/filters/linkfilters.h"
 #include "archive/filters/listfilters.h"
 #include "archive/institute.h"
+#include "archive/listrowsearch.h"
 #include "archive/ovtquerymodel.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
@@ -30,6 +31,7 @@ void registerEntity(const char* pointerName, const char* qmlName)
 void archivetypes::registerTypes(QQmlContext* context)
 {
     qmlRegisterType<OVTQueryModel>(module, 1, 0, "OVTQueryModel");
+    qmlRegisterType<ListRowSearch>(module, 1, 0, "ListRowSearch");
     registerEntity<User>("User*", "User");
     registerEntity<Patient>("Patient*", "Patient");
     registerEntity<Institute>("Institute*", "Institute");

@@ -57,6 +57,16 @@ void setArchiveKey(const QString& key)
     keyOverride() = key;
 }
 
+QStringList scriptStatements(const QString& script)
+{
+    QStringList statements;
+    for (const QString& statement : script.split(u';', Qt::KeepEmptyParts, Qt::CaseSensitive)) {
+        if (!statement.trimmed().isEmpty())
+            statements.append(statement);
+    }
+    return statements;
+}
+
 bool runScript(QSqlDatabase& database, const QString& resource, const QString& where, const char* fatalText)
 {
     QFile file(resource);
@@ -66,10 +76,7 @@ bool runScript(QSqlDatabase& database, const QString& resource, const QString& w
     }
     const QString script = QString::fromUtf8(file.readAll());
     file.close();
-    const QStringList statements = script.split(u';', Qt::KeepEmptyParts, Qt::CaseSensitive);
-    for (const QString& statement : statements) {
-        if (statement.trimmed().isEmpty())
-            continue;
+    for (const QString& statement : scriptStatements(script)) {
         QSqlQuery query(database);
         if (!archive::runStatement(query, where, statement))
             return false;
@@ -77,7 +84,7 @@ bool runScript(QSqlDatabase& database, const QString& resource, const QString& w
     return true;
 }
 
-bool ensureIndexes(QSqlDatabase& database)
+QStringList indexStatements()
 {
     // The archive lists count documents per study and join documents to their studies. They page
     // through their rows in the order of a column of their own table, after the last row's value and
@@ -101,14 +108,36 @@ bool ensureIndexes(QSqlDatabase& database)
         all.append(QLatin1String(statement));
     // A name sort walks the patients in the order of their names and goes to their studies.
     all.append(ArchiveListIndexes::walkStatements());
+    return all;
+}
+
+namespace {
+
+int indexCount(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"),
+                               QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'")) ||
+        !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+bool ensureIndexes(QSqlDatabase& database, int* created)
+{
     // One transaction: an archive that lacks them gets them in one commit.
     const bool inTransaction = database.transaction();
+    const int before = created ? indexCount(database) : 0;
     bool ok = true;
-    for (const QString& statement : all) {
+    for (const QString& statement : indexStatements()) {
         QSqlQuery query(database);
         if (!archive::runStatement(query, QStringLiteral("storage::ensureIndexes"), statement))
             ok = false;
     }
+    if (created)
+        *created = before < 0 ? 0 : std::max(0, indexCount(database) - before);
     return inTransaction ? database.commit() && ok : ok;
 }
 

@@ -50,13 +50,19 @@ OVT_COMMON_EXPORT void queryFailed(const QString& where, QSqlQuery& query);
 // The integrity check of an archive file on a connection of its own (the start-up checks the archive on
 // its own connection and uses this for the backups).
 OVT_COMMON_EXPORT bool isDBConsistent(const QFile& file);
-// Creates the indexes the archive lists need where they are missing (at every start-up).
-OVT_COMMON_EXPORT bool ensureIndexes(QSqlDatabase& database);
+// Creates the indexes the archive lists need where they are missing (at every start-up), in one
+// transaction; `created` (when given) tells how many were missing.
+OVT_COMMON_EXPORT bool ensureIndexes(QSqlDatabase& database, int* created = nullptr);
+// The statements that make them, each "CREATE INDEX IF NOT EXISTS ...".
+OVT_COMMON_EXPORT QStringList indexStatements();
 // Drops the indexes earlier builds made that no list uses (at the exit, before the backup).
 OVT_COMMON_EXPORT bool dropRetiredIndexes(QSqlDatabase& database);
 OVT_COMMON_EXPORT bool updateDB(QSqlDatabase& database, const QString& resource);
 OVT_COMMON_EXPORT bool runScript(QSqlDatabase& database, const QString& resource, const QString& where,
                                  const char* fatalText);
+// The statements of a schema script as runScript runs them: the parts between its ";" that hold more
+// than white space, each as it stands.
+OVT_COMMON_EXPORT QStringList scriptStatements(const QString& script);
 
 // Asked when the archive comes from a newer program; false means quit. The program installs its
 // warning box; without a handler (null resets to none) the start logs the versions and goes on.

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -38,15 +39,18 @@
 
 namespace {
 
-// The integrity check of the archive file started early (storage::prepareArchive) on a connection of
-// its own, for the start-up to take when the file is still the one it checked. Never destroyed: the
-// check may still run when a start ends.
+// What the early work on the archive file (storage::prepareArchive) found out, on a connection of its
+// own: an archive closed in order that passed the integrity check, or a new archive it made.
+enum class EarlyVerdict { None, Sound, Created };
+
+// The early work, for the start-up to take when the file is still the one it left. Never destroyed:
+// the work may still run when a start ends.
 struct EarlyCheck
 {
     std::mutex mutex;
     std::condition_variable finished;
     bool running = false;
-    bool sound = false;
+    EarlyVerdict verdict = EarlyVerdict::None;
     QString path;
     qint64 size = -1;
     QDateTime modified;
@@ -106,18 +110,20 @@ void waitForEarlyCheck()
     check.finished.wait(lock, [&check] { return !check.running; });
 }
 
-// The early check's verdict on the file at `path` as it is now: sound, or nothing known. Waits for a
-// check that still runs.
-bool takeEarlyCheck(const QString& path)
+// The early work's verdict on the file at `path` as it is now: sound, made by it, or nothing known.
+// Waits for work that still runs.
+EarlyVerdict takeEarlyCheck(const QString& path)
 {
     EarlyCheck& check = earlyCheck();
     std::unique_lock<std::mutex> lock(check.mutex);
     check.finished.wait(lock, [&check] { return !check.running; });
     if (check.path != path)
-        return false;
+        return EarlyVerdict::None;
     check.path.clear();
     const QFileInfo now(path);
-    return check.sound && now.size() == check.size && now.lastModified() == check.modified && !hasJournals(path);
+    if (now.size() != check.size || now.lastModified() != check.modified || hasJournals(path))
+        return EarlyVerdict::None;
+    return check.verdict;
 }
 
 storage::VersionWarningHandler& versionHandler()
@@ -183,6 +189,45 @@ void removeJournals(const QString& path)
 {
     for (const QString& suffix : journalSuffixes())
         QFile::remove(path + suffix);
+}
+
+bool runEach(sqlite3* db, const QStringList& statements)
+{
+    for (const QString& statement : statements) {
+        if (sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return true;
+}
+
+// A new archive at `path`, made on a connection of its own as the archive connection makes one: in
+// write-ahead-log mode from its first statement, the creation script, then in one commit the lists'
+// indexes and the storage journal. Only a file it creates itself: false when one is there, and false
+// with nothing left behind when a step fails, for the archive connection to make it and say why.
+bool createdEarly(const QString& path)
+{
+    QFile claim(path);
+    if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    claim.close();
+    QFile script(QLatin1String(storage::detail::creationScript));
+    const bool readable = script.open(QIODevice::ReadOnly | QIODevice::Text);
+    const QStringList creation = storage::scriptStatements(QString::fromUtf8(script.readAll()));
+    sqlite3* db = nullptr;
+    bool made = readable && sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+                                SQLITE_OK;
+    made = made && runEach(db, {storage::detail::keyStatement(storage::archiveKey(), path),
+                                QStringLiteral("PRAGMA foreign_keys = OFF"), QStringLiteral("PRAGMA journal_mode=WAL")});
+    made = made && runEach(db, creation);
+    made = made && runEach(db, QStringList{QStringLiteral("BEGIN")} + storage::indexStatements() +
+                                   QStringList{storage::StorageJournal::tableStatement(), QStringLiteral("COMMIT")});
+    // Closing folds the log into the file.
+    made = sqlite3_close(db) == SQLITE_OK && made;
+    if (!made) {
+        QFile::remove(path);
+        removeJournals(path);
+    }
+    return made;
 }
 
 bool integrityOk(QSqlDatabase& database)
@@ -426,6 +471,8 @@ bool checkAndUpgradeDB(QSqlDatabase& database)
     }
     if (version == storage::schemaVersion)
         return true;
+    QElapsedTimer upgrade;
+    upgrade.start();
     if (!database.transaction())
         qFatal("SQL transaction");
     if (!storage::updateDB(database, QLatin1String(storage::detail::upgradeScript))) {
@@ -438,7 +485,13 @@ bool checkAndUpgradeDB(QSqlDatabase& database)
         return false;
     }
     qDebug() << "Database updated to version" << storage::schemaVersion;
-    return database.commit();
+    if (!database.commit())
+        return false;
+    qDebug().noquote() << QStringLiteral("Archive upgraded from version %1 to %2 in %3 ms")
+                              .arg(version)
+                              .arg(storage::schemaVersion)
+                              .arg(upgrade.elapsed());
+    return true;
 }
 
 } // namespace
@@ -456,9 +509,11 @@ void prepareArchive()
 {
     const QString path = databasePath();
     detail::prepareKey(archiveKey(), path);
-    // Only a file closed in order: a log or journal beside it is the archive connection's to take in.
+    // Only a file closed in order, or none: a log or journal beside it is the archive connection's to
+    // take in, and so is an empty file.
     const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0 || !info.isWritable() || hasJournals(path))
+    const bool missing = !info.exists();
+    if ((!missing && (info.size() == 0 || !info.isWritable())) || hasJournals(path))
         return;
     EarlyCheck& check = earlyCheck();
     {
@@ -466,7 +521,7 @@ void prepareArchive()
         if (check.running)
             return;
         check.running = true;
-        check.sound = false;
+        check.verdict = EarlyVerdict::None;
         check.path = path;
         check.size = info.size();
         check.modified = info.lastModified();
@@ -476,22 +531,35 @@ void prepareArchive()
         return true;
     }();
     Q_UNUSED(waitsAtExit);
-    const auto finish = [](bool sound) {
+    const auto finish = [path](EarlyVerdict verdict) {
         EarlyCheck& done = earlyCheck();
         {
             std::lock_guard<std::mutex> lock(done.mutex);
-            done.sound = sound;
+            done.verdict = verdict;
+            if (verdict == EarlyVerdict::Created) {
+                const QFileInfo made(path);
+                done.size = made.size();
+                done.modified = made.lastModified();
+            }
             done.running = false;
         }
         done.finished.notify_all();
     };
-    std::thread checking;
-    if (!ovt::startThread(checking, "the early integrity check", [path, finish] { finish(checkedSound(path)); })) {
-        // No early verdict: the archive connection checks the file itself.
-        finish(false);
+    std::thread working;
+    const bool started =
+        missing ? ovt::startThread(working, "the early creation of the archive",
+                                   [path, finish] {
+                                       finish(createdEarly(path) ? EarlyVerdict::Created : EarlyVerdict::None);
+                                   })
+                : ovt::startThread(working, "the early integrity check", [path, finish] {
+                      finish(checkedSound(path) ? EarlyVerdict::Sound : EarlyVerdict::None);
+                  });
+    if (!started) {
+        // No early verdict: the archive connection checks or makes the file itself.
+        finish(EarlyVerdict::None);
         return;
     }
-    checking.detach();
+    working.detach();
 }
 
 void setVersionWarningHandler(VersionWarningHandler handler)
@@ -504,10 +572,11 @@ bool initDatabase()
     const QString path = databasePath();
     if (!hasWriteAccess(path))
         return false;
-    const bool checkedEarly = takeEarlyCheck(path);
+    const EarlyVerdict early = takeEarlyCheck(path);
+    const bool createdEarly = early == EarlyVerdict::Created;
     // An empty file is a new archive too.
     const QFileInfo info(path);
-    bool isNew = !info.exists() || info.size() == 0;
+    bool isNew = !createdEarly && (!info.exists() || info.size() == 0);
     if (info.exists() && isNew)
         qDebug() << "Archive file is empty: a new archive is created";
     if (!openMainConnection(path))
@@ -521,38 +590,57 @@ bool initDatabase()
         qDebug() << "Error setting encryption key:" << error;
         return false;
     };
-    if (!isNew) {
-        const Integrity integrity = checkForDBCorruption(path, checkedEarly);
-        if (integrity == Integrity::Refused)
-            return false;
-        // A file that holds nothing of an archive was set aside: the archive is created as on a first start.
-        if (integrity == Integrity::NotCreated) {
-            if (!openMainConnection(path))
-                return false;
-            isNew = true;
-        }
-    }
-    if (!isNew) {
-        if (!checkAndUpgradeDB(database))
-            qFatal("Updating DB Failed");
+    if (createdEarly) {
+        // Nothing to check or bring up to date: made by this start.
+        qDebug() << "New archive created while the program started";
         if (!configure()) {
             dropMainConnection();
             return false;
         }
     } else {
-        // A new archive is in write-ahead-log mode from its first statement: each commit of its
-        // creation is one write of the log rather than a journal of its own.
-        if (!configure() ||
-            !runScript(database, QLatin1String(detail::creationScript), QStringLiteral("storage::initDatabase"), "SQL")) {
-            // Nothing of value was in the file; a half-built schema must not pass for an archive next time.
-            dropMainConnection();
-            QFile::remove(path);
-            removeJournals(path);
-            return false;
+        if (!isNew) {
+            const Integrity integrity = checkForDBCorruption(path, early == EarlyVerdict::Sound);
+            if (integrity == Integrity::Refused)
+                return false;
+            // A file that holds nothing of an archive was set aside: the archive is created as on a first
+            // start.
+            if (integrity == Integrity::NotCreated) {
+                if (!openMainConnection(path))
+                    return false;
+                isNew = true;
+            }
+        }
+        if (!isNew) {
+            if (!checkAndUpgradeDB(database))
+                qFatal("Updating DB Failed");
+            if (!configure()) {
+                dropMainConnection();
+                return false;
+            }
+        } else {
+            // A new archive is in write-ahead-log mode from its first statement: each commit of its
+            // creation is one write of the log rather than a journal of its own.
+            if (!configure() || !runScript(database, QLatin1String(detail::creationScript),
+                                           QStringLiteral("storage::initDatabase"), "SQL")) {
+                // Nothing of value was in the file; a half-built schema must not pass for an archive next
+                // time.
+                dropMainConnection();
+                QFile::remove(path);
+                removeJournals(path);
+                return false;
+            }
         }
     }
     // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
-    ensureIndexes(database);
+    // Made once: later starts find them.
+    QElapsedTimer indexing;
+    indexing.start();
+    int created = 0;
+    ensureIndexes(database, &created);
+    if (created > 0 && !isNew)
+        qDebug().noquote() << QStringLiteral("Archive layout upgraded: %1 indexes of the lists created in %2 ms")
+                                  .arg(created)
+                                  .arg(indexing.elapsed());
     // The lists follow the archive's writes through its list log and find the rows that lack their
     // study or patient through the missing links, both made for older archives too.
     archive::ListChangeLog::prepare(database);

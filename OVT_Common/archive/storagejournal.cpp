@@ -200,10 +200,7 @@ bool readTargets(QSqlDatabase& database, QStringList& targets)
 {
     const QString where = QStringLiteral("StorageJournal::recover");
     QSqlQuery query(database);
-    if (!archive::runStatement(query, where,
-                               QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                              "action VARCHAR NOT NULL, pending VARCHAR, target VARCHAR NOT NULL)")
-                                   .arg(table()))
+    if (!archive::runStatement(query, where, StorageJournal::tableStatement())
         || !archive::runStatement(
             query, where, QStringLiteral("SELECT target FROM %1 GROUP BY target ORDER BY MIN(id)").arg(table())))
         return false;
@@ -313,6 +310,13 @@ bool StorageJournal::syncAndClose(QFile& file)
     const bool synced = file.flush() && ::fsync(file.handle()) == 0;
     file.close();
     return synced && file.error() == QFileDevice::NoError;
+}
+
+QString StorageJournal::tableStatement()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                          "action VARCHAR NOT NULL, pending VARCHAR, target VARCHAR NOT NULL)")
+        .arg(table());
 }
 
 bool StorageJournal::recover(QSqlDatabase& database)

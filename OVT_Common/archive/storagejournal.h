@@ -39,6 +39,8 @@ public:
     // missing, finishes the work of committed units and clears what cut units left. False (logged)
     // when the journal cannot be read; the archive is usable all the same.
     static bool recover(QSqlDatabase& database);
+    // The statement that makes the journal table when missing.
+    static QString tableStatement();
 
     // The journal table of the archive.
     static constexpr const char* tableName = "storage_journal";

@@ -301,12 +301,12 @@ bool Encoder::scaleInto(const uint8_t* const planes[], const int strides[], int 
     return true;
 }
 
-void Encoder::encodeAt(qint64 pts)
+bool Encoder::encodeAt(qint64 pts)
 {
     m_picture->pts = pts;
     m_picture->format = kCodecPixelFormat;
     ++m_processedFrames;
-    encode(m_picture);
+    return encode(m_picture);
 }
 
 void Encoder::processCvFrame(cv::Mat frame, double timestamp)
@@ -328,7 +328,12 @@ void Encoder::processCvFrame(cv::Mat frame, double timestamp)
         return;
     const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
     const qint64 index = std::llround(timestamp / 1000.0 * fps);
-    encodeAt(av_rescale_q(index, m_codec->time_base, m_stream->time_base));
+    // Bytes the file did not take (a full disk, a lost device) cut the recording short, which its owner
+    // must hear of; a frame the muxer refused for its time (a clock pulled back) is only that frame.
+    // The last statement, since a receiver may close the file at once.
+    if (!encodeAt(av_rescale_q(index, m_codec->time_base, m_stream->time_base)) && m_format->pb
+        && m_format->pb->error < 0)
+        emit encoderError();
 }
 
 bool Encoder::checkDicomFrameSize(QImage& frame)

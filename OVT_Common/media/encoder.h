@@ -84,7 +84,7 @@ private:
     void releaseOutput();
     bool encode(AVFrame* picture);
     bool scaleInto(const uint8_t* const planes[], const int strides[], int sourceFormat);
-    void encodeAt(qint64 pts);
+    bool encodeAt(qint64 pts);
 
     // Transcoding in its passes (encoder_transcode.cpp): a survey of every input (sizes, frame rate,
     // frame total), then each input decoded, cropped, scaled and retimed onto one output timeline.

@@ -128,20 +128,21 @@ void MdkEncoder::startRecording()
 {
     if (m_recording && m_encoding)
         return;
-    if (m_recording) {
-        m_encoding = true;
-        emit encodingChanged();
+    // The frame thread writes as soon as it sees `encoding`: the clock and the skip of the first frame
+    // are set before, so that no frame in between measures its gap from before the start or the pause.
+    m_skipNext = true;
+    const bool resuming = m_recording;
+    if (resuming) {
         const double storedRate = m_frameRate.load();
         m_encoderFrameTime = m_encoderFrameTime.load() + (storedRate > 0 ? 1000.0 / storedRate : 100.0);
     } else {
+        m_encoderFrameTime = 0.0;
         m_recording = true;
         emit recordingChanged();
-        m_encoding = true;
-        emit encodingChanged();
-        m_encoderFrameTime = 0.0;
     }
+    m_encoding = true;
+    emit encodingChanged();
     emit encoderFrameTimeChanged();
-    m_skipNext = true;
 }
 
 void MdkEncoder::pauseRecording()

@@ -146,7 +146,13 @@ void ProbeProcessor::stopRecording()
 
 void ProbeProcessor::onEncoderError()
 {
+    // Told once, for the recording that runs: an error of a recorder already cut off says nothing new.
+    if (!feedConnected())
+        return;
+    const QString file = m_encoder.outputFile.fileName();
+    qWarning() << "ProbeProcessor: the recording to" << file << "failed and has ended";
     stopRecording();
+    emit recordingFailed(file);
 }
 
 void ProbeProcessor::stop()

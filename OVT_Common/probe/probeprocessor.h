@@ -82,9 +82,12 @@ signals:
     void frameSizeChanged(QSize size);
     void recordingChanged(bool value);
     void kbitRateChanged(uint kbitRate);
+    // The recorder failed: the recording has ended with what reached `file`, and `recording` is false.
+    // The host's own switch is left as it is, so that the view can tell the operator.
+    void recordingFailed(const QString& file);
 
 public slots:
-    // The recording ends; frames keep reaching the plug-in.
+    // The recording ends with a warning and recordingFailed; frames keep reaching the plug-in.
     void onEncoderError();
 
 protected:

@@ -20,6 +20,9 @@ Button {
         if (!keys.isActivationKey(event) || !keys.navigationOn)
             return
         root.keyboardTriggeredClick = true
+        // As a mouse click does: a checkable button has toggled when its holder hears the click.
+        if (root.checkable)
+            root.toggle()
         root.clicked()
         event.accepted = true
     }

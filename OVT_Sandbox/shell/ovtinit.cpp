@@ -96,6 +96,7 @@ void OVTInit::applyLookAndFeel()
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(14);
     QApplication::setFont(font);
+
     qApp->setStyleSheet(
         QStringLiteral("QToolTip { color: #000000; background-color: #57A6DD; border: 1px solid white; }"));
     qApp->setStyleSheet(qApp->styleSheet() + QStringLiteral("QMessageBox { messagebox-text-interaction-flags: 5; }"));
@@ -169,15 +170,19 @@ QPixmap OVTInit::splashPixmap(const QString& path, qreal screenRatio)
 {
     constexpr qreal drawnRatio = 2;
     const qreal ratio = std::clamp(screenRatio, qreal(1), drawnRatio);
-    // Read apart from the pixmap cache, which would keep a second decoded copy for the whole run.
-    QImageReader reader(path);
-    if (ratio < drawnRatio && reader.size().isValid())
-        reader.setScaledSize((QSizeF(reader.size()) * (ratio / drawnRatio)).toSize());
+    // Read apart from the pixmap cache, which would keep a second decoded copy for the whole run, by the
+    // PNG reader without probing for the format (the pictures are PNGs).
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull()) {
         qDebug().noquote() << "The splash picture" << path << "does not read:" << reader.errorString();
         return {};
     }
+    // Scaled once decoded: the reader's own scaled reading takes longer than both.
+    if (ratio < drawnRatio)
+        image = image.scaled((QSizeF(image.size()) * (ratio / drawnRatio)).toSize(), Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation);
     image.setDevicePixelRatio(ratio);
     return QPixmap::fromImage(std::move(image));
 }
@@ -207,8 +212,11 @@ void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngin
     // The archive opens in OVTCommon::init; an archive of a newer program is answered by the box.
     storage::setVersionWarningHandler(&VersionWarningBox::ask);
     OVTCommon::init(context, [pEngine, window] {
-        if (pEngine && !window.isEmpty())
+        if (pEngine && !window.isEmpty()) {
             compileAhead(pEngine, window);
+            // The first screen, which the window shows once it is made.
+            compileAhead(pEngine, window.resolved(QUrl(QStringLiteral("Login.qml"))));
+        }
     });
     m_engine = pEngine;
 }

@@ -52,7 +52,8 @@ public:
 
 public slots:
     // Ends the playback layer's log bridge, then the common library's start; the main window `window`
-    // (when given) compiles while the archive's early check runs, once every type is registered.
+    // (when given) and its login screen compile while the archive's early check or creation runs, once
+    // every type is registered.
     void initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window = QUrl());
     void uninitAllModules();
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ovt::doppler {
 
@@ -33,28 +35,52 @@ void traceEnvelope(const ImageBGRA& image, const ROI_int& roi, float zeroRow, in
     const int upLast = std::min(int(std::floor(std::max(z - 2.0f, -1.0f))), window.rowEnd - 1);
     const int downFirst = std::min(window.rowEnd, h) - 1;
     const int downLast = std::max(int(std::ceil(std::min(z + 2.0f, float(h)))), window.rowBegin);
-    const ptrdiff_t stride = rowStride(image);
+    // The frame is read row by row, across the columns still searching, in blocks of a cache line's
+    // pixels: a column-wise walk would fetch a new cache line for every pixel it reads, and blocks
+    // whose columns have all found their edge are no longer read.
+    trace.upHits.assign(size_t(w), -1);
+    trace.downHits.assign(size_t(w), -1);
+    if (!window.empty()) {
+        constexpr int block = 16;
+        const int first = window.colBegin;
+        const int count = window.colEnd - window.colBegin;
+        const int blocks = (count + block - 1) / block;
+        trace.openBlocks.resize(size_t(blocks));
+        const auto search = [&](int from, int to, int step, std::vector<int>& hits) {
+            for (int b = 0; b < blocks; ++b)
+                trace.openBlocks[size_t(b)] = std::min(block, count - b * block);
+            int open = count;
+            for (int o = from; open > 0 && (step > 0 ? o <= to : o >= to); o += step) {
+                const uint8_t* row = pixelByte(image, int64_t(roi.x) + first, int64_t(roi.y) + o, 0);
+                int* hit = hits.data() + first;
+                for (int b = 0; b < blocks; ++b) {
+                    int& left = trace.openBlocks[size_t(b)];
+                    if (left == 0)
+                        continue;
+                    const int begin = b * block;
+                    const int end = std::min(begin + block, count);
+                    int found = 0;
+                    // Whole pixels, the red byte taken from each: a loop the compiler runs on vectors.
+                    for (int c = begin; c < end; ++c) {
+                        uint32_t pixel = 0;
+                        std::memcpy(&pixel, row + 4 * c, sizeof pixel);
+                        const int red = int((pixel >> (8 * redByte)) & 0xffu);
+                        const bool reached = hit[c] < 0 && red > threshold;
+                        found += reached;
+                        hit[c] = reached ? o : hit[c];
+                    }
+                    left -= found;
+                    open -= found;
+                }
+            }
+        };
+        search(upFirst, upLast, 1, trace.upHits);
+        search(downFirst, downLast, -1, trace.downHits);
+    }
 
     for (int i = 0; i < w; ++i) {
-        const bool inFrame = i >= window.colBegin && i < window.colEnd && !window.empty();
-        int upHit = -1;
-        int downHit = -1;
-        if (inFrame) {
-            // The column's pixel in the first region row inside the frame; offsets count from there.
-            const uint8_t* column = pixelByte(image, int64_t(roi.x) + i, int64_t(roi.y) + window.rowBegin, redByte);
-            for (int o = upFirst; o <= upLast; ++o) {
-                if (column[(o - window.rowBegin) * stride] > threshold) {
-                    upHit = o;
-                    break;
-                }
-            }
-            for (int o = downFirst; o >= downLast; --o) {
-                if (column[(o - window.rowBegin) * stride] > threshold) {
-                    downHit = o;
-                    break;
-                }
-            }
-        }
+        const int upHit = trace.upHits[size_t(i)];
+        const int downHit = trace.downHits[size_t(i)];
         const int f = upHit >= 0 ? int(z - float(upHit)) : 0;
         const int e = downHit >= 0 ? int(float(downHit) - z) : 0;
         bool positive = false;

@@ -17,6 +17,12 @@ struct EnvelopeTrace
     std::vector<float> rows;
     double positiveSum = 0;
     double negativeSum = 0;
+    // The first row offset that passed the threshold from the top and from the bottom per region
+    // column (-1: none); kept between frames, so that a frame allocates nothing.
+    std::vector<int> upHits;
+    std::vector<int> downHits;
+    // Columns still searching per block of columns.
+    std::vector<int> openBlocks;
 
     void clear();
 };

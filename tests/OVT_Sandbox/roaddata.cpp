@@ -1,18 +1,14 @@
 #include "roaddata.h"
 
 #include "brachialsequence.h"
+#include "ovt_archiverows.h"
 #include "ovt_testsupport.h"
 #include "syntheticwall.h"
 
 #include "archive/authenticationmanager.h"
-#include "archive/patient.h"
 #include "archive/user.h"
-#include "media/encoder.h"
 #include "services/datafolders.h"
 #include "settings/settingsmanager.h"
-#include "study/studydocument.h"
-#include "study/studyentity.h"
-#include "study/studyfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -149,60 +145,22 @@ int ArchiveBuilder::addOperator(const QString& username, const QString& password
 int ArchiveBuilder::addPatient(const QString& firstName, const QString& lastName, const QString& patientId,
                                const QDate& birth, const QString& sex)
 {
-    Patient patient;
-    patient.set_first_name(firstName);
-    patient.set_last_name(lastName);
-    if (!patientId.isEmpty())
-        patient.setIdOvt(patientId);
-    patient.set_birthdate(QDateTime(birth, QTime(0, 0)));
-    patient.set_sex(sex);
-    if (!m_open || !patient.save()) {
-        qWarning() << "ArchiveBuilder: the patient" << lastName << "was not made";
+    if (!m_open)
         return -1;
-    }
-    return patient.id();
+    return ovt::test::addPatient(firstName, lastName, patientId, birth, sex);
 }
 
 StudyEntity* ArchiveBuilder::addStudy(const QString& pluginUuid, const QString& studyType, int patientId,
                                       const QStringList& mediaFiles, QObject* owner)
 {
-    auto* study = new StudyEntity(owner);
-    study->setPluginUUID(pluginUuid);
-    study->setStudyType(studyType);
-    study->setPatientId(patientId);
-    QList<StudyFile*> files;
-    for (const QString& source : mediaFiles) {
-        const QFileInfo info(source);
-        StudyFile* file = study->addStudyFile(info.fileName());
-        file->setNamePrefix(info.completeBaseName());
-        file->setExt(info.suffix());
-        files << file;
-    }
-    bool stored = m_open && study->save();
-    for (qsizetype i = 0; stored && i < files.size(); ++i) {
-        const QString target = study->getStorageDir().absoluteFilePath(files.at(i)->computePath());
-        stored = QFile::copy(mediaFiles.at(i), target);
-    }
-    if (!stored) {
-        qWarning() << "ArchiveBuilder: the study of" << studyType << "was not made";
-        delete study;
+    if (!m_open)
         return nullptr;
-    }
-    return study;
+    return ovt::test::addStudy(pluginUuid, studyType, patientId, mediaFiles, owner);
 }
 
 bool ArchiveBuilder::addDocument(StudyEntity* study, StudyDocument* document, StudyFile* file)
 {
-    if (!study || !document)
-        return false;
-    study->addDocument(document);
-    if (file)
-        document->addFile(file);
-    if (!document->save()) {
-        qWarning() << "ArchiveBuilder: the document" << document->metaObject()->className() << "was not saved";
-        return false;
-    }
-    return true;
+    return m_open && ovt::test::addDocument(study, document, file);
 }
 
 namespace videos {
@@ -217,23 +175,6 @@ bool writeLavfi(const QString& path, const QString& graph, int seconds)
                   QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-g"), QStringLiteral("25"), path});
     return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0
            && QFileInfo(path).size() > 0;
-}
-
-bool writeFrames(const QString& path, int frames, double fps, const std::function<cv::Mat(int)>& frame)
-{
-    Encoder encoder;
-    encoder.setFrameRate(fps);
-    encoder.outputFile.setFileName(path);
-    for (int k = 0; k < frames; ++k) {
-        const cv::Mat picture = frame(k);
-        // The codec takes even sizes only: an odd last row or column is left out.
-        encoder.processCvFrame(picture(cv::Rect(0, 0, picture.cols & ~1, picture.rows & ~1)).clone(), 1000.0 * k / fps);
-        if (!encoder.isOpened())
-            break;
-    }
-    const bool opened = encoder.isOpened();
-    encoder.closeOutputFile();
-    return opened && QFileInfo(path).size() > 0;
 }
 
 bool writeCarotid(const QString& path, const WallSequence& sequence, int frames)

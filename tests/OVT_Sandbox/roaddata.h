@@ -4,14 +4,12 @@
 // user's folders of one run (a fresh data folder), the archive's rows made through the library's own
 // classes, and test videos with known content.
 
+#include "ovt_testvideo.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <opencv2/core/mat.hpp>
-
-#include <functional>
 
 class QObject;
 class StudyDocument;
@@ -51,7 +49,7 @@ private:
 };
 
 // Rows of a fresh archive in the current data folder, made through the library as the program makes
-// them. The first account is an administrator made as the first login makes one; the builder is logged
+// them (ovt_archiverows.h). The first account is an administrator made as the first login makes one; the builder is logged
 // in as that account while it makes what follows (operators, patients, studies and their documents
 // need a login; the login leaves no row in "lastlog"), and everything is committed and the archive
 // closed (with its exit backup) by close() or the destructor, so that a program started afterwards
@@ -91,10 +89,8 @@ private:
 namespace videos {
 
 // ffmpeg's lavfi source `graph` (e.g. "testsrc=size=320x240:rate=25") for `seconds`, a key frame each
-// second.
+// second. Any frames by the library's recorder: writeFrames (ovt_testvideo.h).
 bool writeLavfi(const QString& path, const QString& graph, int seconds);
-// `frames` BGRA frames of one size at `fps`, written by the library's recorder.
-bool writeFrames(const QString& path, int frames, double fps, const std::function<cv::Mat(int)>& frame);
 // A pulsating carotid with known walls (the carotid tests' synthetic sequence), frame k at k / fps.
 bool writeCarotid(const QString& path, const WallSequence& sequence, int frames);
 // A brachial artery whose lumen follows the curve (the FMD tests' synthetic sequence).

@@ -4,9 +4,11 @@
 
 #include "archive/ovt_storage.h"
 #include "settings/settingsmanager.h"
+#include "study/studyentity.h"
 
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -28,6 +30,8 @@ int drawnPixels(const QImage& picture, const QRect& square)
     return drawn;
 }
 
+const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
+
 // A run of the road by the account alice, the only one of the archive.
 void prepareAlice(RoadRun& road)
 {
@@ -42,7 +46,8 @@ void prepareAlice(RoadRun& road)
 // The real program on an X server with both analysis plug-ins, along the roads of the dashboard: an
 // operator logs in through the login screen and the dashboard with a tile per plug-in is saved (and
 // copied to the build folder as "dashboard-screen.png"); with the test flags, each test view opens and
-// closes. Each road ends with the quit through the program's own confirmation.
+// closes; an administrator opens the archive. Each road ends with the quit through the program's own
+// confirmation.
 class TestDashboardScreen : public QObject
 {
     Q_OBJECT
@@ -89,7 +94,49 @@ private slots:
         closeArchive();
     }
 
-    // With the flags that show them, every test button opens its view in the real program.
+    // An administrator opens the archive from the dashboard's archive button: its studies and patients
+    // are listed, the screen is saved (and copied to the build folder as "archive-screen.png"), and Home
+    // leads back to the dashboard.
+    void opensTheArchiveAsAnAdministrator()
+    {
+        QFile::remove(QStringLiteral(OVT_ARCHIVE_SCREENSHOT));
+        RoadRun road(QStringLiteral("archive.road"));
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            const int ada = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"),
+                                               QStringLiteral("P-0002"), QDate(1815, 12, 10), QStringLiteral("F"));
+            const int mario = archive.addPatient(QStringLiteral("Mario"), QStringLiteral("Rossi"),
+                                                 QStringLiteral("P-0001"), QDate(1960, 5, 1), QStringLiteral("M"));
+            QVERIFY(ada > 0 && mario > 0);
+            QObject owner;
+            // Newest first: the later study, also when both were made in the same millisecond.
+            QVERIFY(archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {}, &owner));
+            QVERIFY(archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), mario, {}, &owner));
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QByteArray missing;
+        QVERIFY2(inOrder(road.output(), {"(press archiveButton)", "launcher: picture saved to ", "(press patientsTab)",
+                                         "(press archive/homeButton)",
+                                         "launcher: pressing Yes on the quit confirmation"},
+                         &missing),
+                 missing.constData());
+        const QImage picture = road.picture(QStringLiteral("archive-screen.png"));
+        QCOMPARE(picture.size(), QSize(1366, 768));
+        QVERIFY(picture.save(QStringLiteral(OVT_ARCHIVE_SCREENSHOT)));
+        // The strip's 40 px below the menu bar are black but for the light Studies tab.
+        for (const int x : {5, 100, 320, 450, 900, 1000})
+            QVERIFY2(nearColour(picture.pixel(x, 22), "#000000"), qPrintable(QString::number(x)));
+        QVERIFY(nearColour(picture.pixel(383, 24), "#eeeeee"));
+        QVERIFY(nearColour(picture.pixel(10, 100), "#eeeeee"));
+    }
+
+    // With the flags that show them, every test button opens its view in the real program; the player
+    // view shows the real player.
     void opensAndClosesEveryTestView()
     {
         RoadRun road(QStringLiteral("testviews.road"));
@@ -107,6 +154,61 @@ private slots:
                                          "launcher: pressing Yes on the quit confirmation"},
                          &missing),
                  missing.constData());
+        // The launcher saved the player view with the real player in it.
+        QCOMPARE(road.picture(QStringLiteral("testplayer-view.png")).size(), QSize(1366, 768));
+    }
+
+    // The probe test view with the real probe panel: the network popup cancelled, the probe simulator
+    // connected by address and port, its images scanned through the panel's player, and the picture
+    // of the scanning panel saved (copied to the build folder as "probe-panel.png").
+    void scansTheProbeSimulatorInTheProbeTestView()
+    {
+        RoadRun road(QStringLiteral("probepanel.road"));
+        prepareAlice(road);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(road.startProbeSimulator());
+        QVERIFY(writeFile(SettingsManager::configFilePath(), R"({"ENABLE_TEST_PLAYERS": true, "ENABLE_PROBES": true})"));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QByteArray missing;
+        QVERIFY2(inOrder(road.output(), {"(press probesButton)", "(press networkPopup/cancelButton)",
+                                         "(press scanButton)", "launcher: picture saved to ",
+                                         "(press clariusControlsPage/spinComboDepth/plusButton)", "(key Escape)",
+                                         "launcher: pressing Yes on the quit confirmation"},
+                         &missing),
+                 missing.constData());
+
+        const QImage picture = road.picture(QStringLiteral("probe-panel.png"));
+        QCOMPARE(picture.size(), QSize(1366, 768));
+        QFile::remove(QStringLiteral(OVT_PROBE_PANEL_SCREENSHOT));
+        QVERIFY(picture.save(QStringLiteral(OVT_PROBE_PANEL_SCREENSHOT)));
+        // The 1024 x 768 view in the middle: 200 px columns and 10 px gaps beside the media panel,
+        // whose 40 px ruler leaves the player 564 px; a 640 x 480 frame fits it 564 x 423, centred.
+        const int playerLeft = (1366 - 1024) / 2 + 210 + 40;
+        const QRect frame(playerLeft, (768 - 423) / 2, 564, 423);
+        QSet<int> greys;
+        for (int y = frame.top() + 10; y < frame.bottom() - 10; y += 3) {
+            for (int x = frame.left() + 10; x < frame.right() - 10; x += 3)
+                greys.insert(qGray(picture.pixel(x, y)));
+        }
+        QVERIFY2(greys.size() > 40, qPrintable(QStringLiteral("%1 grey levels in the frame").arg(greys.size())));
+        // Above the fitted frame the image area's own colour.
+        QVERIFY(nearColour(picture.pixel(playerLeft + 282, 40), "#111111"));
+        // The Clarius control page in the left column, drawn at 0.7 about the column's centre: the
+        // light title of its depth row, 320 px down the page (mode, baseline and gain rows above it).
+        const auto onScreen = [](double x, double y) {
+            return QPoint(qRound((1366 - 1024) / 2 + 100 + (x - 100) * 0.7), qRound(384 + (y - 384) * 0.7));
+        };
+        const QRect depthTitle(onScreen(10, 323), onScreen(190, 345));
+        int light = 0;
+        for (int y = depthTitle.top(); y <= depthTitle.bottom(); ++y) {
+            for (int x = depthTitle.left(); x <= depthTitle.right(); ++x)
+                light += qGray(picture.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        QVERIFY2(light > 30, qPrintable(QStringLiteral("%1 light pixels in the depth row's title").arg(light)));
+        QVERIFY2(qGray(picture.pixel(onScreen(100, 300))) < 200, "the gap above the depth row");
     }
 };
 

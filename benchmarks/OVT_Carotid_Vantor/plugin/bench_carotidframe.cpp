@@ -2,13 +2,13 @@
 
 #include "carotidframefixture.h"
 #include "ovt_dopplerstrip.h"
+#include "ovt_framewalltimes.h"
 
 #include "drawing/drawingmanager.h"
 #include "plugin/carotidoverlays.h"
 
 #include <QtTest>
 
-#include <algorithm>
 #include <ctime>
 #include <map>
 #include <vector>
@@ -114,18 +114,20 @@ void calibrations()
 
 // The whole per-frame road of the carotid plug-in at 1920 x 1080 with the largest regions it takes,
 // as a live probe at 60 fps delivers it on the GUI thread: the frame copy, the wall tracker, the
-// Doppler tracer, both overlays into the caller's frame and both result maps with their signals. Goal
-// on one core: under 5 ms a frame (a third of the 60 fps frame time). The parts are measured apart too.
+// Doppler tracer, both overlays into the caller's frame and both result maps with their signals, on
+// one core. Goal at 20 px/mm: a median of at most 3 ms and a 90th percentile of at most 4 ms of wall
+// time a frame. The parts are measured apart too.
 class BenchCarotidFrame : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(pinToOneCore()); }
+
     void wholeFrame_data() { calibrations(); }
 
-    // Each frame arrives fresh, as from a source: restoring the caller's pixels is left out of the CPU
-    // time reported here (the wall time of wholeFrameWithRestore includes it). Median, mean and 90th
-    // percentile of the thread's CPU time per frame.
+    // Each frame arrives fresh, as from a source: restoring the caller's pixels is done between the
+    // frames, outside the timing.
     void wholeFrame()
     {
         QFETCH(double, calibration);
@@ -140,36 +142,21 @@ private slots:
         QVERIFY(scan.plugin.carotidResults()->unfilteredDiameter() > 0);
 
         const int measured = qEnvironmentVariableIsSet("OVT_BENCHMARK_SHORT") ? 8 : 600;
-        std::vector<double> cpu;
+        FrameWallTimes wall;
+        double cpu = 0;
         for (int k = 1; k <= measured; ++k) {
             const size_t i = size_t(k) % scan.frames.size();
             scan.frames[i].copyTo(scan.callerFrames[i]);
-            const double start = threadCpuMs();
+            const double cpuStart = threadCpuMs();
+            wall.start();
             scan.plugin.onFrameReceived(scan.callerFrames[i], k / 60.0, true);
-            cpu.push_back(threadCpuMs() - start);
+            wall.stop();
+            cpu += threadCpuMs() - cpuStart;
         }
         QCOMPARE(diameters, measured + 1);
         QCOMPARE(dopplers, measured + 1);
-        std::sort(cpu.begin(), cpu.end());
-        double sum = 0;
-        for (double ms : cpu)
-            sum += ms;
-        qInfo("CPU per frame: median %.2f ms, mean %.2f ms, 90th percentile %.2f ms", cpu[cpu.size() / 2],
-              sum / double(cpu.size()), cpu[cpu.size() * 9 / 10]);
-    }
-
-    void wholeFrameWithRestore_data() { calibrations(); }
-
-    void wholeFrameWithRestore()
-    {
-        QFETCH(double, calibration);
-        Scan scan(calibration);
-        int k = 0;
-        QBENCHMARK {
-            const size_t i = size_t(++k) % scan.frames.size();
-            scan.frames[i].copyTo(scan.callerFrames[i]);
-            scan.plugin.onFrameReceived(scan.callerFrames[i], k / 60.0, true);
-        }
+        qInfo("CPU time: mean %.3f ms a frame", cpu / measured);
+        wall.report("whole road");
     }
 
     void frameCopy()

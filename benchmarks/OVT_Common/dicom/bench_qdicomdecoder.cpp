@@ -3,14 +3,43 @@
 #include "dicom/qdicomdecoder.h"
 #include "dicomtestfile.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <dcmtk/dcmdata/dcrledrg.h>
+#include <dcmtk/dcmimage/diregist.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
+#include <dcmtk/dcmjpeg/djdecode.h>
+#include <dcmtk/dcmjpls/djdecode.h>
 
 using namespace ovt::test;
 
-// Frames a DICOM conversion hands to the encoder: one ultrasound-sized video per encoding.
+namespace {
+
+// Every frame of the file decoded to memory by the toolkit as its own converter decodes it: an image
+// over all frames of the file, each frame rendered to 8-bit samples. Nothing is written. The count of
+// frames rendered; -1 when the file does not open.
+int toolkitDecode(const QString& path)
+{
+    DcmRLEDecoderRegistration::registerCodecs();
+    DJDecoderRegistration::registerCodecs();
+    DJLSDecoderRegistration::registerCodecs();
+    DicomImage image(QFile::encodeName(path).constData(), CIF_MayDetachPixelData, 0, 0);
+    if (image.getStatus() != EIS_Normal)
+        return -1;
+    int rendered = 0;
+    for (unsigned long frame = 0; frame < image.getFrameCount(); ++frame) {
+        if (!image.getOutputData(8, frame))
+            return -1;
+        ++rendered;
+    }
+    return rendered;
+}
+
+} // namespace
+
+// A DICOM conversion's reading of one ultrasound-sized video per encoding, every frame to memory: by
+// the reader (the frames the encoder is handed) and, beside it on the same file, by the toolkit
+// itself as its converter decodes them (nothing written on either side).
 class BenchQDicomDecoder : public QObject
 {
     Q_OBJECT
@@ -24,6 +53,7 @@ private slots:
     void decodeVideo_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("toolkit");
         const std::pair<const char*, E_TransferSyntax> kinds[] = {{"uncompressed", EXS_LittleEndianExplicit},
                                                                   {"jpeg baseline", EXS_JPEGProcess1},
                                                                   {"jpeg-ls", EXS_JPEGLSLossless},
@@ -37,56 +67,30 @@ private slots:
             const QString path = m_dir.filePath(QString::fromLatin1(name) + ".dcm");
             if (!file.save(path))
                 QFAIL("cannot write the test file");
-            QTest::newRow(name) << path;
+            QTest::addRow("%s, reader", name) << path << false;
+            QTest::addRow("%s, toolkit", name) << path << true;
         }
     }
     void decodeVideo()
     {
         QFETCH(QString, path);
+        QFETCH(bool, toolkit);
         int handedOut = 0;
         QBENCHMARK {
-            QDicomDecoder decoder;
-            QVERIFY(decoder.open(path));
-            QImage image;
-            handedOut = 0;
-            while (!decoder.nextFrame()) {
-                QVERIFY(!decoder.getFrame(image));
-                ++handedOut;
+            if (toolkit) {
+                handedOut = toolkitDecode(path);
+            } else {
+                QDicomDecoder decoder;
+                QVERIFY(decoder.open(path));
+                QImage image;
+                handedOut = 0;
+                while (!decoder.nextFrame()) {
+                    QVERIFY(!decoder.getFrame(image));
+                    ++handedOut;
+                }
             }
         }
         QCOMPARE(handedOut, frames());
-    }
-
-    // The toolkit's own converter on the same JPEG baseline file, every frame rendered and written
-    // out: the speed the reader is held to. A one-frame file tells the converter's start-up apart.
-    void toolkitConverter_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::newRow("all frames") << frames();
-        QTest::newRow("one frame") << 1;
-    }
-    void toolkitConverter()
-    {
-        QFETCH(int, count);
-        const QString converter = QStandardPaths::findExecutable(QStringLiteral("dcmj2pnm"));
-        if (converter.isEmpty())
-            QSKIP("dcmj2pnm is not installed");
-        const QString path = count == frames() ? m_dir.filePath(QStringLiteral("jpeg baseline.dcm"))
-                                               : m_dir.filePath(QStringLiteral("one frame.dcm"));
-        if (count != frames()) {
-            DicomTestFile file;
-            file.image(QStringLiteral("RGB"), width, height, 3, colourFrames(width, height, 1), 1);
-            QVERIFY(file.compress(EXS_JPEGProcess1));
-            QVERIFY(file.save(path));
-        }
-        QVERIFY(QFileInfo::exists(path));
-        const QString out = m_dir.filePath(QStringLiteral("frame"));
-        QBENCHMARK {
-            QProcess process;
-            process.start(converter, {QStringLiteral("+Fa"), path, out});
-            QVERIFY(process.waitForFinished(60000));
-            QCOMPARE(process.exitCode(), 0);
-        }
     }
 };
 

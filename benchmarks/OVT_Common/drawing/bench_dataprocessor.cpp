@@ -1,3 +1,4 @@
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "drawing/constrainedspline.h"
@@ -11,8 +12,8 @@
 
 // One plaque measurement as the plaque view asks for it after every edit: a 1000 x 1000 frame, two
 // gently curved walls 600 px long, the centre line, three plaques; 100 samples with the lumen contours,
-// the width walk, the stenoses and the grey statistics, with and without the grey-level stretch.
-// Goal: under 20 ms.
+// the width walk, the stenoses and the grey statistics, with and without the grey-level stretch; on
+// one core, the median and the 90th percentile of the wall time a measurement. Goal: under 20 ms.
 class BenchDataProcessor : public QObject
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ class BenchDataProcessor : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(ovt::test::pinToOneCore());
         m_frame = QImage(1000, 1000, QImage::Format_RGB32);
         QRandomGenerator random(7);
         for (int y = 0; y < m_frame.height(); ++y) {
@@ -100,9 +102,14 @@ private slots:
         std::unique_ptr<ResultsView> first(processor.startComputation(m_frame, 8.5, stretch));
         QVERIFY(first->samples().size() >= 95);
         QVERIFY(first->getStenosi() > 0);
-        QBENCHMARK {
+        const int measurements = qEnvironmentVariableIsSet("OVT_BENCHMARK_SHORT") ? 4 : 100;
+        ovt::test::FrameWallTimes wall;
+        for (int i = 0; i < measurements; ++i) {
+            wall.start();
             delete processor.startComputation(m_frame, 8.5, stretch);
+            wall.stop();
         }
+        wall.report("plaque measurement", "measurements");
     }
 };
 

@@ -1,3 +1,4 @@
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "drawing/drawingmanager.h"
@@ -10,12 +11,15 @@
 
 // One overlay paint of a Doppler envelope (1,100 dots) into a full-HD frame, as the plug-ins draw on
 // every traced frame; the frame wrapped as the painter's ARGB32 and as premultiplied ARGB32, which
-// hold the same bytes for the opaque frames the sources deliver. Goal: under 2 ms.
+// hold the same bytes for the opaque frames the sources deliver; on one core, the median and the
+// 90th percentile of the wall time a paint. Goal: under 2 ms.
 class BenchDrawingManager : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QVERIFY(ovt::test::pinToOneCore()); }
+
     void envelope_data()
     {
         QTest::addColumn<int>("format");
@@ -43,16 +47,19 @@ private slots:
         const double radius = type == DrawingManager::DopplerPoints ? 1.0 : 1.5;
         // A first paint outside the measurement binds the painter's code and its lazy set-up.
         drawer.drawOverlay(frame, DrawingManager::Type(type), points);
-        if (format < 0) {
-            QBENCHMARK {
+        const int frames = qEnvironmentVariableIsSet("OVT_BENCHMARK_SHORT") ? 8 : 1000;
+        ovt::test::FrameWallTimes wall;
+        for (int i = 0; i < frames; ++i) {
+            wall.start();
+            if (format < 0) {
                 drawer.drawOverlay(frame, DrawingManager::Type(type), points);
+            } else {
+                QImage image(frame.data, frame.cols, frame.rows, qsizetype(frame.step[0]), QImage::Format(format));
+                DrawingManager::drawPoints(image, points, color, radius);
             }
-            return;
+            wall.stop();
         }
-        QBENCHMARK {
-            QImage image(frame.data, frame.cols, frame.rows, qsizetype(frame.step[0]), QImage::Format(format));
-            DrawingManager::drawPoints(image, points, color, radius);
-        }
+        wall.report("overlay paint");
     }
 };
 

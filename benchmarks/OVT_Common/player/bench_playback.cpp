@@ -1,7 +1,9 @@
 // Decode-to-callback speed of the playback layer on 1080p H.264 at 30 fps, on one core without
-// hardware decoding: the player's whole road from the file to the frame callback, unpaced. Goal: at
-// least 4 times real time.
+// hardware decoding: the player's whole road from the file to the frame callback, unpaced; per frame
+// the wall time from one frame's callback to the next (the next frame read, decoded, converted and
+// handed over), as the median and the 90th percentile. Goal: at least 4 times real time.
 
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "player/playback/player.h"
@@ -25,8 +27,9 @@ class BenchPlayback : public QObject
     int m_frames = 0;
     double m_seconds = 0;
 
-    // Plays the clip through once as fast as it decodes; the frame count delivered.
-    int playThrough(const QString& clip, bool toBgra)
+    // Plays the clip through once as fast as it decodes, each frame's time into `wall`; the frame count
+    // delivered.
+    int playThrough(const QString& clip, bool toBgra, ovt::test::FrameWallTimes& wall)
     {
         QMutex mutex;
         QWaitCondition stopped;
@@ -38,6 +41,7 @@ class BenchPlayback : public QObject
             if (toBgra)
                 frame = frame.to(PixelFormat::BGRA);
             QMutexLocker lock(&mutex);
+            wall.lap();
             ++frames;
             return 0;
         });
@@ -60,12 +64,11 @@ class BenchPlayback : public QObject
     {
         QFETCH(QString, bitRate);
         const QString clip = m_clips.value(bitRate);
-        int frames = 0;
+        // Real time is what is measured: one play-through, not QBENCHMARK's repetitions.
+        ovt::test::FrameWallTimes wall;
         QElapsedTimer timer;
         timer.start();
-        QBENCHMARK {
-            frames = playThrough(clip, toBgra);
-        }
+        const int frames = playThrough(clip, toBgra, wall);
         QCOMPARE(frames, m_frames);
         const double seconds = timer.nsecsElapsed() / 1.0e9;
         qInfo().noquote() << QStringLiteral("%1 at %2: %3 frames of 1920 x 1080 in %4 s: %5 fps, %6 x real time")
@@ -74,6 +77,7 @@ class BenchPlayback : public QObject
                                  .arg(seconds, 0, 'f', 2)
                                  .arg(frames / seconds, 0, 'f', 1)
                                  .arg(m_seconds / seconds, 0, 'f', 2);
+        wall.report(toBgra ? "decoded and converted frame" : "decoded frame");
     }
 
     static void bitRates()

@@ -1,3 +1,4 @@
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "plugin/ovtplugininterface.h"
@@ -8,7 +9,8 @@
 #include <opencv2/core.hpp>
 
 // The frame entry of a real plug-in for a full-HD BGRA frame, as the frame sources call it at 25 to
-// 60 fps. Goal: under 1 ms per frame.
+// 60 fps, on one core: the median and the 90th percentile of the wall time a frame. Goal: under 1 ms
+// per frame.
 class BenchFrameEntry : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,7 @@ class BenchFrameEntry : public QObject
 private slots:
     void initTestCase()
     {
+        QVERIFY(ovt::test::pinToOneCore());
         QPluginLoader loader(QStringLiteral(OVT_TESTPLUGIN_PATH));
         QVERIFY2(loader.load(), qPrintable(loader.errorString()));
         m_plugin = qobject_cast<OVTPluginInterface*>(loader.instance());
@@ -38,10 +41,15 @@ private slots:
         double timestamp = 0;
         // The first frame sizes the kept copy; the measured ones reuse it.
         m_plugin->onFrameReceived(frame, timestamp, true);
-        QBENCHMARK {
+        const int frames = qEnvironmentVariableIsSet("OVT_BENCHMARK_SHORT") ? 8 : 600;
+        ovt::test::FrameWallTimes wall;
+        for (int i = 0; i < frames; ++i) {
             timestamp += 1.0 / 60;
+            wall.start();
             m_plugin->onFrameReceived(frame, timestamp, true);
+            wall.stop();
         }
+        wall.report("frame entry");
     }
 
 private:

@@ -2,8 +2,11 @@
 // reads it on its own thread; the bridge, the Clarius probe and the probe manager bring each image to the
 // GUI thread, where the live frame processor hands it to an analysis plug-in. The plug-in reads each
 // frame's number from the picture. Goal: every frame arrives (none missing) at the simulator's rate,
-// for 30 s (3 s in ctest's short mode), with JPEG and with raw images.
+// for 30 s (3 s in ctest's short mode), with JPEG and with raw images. Reported per frame: the wall
+// time of the frame processor's road on the GUI thread (the image handed to the plug-in), as the
+// median and the 90th percentile.
 
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "carotidscene.h"
@@ -89,17 +92,16 @@ private slots:
         ProbeManager manager;
         manager.initialize(QStringLiteral("CLARIUS"));
         QSignalSpy connected(&manager, &ProbeManager::connectionStatusChanged);
-        qint64 presentNs = 0;
+        ovt::test::FrameWallTimes present;
         bool live = false;
         QElapsedTimer wall;
-        QElapsedTimer step;
         // What the live probe view does on each new image.
         connect(&manager, &ProbeManager::imageChanged, this, [&]() {
             if (!live)
                 return;
-            step.start();
+            present.start();
             processor.present(manager.getCurrentImage());
-            presentNs += step.nsecsElapsed();
+            present.stop();
         });
         manager.connectProbe(QStringLiteral("127.0.0.1"), simulator.portText());
         QVERIFY(connected.wait(10000));
@@ -113,15 +115,14 @@ private slots:
         live = false;
         const double seconds = wall.elapsed() / 1000.0;
         const double rate = plugin.frames / seconds;
-        qInfo().noquote() << QStringLiteral("%1: %2 frames in %3 s (%4 fps), %5 missing, %6 out of order, "
-                                            "%7 ms per frame in the frame processor")
+        qInfo().noquote() << QStringLiteral("%1: %2 frames in %3 s (%4 fps), %5 missing, %6 out of order")
                                  .arg(QString::fromLatin1(QTest::currentDataTag()))
                                  .arg(plugin.frames)
                                  .arg(seconds, 0, 'f', 2)
                                  .arg(rate, 0, 'f', 2)
                                  .arg(plugin.missing)
-                                 .arg(plugin.outOfOrder)
-                                 .arg(plugin.frames ? presentNs / 1e6 / plugin.frames : 0.0, 0, 'f', 3);
+                                 .arg(plugin.outOfOrder);
+        present.report("frame processor");
         QVERIFY(plugin.frames > 0);
         QCOMPARE(plugin.missing, 0);
         QCOMPARE(plugin.outOfOrder, 0);

@@ -1,45 +1,19 @@
 #include "fmdpluginfixture.h"
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "archive/ovt_nullvalue.h"
 #include "settings/configflags.h"
 
-#include <QElapsedTimer>
-
-#include <sched.h>
-
-#include <algorithm>
-#include <numeric>
 #include <vector>
 
 using namespace ovt::test;
 
-namespace {
-
-// The calling thread on one core: the first one it may run on.
-bool pinToOneCore()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return false;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed))
-            continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        return sched_setaffinity(0, sizeof(one), &one) == 0;
-    }
-    return false;
-}
-
-} // namespace
-
 // The whole road of one live frame through the FMD plug-in at 1920 x 1080: the kept copy, the
 // brachial tracker on a 300 px region at 20 px/mm, the Doppler tracer on an 800 x 300 strip, both
 // overlays drawn into the frame and both result maps emitted, on one core. Goal: under 5 ms.
-// The frames are restored between calls outside the timing; the reported figure is the median.
+// The frames are restored between calls outside the timing; reported: the median and the 90th
+// percentile of the wall time a frame.
 class BenchFMDFrameRoad : public QObject
 {
     Q_OBJECT
@@ -96,29 +70,23 @@ private slots:
         const int warmUp = shortRun ? 4 : 50;
         const int timed = shortRun ? 8 : 600;
         cv::Mat buffer;
-        std::vector<double> ms;
-        QElapsedTimer timer;
+        FrameWallTimes wall;
         for (int i = 0; i < warmUp + timed; ++i) {
             const size_t index = size_t(i) % clean.size();
             clean[index].copyTo(buffer);
-            timer.start();
+            const bool counted = i >= warmUp;
+            if (counted)
+                wall.start();
             plugin.onFrameReceived(buffer, i / frames.fps(), true);
-            const qint64 ns = timer.nsecsElapsed();
-            if (i >= warmUp)
-                ms.push_back(ns / 1e6);
+            if (counted)
+                wall.stop();
             if (i == warmUp) {
                 QVERIFY(std::abs(diameter.value("currDiameter").toDouble() * layout.pixelsPerMm
                                  - frames.diameterPx(int(index))) < 0.5);
                 QVERIFY(doppler.value("maxVel").toFloat() != float(ovt::nullValue));
             }
         }
-        std::sort(ms.begin(), ms.end());
-        const double median = ms[ms.size() / 2];
-        const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size());
-        const double p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        qInfo("frame road: median %.3f ms, mean %.3f ms, 95th percentile %.3f ms over %zu frames", median, mean, p95,
-              ms.size());
-        QTest::setBenchmarkResult(median, QTest::WalltimeMilliseconds);
+        wall.report("frame road");
     }
 };
 

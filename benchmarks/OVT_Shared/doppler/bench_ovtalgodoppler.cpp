@@ -1,4 +1,5 @@
 #include "ovt_dopplerstrip.h"
+#include "ovt_framewalltimes.h"
 #include "ovt_testmain.h"
 
 #include "doppler/ovtalgodoppler.h"
@@ -8,7 +9,7 @@
 
 // One traced Doppler frame over the largest region the plug-ins take (1100 x 500) in a full-HD frame:
 // envelope, peaks, mean velocities and the result map, with and without the sweep position and
-// release. Goal: under 1 ms.
+// release, on one core: the median and the 90th percentile of the wall time a frame. Goal: under 1 ms.
 class BenchOVTAlgoDoppler : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { QVERIFY(ovt::test::pinToOneCore()); }
     void cleanup() { ConfigFlags::reset(); }
 
     void frame_data()
@@ -52,11 +54,16 @@ private slots:
         algo.zeroLineFind(image);
         QVERIFY(algo.zeroLineValid());
         QVariantMap results;
-        QBENCHMARK {
+        const int frames = qEnvironmentVariableIsSet("OVT_BENCHMARK_SHORT") ? 8 : 2000;
+        ovt::test::FrameWallTimes wall;
+        for (int i = 0; i < frames; ++i) {
+            wall.start();
             algo.computeDoppler(image);
             results = algo.toObject();
+            wall.stop();
         }
         QCOMPARE(results.value("pwdContour").toList().size(), r.width);
+        wall.report("traced frame");
     }
 
     // The search runs only while the zero line is not found, once per frame.

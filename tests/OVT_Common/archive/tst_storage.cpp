@@ -567,18 +567,35 @@ private slots:
         QTest::newRow("0") << 0;
     }
 
+    // Brought up to date once, the version and the lists' indexes, each with the time it took in the
+    // log; the next start finds nothing to do.
     void olderArchiveIsUpgraded()
     {
         QFETCH(int, version);
         QVERIFY(writeArchive(storage::databasePath(), version, false));
         QVERIFY(!readTables(storage::databasePath()).contains("dicom_server"));
         QVERIFY(storage::initDirectories());
-        MessageCatcher log;
-        QVERIFY(storage::initDatabase());
-        QVERIFY(log.contains("Database updated to version 501"));
+        {
+            MessageCatcher log;
+            QVERIFY(storage::initDatabase());
+            QVERIFY(log.contains("Database updated to version 501"));
+            const QStringList upgraded = log.messages().filter(QRegularExpression(
+                QStringLiteral("^Archive upgraded from version %1 to 501 in \\d+ ms$").arg(version)));
+            QCOMPARE(upgraded.size(), 1);
+            const QStringList indexed = log.messages().filter(QRegularExpression(
+                QStringLiteral("^Archive layout upgraded: %1 indexes of the lists created in \\d+ ms$")
+                    .arg(storage::indexStatements().size())));
+            QVERIFY2(indexed.size() == 1, qPrintable(log.messages().join(u'\n')));
+        }
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
         QVERIFY(storage::db()->tables().contains("dicom_server"));
         QCOMPARE(scalar("SELECT count(*) FROM tags").toInt(), 6);
+
+        storage::backupDatabase();
+        MessageCatcher again;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(!again.contains("Database updated"));
+        QVERIFY(!again.contains("upgraded"));
     }
 
     void failingUpgradeLeavesFileUnchanged()
@@ -760,6 +777,81 @@ private slots:
         QCOMPARE(log.contains("Database file checked while the program started"), !damagedAfterCheck);
         QCOMPARE(log.contains("Database file is NOT consistent!"), damagedAfterCheck);
         QCOMPARE(scalar("SELECT count(*) FROM plugins WHERE uuid = 'kept'").toInt(), 1);
+    }
+
+    // A start without an archive makes it beside the first start-up steps, the archive the archive
+    // connection makes itself: the same schema, rows, indexes and log mode; that connection only opens
+    // it. Without a thread for it the archive connection makes it, as always.
+    void earlyCreationMakesTheArchiveConnectionsArchive_data()
+    {
+        QTest::addColumn<bool>("threads");
+        QTest::newRow("made early") << true;
+        QTest::newRow("no thread for it") << false;
+    }
+
+    void earlyCreationMakesTheArchiveConnectionsArchive()
+    {
+        QFETCH(bool, threads);
+        const auto contents = [] {
+            QStringList rows;
+            QSqlQuery query(*storage::db());
+            const QStringList statements{
+                "SELECT type || ' ' || name || ' ' || tbl_name || ' ' || coalesce(sql, '') FROM sqlite_master ORDER BY "
+                "type, name",
+                "PRAGMA user_version", "PRAGMA journal_mode", "SELECT id || ' ' || id_ovt || ' ' || name FROM tags ORDER BY id",
+                "SELECT systag_id || ' ' || doctype FROM systemtags_doctypes ORDER BY systag_id, doctype"};
+            for (const QString& statement : statements) {
+                if (!query.exec(statement))
+                    return QStringList{query.lastError().text()};
+                while (query.next())
+                    rows.append(query.value(0).toString());
+            }
+            return rows;
+        };
+        QVERIFY(storage::initDirectories());
+        QVERIFY(storage::initDatabase());
+        const QStringList made = contents();
+        QVERIFY(made.size() > 30);
+        storage::backupDatabase();
+        removeDataFolder();
+        QVERIFY(QDir().mkpath(getDataLocationDirectory()));
+
+        QStringList early;
+        {
+            MessageCatcher log;
+            if (threads) {
+                storage::prepareArchive();
+            } else {
+                NoNewThreads noThreads;
+                if (!noThreads.active())
+                    QSKIP(NoNewThreads::inactiveReason());
+                storage::prepareArchive();
+            }
+            early = log.messages();
+        }
+        QCOMPARE(early.filter(QStringLiteral("No thread could be started for the early creation of the archive")).size(),
+                 threads ? 0 : 1);
+        QVERIFY(storage::initDirectories());
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(log.contains("New archive created while the program started"), threads);
+        QVERIFY(!log.contains("Archive file is empty"));
+        QVERIFY(!log.contains("consistent"));
+        QVERIFY(!log.contains("upgraded"));
+        QCOMPARE(contents(), made);
+    }
+
+    // An empty file in the archive's place is the archive connection's to make into a new archive.
+    void emptyFileIsNotMadeEarly()
+    {
+        QVERIFY(writeFile(storage::databasePath(), QByteArray()));
+        storage::prepareArchive();
+        QVERIFY(storage::initDirectories());
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains("Archive file is empty: a new archive is created"));
+        QVERIFY(!log.contains("New archive created while the program started"));
+        QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
     }
 
     // With no thread for the early check there is no early verdict: the archive connection checks the

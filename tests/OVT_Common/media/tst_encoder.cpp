@@ -32,6 +32,7 @@ private slots:
     void openingRefused();
     void openingFailsEachAttempt();
     void unwritableFile();
+    void bytesTheFileDoesNotTakeAreSignalled();
     void destructionFinishesTheFile();
 
 private:
@@ -268,6 +269,37 @@ void TestEncoder::unwritableFile()
     encoder.processCvFrame(bgraFrame(64, 48, 0), 0);
     QCOMPARE(errors.count(), 1);
     QVERIFY(media_fixture::anyStartsWith(catcher.messages(), QStringLiteral("avio_open() failed on file ")));
+    QVERIFY(!encoder.isOpened());
+}
+
+// A live recording whose file stops growing (a full disk) signals encoderError; a frame the muxer
+// refuses for its time (the same frame index twice) is dropped alone, without the signal.
+void TestEncoder::bytesTheFileDoesNotTakeAreSignalled()
+{
+    Encoder encoder;
+    encoder.setFrameRate(25);
+    encoder.setBitRate(1200000);
+    encoder.outputFile.setFileName(path(QStringLiteral("full.mp4")));
+    QSignalSpy errors(&encoder, &Encoder::encoderError);
+    // Noise does not compress: the muxer's buffer reaches the file within a few frames.
+    cv::RNG rng(3);
+    const auto noise = [&rng]() {
+        cv::Mat frame(240, 320, CV_8UC4);
+        rng.fill(frame, cv::RNG::UNIFORM, 0, 256);
+        return frame;
+    };
+    encoder.processCvFrame(noise(), 0);
+    encoder.processCvFrame(noise(), 10);
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(encoder.isOpened());
+    {
+        ovt::test::FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.active());
+        for (int i = 1; i <= 60 && errors.isEmpty(); ++i)
+            encoder.processCvFrame(noise(), 40.0 * i);
+    }
+    QCOMPARE(errors.count(), 1);
+    encoder.stopRecording();
     QVERIFY(!encoder.isOpened());
 }
 

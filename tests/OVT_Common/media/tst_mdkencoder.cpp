@@ -51,6 +51,8 @@ private slots:
     void clockStartsAtZero();
     void pauseAndResume();
     void resumeWithoutFrameRate();
+    void frameAsWritingStartsMeasuresNoGap_data();
+    void frameAsWritingStartsMeasuresNoGap();
     void framesIgnoredUnlessEncoding();
     void skippedFramesLogged_data();
     void skippedFramesLogged();
@@ -134,6 +136,44 @@ void TestMdkEncoder::resumeWithoutFrameRate()
     recorder.startRecording(); // already recording: nothing
     QCOMPARE(recorder.encoderFrameTime(), 100.0);
     QCOMPARE(clock.count(), 1);
+}
+
+void TestMdkEncoder::frameAsWritingStartsMeasuresNoGap_data()
+{
+    QTest::addColumn<bool>("resume");
+    QTest::addColumn<QList<double>>("times");
+    QTest::newRow("start") << false << QList<double>{0, 40};
+    QTest::newRow("resume") << true << QList<double>{0, 40, 80, 120};
+}
+
+// The frame thread writes as soon as `encoding` shows: a frame that comes then (here from the signal
+// itself) is the first of the stretch, whatever time the frames before the start or pause had.
+void TestMdkEncoder::frameAsWritingStartsMeasuresNoGap()
+{
+    QFETCH(bool, resume);
+    QFETCH(QList<double>, times);
+    Recorder r(path(QStringLiteral("start.mp4")));
+    double next = 1000;
+    if (resume) {
+        r.recorder.startRecording();
+        r.frame(1000);
+        r.frame(1040);
+        r.recorder.pauseRecording();
+        next = 5000;
+    }
+    bool sent = false;
+    connect(&r.recorder, &MdkEncoder::encodingChanged, this, [&] {
+        if (!sent && r.recorder.encoding()) {
+            sent = true;
+            r.frame(next);
+        }
+    }, Qt::DirectConnection);
+    r.recorder.startRecording();
+    QVERIFY(sent);
+    r.frame(next + 40);
+    QCOMPARE(r.times, times);
+    r.recorder.stopRecording();
+    QTRY_VERIFY(r.finished());
 }
 
 void TestMdkEncoder::framesIgnoredUnlessEncoding()

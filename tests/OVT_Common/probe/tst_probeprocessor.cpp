@@ -6,6 +6,7 @@
 
 #include "probe/probeprocessor.h"
 
+#include <QFileInfo>
 #include <QQmlParserStatus>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <memory>
+#include <optional>
 
 using namespace ovt::test;
 
@@ -130,6 +132,8 @@ private slots:
     void pluginChoice();
     void destroyedPluginIsNotCalled();
     void encoderErrorStopsTheRecordingOnly();
+    void recorderFailureIsToldOnce_data();
+    void recorderFailureIsToldOnce();
     void liveRecordingKeepsEveryFrameAndItsTime();
     void recorderProperties();
 
@@ -175,6 +179,10 @@ void TestProbeProcessor::clockCorrections()
     rig.present(440 + delta);
     QCOMPARE(clockLines(log.messages()), logged);
     QCOMPARE(rig.processor.frameTime(), (440 + shift) / 1000);
+    // A frame whose time the muxer refuses (the clock pulled back) is lost alone: the recording goes on.
+    QVERIFY(rig.processor.recording());
+    rig.present(rig.now + 40);
+    QVERIFY(rig.processor.recording());
 }
 
 void TestProbeProcessor::clockStandsStillWithoutFrameRate()
@@ -429,6 +437,67 @@ void TestProbeProcessor::encoderErrorStopsTheRecordingOnly()
     rig.processor.stopRecording();
     QCOMPARE(plugin->calls.size(), 7);
     QCOMPARE(ffprobeFrameCount(file), 5);
+}
+
+// A recording that cannot be written, from its first frame (no folder) or once the written bytes reach
+// the device (a device that is always full), ends with a warning and one recordingFailed naming the
+// file: never a short or empty file that nobody hears of. The plug-in keeps getting every frame.
+void TestProbeProcessor::recorderFailureIsToldOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("inTestFolder");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("folder missing") << QStringLiteral("no-such-folder/failed.mp4") << true << qint64(0) << false;
+    QTest::newRow("device full") << QStringLiteral("/dev/full") << false << qint64(0) << false;
+    QTest::newRow("file size limit") << QStringLiteral("limited.mp4") << true << qint64(64 * 1024) << true;
+}
+
+void TestProbeProcessor::recorderFailureIsToldOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, inTestFolder);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(bool, opened);
+    if (!inTestFolder && !QFileInfo(file).isWritable())
+        QSKIP("no writable /dev/full on this system");
+    const QString target = inTestFolder ? path(file) : file;
+    Rig rig;
+    auto plugin = std::make_unique<DrawingPlugin>();
+    rig.processor.setPlugin(plugin.get());
+    QSignalSpy failed(&rig.processor, &ProbeProcessor::recordingFailed);
+    QSignalSpy recording(&rig.processor, &ProbeProcessor::recordingChanged);
+    MessageCatcher log;
+    rig.startRecording(target);
+    {
+        // A file that may grow no further, as on a full disk: writes past the limit fail.
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0) {
+            limit.emplace(sizeLimit);
+            QVERIFY(limit->active());
+        }
+        // Noise does not compress: the muxer's buffer fills and reaches the file within a few frames.
+        cv::RNG rng(7);
+        for (int i = 1; i <= 60; ++i) {
+            QImage noise(320, 240, QImage::Format_ARGB32);
+            cv::Mat pixels(noise.height(), noise.width(), CV_8UC4, noise.bits(),
+                           static_cast<size_t>(noise.bytesPerLine()));
+            rng.fill(pixels, cv::RNG::UNIFORM, 0, 256);
+            rig.now = 40 * i;
+            rig.processor.present(noise);
+        }
+    }
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().first().toString(), target);
+    QVERIFY(log.caught(QtWarningMsg, QStringLiteral("ProbeProcessor: the recording to \"%1\" failed and has ended").arg(target)));
+    QVERIFY(!rig.processor.recording());
+    QCOMPARE(recording.count(), 2);
+    QCOMPARE(plugin->calls.size(), 60);
+    // Opened: the failure came while frames were being written, not at the file's opening.
+    if (opened)
+        QVERIFY2(rig.recorded.size() > 1, qPrintable(QString::number(rig.recorded.size())));
+    else
+        QCOMPARE(rig.recorded.size(), 1);
 }
 
 // Every presented frame of a recording is in the file at its recording time, across late frames, a

@@ -96,6 +96,32 @@ TestMainWindow {
             compare(button.seen, [])
         }
 
+        function test_checkableButtonToggles_data() {
+            return [
+                { tag: "mouse", key: 0, nav: false },
+                { tag: "Space", key: Qt.Key_Space, nav: true },
+                { tag: "Return", key: Qt.Key_Return, nav: true },
+                { tag: "own Space", key: Qt.Key_Space, nav: false }
+            ]
+        }
+
+        // A checkable button has toggled when its holder hears the click, by the mouse or by the keys.
+        function test_checkableButtonToggles(row) {
+            const button = createTemporaryObject(buttonComponent, window, { checkable: true })
+            const states = []
+            button.clicked.connect(function() { states.push(button.checked) })
+            enableKeyboardNavigation = row.nav
+            button.forceActiveFocus()
+            for (let i = 0; i < 2; ++i) {
+                if (row.key)
+                    keyClick(row.key)
+                else
+                    mouseClick(button)
+            }
+            compare(states, [true, false])
+            verify(!button.checked)
+        }
+
         function test_focusOutline_data() {
             return [
                 { tag: "button, all conditions", slider: false, nav: true, acc: false, active: true, outline: true },

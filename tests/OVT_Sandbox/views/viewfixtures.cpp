@@ -7,7 +7,9 @@
 #include "player/grabberdevice.h"
 #include "player/playertypes.h"
 #include "probe/probetypes.h"
+#include "settings/settingsmanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -209,6 +211,8 @@ void SandboxViewSetup::applicationAvailable()
     mediatypes::registerTypes(nullptr);
     probetypes::registerTypes();
     playertypes::registerTypes(nullptr);
+    // The video player reads its flags from the settings service.
+    SettingsManager::init(qApp, nullptr);
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;
 }
@@ -220,6 +224,7 @@ void SandboxViewSetup::qmlEngineAvailable(QQmlEngine* engine)
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
     context->setContextProperty(QStringLiteral("viewFixtures"), m_fixtures);
+    context->setContextProperty(QStringLiteral("settingsManager"), settingsManager());
 }
 
 void SandboxViewSetup::cleanupTestCase()
@@ -228,6 +233,7 @@ void SandboxViewSetup::cleanupTestCase()
     delete m_grabbers;
     m_fixtures = nullptr;
     m_grabbers = nullptr;
+    SettingsManager::uninit();
     m_harness.cleanupTestCase();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the tests of the program's test views need beyond the QML test harness: the harness setup with
-// the library's media, probe and player types, a grabber manager whose devices the test announces, and
-// fixtures the QML cannot make itself (test videos, the probe simulator, the log).
+// the library's media, probe and player types, the settings service `settingsManager` (its flags, no
+// archive), a grabber manager whose devices the test announces, and fixtures the QML cannot make
+// itself (test videos, the probe simulator, the log).
 
 #include "qmlharness.h"
 
@@ -99,7 +100,7 @@ private:
     std::unique_ptr<SimulatorProcess> m_simulator;
 };
 
-// The harness setup, then the types and context properties above in every engine.
+// The harness setup, the settings service, then the types and context properties above in every engine.
 class SandboxViewSetup : public QObject
 {
     Q_OBJECT

@@ -5,16 +5,13 @@ import OVTCommon 1.0
 import OVTTest 1.0
 import "../../../OVT_Sandbox/qml"
 
-// The player test view with the real video item and recorder, lavfi test sources standing in for
-// cameras.
+// The player test view with the real video player, lavfi test sources standing in for cameras.
 TestMainWindow {
     id: window
 
     Component {
         id: viewComponent
-        TestPlayerMdk {
-            playerSource: Qt.resolvedUrl("VideoItemPlayer.qml")
-        }
+        TestPlayerMdk {}
     }
 
     OVTTestCase {
@@ -38,19 +35,24 @@ TestMainWindow {
             const player = view.playerQml
             const video = player.mediaController
             compare(player.outputFile, recording)
+            // The player's own recorder, which its video item records with once a grabber plays.
+            let recorder = null
 
             mouseClick(item(view, "restartButton"))
             tryVerify(function() { return video.isLiveSource && video.frameSize.width === 320 }, 30000,
                       "the last grabber plays")
+            recorder = video.mdkEncoder
+            verify(recorder)
             // The recorder takes the grabber's frame rate as it is reported.
-            tryCompare(player.encoder, "frameRate", 25)
+            tryCompare(recorder, "frameRate", 25)
             mouseClick(item(view, "startRecButton"))
-            verify(player.encoder.recording)
+            verify(recorder.recording)
+            verify(player.recording)
             // Two seconds of the recording's own clock.
-            tryVerify(function() { return player.encoder.encoderFrameTime >= 2000 }, 30000)
+            tryVerify(function() { return recorder.encoderFrameTime >= 2000 }, 30000)
 
             mouseClick(item(view, "recPlayButton"))
-            verify(!player.encoder.recording)
+            verify(!recorder.recording)
             // Loaded once the recorder has finished the file.
             tryCompare(player, "source", recording, 5000)
             compare(item(view, "sourceText").text, "FILE: " + recording)

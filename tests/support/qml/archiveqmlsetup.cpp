@@ -14,7 +14,7 @@
 
 namespace ovt::test {
 
-ArchiveQmlSetup::ArchiveQmlSetup() = default;
+ArchiveQmlSetup::ArchiveQmlSetup(QList<PluginMaker> plugins) : m_pluginMakers(std::move(plugins)) {}
 
 ArchiveQmlSetup::~ArchiveQmlSetup() = default;
 
@@ -29,6 +29,8 @@ void ArchiveQmlSetup::applicationAvailable()
     if (!openFreshArchive())
         qFatal("The test archive could not be made");
     m_fixture = new ArchiveFixture;
+    for (const PluginMaker& make : std::as_const(m_pluginMakers))
+        m_fixture->addPlugin(make());
 }
 
 void ArchiveQmlSetup::qmlEngineAvailable(QQmlEngine* engine)

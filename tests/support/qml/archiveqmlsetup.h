@@ -2,8 +2,12 @@
 
 #include "qmlharness.h"
 
+#include <QList>
 #include <QObject>
 
+#include <functional>
+
+class OVTPluginInterface;
 class QQmlEngine;
 
 namespace ovt::test {
@@ -14,13 +18,16 @@ class ArchiveFixture;
 // lists (`tagsFilter`, `protocolsFilter`, `patientFilter` and the others the program publishes), the
 // services `settingsManager`, `authenticationManager` and `stringsManager`, and the fixture
 // `archiveTest` (tests/README.md). The archive is made fresh when the program starts; a test calls
-// archiveTest.freshArchive() for a new one.
+// archiveTest.freshArchive() for a new one. A test's main may give plug-ins, made once the application
+// exists, which the fixture offers as `pluginManager`.
 class ArchiveQmlSetup : public QObject
 {
     Q_OBJECT
 
 public:
-    ArchiveQmlSetup();
+    using PluginMaker = std::function<OVTPluginInterface*()>;
+
+    explicit ArchiveQmlSetup(QList<PluginMaker> plugins = {});
     ~ArchiveQmlSetup() override;
 
 public slots:
@@ -30,6 +37,7 @@ public slots:
 
 private:
     QmlHarnessSetup m_harness;
+    QList<PluginMaker> m_pluginMakers;
     ArchiveFixture* m_fixture = nullptr;
 };
 

@@ -2,8 +2,6 @@
 
 #include "archive/archivetypes.h"
 #include "archive/authenticationmanager.h"
-#include "archive/filters/linkfilters.h"
-#include "archive/filters/listfilters.h"
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
 #include "ovt_memorycredentialstore.h"
@@ -56,9 +54,8 @@ void ShellQmlSetup::qmlEngineAvailable(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("pluginManager"), m_plugins);
     context->setContextProperty(QStringLiteral("dicomManager"), m_dicom);
     context->setContextProperty(QStringLiteral("shellTest"), m_fixture);
-    context->setContextProperty(QStringLiteral("patientFilter"), new PatientQueryFilter(engine));
-    context->setContextProperty(QStringLiteral("tagsFilter"), new TagsQueryFilter(engine));
-    context->setContextProperty(QStringLiteral("protocolsFilter"), new ProtocolsQueryFilter(engine));
+    // The archive lists as the program publishes them: the archive screen reads them all.
+    archivetypes::publishLists(context);
     context->setContextProperty(QStringLiteral("htmlManual"),
                                 QUrl::fromLocalFile(userFoldersRoot() + QLatin1String("/manual/en/index.html")));
     m_fixture->setContext(context);

@@ -4,7 +4,8 @@ import Nuvrel 1.0
 import OVTTest 1.0
 
 // The harness over the archive checks itself: what a fresh archive holds, operators with given
-// permissions, fixture statements and read-backs, a refused commit, flags and the log.
+// permissions, fixture statements and read-backs, a refused commit, flags and the log, patients and
+// studies through the library's classes; this main gives no plug-ins.
 TestMainWindow {
     id: window
 
@@ -120,6 +121,56 @@ TestMainWindow {
             console.debug("a line of this test")
             verify(archiveTest.logged("a line of this test"))
             verify(!archiveTest.logged("a line nobody wrote"))
+        }
+
+        function test_patientsStudiesAndTheirMediaFiles() {
+            verify(archiveTest.logInOperator(12) > 0)
+            const patient = archiveTest.addPatient("Ada", "Lovelace", "P-1", "1960-05-04", "F")
+            verify(patient > 0)
+            compare(archiveTest.rows("SELECT id_ovt, last_name, birthdate, sex FROM patients"),
+                    [{ id_ovt: "P-1", last_name: "Lovelace", birthdate: "1960-05-04", sex: "F" }])
+            // An empty code and no birth date: the archive gives the code, the date stays unset.
+            const second = archiveTest.addPatient("Charles", "Babbage", "", "", "M")
+            const row = archiveTest.rows("SELECT id_ovt, birthdate FROM patients WHERE id = " + second)[0]
+            verify(row.id_ovt.length > 0)
+            compare(row.birthdate, "")
+
+            const video = archiveTest.writeVideo("clip.mp4", 5)
+            verify(archiveTest.fileExists(video))
+            const study = archiveTest.addStudy("{00000000-0000-0000-0000-00000000000a}", "Any_Type", patient, [video])
+            verify(study)
+            compare(archiveTest.rows("SELECT patient_id, study_type FROM studies"),
+                    [{ patient_id: patient, study_type: "Any_Type" }])
+            compare(study.files.length, 1)
+            compare(archiveTest.rows("SELECT id FROM files WHERE study_id = " + study.id).length, 1)
+            const copy = study.filePath(study.files[0].id)
+            verify(archiveTest.fileExists(copy))
+            verify(archiveTest.removeFile(copy))
+            verify(!archiveTest.fileExists(copy))
+        }
+
+        // Documents are made and studies loaded by their plug-in: this main has none.
+        function test_withoutAPluginNoDocumentsNorLoadedStudies() {
+            verify(archiveTest.logInOperator(12) > 0)
+            compare(pluginManager.plugins.length, 0)
+            compare(pluginManager.getPlugin("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}"), null)
+            const study = archiveTest.addStudy("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}", "Carotid_Vantor", -1, [])
+            verify(study)
+            ignoreWarning(/addDocument: no study, or no plug-in of the test for it/)
+            compare(archiveTest.addDocument(study, "IMT"), null)
+            ignoreWarning(/loadStudy: no study/)
+            compare(archiveTest.loadStudy(study.id), null)
+            compare(archiveTest.dataFileOf(study), "")
+        }
+
+        function test_aReaderMakesNoPatientNorStudy() {
+            verify(archiveTest.logInOperator(4) > 0)
+            ignoreWarning(/addPatient: the patient/)
+            compare(archiveTest.addPatient("Ada", "Lovelace", "P-1", "", "F"), -1)
+            ignoreWarning(/addStudy: the study/)
+            compare(archiveTest.addStudy("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}", "Carotid_Vantor", -1, []), null)
+            compare(archiveTest.rows("SELECT id FROM patients").length, 0)
+            compare(archiveTest.rows("SELECT id FROM studies").length, 0)
         }
     }
 }

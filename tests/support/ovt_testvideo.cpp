@@ -1,0 +1,26 @@
+#include "ovt_testvideo.h"
+
+#include "media/encoder.h"
+
+#include <QFileInfo>
+
+namespace ovt::test::videos {
+
+bool writeFrames(const QString& path, int frames, double fps, const std::function<cv::Mat(int)>& frame)
+{
+    Encoder encoder;
+    encoder.setFrameRate(fps);
+    encoder.outputFile.setFileName(path);
+    for (int k = 0; k < frames; ++k) {
+        const cv::Mat picture = frame(k);
+        // The codec takes even sizes only: an odd last row or column is left out.
+        encoder.processCvFrame(picture(cv::Rect(0, 0, picture.cols & ~1, picture.rows & ~1)).clone(), 1000.0 * k / fps);
+        if (!encoder.isOpened())
+            break;
+    }
+    const bool opened = encoder.isOpened();
+    encoder.closeOutputFile();
+    return opened && QFileInfo(path).size() > 0;
+}
+
+} // namespace ovt::test::videos
