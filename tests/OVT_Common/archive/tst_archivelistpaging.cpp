@@ -7,6 +7,7 @@
 #include "archivelistfixture.h"
 #include "settings/configflags.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtConcurrent>
@@ -663,7 +664,7 @@ void TestArchiveListPaging::countsFollowAnotherArchive()
 
 namespace {
 
-enum class Writer { GuiThread, WorkerThread, GuiTransaction };
+enum class Writer { GuiThread, WorkerThread, GuiTransaction, OtherProcess };
 
 // Writes of every kind the lists follow, each group read by the lists before the next: rows that
 // come, go, move into and out of searches, filters and the other list's rows, and rows that lose or
@@ -716,10 +717,26 @@ const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
     {"one document saved", {"UPDATE documents SET document_type = 'FMD' WHERE id = 3001"}},
 };
 
+// The statements run by another process on the archive file, as another instance of the program
+// would write them.
+bool writeInAnotherProcess(const QStringList& statements)
+{
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(ARCHIVE_WRITER), {storage::databasePath()});
+    if (!writer.waitForStarted(60000))
+        return false;
+    writer.write(storage::archiveKey().toUtf8() + '\n' + statements.join(u'\n').toUtf8() + '\n');
+    writer.closeWriteChannel();
+    return writer.waitForFinished(120000) && writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
+}
+
 bool writeOn(Writer writer, const QStringList& statements)
 {
     if (writer == Writer::WorkerThread)
         return QtConcurrent::run([statements] { return execAll(statements); }).result();
+    if (writer == Writer::OtherProcess)
+        return writeInAnotherProcess(statements);
     return execAll(statements);
 }
 
@@ -752,16 +769,18 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
     };
     const QList<QPair<const char*, Writer>> writers{{"written on the GUI thread", Writer::GuiThread},
                                                     {"written on a worker thread", Writer::WorkerThread},
-                                                    {"written in the GUI thread's transaction", Writer::GuiTransaction}};
+                                                    {"written in the GUI thread's transaction", Writer::GuiTransaction},
+                                                    {"written by another process", Writer::OtherProcess}};
     for (const auto& list : lists) {
         for (const auto& writer : writers)
             QTest::addRow("%s, %s", list.first, writer.first) << list.second << writer.second;
     }
 }
 
-// A list read once shows, after every write of any connection, the rows and count of the statement it
-// replaces, whether it tests only the rows the writes touched or counts again. Inside a transaction
-// of the GUI thread it shows the transaction's rows, and after the commit the committed ones.
+// A list read once shows, after every write of any connection or process, the rows and count of the
+// statement it replaces, whether it tests only the rows the writes touched or counts again. Inside a
+// transaction of the GUI thread it shows the transaction's rows, and after the commit the committed
+// ones.
 void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
 {
     QFETCH(CountedLists, lists);
