@@ -103,25 +103,31 @@ QStringList ListChangeLog::triggerNames()
     return names;
 }
 
-bool ListChangeLog::prepare(QSqlDatabase& database)
+bool ListChangeLog::prepare(QSqlDatabase& database, bool* made)
 {
+    if (made)
+        *made = false;
     if (!database.transaction()) {
         qWarning() << "The list log could not begin its transaction";
         return false;
     }
     // A change gets the number after the last; the last row is never dropped, so no number comes
     // twice. (AUTOINCREMENT would write its counter in every statement that changes a listed row.)
+    bool madeTriggers = false;
     const bool ok =
         run(database, QLatin1String("CREATE TABLE IF NOT EXISTS ") + QLatin1String(tableName) +
                           QLatin1String(" (seq INTEGER PRIMARY KEY, kind INTEGER NOT NULL, "
                                         "row_id INTEGER, ref_id INTEGER)")) &&
-        makeTriggers(database, triggers(), QStringLiteral("ListChangeLog::prepare")) &&
+        makeTriggers(database, triggers(), QStringLiteral("ListChangeLog::prepare"), &madeTriggers) &&
         // No list of this run has read the log yet; the last change stays, so that the log still shows
         // where it goes on.
         run(database, QLatin1String("DELETE FROM ") + QLatin1String(tableName) +
                           QLatin1String(" WHERE seq < (SELECT MAX(seq) FROM ") + QLatin1String(tableName) + u')');
-    if (ok && database.commit())
+    if (ok && database.commit()) {
+        if (made)
+            *made = madeTriggers;
         return true;
+    }
     database.rollback();
     qWarning() << "The list log could not be made: archive lists count again after every change";
     return false;

@@ -37,9 +37,10 @@ class OVT_COMMON_EXPORT ListChangeLog
 {
 public:
     // At start-up, on the open archive: makes the log table and its triggers where missing (a trigger
-    // of another text is made anew) in one transaction, and drops every logged change but the last.
-    // False (logged) when they could not be made: the lists then count again after every change.
-    static bool prepare(QSqlDatabase& database);
+    // of another text is made anew) in one transaction, and drops every logged change but the last;
+    // `made` tells whether anything had to be made. False (logged) when they could not be made: the
+    // lists then count again after every change.
+    static bool prepare(QSqlDatabase& database, bool* made = nullptr);
     // The number of the last change the connection sees; -1 when the log cannot be read.
     static qint64 last(QSqlDatabase& database);
     // The changes after change `after`, when there are at most `limit` of them.

@@ -93,8 +93,10 @@ bool MissingLinks::present(QSqlDatabase& database)
            query.next() && query.value(0).toInt() == 2;
 }
 
-bool MissingLinks::prepare(QSqlDatabase& database)
+bool MissingLinks::prepare(QSqlDatabase& database, bool* madeAny)
 {
+    if (madeAny)
+        *madeAny = false;
     const bool existed = present(database);
     if (!database.transaction()) {
         qWarning() << "The missing links of the lists could not begin their transaction";
@@ -114,8 +116,11 @@ bool MissingLinks::prepare(QSqlDatabase& database)
                                     link));
         }
     }
-    if (ok && database.commit())
+    if (ok && database.commit()) {
+        if (madeAny)
+            *madeAny = made || !existed;
         return true;
+    }
     database.rollback();
     qWarning() << "The missing links of the lists could not be made: lists sorted by a name look for them in every row";
     return false;

@@ -20,8 +20,9 @@ class OVT_COMMON_EXPORT MissingLinks
 public:
     // At start-up, on the open archive: makes the tables and their triggers where missing (a trigger of
     // another text is made anew) and, when any had to be made, fills the tables from the rows, all in
-    // one transaction. False (logged) when they could not be made.
-    static bool prepare(QSqlDatabase& database);
+    // one transaction; `made` tells whether anything had to be made. False (logged) when they could not
+    // be made.
+    static bool prepare(QSqlDatabase& database, bool* made = nullptr);
     // Whether the archive has both tables.
     static bool present(QSqlDatabase& database);
 

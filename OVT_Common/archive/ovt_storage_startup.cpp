@@ -643,8 +643,15 @@ bool initDatabase()
                                   .arg(indexing.elapsed());
     // The lists follow the archive's writes through its list log and find the rows that lack their
     // study or patient through the missing links, both made for older archives too.
-    archive::ListChangeLog::prepare(database);
-    archive::MissingLinks::prepare(database);
+    QElapsedTimer following;
+    following.start();
+    bool madeLog = false;
+    bool madeLinks = false;
+    archive::ListChangeLog::prepare(database, &madeLog);
+    archive::MissingLinks::prepare(database, &madeLinks);
+    if ((madeLog || madeLinks) && !isNew && !createdEarly)
+        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' log and missing links made in %1 ms")
+                                  .arg(following.elapsed());
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);
     return true;

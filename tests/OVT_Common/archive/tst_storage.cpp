@@ -567,8 +567,8 @@ private slots:
         QTest::newRow("0") << 0;
     }
 
-    // Brought up to date once, the version and the lists' indexes, each with the time it took in the
-    // log; the next start finds nothing to do.
+    // Brought up to date once, the version, the lists' indexes and their log and missing links, each
+    // with the time it took in the log; the next start finds nothing to do.
     void olderArchiveIsUpgraded()
     {
         QFETCH(int, version);
@@ -586,6 +586,9 @@ private slots:
                 QStringLiteral("^Archive layout upgraded: %1 indexes of the lists created in \\d+ ms$")
                     .arg(storage::indexStatements().size())));
             QVERIFY2(indexed.size() == 1, qPrintable(log.messages().join(u'\n')));
+            const QStringList followed = log.messages().filter(QRegularExpression(
+                QStringLiteral("^Archive layout upgraded: the lists' log and missing links made in \\d+ ms$")));
+            QVERIFY2(followed.size() == 1, qPrintable(log.messages().join(u'\n')));
         }
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
         QVERIFY(storage::db()->tables().contains("dicom_server"));
