@@ -1,6 +1,8 @@
 // Writes into an archive from a process of its own, as another instance of the program would.
 // Usage: archive_writer <archive file>; standard input gives the archive key on its first line, then
-// one statement a line, each run on its own. Exit 0 when every statement ran.
+// groups of statements, one a line, each group ended by an empty line. Each statement runs on its
+// own; after a group the writer answers "written" (or "failed" and ends) on standard output. Exit 0
+// when every statement ran.
 
 #include "archive/archivekeying.h"
 #include "archive/sqlcipher/ovtsqlcipherdriver.h"
@@ -32,12 +34,17 @@ int write(const QString& path)
         std::fprintf(stderr, "cannot key the archive: %s\n", qPrintable(query.lastError().text()));
         return 2;
     }
-    while (!input.atEnd()) {
-        const QString statement = input.readLine();
-        if (statement.isEmpty())
+    QString statement;
+    while (input.readLineInto(&statement)) {
+        if (statement.isEmpty()) {
+            std::printf("written\n");
+            std::fflush(stdout);
             continue;
+        }
         if (!query.exec(statement)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(statement), qPrintable(query.lastError().text()));
+            std::printf("failed\n");
+            std::fflush(stdout);
             return 1;
         }
     }

@@ -717,26 +717,50 @@ const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
     {"one document saved", {"UPDATE documents SET document_type = 'FMD' WHERE id = 3001"}},
 };
 
-// The statements run by another process on the archive file, as another instance of the program
-// would write them.
-bool writeInAnotherProcess(const QStringList& statements)
+// Another process on the archive file, as another instance of the program would write into it: each
+// group of statements is written when write() returns.
+class OtherProcess
 {
-    QProcess writer;
-    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    writer.start(QStringLiteral(ARCHIVE_WRITER), {storage::databasePath()});
-    if (!writer.waitForStarted(60000))
-        return false;
-    writer.write(storage::archiveKey().toUtf8() + '\n' + statements.join(u'\n').toUtf8() + '\n');
-    writer.closeWriteChannel();
-    return writer.waitForFinished(120000) && writer.exitStatus() == QProcess::NormalExit && writer.exitCode() == 0;
-}
+public:
+    OtherProcess()
+    {
+        m_writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_writer.start(QStringLiteral(ARCHIVE_WRITER), {storage::databasePath()});
+        if (m_writer.waitForStarted(60000))
+            m_writer.write(storage::archiveKey().toUtf8() + '\n');
+    }
+    ~OtherProcess()
+    {
+        m_writer.closeWriteChannel();
+        if (!m_writer.waitForFinished(60000))
+            m_writer.kill();
+        m_writer.waitForFinished(60000);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
 
-bool writeOn(Writer writer, const QStringList& statements)
+    bool write(const QStringList& statements)
+    {
+        if (m_writer.state() != QProcess::Running)
+            return false;
+        m_writer.write(statements.join(u'\n').toUtf8() + "\n\n");
+        while (!m_writer.canReadLine()) {
+            if (!m_writer.waitForReadyRead(120000))
+                return false;
+        }
+        return m_writer.readLine().trimmed() == "written";
+    }
+
+private:
+    QProcess m_writer;
+};
+
+bool writeOn(Writer writer, const QStringList& statements, OtherProcess* other)
 {
     if (writer == Writer::WorkerThread)
         return QtConcurrent::run([statements] { return execAll(statements); }).result();
     if (writer == Writer::OtherProcess)
-        return writeInAnotherProcess(statements);
+        return other && other->write(statements);
     return execAll(statements);
 }
 
@@ -805,10 +829,14 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
     std::optional<storage::TransactionScope> unit;
     if (writer == Writer::GuiTransaction)
         unit.emplace();
+    std::optional<OtherProcess> other;
+    if (writer == Writer::OtherProcess)
+        other.emplace();
     for (const auto& [when, statements] : writesBetweenRefreshes) {
-        QVERIFY2(writeOn(writer, statements), when);
+        QVERIFY2(writeOn(writer, statements, other ? &*other : nullptr), when);
         check(when);
     }
+    other.reset();
     if (unit) {
         QVERIFY(unit->commit());
         check("after the commit");
