@@ -625,6 +625,41 @@ QImage importSingle()
     return stroked(path, 14, Qt::black);
 }
 
+// Two sheets, the front one overlapping the one behind: a document duplicated.
+QImage duplicate()
+{
+    QPainterPath path;
+    path.moveTo(40, 28);
+    path.lineTo(40, 14);
+    path.lineTo(112, 14);
+    path.lineTo(112, 86);
+    path.lineTo(98, 86);
+    path.addRoundedRect(QRectF(16, 40, 72, 74), 6, 6);
+    path.moveTo(52, 60);
+    path.lineTo(52, 94);
+    path.moveTo(35, 77);
+    path.lineTo(69, 77);
+    return stroked(path, 10, Qt::black);
+}
+
+// A sheet with an arrow leaving it to the right: documents exported.
+QImage exportDocument()
+{
+    QPainterPath path;
+    path.moveTo(76, 40);
+    path.lineTo(76, 14);
+    path.lineTo(16, 14);
+    path.lineTo(16, 114);
+    path.lineTo(76, 114);
+    path.lineTo(76, 88);
+    path.moveTo(44, 64);
+    path.lineTo(112, 64);
+    path.moveTo(88, 40);
+    path.lineTo(112, 64);
+    path.lineTo(88, 88);
+    return stroked(path, 12, Qt::black);
+}
+
 // An eraser turned on its edge over the line it wipes: the clear of a text.
 QImage clear()
 {
@@ -644,6 +679,40 @@ QImage clear()
     painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(16, 114), QPointF(112, 114));
     return picture;
+}
+
+// An artery widening to the right after a cuff band across it: the flow-mediated dilation test.
+QImage flowMediatedDilation()
+{
+    QPainterPath path;
+    path.moveTo(12, 50);
+    path.cubicTo(60, 50, 76, 30, 116, 28);
+    path.moveTo(12, 78);
+    path.cubicTo(60, 78, 76, 98, 116, 100);
+    path.moveTo(36, 24);
+    path.lineTo(36, 104);
+    return stroked(path, 12, Qt::black);
+}
+
+// An artery widening to the right, with arrows pushing its walls out: the vasodilation test.
+QImage vasodilation()
+{
+    QPainterPath path;
+    path.moveTo(12, 50);
+    path.cubicTo(50, 50, 70, 36, 116, 34);
+    path.moveTo(12, 78);
+    path.cubicTo(50, 78, 70, 92, 116, 94);
+    path.moveTo(84, 62);
+    path.lineTo(84, 14);
+    path.moveTo(72, 26);
+    path.lineTo(84, 14);
+    path.lineTo(96, 26);
+    path.moveTo(84, 66);
+    path.lineTo(84, 114);
+    path.moveTo(72, 102);
+    path.lineTo(84, 114);
+    path.lineTo(96, 102);
+    return stroked(path, 10, Qt::black);
 }
 
 // The program's icon, in colour: a blue tile with a white pulse wave.
@@ -720,6 +789,11 @@ int main(int argc, char** argv)
         { QStringLiteral("clock.png"), clockFace() },
         { QStringLiteral("ultrasound.png"), ultrasound() },
         { QStringLiteral("import-single.png"), importSingle() },
+        { QStringLiteral("duplicate.png"), duplicate() },
+        { QStringLiteral("export-document.png"), exportDocument() },
+        { QStringLiteral("fmd.png"), flowMediatedDilation() },
+        { QStringLiteral("vasodilation.png"), vasodilation() },
+        { QStringLiteral("pause.png"), pause() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVT_BUILD_DIR:-$root/build}
-bash "$root/tools/install-deps.sh"
+bash "$root/tools/install-deps.sh" program
 bash "$root/tools/build.sh" --target deliverables
 program="$build/bin/Orvanta"
 if [ ! -x "$program" ]; then

@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${OVT_BUILD_DIR:-$root/build}
-bash "$root/tools/install-deps.sh"
+bash "$root/tools/install-deps.sh" tests
 bash "$root/tools/build.sh"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"

@@ -52,6 +52,8 @@ bool OVTPluginInterface::mergeDocumentResults(StudyDocument* pDoc, QString expor
 {
     if (!pDoc)
         return refused("mergeDocumentResults", "no document");
+    if (StudyEntity* study = pDoc->study())
+        prepareStudy(study);
     return m_mergeJob.start(
         [this, pDoc, exportType, use = pDoc->jobUse()]() mutable {
             const QString row = processMergeDocuments(pDoc, exportType);

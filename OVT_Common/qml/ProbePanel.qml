@@ -4,6 +4,7 @@ import QtQuick.Controls.Universal
 import QtQuick.Layouts
 import Nuvrel 1.0
 import ROIs 1.0
+import "probePresets.js" as ProbePresets
 
 // A live ultrasound probe inside an analysis view: it owns the probe facade, shows every frame in its
 // probe player (which hands it to the plug-in and, while recording, to the recorder), draws the depth
@@ -72,8 +73,101 @@ ProbeContainer {
         [previousPageButton, nextPageButton], mediaPlayer.focusGroups,
         [presetsButton, ipBox.field, portBox.field, scanButton])
     property bool bInitialized: false
-    // The probe preset popup; the panel opens it from its presets button once there is one.
-    property Popup presetInterface: null
+    // The probe presets of this probe model and plug-in, and their popup.
+    readonly property alias presetInterface: presetPopup
+    readonly property QtObject presets: QtObject {
+        id: presetsObject
+
+        function savePresetByName(presetName) {
+            const modality = probeContainer.presetKey()
+            console.debug("probe panel : savePresetByName", modality, presetName, probeContainer.isClarius)
+            if (modality === "") {
+                console.log("probe panel : without a plug-in or a preset store no preset is saved")
+                return false
+            }
+            const preset = ProbePresets.build(probeManager, probeContainer.probeKind(), modality, presetName)
+            if (!presetManager.savePreset(preset, presetName, "PROBES")) {
+                console.log("probe panel : the preset", presetName, "of", modality, "was not saved")
+                return false
+            }
+            presetInterface.currentPreset = presetName
+            presetManager.updateLastUsedPreset(modality, presetName)
+            return true
+        }
+
+        function createDefaultPreset(model) {
+            const probeModel = model ? model : probeManager.getProbeModel()
+            const modality = ProbePresets.modalityKey(probeModel, probeContainer.plugin.getPluginStudyExtension())
+            if (presetManager.isPresetPresent(modality, "default")
+                    || probeContainer.availableProbeModels.indexOf(probeModel) < 0)
+                return
+            console.debug("probe panel : createDefaultPreset", modality)
+            const preset = ProbePresets.defaultPreset(probeModel, modality, probeManager.getNumTgcPoints())
+            if (!presetManager.savePreset(preset, "default", "PROBES"))
+                console.log("probe panel : the default preset of", modality, "was not saved")
+            presetManager.refresh()
+        }
+
+        function useDifferentDefaultPreset() {
+            if (!probeContainer.keepsPresets())
+                return
+            const index = probeContainer.isClarius ? 0 : (probeContainer.isTelemed ? 1 : (probeContainer.isInterson ? 2 : -1))
+            if (index !== -1) {
+                const reference = probeContainer.availableProbeModels[index]
+                const modality = ProbePresets.modalityKey(reference, probeContainer.plugin.getPluginStudyExtension())
+                if (!presetManager.isPresetPresent(modality, "default"))
+                    createDefaultPreset(reference)
+                defaultPresetNotPresent.availableModel = reference
+            }
+            if (defaultPresetNotPresent.askAgain)
+                defaultPresetNotPresent.offer()
+            else
+                defaultPresetNotPresent.useAvailableModel()
+        }
+
+        function loadPresetbyName(modality, presetName) {
+            if (!probeContainer.keepsPresets())
+                return
+            const preset = presetManager.getModalityPreset(modality, presetName)
+            ProbePresets.apply(probeManager, preset)
+            presetInterface.currentPreset = presetName
+            pagesContainer.reinitAllControls()
+            presetManager.updateLastUsedPreset(modality, presetName)
+        }
+
+        function loadInitPreset() {
+            if (!probeContainer.keepsPresets()) {
+                console.debug("probe panel : without a plug-in or a preset store no preset is loaded")
+                return
+            }
+            const modality = probeContainer.presetKey()
+            presetInterface.modality = modality
+            createDefaultPreset("")
+            const preset = presetManager.getLastUsedPreset(modality)
+            if (preset !== "" && presetManager.isPresetPresent(modality, preset))
+                loadPresetbyName(modality, preset)
+            else
+                Qt.callLater(presetsObject.loadDefaultPreset)
+        }
+
+        function loadDefaultPreset() {
+            const modality = probeContainer.presetKey()
+            if (modality === "")
+                return
+            if (presetManager.isPresetPresent(modality, "default"))
+                loadPresetbyName(modality, "default")
+            else
+                useDifferentDefaultPreset()
+        }
+
+        function updatePresetsList() {
+            if (!probeContainer.keepsPresets())
+                return
+            presetManager.refresh()
+            presetInterface.presetView.model = presetManager.getModalityPresets(probeContainer.presetKey())
+            presetInterface.presetView.update()
+        }
+    }
 
     // The video player's interface; the panel never emits these.
     signal videoRestarted()
@@ -153,6 +247,24 @@ ProbeContainer {
             internal.networkPopupWanted = true
             openWantedNetworkPopup()
         }
+        // A Clarius probe has its preset once it is connected.
+        if (!isClarius)
+            presets.loadInitPreset()
+    }
+
+    function probeKind() {
+        return ProbePresets.kindOf(isClarius, isTelemed, isInterson)
+    }
+
+    // Presets need the plug-in's study extension and the program's preset store; a view made without
+    // either (the probe test view has no plug-in) keeps none.
+    function keepsPresets() {
+        return !!plugin && typeof presetManager !== "undefined" && !!presetManager
+    }
+
+    // The probe model and the plug-in's study extension; empty while no presets are kept.
+    function presetKey() {
+        return keepsPresets() ? ProbePresets.modalityKey(probeManager.getProbeModel(), plugin.getPluginStudyExtension()) : ""
     }
 
     // A popup opens only in a window: a panel made in a view not shown yet shows it with the view.
@@ -332,6 +444,10 @@ ProbeContainer {
             depthScale.addCurrentFocusPoint(0)
             depthScale.update()
             probeContainer.updateProbeInfos()
+            if (probeContainer.isClarius && !ownProbeManager.presetLoaded) {
+                ownProbeManager.presetLoaded = true
+                probeContainer.presets.loadInitPreset()
+            }
         }
 
         function onProbeSettingChanged() {
@@ -433,11 +549,25 @@ ProbeContainer {
                     scale: 0.7
 
                     property int currentIndex: 0
-                    // The pages of the probe kind. The Telemed kind's own first page is not built yet:
-                    // its place is before telemedControlsPage2.
+                    // The pages of the probe kind.
                     property var pages: probeContainer.isClarius ? [clariusControlsPage]
-                                      : probeContainer.isTelemed ? [controlsPage1, controlsPage2, telemedControlsPage2, controlsPage3]
+                                      : probeContainer.isTelemed ? [controlsPage1, controlsPage2, telemedControlsPage1,
+                                                                    telemedControlsPage2, controlsPage3]
                                       : [controlsPage1, controlsPage2, controlsPage3]
+
+                    function initControls() {
+                        const page = shownPage()
+                        if (page)
+                            page.initControls()
+                    }
+
+                    // After a preset: every page reads the probe again, shown or not.
+                    function reinitAllControls() {
+                        for (const page of pages) {
+                            page.initialized = false
+                            page.initControls()
+                        }
+                    }
 
                     function shownPage() {
                         return currentIndex >= 0 && currentIndex < pages.length ? pages[currentIndex] : null
@@ -465,6 +595,14 @@ ProbeContainer {
                         height: parent.height
                         visible: pagesContainer.shownPage() === controlsPage2
                         recording: probeContainer.recording
+                    }
+
+                    TelemedControlsPage1 {
+                        id: telemedControlsPage1
+                        objectName: "telemedControlsPage1"
+                        height: parent.height
+                        visible: pagesContainer.shownPage() === telemedControlsPage1
+                        isPWMode: probeContainer.isPWMode
                     }
 
                     TelemedControlsPage2 {
@@ -657,8 +795,7 @@ ProbeContainer {
                         objectName: "presetsButton"
                         Layout.fillWidth: true
                         text: qsTr("Presets management")
-                        enabled: probeContainer.presetInterface !== null
-                        onClicked: probeContainer.presetInterface.open()
+                        onClicked: presetPopup.open()
                     }
 
                     AddressBox {
@@ -1026,5 +1163,77 @@ ProbeContainer {
         standardButtons: ovtGS.buttonYes
         text: qsTr("The recording could not be written and has stopped.") + "<br>"
               + qsTr("Please check the free space of the disk and record again.")
+    }
+
+    ProbePresetInterface {
+        id: presetPopup
+        objectName: "presetInterface"
+        parent: probeContainer
+        anchors.centerIn: parent
+        presets: probeContainer.presets
+        accentColor: ovtGS.colorOn
+    }
+
+    OVTDialog {
+        id: presetOverwriteDialog
+        objectName: "presetOverwriteDialog"
+
+        property string newPresetName: ""
+
+        parent: probeContainer
+        title: qsTr("Overwrite confirmation")
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        text: qsTr("Preset already exists! Overwrite?")
+        onYes: presetPopup.savePreset(newPresetName)
+    }
+
+    OVTDialog {
+        id: confirmPresetDeletion
+        objectName: "confirmPresetDeletion"
+
+        property string presetName: ""
+
+        parent: probeContainer
+        title: qsTr("Preset deletion confirmation")
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        text: qsTr("Are you sure you want to delete the preset") + " \"" + presetName + "\"?"
+        onYes: {
+            const modality = probeContainer.presetKey()
+            if (!presetManager.deletePreset("PROBES", modality, presetName))
+                console.log("probe panel : the preset", presetName, "of", modality, "was not deleted")
+            presets.updatePresetsList()
+        }
+    }
+
+    // The probe model has no default preset: the kind's reference model's is offered, once asked for
+    // and accepted, then used without asking. A kind without a reference model is only told.
+    OVTDialog {
+        id: defaultPresetNotPresent
+        objectName: "defaultPresetNotPresent"
+
+        property string availableModel: ""
+        property bool askAgain: true
+
+        function offer() {
+            text = qsTr("Default preset for probe model ") + probeManager.getProbeModel() + qsTr(" does not exist.")
+                   + (availableModel !== "" ? "<br><br>" + qsTr("Do you want to use default preset for a probe model ")
+                                              + availableModel + "?" : "")
+            open()
+        }
+
+        function useAvailableModel() {
+            if (availableModel === "" || !probeContainer.keepsPresets())
+                return
+            askAgain = false
+            presets.loadPresetbyName(ProbePresets.modalityKey(availableModel, probeContainer.plugin.getPluginStudyExtension()),
+                                     "default")
+        }
+
+        parent: probeContainer
+        icon: ovtGS.iconWarning
+        standardButtons: availableModel !== "" ? (ovtGS.buttonYes | ovtGS.buttonNo) : ovtGS.buttonYes
+        onYes: useAvailableModel()
     }
 }

@@ -6,7 +6,9 @@
 #include "documents/ovtfmddocumentgtn.h"
 #include "doppler/ovtalgodoppler.h"
 #include "drawing/drawingmanager.h"
+#include "plugin/fmdframerecorder.h"
 #include "plugin/fmdpluginsettings.h"
+#include "plugin/phaseintervals.h"
 #include "study/studyentity.h"
 
 #include <QCoreApplication>
@@ -165,6 +167,8 @@ void OVTFMDVantor::registerProperties(QQmlContext* context)
     qRegisterMetaType<OVTAlgoDoppler*>("OVTAlgoDoppler*");
     qmlRegisterType<OVTFMDDocumentFMD>("Nuvrel", 1, 0, "OVTFMDDocumentFMD");
     qmlRegisterType<OVTFMDDocumentGTN>("Nuvrel", 1, 0, "OVTFMDDocumentGTN");
+    qmlRegisterType<FMDPhaseIntervals>("Nuvrel", 1, 0, "FMDPhaseIntervals");
+    qmlRegisterType<FMDFrameRecorder>("Nuvrel", 1, 0, "FMDFrameRecorder");
     diameterAlgoClear();
 }
 

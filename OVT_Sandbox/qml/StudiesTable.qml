@@ -1,49 +1,101 @@
 import QtQuick
 import Nuvrel 1.0
+import OVTCommon 1.0
 
-// The studies of the archive (`studyFilter`), newest first, as far as the archive screen needs them
-// before the studies panel comes: it serves the screen's two one-shot requests when it is made, the
-// most recently modified study highlighted, or one study opened in the single-study popup.
-RecordTable {
-    id: studiesTable
+// The studies of the archive (`studyFilter`), newest first: one or several selected, a study opened in
+// the single study popup, its folder shown in the file browser (Ctrl+O). The archive screen's two
+// one-shot requests (the most recently modified study highlighted, or one study opened) are served
+// on the list read anew, so that the study an analysis view has just saved is there: when the table
+// is made, or, with `requestsByHost`, when its host has set the list up. Its host gives
+// `multiSelectionEnabled_studies` and `viewEntity`, the parent of the study objects it makes.
+SelectionTable {
+    id: root
 
     property var singleStudyComponent: null
 
+    signal doubleClicked(real row)
+
     model: studyFilter
-    columnRoles: ["patient_fullname", "patient_id_ovt", "study_creation_date", "study_modification_date",
-                  "study_id_ovt", "study_id"]
-    columnTitles: [qsTr("Patient Name"), qsTr("Patient ID"), qsTr("Created on"), qsTr("Last modified on"),
-                   qsTr("Study ID")]
-    defaultSortColumn: 2
-    defaultSortOrder: Qt.DescendingOrder
+    table: tableEntities
+    columnRoles: ["", "patient_fullname", "patient_id_ovt", "study_type", "numdocs", "all_protocols",
+                  "study_creation_date", "creator_fullname", "study_modification_date", "modifier_fullname",
+                  "institute_name", "study_id_ovt"]
+    columnTitles: ["", qsTr("Patient Name"), qsTr("Patient ID"), qsTr("Study Type"), qsTr("N° Docs"), qsTr("Protocols"),
+                   qsTr("Created on"), qsTr("Created by"), qsTr("Last modified on"), qsTr("Last modified by"),
+                   qsTr("Institute Name"), qsTr("Study ID")]
+    storedWidths: [100, 160, 160, 110, 80, 300, 160, 160, 160, 160, 160, 160]
     tableName: qsTr("STUDIES TABLE")
-    // The dates (stored as UTC texts) in the locale's short date and time.
-    cellText: function(column, fields) {
-        const value = fields[columnRoles[column]]
-        if ((column !== 2 && column !== 3) || !value)
-            return fieldText(value)
-        const date = value instanceof Date ? value : new Date(value)
-        return isNaN(date.getTime()) ? fieldText(value) : date.toLocaleString(Qt.locale(), Locale.ShortFormat)
+    multiSelection: multiSelectionEnabled_studies
+    onMultiSelectionRequested: (on) => multiSelectionEnabled_studies = on
+    onRowOpened: (row) => doubleClicked(row)
+
+    chipsOf: function(fields) {
+        const names = fieldText(fields.all_protocols)
+        if (names === "")
+            return []
+        return names.split(",").map(name => ({ text: name, style: ovtGS.protocolFlagStyle }))
     }
 
-    onSortBound: serveRequests()
+    cellText: function(column, fields) {
+        const value = fields[columnRoles[column]]
+        switch (column) {
+        case 3:
+            return value ? stringsManager.getFriendlyName(value) : ""
+        case 4:
+            return value ? fieldText(value) : ""
+        case 6:
+        case 8:
+            return dateText(value)
+        default:
+            return fieldText(value)
+        }
+    }
+
+    // The host serves the requests itself, after its own first read of the list.
+    property bool requestsByHost: false
+
+    Component.onCompleted: {
+        setSortBindings()
+        if (!requestsByHost)
+            serveRequests()
+    }
+
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_O && event.modifiers === Qt.ControlModifier) {
+            openStudyFolder()
+            event.accepted = true
+        }
+    }
+
+    SelectionTableView {
+        id: tableEntities
+        owner: root
+    }
 
     ListRowSearch {
         id: rowSearch
     }
 
-    // Once, when the table is made: the flags are cleared whatever comes of them.
+    Component {
+        id: studyComponent
+        StudyEntity {}
+    }
+
+    // Once, on the list read anew (the study to open is normally the one an analysis view has just
+    // saved): the flags are cleared whatever comes of them.
     function serveRequests() {
+        setSortBindings()
+        model.refresh()
         if (highlightLast) {
-            headerView.sortColumn = 3
-            headerView.sortOrder = Qt.DescendingOrder
-            table.selectRow(0)
+            horizontalHeader.sortColumn = 8
+            horizontalHeader.sortOrder = Qt.DescendingOrder
+            table.selectRow(0, false)
             highlightLast = false
         }
         if (studyOpen) {
             const row = studyRow(studyToOpen)
             if (row >= 0) {
-                table.selectRow(row)
+                table.selectRow(row, false)
                 table.showRow(row)
                 openStudy(row)
             }
@@ -51,22 +103,32 @@ RecordTable {
         }
     }
 
-    // The row of the study in the list as the archive holds it now (the study was just saved), on
-    // whatever page; -1 with a log line when the list does not hold it.
+    // The row of the study in the list as it stands (on whatever page); -1 with a log line when the
+    // list does not hold it.
     function studyRow(studyId) {
         if (model.getSingleStudy(studyId).id < 0) {
             console.log("The study to open is not in the archive:", studyId)
             return -1
         }
-        model.refresh()
         const row = rowSearch.rowOf(model, "study_id", studyId)
         if (row < 0)
             console.log("The study to open is not in the studies list:", studyId)
         return row
     }
 
-    function openStudy(row) {
-        const currentStudy = model.get(row)
+    function selectStudy(study_id) {
+        const n = rowCount()
+        for (let i = 0; i < n; ++i) {
+            if (model.get(i).study_id === study_id) {
+                table.selectRow(i, false)
+                return
+            }
+        }
+    }
+
+    function openStudy(iRow) {
+        const currentStudy = model.get(iRow)
+        const studyId = currentStudy.study_id
         const plugin = pluginManager.getPlugin(currentStudy.plugin_uuid)
         if (!singleStudyComponent)
             singleStudyComponent = Qt.createComponent("SingleStudy.qml")
@@ -76,9 +138,9 @@ RecordTable {
         }
         const popup = singleStudyComponent.createObject(mainItem, {
             studies_model: model,
-            study_idx: row,
+            study_idx: iRow,
             currentPlugin: plugin,
-            currentStudyId: currentStudy.study_id,
+            currentStudyId: studyId,
             currentStudy: currentStudy,
             x: mainItem.x + 50,
             y: mainItem.y + 50
@@ -89,5 +151,27 @@ RecordTable {
         }
         popup.open()
         popup.reloadStudy()
+    }
+
+    // The storage folder of the one selected study, in the system's file browser.
+    function openStudyFolder() {
+        if (selectionCount === 0) {
+            console.log("It is not possible to open the study folder: no study selected.")
+            return
+        }
+        if (selectionCount > 1) {
+            console.log("It is not possible to open the study folder: more than one study selected")
+            return
+        }
+        const fields = model.get(currentRow)
+        const plugin = pluginManager.getPlugin(fields.plugin_uuid)
+        const study = studyComponent.createObject(viewEntity)
+        if (!plugin || !study || !study.loadWithFactory(plugin, fields.study_id)) {
+            console.log("An error occurred loading the study.")
+            return
+        }
+        const url = study.getStudyDirPath()
+        Qt.openUrlExternally(url)
+        console.log("Opening the archive folder " + url)
     }
 }

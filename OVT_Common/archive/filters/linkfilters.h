@@ -72,8 +72,9 @@ public:
 
     // Empty when the document has none; null when the statement fails.
     Q_INVOKABLE QString getPreview(int document_id) const;
-    // False when the document has a preview already.
-    static bool addPreview(int document_id, QString preview);
+    // False when the document has a preview already. Also reached from QML, where a table stores the
+    // preview it computed for a document without one.
+    Q_INVOKABLE static bool addPreview(int document_id, QString preview);
     static bool updatePreview(int document_id, QString preview);
     static bool removePreview(int document_id);
 };

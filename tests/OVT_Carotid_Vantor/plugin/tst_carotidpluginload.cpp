@@ -5,10 +5,12 @@
 #include "shell/pluginmanager.h"
 #include "plugin/ovtplugininterface.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QSqlQuery>
+#include <QUrl>
 
 using namespace ovt::test;
 
@@ -71,6 +73,11 @@ private slots:
             QCOMPARE(stringsManager()->getFriendlyName(QStringLiteral("Carotid_Vantor")), QStringLiteral("Carotid Vantor"));
             QCOMPARE(stringsManager()->getFriendlyName(QStringLiteral("StiffnessAndIMT")),
                      QStringLiteral("Stiffness and IMT"));
+            // Its views come with it, in its own resources.
+            for (const QString& view : {plugin->getPluginAnalysisQMLFile(),
+                                        QStringLiteral("qrc:/OVT_Carotid_Vantor/qml/CAR_Analysis_MediaPanel.qml"),
+                                        QStringLiteral("qrc:/OVT_Carotid_Vantor/qml/CAR_GlobalStyle.qml")})
+                QVERIFY2(QFile::exists(QLatin1Char(':') + QUrl(view).path()), qPrintable(view));
         }
         QSqlQuery query(*storage::db());
         QVERIFY(query.exec(QStringLiteral("SELECT name, version FROM plugins WHERE uuid = '%1'").arg(carotidUuid)));

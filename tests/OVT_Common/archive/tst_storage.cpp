@@ -1,5 +1,6 @@
 #include "ovt_nonewthreads.h"
 #include "ovt_testmain.h"
+#include "ovt_unprivilegedprogram.h"
 
 #include "archive/ovt_secretvalue.h"
 #include "archive/ovt_storage.h"
@@ -12,7 +13,6 @@
 #include <QSqlRecord>
 #include <QtConcurrent>
 
-#include <unistd.h>
 
 using namespace ovt::test;
 
@@ -32,6 +32,7 @@ struct ProbeOptions
     QString key;              // ORVANTA_ARCHIVE_KEY of the run, when not empty
     bool unprivileged = false; // as a user that owns nothing here (the tests may run as root)
     QList<QPair<QString, QString>> environment; // further variables of the run
+    QString program = QStringLiteral(STORAGE_PROBE);
 };
 
 ProbeRun runProbe(const QString& command, const ProbeOptions& options)
@@ -45,12 +46,16 @@ ProbeRun runProbe(const QString& command, const ProbeOptions& options)
     for (const auto& [name, value] : options.environment)
         env.insert(name, value);
     process.setProcessEnvironment(env);
-    if (options.unprivileged && ::geteuid() == 0)
-        process.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                                   QStringLiteral(STORAGE_PROBE), command});
-    else
-        process.start(QStringLiteral(STORAGE_PROBE), {command});
-    process.waitForFinished(60000);
+    if (options.unprivileged) {
+        const UnprivilegedProgram probe(options.program);
+        if (!probe.error().isEmpty())
+            return {QProcess::CrashExit, -1, QString(), probe.error()};
+        probe.start(process, {command});
+        process.waitForFinished(60000);
+    } else {
+        process.start(options.program, {command});
+        process.waitForFinished(60000);
+    }
     return {process.exitStatus(), process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
@@ -953,8 +958,26 @@ private slots:
         }
     }
 
+    // Wherever the build lies: the probe runs as another account when the tests run as the superuser,
+    // and a build under /root is closed to other accounts.
+    void readOnlyDataFolderIsLeftAsItIs_data()
+    {
+        QTest::addColumn<bool>("closedBuild");
+        QTest::newRow("build where it was made") << false;
+        QTest::newRow("build in a folder only its owner enters") << true;
+    }
+
     void readOnlyDataFolderIsLeftAsItIs()
     {
+        QFETCH(bool, closedBuild);
+        ProbeOptions options;
+        options.unprivileged = true;
+        QTemporaryDir closed(userFoldersRoot() + QLatin1String("/closed-build-XXXXXX"));
+        if (closedBuild) {
+            QVERIFY(closed.isValid());
+            QCOMPARE(copyWithLibraries(options.program, closed.path()), QString());
+            options.program = closed.filePath(QFileInfo(options.program).fileName());
+        }
         QVERIFY(storage::initDirectories());
         QVERIFY(writeArchiveWithRow(storage::databasePath()));
         QVERIFY(writeArchiveWithRow(storage::backupDir().filePath(backupName(QDateTime::currentDateTime().addDays(-1)))));
@@ -968,12 +991,12 @@ private slots:
             QFile::setPermissions(walk.path(), readable);
         const QString folder = getDataLocationDirectory();
         QVERIFY(QFile::setPermissions(folder, readable & ~QFile::WriteOwner));
+        if (closedBuild)
+            QCOMPARE(QFile::permissions(closed.path()) & (QFile::ExeGroup | QFile::ExeOther), QFile::Permissions());
 
-        ProbeOptions options;
-        options.unprivileged = true;
         const ProbeRun run = runProbe(QStringLiteral("init"), options);
         QFile::setPermissions(folder, readable);
-        QCOMPARE(run.status, QProcess::NormalExit);
+        QVERIFY2(run.status == QProcess::NormalExit, qPrintable(run.err));
         QVERIFY2(run.err.contains("No write access to the data folder"), qPrintable(run.out + run.err));
         QVERIFY(run.err.contains("Nothing was moved or changed"));
         QCOMPARE(dataFolderFiles(), before);

@@ -300,6 +300,29 @@ private slots:
                  known ? rowOf(firstId, separator) + rowOf(secondId, separator) : QString());
     }
 
+    // A document of a study loaded anew, whose patient and operators were not read yet: they are read
+    // on the calling thread, not made by the pool job (which cannot give them the study as parent).
+    void mergeOfAFreshlyLoadedStudy()
+    {
+        StoredDocument stored;
+        ExportDocument* second = nullptr;
+        QVERIFY(storeTwoDocuments(stored, second));
+        StudyEntity loaded;
+        QVERIFY(loaded.loadWithFactory(&m_plugin, stored.study->id()));
+        StudyDocument* document = loaded.getDocumentFromId(second->id());
+        QVERIFY(document);
+        QVERIFY(document->load(second->id()));
+        QSignalSpy one(&m_plugin, &OVTPluginInterface::documentMergeComplete);
+        MessageCatcher catcher;
+        QVERIFY(m_plugin.mergeDocumentResults(document, QStringLiteral("CSV")));
+        QVERIFY(one.wait(jobTimeoutMs));
+        // The row names the document and the study's patient (the study's own code is the archive's).
+        const QString row = one.first().first().toString();
+        QVERIFY2(row.startsWith(secondId + u','), qPrintable(row));
+        QVERIFY2(row.contains(QLatin1String(",P-001,Anna,Maria,Rossi,")), qPrintable(row));
+        QVERIFY(!catcher.caught(QtWarningMsg, QStringLiteral("Cannot create children")));
+    }
+
     // The archive views' merge: the rows of a study written with a new document of the type.
     void mergedResultsFileIsByteExact()
     {

@@ -9,6 +9,7 @@ QtObject {
     id: fake
 
     property string probeName: ""
+    property string probeModel: ""
     property bool isScanOn: false
     property int videoFps: 25
     property var currentImage: undefined
@@ -75,6 +76,22 @@ QtObject {
     property var correctionAngleRange: ({ min: -80, max: 80, step: 1 })
     property int correctionAngle: 0
     property bool invert: false
+    // Telemed control page 1.
+    property var imageEnhancementValues: [0, 1, 2, 3]
+    property int imageEnhancement: 1
+    property bool imageEnhancementEnabled: true
+    property var speckleReductionValues: ["Pure View 1", "Pure View 2", "Pure View 3"]
+    property string speckleReduction: "Pure View 1"
+    property bool speckleReductionEnabled: true
+    property var rejectionRange: ({ min: 0, max: 255, step: 1 })
+    property int rejection: 64
+    property var soundVolumeRange: ({ min: 0, max: 100, step: 1 })
+    property int soundVolume: 10
+    property var wallFilterRange: ({ min: 0, max: 10, step: 1 })
+    property int wallFilter: 2
+    property var scaleValues: [1, 2, 4, 8]
+    property int scale: 4
+    property var lineSelectorPosition: ({ x: 127, y: 50, size: 5 })
 
     signal imageChanged()
     signal probeLoaded()
@@ -136,6 +153,7 @@ QtObject {
     function connectProbe(address, port) { record("connectProbe " + address + " " + port) }
     function getCurrentImage() { return currentImage }
     function getProbeName() { read("getProbeName"); return probeName }
+    function getProbeModel() { read("getProbeModel"); return probeModel }
     function getProbeInfos() { return probeInfos }
     function getRealDepthValue() { read("getRealDepthValue"); return realDepth }
     function getRealCalibrationValue() { return realCalibration }
@@ -239,4 +257,31 @@ QtObject {
     function setCorrectionAngle(value) { return take("setCorrectionAngle", value, v => correctionAngle = v) }
     function getInvertState() { read("getInvertState"); return invert }
     function setInvertState(on) { return take("setInvertState", on, v => invert = v) }
+    function getImageEnhancementValues() { read("getImageEnhancementValues"); return imageEnhancementValues }
+    function getImageEnhancement() { read("getImageEnhancement"); return imageEnhancement }
+    function setImageEnhancement(value) { return take("setImageEnhancement", value, v => imageEnhancement = v) }
+    function getImageEnhancementEnabled() { read("getImageEnhancementEnabled"); return imageEnhancementEnabled }
+    function setImageEnhancementEnabled(on) { return take("setImageEnhancementEnabled", on, v => imageEnhancementEnabled = v) }
+    function getSpeckleReductionValues() { read("getSpeckleReductionValues"); return speckleReductionValues }
+    function getSpeckleReduction() { read("getSpeckleReduction"); return speckleReduction }
+    function setSpeckleReduction(value) { return take("setSpeckleReduction", value, v => speckleReduction = v) }
+    function getSpeckleReductionEnabled() { read("getSpeckleReductionEnabled"); return speckleReductionEnabled }
+    function setSpeckleReductionEnabled(on) { return take("setSpeckleReductionEnabled", on, v => speckleReductionEnabled = v) }
+    function getRejectionRange() { read("getRejectionRange"); return rejectionRange }
+    function getRejection() { read("getRejection"); return rejection }
+    function setRejection(value) { return take("setRejection", value, v => rejection = v) }
+    function getSoundVolumeRange() { read("getSoundVolumeRange"); return soundVolumeRange }
+    function getSoundVolume() { read("getSoundVolume"); return soundVolume }
+    function setSoundVolume(value) { return take("setSoundVolume", value, v => soundVolume = v) }
+    function getWallFilterRange() { read("getWallFilterRange"); return wallFilterRange }
+    function getWallFilter() { read("getWallFilter"); return wallFilter }
+    function setWallFilter(value) { return take("setWallFilter", value, v => wallFilter = v) }
+    function getScaleValues() { read("getScaleValues"); return scaleValues }
+    function getScaleValue() { read("getScaleValue"); return scale }
+    function setScaleValue(value) { return take("setScaleValue", value, v => scale = v) }
+    function getLineSelectorPosition() { read("getLineSelectorPosition"); return lineSelectorPosition }
+    function presetLineSelectorPosition(x, y, size) {
+        return take("presetLineSelectorPosition", x + " " + y + " " + size,
+                    v => lineSelectorPosition = ({ x: x, y: y, size: size }))
+    }
 }

@@ -1,8 +1,12 @@
 #include "probeviewsfixtures.h"
 
+#include "media/presetmanager.h"
 #include "probe/probeprocessor.h"
+#include "services/datafolders.h"
 
 #include <QColor>
+#include <QDir>
+#include <QDirIterator>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -52,6 +56,26 @@ void ProbeTestFixtures::setClock(qint64 milliseconds)
     m_now = milliseconds;
 }
 
+bool ProbeTestFixtures::clearPresets() const
+{
+    QDir folder(PresetManager::presetsFolder());
+    return !folder.exists() || folder.removeRecursively();
+}
+
+QStringList ProbeTestFixtures::presetFiles() const
+{
+    const QDir folder(PresetManager::presetsFolder());
+    QStringList files;
+    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = folder.relativeFilePath(it.next());
+        if (path.contains(u'/'))
+            files.append(path);
+    }
+    files.sort();
+    return files;
+}
+
 ProbeViewSetup::ProbeViewSetup() = default;
 
 ProbeViewSetup::~ProbeViewSetup() = default;
@@ -67,6 +91,11 @@ void ProbeViewSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     m_views.qmlEngineAvailable(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("probeTest"), m_fixtures);
+    // As the program publishes it, over the data folder the program makes at its start.
+    QDir().mkpath(getDataLocationDirectory());
+    auto* presets = new PresetManager(engine);
+    presets->loadPresets();
+    engine->rootContext()->setContextProperty(QStringLiteral("presetManager"), presets);
 }
 
 void ProbeViewSetup::cleanupTestCase()

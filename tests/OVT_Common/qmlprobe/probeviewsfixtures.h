@@ -18,7 +18,8 @@ class ProbeProcessor;
 namespace ovt::test {
 
 // QML type CountingPlugin of "OVTProbeTest" 1.0: every frame is counted with its time and gets a red
-// 4 x 4 box at its top-left corner, as a plug-in draws its overlay.
+// 4 x 4 box at its top-left corner, as a plug-in draws its overlay. Its study extension is
+// `studyExtension` ("tst" unless set), which the probe panel joins to the probe model as its preset key.
 class CountingPlugin : public InProcessPlugin
 {
     Q_OBJECT
@@ -26,11 +27,13 @@ class CountingPlugin : public InProcessPlugin
     Q_PROPERTY(int frames READ frames NOTIFY framesChanged)
     Q_PROPERTY(double lastTime READ lastTime NOTIFY framesChanged)
     Q_PROPERTY(QSize lastSize READ lastSize NOTIFY framesChanged)
+    Q_PROPERTY(QString studyExtension MEMBER m_studyExtension)
 
 public:
     int frames() const { return m_frames; }
     double lastTime() const { return m_lastTime; }
     QSize lastSize() const { return m_lastSize; }
+    QString getPluginStudyExtension() const override { return m_studyExtension; }
 
     void onFrameReceived(const cv::Mat& img, double timestamp, bool bValid) override;
 
@@ -41,6 +44,7 @@ private:
     int m_frames = 0;
     double m_lastTime = 0;
     QSize m_lastSize;
+    QString m_studyExtension = QStringLiteral("tst");
 };
 
 // Published as "probeTest".
@@ -58,12 +62,17 @@ public:
     // From now on the processor's wall clock reads what the test sets with setClock.
     Q_INVOKABLE void holdClock(QObject* processor);
     Q_INVOKABLE void setClock(qint64 milliseconds);
+    // The preset store's folder emptied (the store keeps what it loaded until its refresh()).
+    Q_INVOKABLE bool clearPresets() const;
+    // The files below the presets folder, as "<owner folder>/<file>", sorted; the last-used file left out.
+    Q_INVOKABLE QStringList presetFiles() const;
 
 private:
     qint64 m_now = 0;
 };
 
-// The test views' setup, then the types and the context property above.
+// The test views' setup, then the types and the context property above, and the program's preset store
+// `presetManager` over the presets folder of the test's own data folder.
 class ProbeViewSetup : public QObject
 {
     Q_OBJECT

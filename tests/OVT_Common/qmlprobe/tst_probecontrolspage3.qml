@@ -59,8 +59,19 @@ TestMainWindow {
             page.initControls()
             probeManager.calls = []
             probeManager.reads = []
-            // The rows are placed at the next frame.
-            tryVerify(function() { return page.tgcSliderComponents.length === 0 || page.tgcSliderComponents[0].width === 200 })
+            // The rows are sized and stacked at a later frame; until then they lie on each other.
+            tryVerify(function() {
+                const sliders = page.tgcSliderComponents
+                if (sliders.length === 0)
+                    return true
+                for (let i = 0; i < sliders.length; ++i) {
+                    if (sliders[i].width !== 200)
+                        return false
+                    if (i > 0 && sliders[i].mapToItem(page, 0, 0).y <= sliders[i - 1].mapToItem(page, 0, 0).y)
+                        return false
+                }
+                return true
+            })
             return page
         }
 

@@ -115,7 +115,9 @@ TestMainWindow {
             compare(part(panel, "rightColumn").width, 200)
             compare(panel.mediaPanel.width, 1200 - 400 - 20)
             compareColor(part(panel, "mainItem").color, "#000")
-            verify(!part(panel, "presetsButton").enabled, "no preset popup yet")
+            verify(part(panel, "presetsButton").enabled)
+            compare(panel.presetInterface, part(panel, "presetInterface"))
+            verify(!panel.presetInterface.visible)
         }
 
         function test_kindFromTheProbeName_data() {
@@ -428,7 +430,7 @@ TestMainWindow {
         function test_pagesByKind_data() {
             return [
                 { tag: "Clarius", kind: "CLARIUS", pages: ["clariusControlsPage"] },
-                { tag: "Telemed", kind: "TELEMED", pages: ["controlsPage1", "controlsPage2", "telemedControlsPage2", "controlsPage3"] },
+                { tag: "Telemed", kind: "TELEMED", pages: ["controlsPage1", "controlsPage2", "telemedControlsPage1", "telemedControlsPage2", "controlsPage3"] },
                 { tag: "other kind", kind: "INTERSON", pages: ["controlsPage1", "controlsPage2", "controlsPage3"] },
                 { tag: "no probe", kind: "", pages: ["controlsPage1", "controlsPage2", "controlsPage3"] }
             ]
@@ -440,7 +442,8 @@ TestMainWindow {
             const panel = makePanel(row.kind)
             const container = part(panel, "pagesContainer")
             compare(container.pages.map(page => page.objectName), row.pages)
-            const all = ["controlsPage1", "controlsPage2", "telemedControlsPage2", "controlsPage3", "clariusControlsPage"]
+            const all = ["controlsPage1", "controlsPage2", "telemedControlsPage1", "telemedControlsPage2", "controlsPage3",
+                         "clariusControlsPage"]
             manager.probeLoaded()
             for (let index = 0; index < row.pages.length; ++index) {
                 compare(container.currentIndex, index)
@@ -463,7 +466,7 @@ TestMainWindow {
         function test_pageInputsFollowThePanel_data() {
             return [
                 { tag: "Clarius", kind: "CLARIUS", pw: ["clariusControlsPage"], recording: ["clariusControlsPage"] },
-                { tag: "Telemed", kind: "TELEMED", pw: ["controlsPage1", "telemedControlsPage2"], recording: ["controlsPage1", "controlsPage2"] }
+                { tag: "Telemed", kind: "TELEMED", pw: ["controlsPage1", "telemedControlsPage1", "telemedControlsPage2"], recording: ["controlsPage1", "controlsPage2"] }
             ]
         }
 

@@ -46,9 +46,27 @@ TestMainWindow {
                 keyClick(c)
         }
 
+        function init() {
+            prepare()
+            verify(probeTest.clearPresets())
+            presetManager.refresh()
+        }
+
+        function connect(panel) {
+            typeInto(part(panel, "clariusIpAddress"), "127.0.0.1")
+            typeInto(part(panel, "clariusPort"), viewFixtures.simulatorPort)
+            mouseClick(part(panel, "scanButton"))
+            tryVerify(function() { return part(panel, "leftColumn").enabled }, 10000, "the probe is loaded")
+        }
+
         // Connect, scan (the probe's first images mark it scanning) and freeze through the panel's
-        // buttons, the frames reaching the plug-in through the player.
+        // buttons, the frames reaching the plug-in through the player. The operator's last preset of
+        // this probe and plug-in keeps the probe in B mode at its depth of 4 cm.
         function test_connectScanAndFreeze() {
+            verify(presetManager.savePreset({ modalityType: "Clarius.tst", preset_name: "b mode", depth: 40, pw_mode: false },
+                                            "b mode", "PROBES"))
+            presetManager.refresh()
+            presetManager.updateLastUsedPreset("Clarius.tst", "b mode")
             verify(viewFixtures.startProbeSimulator())
             const wifi = createTemporaryObject(wifiComponent, window)
             const plugin = createTemporaryObject(pluginComponent, window)
@@ -59,10 +77,8 @@ TestMainWindow {
             const button = part(panel, "scanButton")
             compare(button.text, "Connect")
 
-            typeInto(part(panel, "clariusIpAddress"), "127.0.0.1")
-            typeInto(part(panel, "clariusPort"), viewFixtures.simulatorPort)
-            mouseClick(button)
-            tryVerify(function() { return part(panel, "leftColumn").enabled }, 10000, "the probe is loaded")
+            connect(panel)
+            compare(panel.presetInterface.currentPreset, "b mode")
             tryCompare(button, "text", "Freeze", 10000)
             tryVerify(function() { return plugin.frames >= 5 }, 10000)
             compare(plugin.lastSize, Qt.size(640, 480))
@@ -94,6 +110,27 @@ TestMainWindow {
             panel.refreshFrame()
             compare(plugin.frames, frames + 1)
 
+            viewFixtures.stopProbeSimulator()
+        }
+    
+        // The first start of the probe with this plug-in: the built-in default preset of the key
+        // Clarius.tst is made, and the real probe goes to Doppler mode at a depth of 1 cm.
+        function test_firstStartLoadsTheDefaultPreset() {
+            verify(viewFixtures.startProbeSimulator())
+            const wifi = createTemporaryObject(wifiComponent, window)
+            const plugin = createTemporaryObject(pluginComponent, window)
+            const panel = createTemporaryObject(panelComponent, window, { wifiManager: wifi, plugin: plugin })
+            tryCompare(part(panel, "rightColumn"), "x", panel.width - 200)
+            compare(probeTest.presetFiles(), [], "nothing before the probe is connected")
+            connect(panel)
+            compare(probeTest.presetFiles(), ["probes/default.Clarius.tst"])
+            const stored = presetManager.getModalityPreset("Clarius.tst", "default")
+            compare([stored.pw_mode, stored.pw_baseline, stored.depth], [true, 50, 10])
+            tryVerify(function() { return panel.presetInterface.currentPreset === "default" }, 10000)
+            compare(presetManager.getLastUsedPreset("Clarius.tst"), "default")
+            tryVerify(function() { return viewFixtures.simulatorSaid("user function 21 1 -> 0") === 1 }, 10000)
+            tryVerify(function() { return viewFixtures.simulatorSaid("user function 16 0 -> 0") === 1 }, 10000)
+            tryVerify(function() { return panel.isPWMode }, 10000, "the probe reports Doppler mode")
             viewFixtures.stopProbeSimulator()
         }
     }

@@ -20,8 +20,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 namespace solvertest {
@@ -31,26 +33,23 @@ using ovt::test::MemoryCredentialStore;
 // A loopback port of this test's own while it lives. Tests of other builds run side by side on one
 // machine, so the port is claimed with a lock file that every claimer shares (outside the test's own
 // temporary folder) and checked free; the claims lie below the range the system hands out itself.
+// Every account that runs tests here shares the claims (CI as the superuser, then a user): the folder
+// is open to all as /tmp is, and a lock file is locked through a descriptor that only reads it.
 class PortClaim
 {
 public:
     PortClaim()
     {
-        QDir().mkpath(lockFolder());
+        openFolder();
         const int first = int(QRandomGenerator::global()->bounded(rangeSize));
-        for (int i = 0; i < rangeSize && m_port == 0; ++i) {
-            const quint16 port = quint16(rangeStart + (first + i) % rangeSize);
-            const QByteArray path = QFile::encodeName(lockFolder() + QStringLiteral("/%1.lock").arg(port));
-            const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (fd < 0)
-                continue;
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !isFree(port)) {
-                ::close(fd);
-                continue;
-            }
-            m_fd = fd;
-            m_port = port;
-        }
+        for (int i = 0; i < rangeSize && m_port == 0; ++i)
+            take(quint16(rangeStart + (first + i) % rangeSize));
+    }
+    // That port, or none when it is claimed or taken.
+    explicit PortClaim(quint16 port)
+    {
+        openFolder();
+        take(port);
     }
     ~PortClaim()
     {
@@ -72,6 +71,40 @@ private:
     {
         QTcpServer server;
         return server.listen(QHostAddress(QHostAddress::LocalHost), port);
+    }
+
+    // Its owner opens the folder to all, also one an older run left closed to other accounts; never
+    // through a link, nor one of another account.
+    static void openFolder()
+    {
+        const QByteArray folder = QFile::encodeName(lockFolder());
+        ::mkdir(folder.constData(), 01777);
+        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat status;
+        if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid())
+            ::fchmod(fd, 01777);
+        ::close(fd);
+    }
+
+    void take(quint16 port)
+    {
+        const QByteArray path = QFile::encodeName(lockFolder() + QStringLiteral("/%1.lock").arg(port));
+        int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(path.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0444);
+            if (fd >= 0)
+                ::fchmod(fd, 0444);
+        }
+        if (fd < 0)
+            return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !isFree(port)) {
+            ::close(fd);
+            return;
+        }
+        m_fd = fd;
+        m_port = port;
     }
 
     int m_fd = -1;

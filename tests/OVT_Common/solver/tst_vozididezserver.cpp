@@ -1,4 +1,5 @@
 #include "ovt_testmain.h"
+#include "ovt_unprivilegedprogram.h"
 #include "solverfixture.h"
 
 #include "solver/vozididezserver.h"
@@ -64,6 +65,35 @@ private slots:
         const VOZIdidezServer server;
         QCOMPARE(server.program(), QCoreApplication::applicationDirPath() + QStringLiteral("/VOZIdidez/vozididez"));
         QCOMPARE(server.port(), quint16(10255));
+    }
+
+    // The claims hold for every account that runs tests here (CI as the superuser, then a user):
+    // another account claims a port none claimed yet, and one this account let go.
+    void portClaimsOfAnotherAccount_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("any port") << false;
+        QTest::newRow("a port this account let go") << true;
+    }
+
+    void portClaimsOfAnotherAccount()
+    {
+        QFETCH(bool, letGo);
+        quint16 port = 0;
+        {
+            const PortClaim mine;
+            QVERIFY(mine.port());
+            port = mine.port();
+        }
+        const ovt::test::UnprivilegedProgram other(QStringLiteral(PORT_CLAIM_PROBE));
+        QVERIFY2(other.error().isEmpty(), qPrintable(other.error()));
+        QProcess process;
+        other.start(process, letGo ? QStringList{QString::number(port)} : QStringList());
+        QVERIFY(process.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(out));
+        if (letGo)
+            QVERIFY2(out.contains(QStringLiteral("PORT %1").arg(port)), qPrintable(out));
     }
 
     void startReportsReadyOnceTheServiceListens_data()

@@ -1,0 +1,1202 @@
+import QtQuick
+import OVTCommon 1.0
+import Nuvrel 1.0
+import ROIs 1.0
+
+// The carotid analysis screen: the frame player (the file player, or the live probe panel while a probe
+// is analysed) with the work area over its frame, and the per-frame results of the engine `CAR` kept in
+// frame-indexed series and lists. A Stiffness and IMT acquisition records live sources into a new study
+// file and ends in review, where the recorded frames are scrolled with their stored overlays.
+Rectangle {
+    id: carotidAnalysis
+    objectName: "carotidAnalysis"
+
+    // Entry properties, set by the host when it loads the view.
+    property string sourceOrigin: ""
+    property string processingMode: ""
+    property var grabberDevice
+    property var dicom_data: null
+    property var sourceType
+    property bool reAnalizeMode: false
+    property var docToReAnalize: null
+    property int docToReAnalizeID: -1
+    property real reAnalizeTime: 0.0
+    property rect cropArea: Qt.rect(0, 0, 0, 0)
+    // The file that holds the file player `player` in its media panel `mediaPanel1`.
+    property url filePlayerSource: "CAR_Analysis_FilePlayer.qml"
+
+    readonly property bool isProbeSource: sourceOrigin === "PROBE"
+    readonly property bool isGrabberSource: sourceOrigin === "GRABBER"
+    readonly property bool isVideoFileSource: sourceOrigin === "VIDEOFILE"
+    readonly property bool isImageFileSource: sourceOrigin === "IMAGEFILE"
+    readonly property bool isOnlineSource: isProbeSource || isGrabberSource
+    readonly property bool isFileSource: isVideoFileSource || isImageFileSource
+
+    readonly property string workAreaUrl: "qrc:/OVT_Carotid_Vantor/qml/CAR_Analysis_MediaPanel.qml"
+
+    // Players: `player` is always the file player; `mediaPanel` is the panel of the active one.
+    readonly property var player: filePlayerLoader.item ? filePlayerLoader.item.player : null
+    readonly property var mediaPanel1: filePlayerLoader.item ? filePlayerLoader.item.mediaPanel1 : null
+    readonly property var probePanel: probePanelLoader.item
+    readonly property var mediaPanel: isProbePlayerActive() && probePanel ? probePanel.mediaPanel : mediaPanel1
+
+    signal playerSeeked(real seconds)
+    signal playerSteppedBackward(real seconds)
+    signal playerSteppedForward(real seconds)
+    signal playerPositionChanged(var time)
+
+    // Analysis modes.
+    readonly property int stiffnessMode: 0
+    readonly property int imtMode: 1
+    readonly property int plaqueMode: 2
+    property int currentAnalysisMode: -1
+    property ListModel analysisModes: ListModel {
+        ListElement { value: 0; name: qsTr("Stiffness and IMT"); iconPath: "qrc:/OVT_Common/images/stiffness.png"; enabled: true }
+        ListElement { value: 1; name: qsTr("IMT"); iconPath: "qrc:/OVT_Common/images/imt.png"; enabled: true }
+        ListElement { value: 2; name: qsTr("Plaque"); iconPath: "qrc:/OVT_Common/images/plaque.png"; enabled: true }
+    }
+
+    // Settings.
+    property var currentSettings: CAR.getPluginSettings()
+    property real studyDuration: currentSettings["recordingTime"]
+    readonly property string presetModality: "car"
+
+    // Engine parameters mirrored here.
+    property int imtThreshold: CAR.imtThreshold
+    property int dopplerThreshold: CAR.dopplerThreshold
+    property real dopplerZeroLine: CAR.dopplerZeroLine
+    property bool dopplerShowNegative: true
+    property bool dopplerEnabled: false
+    property bool lastDopplerEnabledState: false
+
+    // The last frame's results.
+    property real instantDiameter: 0
+    property real imt: 0
+    property real imtMax: 0
+    property real imtMin: 0
+    property real imtStd: 0
+    property real velocityPos: 0
+    property real velocityNeg: 0
+    property real maxVelocity: 0
+    property real minVelocity: 0
+    property real edVelocity: 0
+
+    // Their texts, refreshed by the display timer.
+    property string diameterDisplay: "---"
+    property string imtDisplay: "---"
+    property string imtMaxDisplay: "---"
+    property string imtMinDisplay: "---"
+    property string imtStdDisplay: "---"
+    property string velocityPosDisplay: "---"
+    property string velocityNegDisplay: "---"
+    property string maxVelocityDisplay: "---"
+    property string minVelocityDisplay: "---"
+    property string edVelocityDisplay: "---"
+
+    // Stiffness and IMT data.
+    property int systolicPressure: 0
+    property int diastolicPressure: 0
+    property real pwVelocityStartTime: -1.0
+    property real pwVelocityEndTime: -1.0
+
+    // An image source puts every result on frame 0.
+    readonly property real seriesFps: isImageFileSource ? 0 : (player ? player.videoFps : 0)
+
+    readonly property GraphValues unfilteredDiameterData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues instantDiameterData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues instantDiameterGraphData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues postProcDiameterData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues imtData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues imtGraphData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues velocityPosData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues velocityNegData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues velocityMaxData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues velocityMinData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues velocityEdData: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues pwVelocityBuffer: GraphValues { fps: carotidAnalysis.seriesFps }
+    readonly property GraphValues pwVelocityExtraBuffer: GraphValues { fps: carotidAnalysis.seriesFps }
+
+    readonly property TimedList diameterRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList diameterCalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerX_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerY_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList diameterPointsLIBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList diameterPointsMABuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList centerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerPosPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerNegPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList dopplerEDPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList zeroLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property TimedList updateLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    readonly property var frameLists: [diameterRectsBuffer, dopplerRectsBuffer, diameterCalibrationLinesBuffer,
+        dopplerX_CalibrationLinesBuffer, dopplerY_CalibrationLinesBuffer, diameterPointsLIBuffer,
+        diameterPointsMABuffer, centerPointsBuffer, dopplerPointsBuffer, dopplerPosPeakPointsBuffer,
+        dopplerNegPeakPointsBuffer, dopplerEDPeakPointsBuffer, zeroLinesBuffer, updateLinesBuffer]
+
+    // Heart cycles: foot, peak, next foot, next peak ... [s].
+    property var pulses: []
+    readonly property TimedList postProcPulses: TimedList { fps: 1 }
+
+    // Data flags.
+    property bool dataSaved: false
+    property bool dataVoid: true
+    property bool hasValidData: false
+    property bool dataCollecting: false
+    property bool recordedVideoLoaded: false
+    property int file_idx: 0
+    property int frameNumber: 0
+
+    // Items the work area registers.
+    property var diameterRoi: null
+    property var dopplerRoi: null
+    property var diameterCalibrationLine: null
+    property var dopplerXCalibrationLine: null
+    property var dopplerYCalibrationLine: null
+    property var diameterCalibrationLineSelector: null
+    property var dopplerXCalibrationLineSelector: null
+    property var dopplerYCalibrationLineSelector: null
+    property var roi_text: null
+    // The set-up kept while the work area is replaced.
+    property var rectRoiTemp: null
+    property var rectDopplerRoiTemp: null
+    property var calibValueTemp: null
+    property var dopplerXCalibValueTemp: null
+    property var dopplerYCalibValueTemp: null
+    property var singleImagePlaquesControls: null
+
+    // Plaque read-outs.
+    property string plaqueMinDiameter: "-.--"
+    property string plaqueMaxDiameter: "-.--"
+    property string plaqueNumber: ""
+    property string plaqueArea: "-.-"
+    property string plaquePerimeter: "-.-"
+    property string plaqueMean: "-.-"
+    property string plaqueStdDev: "-.-"
+    property string plaqueSkewness: "-.--"
+    property string plaqueKurtosis: "-.--"
+    property string plaqueLinearStenosis: "-.-"
+    property string plaqueAreaStenosis: "-.-"
+    property string plaqueBlackValue: "---"
+    property string plaqueWhiteValue: "---"
+
+    // Readiness and editing.
+    readonly property bool bmodeValid: !!diameterCalibrationLine && !!diameterRoi && diameterCalibrationLine.valid
+                                       && diameterRoi.valid
+    readonly property bool dopplerValid: !!dopplerXCalibrationLine && !!dopplerYCalibrationLine && !!dopplerRoi
+                                         && dopplerXCalibrationLine.value > 0 && dopplerYCalibrationLine.value > 0
+                                         && dopplerRoi.valid
+    readonly property bool recReady: bmodeValid && (!dopplerEnabled || dopplerValid)
+    readonly property var plaqueCanvas: mediaPanel ? mediaPanel.canvas : null
+    readonly property bool bMode_LineCreation: !!diameterCalibrationLineSelector && diameterCalibrationLineSelector.enabled
+    readonly property bool bMode_LineEdit: !!diameterCalibrationLine && diameterCalibrationLine.inEditing
+    readonly property bool bMode_RoiCreation: !!diameterRoi && diameterRoi.state === AbstractROI.CREATION
+    readonly property bool bMode_RoiEdit: !!diameterRoi && diameterRoi.inEditing && !bMode_RoiCreation
+    readonly property bool plaque_border1Creation: !!plaqueCanvas && plaqueCanvas.drawingBorder0
+    readonly property bool plaque_border2Creation: !!plaqueCanvas && plaqueCanvas.drawingBorder1
+    readonly property bool plaque_plaqueCreation: !!plaqueCanvas && plaqueCanvas.drawingPlaque
+    readonly property bool doppler_XLineCreation: !!dopplerXCalibrationLineSelector && dopplerXCalibrationLineSelector.enabled
+    readonly property bool doppler_XLineEdit: !!dopplerXCalibrationLine && dopplerXCalibrationLine.inEditing
+    readonly property bool doppler_YLineCreation: !!dopplerYCalibrationLineSelector && dopplerYCalibrationLineSelector.enabled
+    readonly property bool doppler_YLineEdit: !!dopplerYCalibrationLine && dopplerYCalibrationLine.inEditing
+    readonly property bool doppler_RoiCreation: !!dopplerRoi && dopplerRoi.state === AbstractROI.CREATION
+    readonly property bool doppler_RoiEdit: !!dopplerRoi && dopplerRoi.inEditing && !doppler_RoiCreation
+    readonly property bool objectCreationMode: bMode_LineCreation || bMode_RoiCreation || plaque_border1Creation
+                                               || plaque_border2Creation || plaque_plaqueCreation
+                                               || doppler_XLineCreation || doppler_YLineCreation
+                                               || doppler_RoiCreation
+    readonly property bool objectEditMode: bMode_LineEdit || bMode_RoiEdit || doppler_XLineEdit || doppler_YLineEdit
+                                           || doppler_RoiEdit
+    readonly property bool objectModifyMode: objectEditMode || objectCreationMode
+
+    // Shared with the hosted components.
+    readonly property color colorOn: ovtGS.menuItemColorOn
+    readonly property color colorOff: ovtGS.menuItemColorOff
+    readonly property CAR_GlobalStyle carGS: CAR_GlobalStyle {}
+    property int nTagSaved: 0
+    property bool viewSetupPanel: true
+    readonly property int bottomGraphsHeight: 100
+    readonly property int g_sensHeightOff: 75
+    readonly property int g_sensHeightOn: 170
+    readonly property bool g_blockCorner: true
+    property var focusGroups: []
+
+    // A recording the grabber is still closing: reloaded once the recorder says it is complete.
+    property bool recordingCloseAwaited: false
+    property bool recordingReloadPending: false
+
+    color: ovtGS.backgroundColorWindow
+
+    // Processing mode.
+    function isAnalysisMode() { return processingMode === "ANALYSIS_MODE" }
+    function isReviewMode() { return processingMode === "REVIEW_MODE" }
+    function setAnalysisMode() { processingMode = "ANALYSIS_MODE" }
+    function setReviewMode() { processingMode = "REVIEW_MODE" }
+    function isProbePlayerActive() { return isProbeSource && isAnalysisMode() }
+    function isFilePlayerActive() { return !isProbePlayerActive() }
+
+    function isStiffnessAnalysis() { return currentAnalysisMode === stiffnessMode }
+    function isImtAnalysis() { return currentAnalysisMode === imtMode }
+    function isPlaqueAnalysis() { return currentAnalysisMode === plaqueMode }
+    function setStiffnessAnalysis() { currentAnalysisMode = stiffnessMode }
+    function setImtAnalysis() { currentAnalysisMode = imtMode }
+    function setPlaqueAnalysis() { currentAnalysisMode = plaqueMode }
+
+    function getCurrentDocumentType() {
+        if (isImtAnalysis())
+            return CAR.documentTypeCarotidIMT()
+        if (isPlaqueAnalysis())
+            return CAR.documentTypeCarotidPlaque()
+        return CAR.documentTypeCarotidStiffnessAndIMT()
+    }
+
+    // ---- Result intake and display ----
+
+    function isNullNumber(value) {
+        return value === undefined || value === null || !isFinite(value) || !instantDiameterData.isValid(value)
+    }
+
+    function positiveOrNull(value) {
+        return value > 0 && !isNullNumber(value) ? value : instantDiameterData.nullValue()
+    }
+
+    // A list's entry at a frame; outside the list, or a null entry, is none.
+    function isEntry(value) {
+        return value !== undefined && value !== null && diameterRectsBuffer.isValid(value)
+    }
+
+    // The list's own at() answers 0 past its end: the frame of `seconds` there has no entry.
+    function entryAt(list, seconds) {
+        const frame = list.frameFromTime(seconds)
+        return frame >= 0 && frame < list.listSize() ? list.at(frame) : list.nullValue()
+    }
+
+    function pointsOrNull(points) {
+        return points && points.length > 0 ? points : diameterRectsBuffer.nullValue()
+    }
+
+    function centerRecord(results) {
+        const fw = results.fwCentral
+        const nw = results.nwCentral
+        return { point0: Qt.point(fw ? fw.x : 0, fw ? fw.y : 0), point1: Qt.point(nw ? nw.x : 0, nw ? nw.y : 0) }
+    }
+
+    function calibrationRecord(line) {
+        if (!line)
+            return diameterRectsBuffer.nullValue()
+        return { p0: line.getBegin(), p1: line.getEnd(), logicalLength: line.logicalLength, value: line.value }
+    }
+
+    function roiRecord(roi) {
+        return roi ? roi.getRectExt() : diameterRectsBuffer.nullValue()
+    }
+
+    function takeDiameterResults(results) {
+        const t = results.timestamp
+        if (isImtAnalysis()) {
+            instantDiameter = results.diameter
+            imt = results.imt
+            imtMax = results.imtMax
+            imtMin = results.imtMin
+            imtStd = results.imtStd
+            diameterPointsLIBuffer.insert(pointsOrNull(results.contourLI), t)
+            diameterPointsMABuffer.insert(pointsOrNull(results.contourMA), t)
+            centerPointsBuffer.insert(centerRecord(results), t)
+            dataSaved = false
+            return
+        }
+        if (!isStiffnessAnalysis() || !isAnalysisMode())
+            return
+        instantDiameter = results.diameter
+        imt = results.imt
+        if (!dataCollecting)
+            return
+        const diameter = positiveOrNull(results.diameter)
+        const thickness = positiveOrNull(results.imt)
+        instantDiameterData.insert(diameter, t)
+        instantDiameterGraphData.insert(diameter, t)
+        unfilteredDiameterData.insert(positiveOrNull(results.unfilteredDiameter), t)
+        imtData.insert(thickness, t)
+        imtGraphData.insert(thickness, t)
+        dataVoid = false
+        dataSaved = false
+        if (!hasValidData)
+            hasValidData = instantDiameterData.countValidData(0, t, true) > 1 || imtData.countValidData(0, t, true) > 1
+        diameterRectsBuffer.insert(roiRecord(diameterRoi), t)
+        diameterPointsLIBuffer.insert(pointsOrNull(results.contourLI), t)
+        diameterPointsMABuffer.insert(pointsOrNull(results.contourMA), t)
+        centerPointsBuffer.insert(centerRecord(results), t)
+        diameterCalibrationLinesBuffer.insert(calibrationRecord(diameterCalibrationLine), t)
+        if (results.distensibilityAvailable === true && results.timeLocalMin >= 0)
+            pulses = pulses.concat([results.timeLocalMin, results.timeLocalMax])
+    }
+
+    function takeDopplerPoints(results, t) {
+        dopplerPointsBuffer.insert(pointsOrNull(results.pwdContour), t)
+        dopplerPosPeakPointsBuffer.insert(pointsOrNull(results.peakPos), t)
+        dopplerNegPeakPointsBuffer.insert(pointsOrNull(results.peakNeg), t)
+        dopplerEDPeakPointsBuffer.insert(pointsOrNull(results.peakED), t)
+        zeroLinesBuffer.insert(pointsOrNull(results.zeroLine), t)
+        updateLinesBuffer.insert(pointsOrNull(results.updateLine), t)
+    }
+
+    function takeVelocities(results) {
+        velocityPos = results.meanVelPos
+        velocityNeg = results.meanVelNeg
+        maxVelocity = results.maxVel
+        minVelocity = results.minVel
+        edVelocity = results.edVel
+    }
+
+    function takeDopplerResults(results) {
+        const t = results.timestamp
+        if (isImtAnalysis()) {
+            takeVelocities(results)
+            takeDopplerPoints(results, t)
+            return
+        }
+        if (!isStiffnessAnalysis() || !isAnalysisMode())
+            return
+        takeVelocities(results)
+        if (!dataCollecting)
+            return
+        velocityPosData.insert(results.meanVelPos, t)
+        velocityNegData.insert(results.meanVelNeg, t)
+        velocityMaxData.insert(results.maxVel, t)
+        velocityMinData.insert(results.minVel, t)
+        velocityEdData.insert(results.edVel, t)
+        const samples = results.pwdBuffer || []
+        for (let i = 0; i < samples.length; ++i)
+            pwVelocityBuffer.append(samples[i])
+        pwVelocityExtraBuffer.clear()
+        const extra = results.pwdExtraBuffer || []
+        for (let j = 0; j < extra.length; ++j)
+            pwVelocityExtraBuffer.append(extra[j])
+        if (pwVelocityStartTime < 0)
+            pwVelocityStartTime = t
+        pwVelocityEndTime = t
+        dopplerRectsBuffer.insert(roiRecord(dopplerRoi), t)
+        takeDopplerPoints(results, t)
+        dopplerX_CalibrationLinesBuffer.insert(calibrationRecord(dopplerXCalibrationLine), t)
+        dopplerY_CalibrationLinesBuffer.insert(calibrationRecord(dopplerYCalibrationLine), t)
+    }
+
+    function displayText(value, decimals, dashes) {
+        return isNullNumber(value) ? dashes : Number(value).toFixed(decimals)
+    }
+
+    function refreshDisplay() {
+        diameterDisplay = displayText(instantDiameter, 2, "-.--")
+        imtDisplay = displayText(imt, 3, "-.---")
+        imtMaxDisplay = displayText(imtMax, 3, "-.---")
+        imtMinDisplay = displayText(imtMin, 3, "-.---")
+        imtStdDisplay = displayText(imtStd, 3, "-.---")
+        velocityPosDisplay = displayText(velocityPos, 2, "-.--")
+        velocityNegDisplay = displayText(velocityNeg, 2, "-.--")
+        maxVelocityDisplay = displayText(maxVelocity, 2, "-.--")
+        minVelocityDisplay = displayText(minVelocity, 2, "-.--")
+        edVelocityDisplay = displayText(edVelocity, 2, "-.--")
+    }
+
+    function clearPwVelocityBuffer() {
+        pwVelocityBuffer.clear()
+        pwVelocityExtraBuffer.clear()
+        pwVelocityStartTime = -1.0
+        pwVelocityEndTime = -1.0
+        CAR.dopplerPwVelocityBufferRestart()
+    }
+
+    function clearRecordedData() {
+        CAR.restartDiameter()
+        if (!isStiffnessAnalysis())
+            return
+        const series = [unfilteredDiameterData, instantDiameterData, instantDiameterGraphData, postProcDiameterData,
+                        imtData, imtGraphData, velocityPosData, velocityNegData, velocityMaxData, velocityMinData,
+                        velocityEdData]
+        for (let i = 0; i < series.length; ++i)
+            series[i].clear()
+        clearPwVelocityBuffer()
+        for (let j = 0; j < frameLists.length; ++j)
+            frameLists[j].clear()
+        pulses = []
+        dataVoid = true
+        hasValidData = false
+    }
+
+    function applyCalibrationRecord(line, record) {
+        if (!line || !record)
+            return false
+        line.logicalLength = record.logicalLength
+        line.value = record.value
+        line.setFromPoints(record.p0, record.p1)
+        return true
+    }
+
+    function readDataFromTheBuffers(seconds) {
+        instantDiameterGraphData.copyFrom(instantDiameterData)
+        instantDiameterGraphData.resizeWithDuration(seconds)
+        imtGraphData.copyFrom(imtData)
+        imtGraphData.resizeWithDuration(seconds)
+        if (diameterRoi) {
+            const rect = entryAt(diameterRectsBuffer, seconds)
+            if (isEntry(rect)) {
+                diameterRoi.setRectExt(rect)
+                diameterRoi.visible = true
+            }
+            diameterRoi.update()
+        }
+        if (diameterCalibrationLine) {
+            const record = entryAt(diameterCalibrationLinesBuffer, seconds)
+            diameterCalibrationLine.visible = true
+            applyCalibrationRecord(diameterCalibrationLine, isEntry(record) ? record : calibValueTemp)
+        }
+        if (dopplerEnabled) {
+            if (dopplerRoi) {
+                const dopplerRect = entryAt(dopplerRectsBuffer, seconds)
+                if (isEntry(dopplerRect)) {
+                    dopplerRoi.setRectExt(dopplerRect)
+                    dopplerRoi.visible = true
+                }
+                dopplerRoi.update()
+            }
+            const xRecord = entryAt(dopplerX_CalibrationLinesBuffer, seconds)
+            applyCalibrationRecord(dopplerXCalibrationLine, isEntry(xRecord) ? xRecord : dopplerXCalibValueTemp)
+            const yRecord = entryAt(dopplerY_CalibrationLinesBuffer, seconds)
+            applyCalibrationRecord(dopplerYCalibrationLine, isEntry(yRecord) ? yRecord : dopplerYCalibValueTemp)
+        }
+        const from = Math.max(seconds - studyDuration, 0)
+        hasValidData = instantDiameterData.countValidData(from, seconds, true) > 1
+                       || imtData.countValidData(from, seconds, true) > 1
+        dataSaved = false
+    }
+
+    function refreshPausedFrame() {
+        if (!player)
+            return
+        if (isImageFileSource || (isVideoFileSource && !player.isPlaying)
+                || (isGrabberSource && recordedVideoLoaded && !player.isPlaying)) {
+            player.refreshFrame()
+        } else if (isProbeSource && probePanel && !probePanel.mediaController.isPlaying() && !recordedVideoLoaded) {
+            probePanel.refreshFrame()
+        }
+    }
+
+    // The entry at the frame of `time` (the last one beyond the end), else the nearest present entry,
+    // backwards first.
+    function entryNear(list, time) {
+        const size = list.listSize()
+        if (size === 0)
+            return diameterRectsBuffer.nullValue()
+        const index = time < list.actual_length() ? list.frameFromTime(time) : size - 1
+        const found = list.at(index)
+        if (isEntry(found))
+            return found
+        for (let back = index - 1; back >= 0; --back) {
+            if (isEntry(list.at(back)))
+                return list.at(back)
+        }
+        for (let ahead = index + 1; ahead < size; ++ahead) {
+            if (isEntry(list.at(ahead)))
+                return list.at(ahead)
+        }
+        return diameterRectsBuffer.nullValue()
+    }
+
+    function restoreRoiAt(roi, list, time) {
+        if (!roi || list.actual_length() <= 0)
+            return
+        const rect = entryNear(list, time)
+        if (!isEntry(rect))
+            return
+        roi.setRectExt(rect)
+        roi.update()
+        roi.visible = true
+        roi.enabled = true
+        roi.state = AbstractROI.NORMAL
+    }
+
+    function restoreLineAt(line, list, time, show) {
+        if (!line || list.actual_length() <= 0)
+            return
+        const record = entryNear(list, time)
+        if (!isEntry(record))
+            return
+        applyCalibrationRecord(line, record)
+        if (show)
+            line.visible = true
+    }
+
+    function setRoisAndCalibrationLines(time) {
+        restoreRoiAt(diameterRoi, diameterRectsBuffer, time)
+        restoreLineAt(diameterCalibrationLine, diameterCalibrationLinesBuffer, time, true)
+        if (dopplerEnabled) {
+            restoreRoiAt(dopplerRoi, dopplerRectsBuffer, time)
+            restoreLineAt(dopplerXCalibrationLine, dopplerX_CalibrationLinesBuffer, time, false)
+            restoreLineAt(dopplerYCalibrationLine, dopplerY_CalibrationLinesBuffer, time, false)
+        }
+    }
+
+    // ---- Calibration and regions kept across a change of work area ----
+
+    function saveRoiAndCal() {
+        rectRoiTemp = diameterRoi ? diameterRoi.getRectExt() : null
+        rectDopplerRoiTemp = dopplerRoi ? dopplerRoi.getRectExt() : null
+        calibValueTemp = diameterCalibrationLine ? calibrationRecord(diameterCalibrationLine) : null
+        dopplerXCalibValueTemp = dopplerXCalibrationLine ? calibrationRecord(dopplerXCalibrationLine) : null
+        dopplerYCalibValueTemp = dopplerYCalibrationLine ? calibrationRecord(dopplerYCalibrationLine) : null
+    }
+
+    function restoreRoiAndCal() {
+        if (diameterRoi && rectRoiTemp) {
+            diameterRoi.setRectExt(rectRoiTemp)
+            diameterRoi.update()
+        }
+        if (dopplerRoi && rectDopplerRoiTemp) {
+            dopplerRoi.setRectExt(rectDopplerRoiTemp)
+            dopplerRoi.update()
+        }
+        applyCalibrationRecord(diameterCalibrationLine, calibValueTemp)
+        applyCalibrationRecord(dopplerXCalibrationLine, dopplerXCalibValueTemp)
+        applyCalibrationRecord(dopplerYCalibrationLine, dopplerYCalibValueTemp)
+    }
+
+    function pointFToString(point) {
+        const round2 = (v) => Math.round(v * 100) / 100
+        return "(" + round2(point.x) + ", " + round2(point.y) + ")"
+    }
+
+    // The empty text is no point.
+    function stringToPointF(text) {
+        const parts = String(text).replace("(", "").replace(")", "").split(",")
+        if (parts.length !== 2)
+            return undefined
+        return Qt.point(Number(parts[0].trim()), Number(parts[1].trim()))
+    }
+
+    // The recording's file takes the set-up it was recorded with.
+    function initializeCalDataNewStudyFile(file) {
+        if (!file)
+            return
+        if (diameterCalibrationLine) {
+            file.calLineStartPoint = pointFToString(diameterCalibrationLine.getBegin())
+            file.calLineEndPoint = pointFToString(diameterCalibrationLine.getEnd())
+            file.calLineLength = diameterCalibrationLine.logicalLength
+            file.calLineValue = diameterCalibrationLine.value
+        }
+        file.dopplerEnabled = dopplerEnabled
+        if (dopplerXCalibrationLine) {
+            file.dopplerXStartPoint = pointFToString(dopplerXCalibrationLine.getBegin())
+            file.dopplerXEndPoint = pointFToString(dopplerXCalibrationLine.getEnd())
+            file.dopplerXLength = dopplerXCalibrationLine.logicalLength
+            file.dopplerXValue = dopplerXCalibrationLine.value
+        }
+        if (dopplerYCalibrationLine) {
+            file.dopplerYStartPoint = pointFToString(dopplerYCalibrationLine.getBegin())
+            file.dopplerYEndPoint = pointFToString(dopplerYCalibrationLine.getEnd())
+            file.dopplerYLength = dopplerYCalibrationLine.logicalLength
+            file.dopplerYValue = dopplerYCalibrationLine.value
+        }
+        if (dopplerRoi) {
+            file.dopplerRoiPos = pointFToString(dopplerRoi.roiPosition)
+            file.dopplerRoiSize = pointFToString(dopplerRoi.roiSize)
+        }
+        file.dopplerSensitivity = dopplerThreshold
+        file.dopplerZeroLine = dopplerZeroLine
+    }
+
+    // ---- Acquisition ----
+
+    function handlePlayerVideoFpsChanged() {
+        if (isProbePlayerActive())
+            CAR.fps = probePanel ? probePanel.videoFps : 0
+        else
+            CAR.fps = player ? player.videoFps : 0
+    }
+
+    function startAcquisition() {
+        if (!isStiffnessAnalysis() || dataCollecting || !recReady)
+            return
+        clearRecordedData()
+        dataCollecting = true
+        if (isProbeSource)
+            probeStartAnalysis()
+        else if (isGrabberSource)
+            grabberStartAnalysis()
+        else
+            videoFileStartAnalysis()
+        storeAnalysisImage()
+    }
+
+    function stopAcquisition() {
+        if (!dataCollecting)
+            return
+        if (isProbeSource)
+            probeStopAnalysis()
+        else if (isGrabberSource)
+            grabberStopAnalysis()
+        else
+            videoFileStopAnalysis()
+    }
+
+    function videoFileStartAnalysis() {
+        if (isReviewMode()) {
+            setAnalysisMode()
+            CAR.setLastFrameInvalid()
+            restoreRoiAndCal()
+        }
+        if (player.endOfVideo) {
+            player.goToStartPlayer()
+            playTimer.start()
+        } else {
+            player.playWithRefreshPlayer()
+        }
+    }
+
+    function grabberStartAnalysis() {
+        if (recordedVideoLoaded) {
+            setAnalysisMode()
+            CAR.setLastFrameInvalid()
+            player.source = ""
+            restoreRoiAndCal()
+            recordedVideoLoaded = false
+        }
+        stopWaitingForRecording()
+        player.restartPlayer()
+        startRecordingPlayerProbe()
+    }
+
+    function probeStartAnalysis() {
+        if (recordedVideoLoaded) {
+            setAnalysisMode()
+            restoreRoiAndCal()
+            recordedVideoLoaded = false
+        }
+        stopWaitingForRecording()
+        probePanel.mediaController.initialize()
+        probePanel.startProbe()
+        startRecordingPlayerProbe()
+        const fps = probePanel.videoFps
+        const series = [instantDiameterData, unfilteredDiameterData, postProcDiameterData, imtData,
+                        instantDiameterGraphData, imtGraphData]
+        for (let i = 0; i < series.length; ++i)
+            series[i].fps = fps
+        for (let j = 0; j < frameLists.length; ++j)
+            frameLists[j].fps = fps
+    }
+
+    function startRecordingPlayerProbe() {
+        const study = CAR.currentStudy
+        if (!study) {
+            console.warn("CAR_Analysis: no study to record into")
+            return
+        }
+        if (!study.save())
+            console.warn("CAR_Analysis: the study could not be saved before recording")
+        const name = "data_" + file_idx + ".mp4"
+        file_idx = file_idx + 1
+        const file = study.addStudyFile(name)
+        if (!file) {
+            console.warn("CAR_Analysis: no study file for", name)
+            return
+        }
+        file.ext = "mp4"
+        initializeCalDataNewStudyFile(file)
+        CAR.currentStudyFile = file
+        if (isGrabberSource) {
+            player.outputFile = file.fileUrl()
+            player.startRecordingPlayer()
+        } else {
+            probePanel.outputFile = file.fileUrl()
+            probePanel.recording = true
+        }
+    }
+
+    function videoFileStopAnalysis() {
+        player.pausePlayer()
+        player.refreshFrame()
+        enterVideoReviewTimer.start()
+    }
+
+    function enterVideoFileReviewMode() {
+        CAR.postProcDiameter(unfilteredDiameterData, instantDiameterData, postProcPulses)
+        instantDiameterGraphData.copyFrom(instantDiameterData)
+        const cycles = []
+        for (let i = 0; i + 1 < postProcPulses.listSize(); i += 2)
+            cycles.push(postProcPulses.at(i), postProcPulses.at(i + 1))
+        pulses = cycles
+        dataCollecting = false
+        setReviewMode()
+        saveRoiAndCal()
+    }
+
+    // The recording is read only once its recorder has closed it.
+    function recorderOfPlayer() {
+        const video = player ? player.mediaController : null
+        return video ? video.mdkEncoder : null
+    }
+
+    function stopWaitingForRecording() {
+        recordingCloseAwaited = false
+        recordingReloadPending = false
+        recordingWatch.target = null
+        restartTimer.stop()
+        recordingWait.stop()
+    }
+
+    function loadRecordingForReview() {
+        saveRoiAndCal()
+        setReviewMode()
+        player.source = CAR.currentStudyFile ? CAR.currentStudyFile.fileUrl().toString() : ""
+        recordedVideoLoaded = true
+        recordingReloadPending = true
+        restartTimer.start()
+        if (recordingCloseAwaited)
+            recordingWait.start()
+    }
+
+    function reloadRecordingWhenClosed() {
+        if (!recordingReloadPending || recordingCloseAwaited || restartTimer.running)
+            return
+        stopWaitingForRecording()
+        player.restartPlayer()
+    }
+
+    function grabberStopAnalysis() {
+        dataCollecting = false
+        const recorder = recorderOfPlayer()
+        recordingCloseAwaited = !!recorder && recorder.recording === true
+        recordingWatch.target = recordingCloseAwaited ? recorder : null
+        player.stopRecordingPlayer()
+        if (!CAR.currentStudy.save())
+            console.warn("CAR_Analysis: the study could not be saved after recording")
+        if (instantDiameterData.actual_length() > studyDuration) {
+            loadRecordingForReview()
+        } else {
+            stopWaitingForRecording()
+            player.pausePlayer()
+        }
+    }
+
+    function probeStopAnalysis() {
+        probePanel.stopProbe()
+        dataCollecting = false
+        hasValidData = instantDiameterData.isValid(instantDiameterData.getFirstValidValue())
+        probePanel.mediaController.stopRecording()
+        if (!CAR.currentStudy.save())
+            console.warn("CAR_Analysis: the study could not be saved after recording")
+        // The probe's recorder has closed its file when its stop returns.
+        recordingCloseAwaited = false
+        if (instantDiameterData.actual_length() > studyDuration)
+            loadRecordingForReview()
+        else
+            player.pausePlayer()
+    }
+
+    // ---- Set-up from elsewhere, filled by the calibration and document flows ----
+
+    function setFromDB() {}
+    function setProbeCalibrationLine() {}
+    function updateDiameterROIText() {}
+    function setFromDicom() { dicom_data = null }
+    function initReAnalize() {}
+    function storeAnalysisImage() {}
+
+    function computeCenterLine() {
+        if (singleImagePlaquesControls)
+            singleImagePlaquesControls.computeCenterLine()
+    }
+
+    function performComputation() {
+        if (singleImagePlaquesControls)
+            singleImagePlaquesControls.performComputation()
+    }
+
+    // ---- Reactions ----
+
+    onCurrentAnalysisModeChanged: {
+        if (currentAnalysisMode < 0)
+            return
+        if (CAR.currentStudy)
+            CAR.currentStudy.measurements = currentAnalysisMode
+        refreshPausedFrame()
+        const canvas = plaqueCanvas
+        if (isPlaqueAnalysis()) {
+            if (canvas)
+                canvas.visible = true
+            if (diameterRoi)
+                diameterRoi.visible = false
+            dopplerEnabled = false
+        } else {
+            CAR.setStaticAnalysis(isImtAnalysis())
+            if (isImtAnalysis())
+                CAR.setDiameterRoi()
+            if (canvas)
+                canvas.visible = false
+            if (diameterRoi)
+                diameterRoi.visible = true
+            dopplerEnabled = lastDopplerEnabledState
+        }
+        if (isReviewMode())
+            setAnalysisMode()
+        viewSetupPanel = true
+    }
+
+    onProcessingModeChanged: {
+        if (isReviewMode()) {
+            const doc = CAR.reviewDoc
+            if (doc) {
+                doc.pointsDiameterLI.copyFrom(diameterPointsLIBuffer)
+                doc.pointsDiameterMA.copyFrom(diameterPointsMABuffer)
+                doc.centerPoints.copyFrom(centerPointsBuffer)
+                doc.pointsDoppler.copyFrom(dopplerPointsBuffer)
+                doc.posPeakPointsDoppler.copyFrom(dopplerPosPeakPointsBuffer)
+                doc.negPeakPointsDoppler.copyFrom(dopplerNegPeakPointsBuffer)
+                doc.edPeakPointsDoppler.copyFrom(dopplerEDPeakPointsBuffer)
+                doc.zeroLines.copyFrom(zeroLinesBuffer)
+                doc.updateLines.copyFrom(updateLinesBuffer)
+                doc.dopplerEnabled = dopplerEnabled
+            }
+            if (player)
+                player.disablePlayButton = true
+            if (diameterRoi)
+                diameterRoi.defaultColor = carGS.diameterROInactiveColor
+            if (dopplerRoi)
+                dopplerRoi.defaultColor = carGS.dopplerROInactiveColor
+        } else {
+            if (player)
+                player.disablePlayButton = false
+            if (diameterRoi)
+                diameterRoi.defaultColor = carGS.diameterROIstillColor
+            if (dopplerRoi)
+                dopplerRoi.defaultColor = carGS.dopplerROIstillColor
+        }
+        CAR.isReviewMode = isReviewMode()
+    }
+
+    onDopplerEnabledChanged: {
+        if (isStiffnessAnalysis())
+            lastDopplerEnabledState = dopplerEnabled
+        if (CAR.currentStudyFile)
+            CAR.currentStudyFile.dopplerEnabled = dopplerEnabled
+        CAR.enableDoppler = dopplerEnabled
+        if (dopplerRoi)
+            dopplerRoi.visible = dopplerEnabled
+        refreshPausedFrame()
+    }
+
+    onImtThresholdChanged: {
+        CAR.imtThreshold = imtThreshold
+        refreshPausedFrame()
+    }
+
+    onDataCollectingChanged: {
+        if (!isStiffnessAnalysis())
+            return
+        const lines = [diameterCalibrationLine, dopplerXCalibrationLine, dopplerYCalibrationLine]
+        for (let i = 0; i < lines.length; ++i) {
+            if (lines[i])
+                lines[i].resizable = !dataCollecting
+        }
+        if (dataCollecting)
+            viewSetupPanel = false
+    }
+
+    onPlayerSeeked: (seconds) => {
+        if (isStiffnessAnalysis() && isAnalysisMode())
+            clearTimer.start()
+    }
+    onPlayerSteppedBackward: (seconds) => {
+        if (isStiffnessAnalysis() && isAnalysisMode())
+            clearRecordedData()
+    }
+    onPlayerSteppedForward: (seconds) => {
+        if (isStiffnessAnalysis() && isAnalysisMode() && !dataCollecting)
+            clearRecordedData()
+    }
+    onPlayerPositionChanged: (time) => {
+        if (isStiffnessAnalysis() && isReviewMode())
+            readDataFromTheBuffers(time)
+    }
+
+    // A new work area's items take the mode's state.
+    onDiameterRoiChanged: {
+        if (!diameterRoi)
+            return
+        diameterRoi.defaultColor = isReviewMode() ? carGS.diameterROInactiveColor : carGS.diameterROIstillColor
+        diameterRoi.visible = !isPlaqueAnalysis()
+    }
+    onPlaqueCanvasChanged: {
+        if (plaqueCanvas)
+            plaqueCanvas.visible = isPlaqueAnalysis()
+    }
+    onDopplerRoiChanged: {
+        if (dopplerRoi) {
+            dopplerRoi.defaultColor = isReviewMode() ? carGS.dopplerROInactiveColor : carGS.dopplerROIstillColor
+            dopplerRoi.visible = dopplerEnabled
+        }
+    }
+
+    Component.onCompleted: {
+        startPlayerTimer.start()
+        currentAnalysisMode = CAR.currentStudy ? CAR.currentStudy.measurements : stiffnessMode
+        CAR.resetProcessing()
+        if (!isImageFileSource) {
+            handlePlayerVideoFpsChanged()
+            for (let i = 0; i < analysisModes.count; ++i)
+                analysisModes.setProperty(i, "enabled", true)
+        } else {
+            if (diameterRoi)
+                diameterRoi.reset()
+            if (isStiffnessAnalysis())
+                setImtAnalysis()
+            analysisModes.setProperty(stiffnessMode, "enabled", false)
+        }
+        playerChanged()
+        if (enableKeyboardNavigation || enableAccessibility)
+            focusManager.pushGroups(focusGroups, carotidAnalysis)
+    }
+
+    Component.onDestruction: {
+        if (enableKeyboardNavigation || enableAccessibility)
+            focusManager.popGroups()
+    }
+
+    Connections {
+        target: CAR
+        function onDiameterReady(carotidResults) {
+            carotidAnalysis.takeDiameterResults(carotidResults)
+        }
+        function onDopplerReady(dopplerResults) {
+            carotidAnalysis.takeDopplerResults(dopplerResults)
+        }
+        function onSettingsChanged() {
+            carotidAnalysis.currentSettings = CAR.getPluginSettings()
+            carotidAnalysis.studyDuration = carotidAnalysis.currentSettings["recordingTime"]
+            carotidAnalysis.clearRecordedData()
+        }
+    }
+
+    Connections {
+        target: carotidAnalysis.player
+        ignoreUnknownSignals: true
+        function onSeeked(seconds) { carotidAnalysis.playerSeeked(seconds) }
+        function onSteppedBackward(seconds) { carotidAnalysis.playerSteppedBackward(seconds) }
+        function onSteppedForward(seconds) { carotidAnalysis.playerSteppedForward(seconds) }
+        function onPositionChanged(time) { carotidAnalysis.playerPositionChanged(time) }
+        function onVideoFpsChanged() { carotidAnalysis.handlePlayerVideoFpsChanged() }
+        function onPlayerInitialized() {
+            if (carotidAnalysis.reAnalizeMode)
+                carotidAnalysis.initReAnalize()
+            else if (carotidAnalysis.sourceType === "Stored video file")
+                carotidAnalysis.setFromDB()
+            else if (carotidAnalysis.dicom_data !== null && carotidAnalysis.dicom_data !== undefined)
+                carotidAnalysis.setFromDicom()
+            player.videoResolutionChanged()
+        }
+        function onEndOfVideoReached() {
+            if (carotidAnalysis.dataCollecting && carotidAnalysis.isVideoFileSource && carotidAnalysis.isAnalysisMode())
+                carotidAnalysis.enterVideoFileReviewMode()
+        }
+        function onPlayerPaused() {
+            if (!carotidAnalysis.isStiffnessAnalysis() && carotidAnalysis.isVideoFileSource
+                    && carotidAnalysis.singleImagePlaquesControls)
+                carotidAnalysis.singleImagePlaquesControls.performComputation()
+        }
+    }
+
+    Connections {
+        target: carotidAnalysis.probePanel
+        ignoreUnknownSignals: true
+        function onVideoFpsChanged() { carotidAnalysis.handlePlayerVideoFpsChanged() }
+        function onIsScanChanged() {
+            if (carotidAnalysis.probePanel.isScan)
+                carotidAnalysis.clearRecordedData()
+        }
+    }
+
+    Connections {
+        id: recordingWatch
+        target: null
+        function onRecordingClosed() {
+            carotidAnalysis.recordingCloseAwaited = false
+            carotidAnalysis.reloadRecordingWhenClosed()
+        }
+    }
+
+    Connections {
+        target: mainItem
+        ignoreUnknownSignals: true
+        function onClosing() { carotidAnalysis.pauseOnLeaving() }
+    }
+
+    Connections {
+        target: typeof quitAction !== "undefined" ? quitAction : null
+        function onTriggered() { carotidAnalysis.pauseOnLeaving() }
+    }
+
+    function pauseOnLeaving() {
+        if (isStiffnessAnalysis() && player && player.isPlaying)
+            player.pausePlayer()
+    }
+
+    // ---- Timers ----
+
+    Timer {
+        id: startPlayerTimer
+        objectName: "startPlayerTimer"
+        interval: 50
+        onTriggered: {
+            if (carotidAnalysis.player)
+                carotidAnalysis.player.restartPlayer()
+        }
+    }
+
+    // The encoder needs time to close the file before it is read.
+    Timer {
+        id: restartTimer
+        objectName: "restartTimer"
+        interval: 400
+        onTriggered: carotidAnalysis.reloadRecordingWhenClosed()
+    }
+
+    // A recorder that never says it closed its file does not keep the review from opening.
+    Timer {
+        id: recordingWait
+        objectName: "recordingWait"
+        interval: 3000
+        onTriggered: {
+            carotidAnalysis.recordingCloseAwaited = false
+            carotidAnalysis.reloadRecordingWhenClosed()
+        }
+    }
+
+    Timer {
+        id: playTimer
+        objectName: "playTimer"
+        interval: 400
+        onTriggered: {
+            if (carotidAnalysis.isStiffnessAnalysis())
+                carotidAnalysis.player.playPlayer()
+        }
+    }
+
+    // Lets the frame on screen be analysed as a live one before review begins.
+    Timer {
+        id: enterVideoReviewTimer
+        objectName: "enterVideoReviewTimer"
+        interval: 10
+        onTriggered: carotidAnalysis.enterVideoFileReviewMode()
+    }
+
+    Timer {
+        id: displayTimer
+        objectName: "displayTimer"
+        interval: 400
+        repeat: true
+        running: true
+        onTriggered: carotidAnalysis.refreshDisplay()
+    }
+
+    // Results of frames before a seek still arrive after it: the clear comes after them.
+    Timer {
+        id: clearTimer
+        objectName: "clearTimer"
+        interval: 10
+        onTriggered: carotidAnalysis.clearRecordedData()
+    }
+
+    Timer {
+        id: roiChangeTimer
+        objectName: "roiChangeTimer"
+        interval: 50
+        onTriggered: {
+            if (carotidAnalysis.diameterRoi)
+                CAR.setDiameterRoi(carotidAnalysis.diameterRoi)
+        }
+    }
+
+    Timer {
+        id: calibrationChangeTimer
+        objectName: "calibrationChangeTimer"
+        interval: 50
+        onTriggered: {
+            if (carotidAnalysis.diameterCalibrationLine)
+                CAR.setDiameterCalibration(carotidAnalysis.diameterCalibrationLine.value)
+        }
+    }
+
+    Timer {
+        id: porbeCalibrationChangeTimer
+        objectName: "porbeCalibrationChangeTimer"
+        interval: 50
+        onTriggered: {
+            if (carotidAnalysis.isProbeSource)
+                carotidAnalysis.setProbeCalibrationLine()
+        }
+    }
+
+    Connections {
+        target: carotidAnalysis.diameterRoi
+        ignoreUnknownSignals: true
+        function onRoiChanged() { roiChangeTimer.start() }
+    }
+
+    Connections {
+        target: carotidAnalysis.diameterCalibrationLine
+        ignoreUnknownSignals: true
+        function onValueChanged() { calibrationChangeTimer.start() }
+    }
+
+    // ---- Layout ----
+
+    Item {
+        id: screenArea
+        anchors.fill: parent
+
+        Loader {
+            id: filePlayerLoader
+            objectName: "filePlayerLoader"
+            anchors.fill: parent
+            visible: carotidAnalysis.isFilePlayerActive()
+            source: carotidAnalysis.filePlayerSource
+        }
+
+        // Made only for a probe source.
+        Loader {
+            id: probePanelLoader
+            objectName: "probePanelLoader"
+            anchors.fill: parent
+            active: carotidAnalysis.isProbeSource
+            visible: carotidAnalysis.isProbePlayerActive()
+            sourceComponent: ProbePanel {
+                objectName: "probePanel"
+                plugin: CAR
+                outputFile: CAR.currentStudyFile ? CAR.currentStudyFile.fileUrl().toString() : ""
+                areaLoader.source: carotidAnalysis.isProbePlayerActive() && carotidAnalysis.mediaPanel
+                                   ? carotidAnalysis.workAreaUrl : ""
+
+                Component.onCompleted: {
+                    if (carotidAnalysis.isProbePlayerActive())
+                        initialize(carotidAnalysis.grabberDevice)
+                }
+            }
+        }
+    }
+
+    // One work area at a time, over the active player's frame.
+    Binding {
+        target: carotidAnalysis.player ? carotidAnalysis.player.videoAreaLoader : null
+        property: "source"
+        value: carotidAnalysis.isFilePlayerActive() && carotidAnalysis.mediaPanel ? carotidAnalysis.workAreaUrl : ""
+    }
+
+    WarningMessagePopup {
+        id: cannotSaveMessage
+        objectName: "cannotSaveMessage"
+        message: qsTr("INFO")
+        content: qsTr("You cannot save because the values you entered are not valid.")
+        accentColor: "pink"
+        info: true
+    }
+}

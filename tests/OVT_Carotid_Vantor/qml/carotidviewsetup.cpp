@@ -1,0 +1,51 @@
+#include "carotidviewsetup.h"
+
+#include "framefeeder.h"
+#include "viewfixtures.h"
+
+#include "media/mediatypes.h"
+#include "player/playertypes.h"
+#include "plugin/ovtcarotidvantor.h"
+#include "probe/probetypes.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml/qqml.h>
+
+namespace ovt::test {
+
+CarotidViewSetup::CarotidViewSetup() : m_archive({[]() -> OVTPluginInterface* { return new OVTCarotidVantor; }}) {}
+
+CarotidViewSetup::~CarotidViewSetup() = default;
+
+void CarotidViewSetup::applicationAvailable()
+{
+    m_archive.applicationAvailable();
+    // As OVTCommon::init registers them.
+    mediatypes::registerTypes(nullptr);
+    probetypes::registerTypes();
+    playertypes::registerTypes(nullptr);
+    qmlRegisterType<FrameFeeder>("OVTCarotidTest", 1, 0, "FrameFeeder");
+    m_grabbers = new TestGrabberManager;
+    m_fixtures = new ViewFixtures;
+}
+
+void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
+{
+    m_archive.qmlEngineAvailable(engine);
+    m_grabbers->reset();
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
+    context->setContextProperty(QStringLiteral("viewFixtures"), m_fixtures);
+}
+
+void CarotidViewSetup::cleanupTestCase()
+{
+    delete m_fixtures;
+    delete m_grabbers;
+    m_fixtures = nullptr;
+    m_grabbers = nullptr;
+    m_archive.cleanupTestCase();
+}
+
+} // namespace ovt::test

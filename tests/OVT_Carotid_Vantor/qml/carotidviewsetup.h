@@ -1,0 +1,36 @@
+#pragma once
+
+#include "archiveqmlsetup.h"
+
+#include <QObject>
+
+class QQmlEngine;
+
+namespace ovt::test {
+
+class TestGrabberManager;
+class ViewFixtures;
+
+// The carotid views' QML tests: the harness over an archive of the test's own with the real carotid
+// plug-in published as "CAR", the library's media, probe and player types, the test views' fixtures
+// (`viewFixtures`, `GrabberManager`, viewfixtures.h) and the frame feeder of "OVTCarotidTest" 1.0.
+class CarotidViewSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    CarotidViewSetup();
+    ~CarotidViewSetup() override;
+
+public slots:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine* engine);
+    void cleanupTestCase();
+
+private:
+    ArchiveQmlSetup m_archive;
+    TestGrabberManager* m_grabbers = nullptr;
+    ViewFixtures* m_fixtures = nullptr;
+};
+
+} // namespace ovt::test

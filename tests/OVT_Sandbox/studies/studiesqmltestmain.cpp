@@ -1,0 +1,65 @@
+#include "archiveqmlsetup.h"
+#include "dialogs/dialogtypes.h"
+#include "ovt_testsupport.h"
+#include "player/playertypes.h"
+#include "studiestestfixture.h"
+
+#include <QDesktopServices>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest/quicktest.h>
+
+namespace {
+
+// The archive harness with both shipped plug-ins, the program's file dialog and picture types, and
+// `studiesTest`, which catches what the views hand to the desktop.
+class StudiesQmlSetup : public QObject
+{
+    Q_OBJECT
+
+public:
+    StudiesQmlSetup()
+        : m_archive({[]() -> OVTPluginInterface* { return new ovt::test::StandInReviewCarotid; },
+                     []() -> OVTPluginInterface* { return new ovt::test::StandInReviewFmd; }})
+    {
+    }
+
+public slots:
+    void applicationAvailable()
+    {
+        m_archive.applicationAvailable();
+        dialogtypes::registerTypes();
+        playertypes::registerTypes(nullptr);
+        m_fixture = new ovt::test::StudiesTestFixture;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), m_fixture, "openUrl");
+    }
+
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        m_archive.qmlEngineAvailable(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("studiesTest"), m_fixture);
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        m_archive.cleanupTestCase();
+        delete m_fixture;
+        m_fixture = nullptr;
+    }
+
+private:
+    ovt::test::ArchiveQmlSetup m_archive;
+    ovt::test::StudiesTestFixture* m_fixture = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ovt::test::isolateUserFolders();
+    StudiesQmlSetup setup;
+    return quick_test_main_with_setup(argc, argv, OVT_QML_TEST_NAME, OVT_QML_TEST_DIR, &setup);
+}
+
+#include "studiesqmltestmain.moc"

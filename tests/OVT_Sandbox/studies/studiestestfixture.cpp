@@ -1,0 +1,33 @@
+#include "studiestestfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+
+namespace ovt::test {
+
+QString StudiesTestFixture::readFile(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QStringList StudiesTestFixture::filesIn(const QString& folder) const
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QString StudiesTestFixture::newFolder()
+{
+    const QString path = QDir::tempPath() + QStringLiteral("/studyviews-export-%1-%2")
+                                                .arg(QCoreApplication::applicationPid())
+                                                .arg(++m_folders);
+    QDir(path).removeRecursively();
+    if (!QDir().mkpath(path))
+        return QString();
+    return path;
+}
+
+} // namespace ovt::test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+
+#include "plugin/ovtcarotidvantor.h"
+#include "plugin/ovtfmdvantor.h"
+
+namespace ovt::test {
+
+// The review view the study views' tests load for every document type; the plug-ins' own come with
+// their views.
+inline const char* standInReviewView = "qrc:/studiestest/StandInReview.qml";
+
+// The shipped plug-ins as the study views meet them, with the stand-in review view and an analysis view
+// address that is only handed on, never loaded.
+class StandInReviewCarotid : public OVTCarotidVantor
+{
+public:
+    QString getPluginReviewQMLFile(const QString&) const override { return QString::fromLatin1(standInReviewView); }
+    QString getPluginAnalysisQMLFile() const override { return QStringLiteral("qrc:/studiestest/CarotidAnalysis.qml"); }
+};
+
+class StandInReviewFmd : public OVTFMDVantor
+{
+public:
+    QString getPluginReviewQMLFile(const QString&) const override { return QString::fromLatin1(standInReviewView); }
+    QString getPluginAnalysisQMLFile() const override { return QStringLiteral("qrc:/studiestest/FmdAnalysis.qml"); }
+};
+
+// `studiesTest`: what the views handed to the desktop (`Qt.openUrlExternally`), caught for the file
+// scheme; nothing is really opened.
+class StudiesTestFixture : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QStringList openedUrls() const { return m_openedUrls; }
+    Q_INVOKABLE void clearOpenedUrls() { m_openedUrls.clear(); }
+    // The text of a file, empty when it cannot be read.
+    Q_INVOKABLE QString readFile(const QString& path) const;
+    // The names of the files in a folder, sorted.
+    Q_INVOKABLE QStringList filesIn(const QString& folder) const;
+    // A new empty folder of the test's own; its path.
+    Q_INVOKABLE QString newFolder();
+
+public slots:
+    void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
+
+private:
+    QStringList m_openedUrls;
+    int m_folders = 0;
+};
+
+} // namespace ovt::test
