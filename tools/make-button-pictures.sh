@@ -848,6 +848,58 @@ QImage programIcon()
     return picture;
 }
 
+
+// A pencil drawing a straight line: the calibration line to trace.
+QImage traceLine()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(14, 114), QPointF(114, 114));
+    QPainterPath pencil;
+    pencil.moveTo(30, 98);
+    pencil.lineTo(40, 70);
+    pencil.lineTo(96, 14);
+    pencil.lineTo(114, 32);
+    pencil.lineTo(58, 88);
+    pencil.closeSubpath();
+    painter.fillPath(pencil, Qt::black);
+    return picture;
+}
+
+// A dashed rectangle with round corner handles: the region to draw; with a star, one click places it.
+QImage regionOfInterest(bool star)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen dashed(Qt::black, 8, Qt::DashLine, Qt::FlatCap);
+    dashed.setDashPattern({ 1.5, 1.2 });
+    painter.setPen(dashed);
+    painter.drawRect(QRectF(20, 30, 88, 68));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (const QPointF corner : { QPointF(20, 30), QPointF(108, 30), QPointF(20, 98), QPointF(108, 98) })
+        painter.drawEllipse(corner, 10, 10);
+    if (star) {
+        QPainterPath path;
+        const QPointF centre(64, 64);
+        for (int i = 0; i < 10; ++i) {
+            const qreal a = -M_PI / 2 + M_PI * i / 5;
+            const qreal r = i % 2 == 0 ? 22 : 9;
+            const QPointF p(centre.x() + r * qCos(a), centre.y() + r * qSin(a));
+            if (i == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+        path.closeSubpath();
+        painter.fillPath(path, Qt::black);
+    }
+    return picture;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -915,6 +967,9 @@ int main(int argc, char** argv)
         { QStringLiteral("note.png"), note() },
         { QStringLiteral("vozididez.png"), pressureWave() },
         { QStringLiteral("reanalysis.png"), reanalysis() },
+        { QStringLiteral("edit2-y.png"), traceLine() },
+        { QStringLiteral("edit2-roi.png"), regionOfInterest(false) },
+        { QStringLiteral("edit2-roi-star.png"), regionOfInterest(true) },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -220,11 +220,14 @@ Rectangle {
     readonly property int g_sensHeightOff: 75
     readonly property int g_sensHeightOn: 170
     readonly property bool g_blockCorner: true
-    property var focusGroups: []
+    // The setup panel's groups; the top bar's and the page buttons' join them when they are built.
+    readonly property var focusGroups: vantorSetupPanel.focusGroups
 
     // A recording the grabber is still closing: reloaded once the recorder says it is complete.
     property bool recordingCloseAwaited: false
     property bool recordingReloadPending: false
+    // A depth changed while the probe was frozen: the calibration follows at the next scan.
+    property bool probeCalibrationResetPending: false
 
     color: ovtGS.backgroundColorWindow
 
@@ -547,34 +550,49 @@ Rectangle {
         dopplerYCalibValueTemp = dopplerYCalibrationLine ? calibrationRecord(dopplerYCalibrationLine) : null
     }
 
+    // The held regions go to the new work area once; the held calibration records stay, review uses
+    // them for frames recorded without one.
     function restoreRoiAndCal() {
         if (diameterRoi && rectRoiTemp) {
             diameterRoi.setRectExt(rectRoiTemp)
             diameterRoi.update()
+            diameterRoi.visible = true
+            rectRoiTemp = null
+            if (diameterCalibrationLine)
+                diameterCalibrationLine.visible = true
+            applyCalibrationRecord(diameterCalibrationLine, calibValueTemp)
         }
-        if (dopplerRoi && rectDopplerRoiTemp) {
+        if (dopplerEnabled && dopplerRoi && rectDopplerRoiTemp) {
             dopplerRoi.setRectExt(rectDopplerRoiTemp)
             dopplerRoi.update()
+            dopplerRoi.visible = true
+            rectDopplerRoiTemp = null
+            applyCalibrationRecord(dopplerXCalibrationLine, dopplerXCalibValueTemp)
+            applyCalibrationRecord(dopplerYCalibrationLine, dopplerYCalibValueTemp)
         }
-        applyCalibrationRecord(diameterCalibrationLine, calibValueTemp)
-        applyCalibrationRecord(dopplerXCalibrationLine, dopplerXCalibValueTemp)
-        applyCalibrationRecord(dopplerYCalibrationLine, dopplerYCalibValueTemp)
     }
 
+    // "(x, y)", each coordinate rounded to 2 decimals in its shortest form.
     function pointFToString(point) {
         const round2 = (v) => Math.round(v * 100) / 100
         return "(" + round2(point.x) + ", " + round2(point.y) + ")"
     }
 
-    // The empty text is no point.
+    // The empty text, or one that is no point, gives undefined.
     function stringToPointF(text) {
-        const parts = String(text).replace("(", "").replace(")", "").split(",")
-        if (parts.length !== 2)
+        const parts = String(text === undefined || text === null ? "" : text).replace(/[()]/g, "").split(",")
+        if (parts.length !== 2 || parts[0].trim() === "" || parts[1].trim() === "")
             return undefined
-        return Qt.point(Number(parts[0].trim()), Number(parts[1].trim()))
+        const x = Number(parts[0].trim())
+        const y = Number(parts[1].trim())
+        return isFinite(x) && isFinite(y) ? Qt.point(x, y) : undefined
     }
 
-    // The recording's file takes the set-up it was recorded with.
+    function twoDecimals(value) {
+        return Math.round(value * 100) / 100
+    }
+
+    // Every study file the view makes takes the set-up it was made with.
     function initializeCalDataNewStudyFile(file) {
         if (!file)
             return
@@ -602,7 +620,7 @@ Rectangle {
             file.dopplerRoiSize = pointFToString(dopplerRoi.roiSize)
         }
         file.dopplerSensitivity = dopplerThreshold
-        file.dopplerZeroLine = dopplerZeroLine
+        file.dopplerZeroLine = twoDecimals(dopplerZeroLine)
     }
 
     // ---- Acquisition ----
@@ -795,10 +813,146 @@ Rectangle {
 
     // ---- Set-up from elsewhere, filled by the calibration and document flows ----
 
-    function setFromDB() {}
-    function setProbeCalibrationLine() {}
-    function updateDiameterROIText() {}
-    function setFromDicom() { dicom_data = null }
+    function isFilled(value) {
+        return value !== undefined && value !== null && String(value) !== ""
+    }
+
+    // The line's length choice first (it rescales the line), then its points and its stored value.
+    function placeCalibrationLine(line, begin, end, value) {
+        if (!line || begin === undefined || end === undefined)
+            return
+        line.setFromPoints(begin, end)
+        line.value = value
+        line.visible = true
+    }
+
+    // The source's own calibration, applied once, when the file player is ready.
+    function setFromDicom() {
+        const dicom = dicom_data
+        if (!dicom) {
+            dicom_data = null
+            return
+        }
+        if (dicom["hasBModeCalibration"] === "TRUE") {
+            let x1 = 20
+            let y0 = 0
+            if (isFilled(dicom["bmode_x0"])) {
+                x1 = Number(dicom["bmode_x1"])
+                y0 = Number(dicom["bmode_y0"])
+            }
+            if (isFilled(dicom["bmode_calib"]) && diameterCalibrationLine) {
+                const value = Number(dicom["bmode_calib"])
+                vantorSetupPanel.setCalibrationLength(20)
+                placeCalibrationLine(diameterCalibrationLine, Qt.point(x1 - 10, y0 + 10),
+                                     Qt.point(x1 - 10, y0 + 10 + value * 20), value)
+            }
+        }
+        if (dicom["hasDopplerCalibration"] === "TRUE") {
+            dopplerEnabled = true
+            let x0 = 0
+            let x1 = diameterRoi ? diameterRoi.width : 0
+            let y1 = 0
+            if (isFilled(dicom["doppler_x0"])) {
+                x0 = Number(dicom["doppler_x0"])
+                x1 = Number(dicom["doppler_x1"])
+                y1 = Number(dicom["doppler_y1"])
+            }
+            if (isFilled(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
+                const xValue = Number(dicom["doppler_calibx"])
+                vantorSetupPanel.setDopplerCalibrationX(2)
+                placeCalibrationLine(dopplerXCalibrationLine, Qt.point(x0 + 10, y1 - 10),
+                                     Qt.point(x0 + 10 + xValue * 2.0, y1 - 10), xValue)
+            }
+            if (isFilled(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
+                const yValue = Number(dicom["doppler_caliby"])
+                vantorSetupPanel.setDopplerCalibrationY(100)
+                placeCalibrationLine(dopplerYCalibrationLine, Qt.point(x1 - 10, y1 - 10),
+                                     Qt.point(x1 - 10, y1 - 10 - yValue * 100), yValue)
+            }
+        }
+        dicom_data = null
+    }
+
+    // A reopened stored file brings back the set-up stored with it; a line without both points stays.
+    function setFromDB() {
+        const file = CAR.currentStudyFile
+        if (!file)
+            return
+        const lines = [
+            { line: diameterCalibrationLine, begin: file.calLineStartPoint, end: file.calLineEndPoint,
+              value: file.calLineValue, choose: () => vantorSetupPanel.setCalibrationLength(file.calLineLength) },
+            { line: dopplerXCalibrationLine, begin: file.dopplerXStartPoint, end: file.dopplerXEndPoint,
+              value: file.dopplerXValue, choose: () => vantorSetupPanel.setDopplerCalibrationX(file.dopplerXLength) },
+            { line: dopplerYCalibrationLine, begin: file.dopplerYStartPoint, end: file.dopplerYEndPoint,
+              value: file.dopplerYValue, choose: () => vantorSetupPanel.setDopplerCalibrationY(file.dopplerYLength) }
+        ]
+        for (let i = 0; i < lines.length; ++i) {
+            const entry = lines[i]
+            if (!isFilled(entry.begin) || !isFilled(entry.end))
+                continue
+            entry.choose()
+            placeCalibrationLine(entry.line, stringToPointF(entry.begin), stringToPointF(entry.end), entry.value)
+        }
+        const centre = stringToPointF(file.dopplerRoiPos)
+        const size = stringToPointF(file.dopplerRoiSize)
+        if (dopplerRoi && centre !== undefined && size !== undefined) {
+            dopplerRoi.setActive()
+            dopplerRoi.setData(centre, size, 0)
+            CAR.dopplerThreshold = file.dopplerSensitivity
+            CAR.dopplerZeroLine = file.dopplerZeroLine
+        }
+        if (file.dopplerEnabled)
+            dopplerEnabled = true
+    }
+
+    // The largest listed length that the imaged depth holds, drawn at the image's right edge from the
+    // top of the imaged depth; none below the shortest length.
+    function probeCalibrationLength(depth) {
+        const lengths = vantorSetupPanel.calibrationLengthModel
+        let chosen = 0
+        for (let i = 0; i < lengths.count; ++i) {
+            const length = lengths.get(i).length
+            if (length <= depth && length > chosen)
+                chosen = length
+        }
+        return chosen
+    }
+
+    function setProbeCalibrationLine() {
+        const line = diameterCalibrationLine
+        if (!probePanel || !line)
+            return
+        const depth = probePanel.depthValue
+        const length = probeCalibrationLength(depth)
+        const value = probePanel.calibrationValue
+        const x = probePanel.videoResolutionWidth - 10
+        const y0 = (probePanel.videoResolutionHeight - probePanel.pwGraphHeight - depth * value) / 2
+        const y1 = y0 + length * value
+        if (length > 0)
+            vantorSetupPanel.setCalibrationLength(length)
+        line.x1 = x
+        line.y1 = y0
+        line.x2 = x
+        line.y2 = y1
+        line.value = value
+        line.visible = true
+    }
+
+    function updateDiameterROIText() {
+        const label = roi_text
+        const roi = diameterRoi
+        if (!label || !roi)
+            return
+        const value = diameterCalibrationLine ? diameterCalibrationLine.value : 0
+        let text = value === 0 ? "(--- x ---)"
+                               : "(" + (roi.roiWidth / value).toFixed(2) + "x" + (roi.roiHeight / value).toFixed(2) + ")"
+        if (roi.rotationEnabled)
+            text += "\n" + "rot " + Number(roi.roiRotation).toFixed(1) + "°"
+        label.text = text
+        label.rotation = roi.roiRotation
+        label.x = roi.roiPosition.x - label.width / 2
+        label.y = roi.roiPosition.y - label.height / 2
+    }
     function initReAnalize() {}
     function storeAnalysisImage() {}
 
@@ -827,6 +981,7 @@ Rectangle {
             if (diameterRoi)
                 diameterRoi.visible = false
             dopplerEnabled = false
+            vantorSetupPanel.panelIndex = vantorSetupPanel.plaquePanelIndex
         } else {
             CAR.setStaticAnalysis(isImtAnalysis())
             if (isImtAnalysis())
@@ -836,6 +991,8 @@ Rectangle {
             if (diameterRoi)
                 diameterRoi.visible = true
             dopplerEnabled = lastDopplerEnabledState
+            vantorSetupPanel.panelIndex = isImtAnalysis() ? vantorSetupPanel.imtPanelIndex
+                                                          : vantorSetupPanel.stiffnessPanelIndex
         }
         if (isReviewMode())
             setAnalysisMode()
@@ -969,6 +1126,12 @@ Rectangle {
         }
         function onDopplerReady(dopplerResults) {
             carotidAnalysis.takeDopplerResults(dopplerResults)
+        }
+        function onDopplerThresholdChanged() {
+            carotidAnalysis.writeStudyFile("dopplerSensitivity", CAR.dopplerThreshold)
+        }
+        function onDopplerZeroLineChanged() {
+            carotidAnalysis.writeStudyFile("dopplerZeroLine", carotidAnalysis.twoDecimals(CAR.dopplerZeroLine))
         }
         function onSettingsChanged() {
             carotidAnalysis.currentSettings = CAR.getPluginSettings()
@@ -1111,8 +1274,13 @@ Rectangle {
         objectName: "roiChangeTimer"
         interval: 50
         onTriggered: {
-            if (carotidAnalysis.diameterRoi)
-                CAR.setDiameterRoi(carotidAnalysis.diameterRoi)
+            const roi = carotidAnalysis.diameterRoi
+            if (!roi)
+                return
+            carotidAnalysis.refreshPausedFrame()
+            CAR.setDiameterRoi(roi)
+            carotidAnalysis.updateDiameterROIText()
+            roi.testValidity()
         }
     }
 
@@ -1121,8 +1289,19 @@ Rectangle {
         objectName: "calibrationChangeTimer"
         interval: 50
         onTriggered: {
-            if (carotidAnalysis.diameterCalibrationLine)
-                CAR.setDiameterCalibration(carotidAnalysis.diameterCalibrationLine.value)
+            const line = carotidAnalysis.diameterCalibrationLine
+            if (!line)
+                return
+            carotidAnalysis.updateDiameterROIText()
+            CAR.setDiameterCalibration(line.value)
+            const file = CAR.currentStudyFile
+            if (file) {
+                file.calLineValue = line.value
+                if (line.value === 0) {
+                    file.calLineStartPoint = ""
+                    file.calLineEndPoint = ""
+                }
+            }
         }
     }
 
@@ -1136,16 +1315,175 @@ Rectangle {
         }
     }
 
+    function returnKeyboardFocus() {
+        if (enableKeyboardNavigation && keyboardActive)
+            focusManager.focusGroup(focusManager.currentIndex)
+    }
+
     Connections {
         target: carotidAnalysis.diameterRoi
         ignoreUnknownSignals: true
         function onRoiChanged() { roiChangeTimer.start() }
+        // A single click makes a region of the settings' size, which the engine places on the vessel.
+        function onRoiCreated(nullRoi) {
+            const roi = carotidAnalysis.diameterRoi
+            const line = carotidAnalysis.diameterCalibrationLine
+            if (line && line.valid && nullRoi) {
+                const settings = carotidAnalysis.currentSettings
+                roi.roiSize = Qt.point(settings["bmodeRoiWidth"] * line.value, settings["bmodeRoiHeight"] * line.value)
+                CAR.autoSetDiameterROI(roi)
+            }
+            carotidAnalysis.returnKeyboardFocus()
+        }
+        function onDoubleClicked() {
+            const line = carotidAnalysis.diameterCalibrationLine
+            if (line && line.valid) {
+                CAR.autoSetDiameterROI(carotidAnalysis.diameterRoi)
+                roiChangeTimer.start()
+            }
+        }
+        function onStartDrag() {
+            if (carotidAnalysis.isReviewMode()) {
+                carotidAnalysis.clearRecordedData()
+                carotidAnalysis.setAnalysisMode()
+            }
+        }
+        function onStartResize() {
+            if (carotidAnalysis.isReviewMode())
+                carotidAnalysis.setAnalysisMode()
+        }
+    }
+
+    function writeStudyFile(column, value) {
+        if (CAR.currentStudyFile)
+            CAR.currentStudyFile[column] = value
     }
 
     Connections {
         target: carotidAnalysis.diameterCalibrationLine
         ignoreUnknownSignals: true
         function onValueChanged() { calibrationChangeTimer.start() }
+        function onX1Changed() { carotidAnalysis.writeLineBegin("calLineStartPoint", carotidAnalysis.diameterCalibrationLine) }
+        function onY1Changed() { carotidAnalysis.writeLineBegin("calLineStartPoint", carotidAnalysis.diameterCalibrationLine) }
+        function onX2Changed() { carotidAnalysis.writeLineEnd("calLineEndPoint", carotidAnalysis.diameterCalibrationLine) }
+        function onY2Changed() { carotidAnalysis.writeLineEnd("calLineEndPoint", carotidAnalysis.diameterCalibrationLine) }
+        function onLogicalLengthChanged() {
+            carotidAnalysis.writeStudyFile("calLineLength", carotidAnalysis.diameterCalibrationLine.logicalLength)
+        }
+    }
+
+    function writeLineBegin(column, line) {
+        writeStudyFile(column, pointFToString(line.getBegin()))
+    }
+
+    function writeLineEnd(column, line) {
+        writeStudyFile(column, pointFToString(line.getEnd()))
+    }
+
+    // The engine keeps only a pair inside its limits.
+    function dopplerCalibrationChanged(line, valueColumn, beginColumn, endColumn) {
+        refreshPausedFrame()
+        CAR.dopplerSetCalibration(Qt.point(dopplerXCalibrationLine ? dopplerXCalibrationLine.value : 0,
+                                           dopplerYCalibrationLine ? dopplerYCalibrationLine.value : 0))
+        writeStudyFile(valueColumn, line.value)
+        if (line.value === 0) {
+            writeStudyFile(beginColumn, "")
+            writeStudyFile(endColumn, "")
+        }
+    }
+
+    Connections {
+        target: carotidAnalysis.dopplerXCalibrationLine
+        ignoreUnknownSignals: true
+        function onValueChanged() {
+            carotidAnalysis.dopplerCalibrationChanged(carotidAnalysis.dopplerXCalibrationLine, "dopplerXValue",
+                                                      "dopplerXStartPoint", "dopplerXEndPoint")
+        }
+        function onX1Changed() { carotidAnalysis.writeLineBegin("dopplerXStartPoint", carotidAnalysis.dopplerXCalibrationLine) }
+        function onY1Changed() { carotidAnalysis.writeLineBegin("dopplerXStartPoint", carotidAnalysis.dopplerXCalibrationLine) }
+        function onX2Changed() { carotidAnalysis.writeLineEnd("dopplerXEndPoint", carotidAnalysis.dopplerXCalibrationLine) }
+        function onY2Changed() { carotidAnalysis.writeLineEnd("dopplerXEndPoint", carotidAnalysis.dopplerXCalibrationLine) }
+        function onLogicalLengthChanged() {
+            carotidAnalysis.writeStudyFile("dopplerXLength", carotidAnalysis.dopplerXCalibrationLine.logicalLength)
+        }
+    }
+
+    Connections {
+        target: carotidAnalysis.dopplerYCalibrationLine
+        ignoreUnknownSignals: true
+        function onValueChanged() {
+            carotidAnalysis.dopplerCalibrationChanged(carotidAnalysis.dopplerYCalibrationLine, "dopplerYValue",
+                                                      "dopplerYStartPoint", "dopplerYEndPoint")
+        }
+        function onX1Changed() { carotidAnalysis.writeLineBegin("dopplerYStartPoint", carotidAnalysis.dopplerYCalibrationLine) }
+        function onY1Changed() { carotidAnalysis.writeLineBegin("dopplerYStartPoint", carotidAnalysis.dopplerYCalibrationLine) }
+        function onX2Changed() { carotidAnalysis.writeLineEnd("dopplerYEndPoint", carotidAnalysis.dopplerYCalibrationLine) }
+        function onY2Changed() { carotidAnalysis.writeLineEnd("dopplerYEndPoint", carotidAnalysis.dopplerYCalibrationLine) }
+        function onLogicalLengthChanged() {
+            carotidAnalysis.writeStudyFile("dopplerYLength", carotidAnalysis.dopplerYCalibrationLine.logicalLength)
+        }
+    }
+
+    Connections {
+        target: carotidAnalysis.dopplerRoi
+        ignoreUnknownSignals: true
+        function onRoiChanged() {
+            const roi = carotidAnalysis.dopplerRoi
+            carotidAnalysis.refreshPausedFrame()
+            CAR.dopplerSetRoi(roi)
+            roi.testValidity()
+            if (!CAR.currentStudyFile)
+                return
+            if (roi.valid) {
+                carotidAnalysis.writeStudyFile("dopplerRoiPos", carotidAnalysis.pointFToString(roi.roiPosition))
+                carotidAnalysis.writeStudyFile("dopplerRoiSize", carotidAnalysis.pointFToString(roi.roiSize))
+            } else {
+                carotidAnalysis.writeStudyFile("dopplerRoiPos", "")
+                carotidAnalysis.writeStudyFile("dopplerRoiSize", "")
+                carotidAnalysis.writeStudyFile("dopplerZeroLine", 0)
+            }
+        }
+        function onRoiCreated(nullRoi) {
+            if (carotidAnalysis.isReviewMode())
+                carotidAnalysis.setAnalysisMode()
+            carotidAnalysis.returnKeyboardFocus()
+        }
+        function onLeftClicked() { CAR.dopplerReinit() }
+        function onStartDrag() {
+            if (carotidAnalysis.isReviewMode()) {
+                carotidAnalysis.clearRecordedData()
+                carotidAnalysis.setAnalysisMode()
+            }
+        }
+        function onStartResize() {
+            if (carotidAnalysis.isReviewMode())
+                carotidAnalysis.setAnalysisMode()
+        }
+    }
+
+    // The probe's depth gives the calibration: at once while scanning, at the next scan while frozen.
+    function probeGeometryChanged() {
+        if (probePanel.isScan)
+            porbeCalibrationChangeTimer.start()
+        else
+            probeCalibrationResetPending = true
+    }
+
+    Connections {
+        target: carotidAnalysis.probePanel
+        ignoreUnknownSignals: true
+        function onDepthValueChanged() { carotidAnalysis.probeGeometryChanged() }
+        function onVideoResolutionWidthChanged() {
+            const panel = carotidAnalysis.probePanel
+            if (panel.videoResolutionWidth > 0 && panel.videoResolutionHeight > 0)
+                carotidAnalysis.probeGeometryChanged()
+        }
+        function onIsScanChanged() {
+            if (carotidAnalysis.probePanel.isScan && carotidAnalysis.probeCalibrationResetPending) {
+                carotidAnalysis.probeCalibrationResetPending = false
+                carotidAnalysis.setProbeCalibrationLine()
+            }
+        }
     }
 
     // ---- Layout ----
@@ -1181,6 +1519,24 @@ Rectangle {
                         initialize(carotidAnalysis.grabberDevice)
                 }
             }
+        }
+    }
+
+    // The setup strip over the top of the frame area, out of the way while something is drawn or edited.
+    Item {
+        id: setupStrip
+        objectName: "setupStrip"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        height: 150
+        visible: carotidAnalysis.viewSetupPanel && !carotidAnalysis.objectModifyMode
+
+        CAR_Analysis_SetupPanel {
+            id: vantorSetupPanel
+            anchors.fill: parent
         }
     }
 

@@ -25,7 +25,7 @@ void dropSerial(void* serial)
 
 // A number given to the connection the first time it is asked for, kept by the connection itself as
 // the value of a function of its own: it ends with the connection.
-sqlite3_int64 connectionSerial(sqlite3* handle)
+sqlite3_int64 serialOf(sqlite3* handle)
 {
     static std::atomic<sqlite3_int64> lastSerial{0};
     const QByteArray sql = QByteArray("SELECT ") + serialFunction + "()";
@@ -66,10 +66,16 @@ QString changeStamp(QSqlDatabase& database)
     if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
         return QString();
     const QString dataVersion = query.value(0).toString();
-    const sqlite3_int64 serial = connectionSerial(connection);
+    const sqlite3_int64 serial = serialOf(connection);
     if (serial == 0)
         return QString();
     return QString::number(serial) + u':' + dataVersion + u':' + QString::number(sqlite3_total_changes(connection));
+}
+
+qint64 connectionSerial(QSqlDatabase& database)
+{
+    void* handle = database.isOpen() ? database.driver()->handle().value<void*>() : nullptr;
+    return handle ? serialOf(static_cast<sqlite3*>(handle)) : 0;
 }
 
 } // namespace archive

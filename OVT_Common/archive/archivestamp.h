@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QSqlDatabase;
 
@@ -12,5 +13,9 @@ namespace archive {
 // would bring back what was read before its changes under the stamp read after them, and when it
 // cannot be read: nothing read under an empty stamp may be kept.
 QString changeStamp(QSqlDatabase& database);
+
+// The number the connection `database` was given the first time it was asked for (see changeStamp),
+// also inside a transaction; 0 when it cannot be read.
+qint64 connectionSerial(QSqlDatabase& database);
 
 } // namespace archive

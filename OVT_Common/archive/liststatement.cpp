@@ -128,6 +128,25 @@ QString ListStatement::orphanStatement(const QString& key) const
     return QString();
 }
 
+QString ListStatement::orphanTest(const QString& key) const
+{
+    Q_UNUSED(key)
+    return QString();
+}
+
+bool ListStatement::changedRows(const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) const
+{
+    Q_UNUSED(changes)
+    Q_UNUSED(ids)
+    Q_UNUSED(statements)
+    return false;
+}
+
+bool ListStatement::followsChanges() const
+{
+    return false;
+}
+
 QString ListStatement::orderBy(const QString& key, const ListOrder& order) const
 {
     const QLatin1String direction = order.ascending ? QLatin1String(" ASC") : QLatin1String(" DESC");
@@ -142,12 +161,14 @@ QString ListStatement::orderBy(const QString& key, const ListOrder& order) const
 
 QString ListStatement::restriction(const ListFilter& filter, bool withKeyset) const
 {
-    QString body = filter.where;
+    QString body = filter.rows.isEmpty() ? filter.where : filter.rows;
     if (body.startsWith(QLatin1String(" WHERE ")))
         body = body.mid(7);
-    if (!filter.linked.isEmpty())
-        body += linkedClause(filter.linked);
-    body += filter.inner;
+    if (filter.rows.isEmpty()) {
+        if (!filter.linked.isEmpty())
+            body += linkedClause(filter.linked);
+        body += filter.inner;
+    }
     QStringList parts;
     // The conditions as the list's statement has them, in parentheses so that the keyset holds
     // whatever their policy; as one value, which no index serves, for rows read in order.
@@ -192,6 +213,13 @@ QString PlainListStatement::keyExpression(const QString& key, const QString& lin
 QString PlainListStatement::countStatement(const ListFilter& filter) const
 {
     return QLatin1String("SELECT COUNT(*) FROM (") + m_baseQuery + restriction(filter, false) + u')';
+}
+
+QString PlainListStatement::rowsStatement(const ListFilter& filter) const
+{
+    if (m_rowId.isEmpty())
+        return QString();
+    return QLatin1String("SELECT ") + m_rowId + QLatin1String(" AS ovt_row_id ") + m_tables + restriction(filter, true);
 }
 
 QString PlainListStatement::restrictionStatement(const ListFilter& filter) const
@@ -343,6 +371,11 @@ QString JoinedListStatement::rowsNamedBy(const QStringList& texts, bool joinFree
     return select;
 }
 
+QStringList JoinedListStatement::namedBy(const ListFilter& filter)
+{
+    return filter.rows.isEmpty() ? QStringList{filter.where, filter.linked} : QStringList{filter.rows};
+}
+
 const JoinedListStatement::Walk* JoinedListStatement::walkOf(const QString& key) const
 {
     for (const Walk& walk : m_walks) {
@@ -370,13 +403,25 @@ QString JoinedListStatement::orphanStatement(const QString& key) const
     return walk ? walk->orphans : QString();
 }
 
+QString JoinedListStatement::orphanTest(const QString& key) const
+{
+    const Walk* walk = walkOf(key);
+    return walk ? walk->orphanTest : QString();
+}
+
+bool JoinedListStatement::changedRows(const archive::ListChanges& changes, QSet<qint64>* ids,
+                                      QStringList* statements) const
+{
+    return m_changedRows && m_changedRows(changes, ids, statements);
+}
+
 QString JoinedListStatement::walkedIds(const Walk& walk, const QString& key, const ListFilter& filter,
                                        const ListOrder& order, int limit) const
 {
     // The rows that reach the key's table, in the order of its index (the rest of the order, the row
     // id, sorted within each key).
     const QString where = restriction(filter, true);
-    QString walked = rowsNamedBy({filter.where, filter.linked}, false, &walk) + QLatin1String(" WHERE ") + walk.links;
+    QString walked = rowsNamedBy(namedBy(filter), false, &walk) + QLatin1String(" WHERE ") + walk.links;
     if (!where.isEmpty())
         walked += QLatin1String(" AND ") + where.mid(7);
     walked += orderBy(key, order) + limitText(limit);
@@ -387,7 +432,7 @@ QString JoinedListStatement::walkedIds(const Walk& walk, const QString& key, con
     ListFilter orphanFilter = filter;
     orphanFilter.keyset = filter.orphanKeyset;
     const QString orphanWhere = restriction(orphanFilter, true);
-    QString orphans = rowsNamedBy({filter.where, filter.linked}) + QLatin1String(" WHERE ") + m_rowId +
+    QString orphans = rowsNamedBy(namedBy(filter)) + QLatin1String(" WHERE ") + m_rowId +
                       QLatin1String(" IN (") + order.orphans + u')';
     if (!orphanWhere.isEmpty())
         orphans += QLatin1String(" AND ") + orphanWhere.mid(7);
@@ -399,6 +444,11 @@ QString JoinedListStatement::countStatement(const ListFilter& filter) const
 {
     return QLatin1String("SELECT COUNT(*) FROM (") + rowsNamedBy({filter.where, filter.linked}) +
            restriction(filter, false) + u')';
+}
+
+QString JoinedListStatement::rowsStatement(const ListFilter& filter) const
+{
+    return rowsNamedBy(namedBy(filter)) + restriction(filter, true);
 }
 
 QString JoinedListStatement::restrictionStatement(const ListFilter& filter) const
@@ -420,7 +470,7 @@ QString JoinedListStatement::pageStatement(const ListFilter& filter, const ListO
     if (walk) {
         ids = walkedIds(*walk, key, filter, order, limit);
     } else {
-        ids = QLatin1String("SELECT ovt_row_id FROM (") + rowsNamedBy({filter.where, filter.linked, key}) +
+        ids = QLatin1String("SELECT ovt_row_id FROM (") + rowsNamedBy(namedBy(filter) << key) +
               restriction(filter, true) + orderBy(key, order) + limitText(limit) + u')';
     }
     QString text = QLatin1String("SELECT ") + columns(filter.linked);

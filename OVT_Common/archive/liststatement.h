@@ -3,8 +3,15 @@
 #include "ovt_common_global.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+namespace archive {
+struct ListChanges;
+}
 
 // What restricts a list: its WHERE clause (" WHERE 1 ..." as the condition builder writes it), the
 // conditions on its linked tables, the inner clause taken from another list, and the keyset condition
@@ -19,6 +26,9 @@ struct ListFilter
     // The rows are read in the order of the key, each tested as it comes: no condition leads to them
     // through an index of its own (for rows that pass often, a page ends after a few of all).
     bool inOrder = false;
+    // A test that stands for `where`, `linked` and `inner` in the WHERE clause (the rows that pass them,
+    // as a set of ids); the linked conditions still fill the columns that show linked rows.
+    QString rows;
 };
 
 // The order of a list: a sort key (empty for none) with its direction and case rule; the row id
@@ -60,6 +70,8 @@ public:
     virtual QString keyExpression(const QString& key, const QString& linked) const = 0;
 
     virtual QString countStatement(const ListFilter& filter) const = 0;
+    // The ids of the rows that pass `filter` (with its keyset condition) as "ovt_row_id", in no order.
+    virtual QString rowsStatement(const ListFilter& filter) const = 0;
     // The rows that pass `filter`, in no order, for another list to restrict itself by: it selects
     // from them any column that needs no join.
     virtual QString restrictionStatement(const ListFilter& filter) const = 0;
@@ -71,6 +83,15 @@ public:
     // selects their ids.
     virtual QString orphanKey(const QString& key) const;
     virtual QString orphanStatement(const QString& key) const;
+    // The same rows as orphanStatement, as a condition on one row of the list's main table.
+    virtual QString orphanTest(const QString& key) const;
+
+    // The rows whose place in the list `changes` may have changed: the ids they name themselves are
+    // added to `ids`, statements that select the others (each giving them in RowSet::function's one
+    // value) to `statements`. False for a list that does not follow the changes row by row.
+    virtual bool changedRows(const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) const;
+    // Whether changedRows follows the changes.
+    virtual bool followsChanges() const;
 
     // " ORDER BY key dir, id dir" of `order` with `key` written as given.
     QString orderBy(const QString& key, const ListOrder& order) const;
@@ -91,6 +112,7 @@ public:
     QString rowId() const override;
     QString keyExpression(const QString& key, const QString& linked) const override;
     QString countStatement(const ListFilter& filter) const override;
+    QString rowsStatement(const ListFilter& filter) const override;
     QString restrictionStatement(const ListFilter& filter) const override;
     QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
 
@@ -135,7 +157,11 @@ public:
         QStringList indexes;
         QString orphanKey; // the column's value where the key's table has no row
         QString orphans;   // the statement of the ids of the rows where it has none
+        QString orphanTest; // the same as a condition on one row of the main table
     };
+    // The rows of the list that changes may have moved, as ListStatement::changedRows gives them.
+    using ChangedRows =
+        std::function<bool(const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements)>;
 
     // Where a column's expression takes the linked conditions (" AND (...)" or nothing).
     static constexpr const char* linkedMarker = "{linked}";
@@ -147,6 +173,8 @@ public:
     // statement selects only these (and the row id), so that SQLite reads no more of the rows than
     // the conditions and these columns need. Without any, it selects every column that needs no join.
     void setOfferedColumns(const QStringList& aliases) { m_offered = aliases; }
+    // How the rows the archive's changes touched are found (none: the list counts again after any change).
+    void setChangedRows(ChangedRows changedRows) { m_changedRows = std::move(changedRows); }
 
     QString baseQuery(const QString& linked = QString()) const override;
     bool isLinkedTable(const QString& table) const override;
@@ -155,11 +183,15 @@ public:
     QString rowId() const override;
     QString keyExpression(const QString& key, const QString& linked) const override;
     QString countStatement(const ListFilter& filter) const override;
+    QString rowsStatement(const ListFilter& filter) const override;
     QString restrictionStatement(const ListFilter& filter) const override;
     QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
     QStringList walkIndexes(const QString& key) const override;
     QString orphanKey(const QString& key) const override;
     QString orphanStatement(const QString& key) const override;
+    QString orphanTest(const QString& key) const override;
+    bool changedRows(const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) const override;
+    bool followsChanges() const override { return bool(m_changedRows); }
 
 private:
     // The select list of every column, with the linked conditions filled in.
@@ -168,6 +200,8 @@ private:
     // `joinFree`, also every column that needs no join. Through `walk`, from its tables, in their order.
     QString rowsNamedBy(const QStringList& texts, bool joinFree = false, const Walk* walk = nullptr) const;
     const Walk* walkOf(const QString& key) const;
+    // The texts whose names choose the joins of the rows that pass `filter`.
+    static QStringList namedBy(const ListFilter& filter);
     // The ids of one page in the order of a walk, and of the rows without the walk's table among them.
     QString walkedIds(const Walk& walk, const QString& key, const ListFilter& filter, const ListOrder& order,
                       int limit) const;
@@ -179,4 +213,5 @@ private:
     Link m_link;
     QList<Walk> m_walks;
     QStringList m_offered;
+    ChangedRows m_changedRows;
 };

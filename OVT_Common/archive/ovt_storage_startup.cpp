@@ -14,6 +14,8 @@
 #include "archive/archivekeying.h"
 #include "archive/archiveschema.h"
 #include "archive/cipherpages.h"
+#include "archive/listchanges.h"
+#include "archive/missinglinks.h"
 #include "archive/storagejournal.h"
 #include "services/threadstart.h"
 #include "settings/configflags.h"
@@ -639,6 +641,17 @@ bool initDatabase()
         qDebug().noquote() << QStringLiteral("Archive layout upgraded: %1 indexes of the lists created in %2 ms")
                                   .arg(created)
                                   .arg(indexing.elapsed());
+    // The lists follow the archive's writes through its list log and find the rows that lack their
+    // study or patient through the missing links, both made for older archives too.
+    QElapsedTimer following;
+    following.start();
+    bool madeLog = false;
+    bool madeLinks = false;
+    archive::ListChangeLog::prepare(database, &madeLog);
+    archive::MissingLinks::prepare(database, &madeLinks);
+    if ((madeLog || madeLinks) && !isNew && !createdEarly)
+        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' log and missing links made in %1 ms")
+                                  .arg(following.elapsed());
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);
     return true;

@@ -1,11 +1,13 @@
 #include "archive/ovtquerymodel.h"
 
 #include "archive/archivestamp.h"
+#include "archive/listchanges.h"
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
 #include "archive/statementrunner.h"
 #include "services/assign.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QMutex>
 #include <QRegularExpression>
@@ -65,6 +67,13 @@ QSet<QString> placeholdersIn(const QString& sql)
 
 // Rows of one page: a rebuild loads one, the views fetch the others on demand.
 constexpr int rowsLoadedAtOnce = 512;
+
+// The placeholder of the ids a list counted, which its pages test their rows against.
+const QString& rowSetName()
+{
+    static const QString name = QStringLiteral(":ovt_counted_rows");
+    return name;
+}
 
 } // namespace
 
@@ -276,12 +285,15 @@ OVTQueryModel::Plan OVTQueryModel::newPlan() const
     Plan plan;
     plan.built = true;
     plan.stamp = archive::changeStamp(*storage::db());
+    plan.serial = archive::connectionSerial(*storage::db());
     plan.filter.where = m_built.where;
     plan.filter.linked = m_built.linked;
     plan.countFilter.where = m_builtCount.where;
     plan.countFilter.linked = m_builtCount.linked;
     plan.filter.inner = getInnerClause();
     plan.countFilter.inner = getInnerCountClause();
+    if (plan.countFilter.inner.isEmpty())
+        plan.searchRows = m_searchRows;
     plan.order.key = m_built.sortKey;
     plan.order.ascending = m_sortOrder == Qt::AscendingOrder;
     plan.order.caseSensitive = m_sortCaseSensitive;
@@ -317,40 +329,83 @@ bool OVTQueryModel::runPlanned(QSqlQuery& query, const QString& sql, const Plan&
     return archive::execStatement(query, where);
 }
 
-qint64 OVTQueryModel::countOf(const QString& sql, const Plan& plan)
+namespace {
+
+bool restricts(const ListFilter& filter)
 {
-    QVariantList values;
-    QStringList names = placeholdersIn(sql).values();
-    names.sort();
-    for (const QString& name : names)
-        values.append(plan.values.value(name));
-    if (const std::optional<qint64> kept = m_counts.find(plan.stamp, sql, values))
-        return *kept;
-    QSqlQuery query(*storage::db());
-    query.setForwardOnly(true);
-    if (!runPlanned(query, sql, plan))
-        return -1;
-    if (!query.next()) {
-        storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
-        return -1;
-    }
-    const qint64 rows = query.value(0).toLongLong();
-    m_counts.keep(plan.stamp, sql, values, rows);
-    return rows;
+    return (filter.where != QLatin1String(" WHERE 1") && !filter.where.isEmpty()) || !filter.linked.isEmpty() ||
+           !filter.inner.isEmpty();
 }
 
-int OVTQueryModel::countRows(const Plan& plan)
+} // namespace
+
+ListCounts::Counted OVTQueryModel::counted(ListCounts::Count count, const Plan& plan)
 {
-    return int(countOf(m_statement->countStatement(plan.countFilter), plan));
+    QStringList names = placeholdersIn(count.statement).values();
+    names.sort();
+    for (const QString& name : names)
+        count.values.append(plan.values.value(name));
+    // Conditions on today's date hold for the day they were counted on.
+    if (count.statement.contains(QLatin1String("'now'")))
+        count.values.append(QDateTime::currentDateTimeUtc().date());
+    const auto run = [this, &plan](const QString& sql) {
+        QSqlQuery query(*storage::db());
+        query.setForwardOnly(true);
+        if (!runPlanned(query, sql, plan))
+            return QVariant();
+        if (!query.next()) {
+            storage::queryFailed(QStringLiteral("OVTQueryModel::rebuildQuery()"), query);
+            return QVariant();
+        }
+        return query.value(0);
+    };
+    const ListStatement* statement = m_statement.get();
+    return m_counts.count(*storage::db(), count, plan.stamp, plan.serial, run,
+                          [statement](const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) {
+                              return statement->changedRows(changes, ids, statements);
+                          });
+}
+
+ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const ListFilter& filter) const
+{
+    ListCounts::Count count;
+    // A whole table is counted from its pages alone, faster than its ids are collected.
+    count.set = m_statement->followsChanges() && restricts(countFilter) && RowSet::prepare(*storage::db());
+    if (!count.set) {
+        count.statement = m_statement->countStatement(countFilter);
+        return count;
+    }
+    const QString set = QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(ovt_row_id) FROM (");
+    count.statement = set + m_statement->rowsStatement(countFilter) + u')';
+    // The rows touched are tested one by one, as a page tests them.
+    const ListStatement* statement = m_statement.get();
+    count.among = [statement, filter, set](const QString& ids) {
+        ListFilter among = filter;
+        among.inOrder = false;
+        among.keyset = statement->rowId() + QLatin1String(" IN (") + ids + u')';
+        return set + statement->rowsStatement(among) + u')';
+    };
+    return count;
+}
+
+int OVTQueryModel::countRows(Plan& plan)
+{
+    ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);
+    if (count.set && !plan.searchRows.isEmpty())
+        count.statement = QLatin1String("SELECT ") + QLatin1String(RowSet::function) +
+                          QLatin1String("(ovt_row_id) FROM (") + plan.searchRows + u')';
+    const ListCounts::Counted rows = counted(count, plan);
+    // The pages read in order test each row against the rows counted, not the conditions again.
+    if (count.set && rows.rows >= 0)
+        plan.values.insert(rowSetName(), rows.set.toBytes());
+    return int(rows.rows);
 }
 
 bool OVTQueryModel::isDense(const Plan& plan, int rows)
 {
-    const bool restricted = (plan.filter.where != QLatin1String(" WHERE 1") && !plan.filter.where.isEmpty()) ||
-                            !plan.filter.linked.isEmpty() || !plan.filter.inner.isEmpty();
-    if (!restricted)
+    if (!restricts(plan.filter))
         return true;
-    const qint64 all = countOf(m_statement->countStatement(ListFilter()), plan);
+    const qint64 all = counted(rowsCount(ListFilter(), ListFilter()), plan).rows;
     return all < 0 || qint64(rows) * 8 >= all;
 }
 
@@ -388,22 +443,31 @@ constexpr int listedOrphans = 2000;
 
 QString OVTQueryModel::orphanIds(const Plan& plan)
 {
-    const QString stamp = archive::changeStamp(*storage::db());
-    if (!stamp.isEmpty() && m_orphans.key == plan.order.key && m_orphans.stamp == stamp)
-        return m_orphans.ids;
     const QString statement = m_statement->orphanStatement(plan.order.key);
+    if (!RowSet::prepare(*storage::db()))
+        return statement;
+    ListCounts::Count count;
+    count.set = true;
+    const QString set = QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(id) FROM (");
+    count.statement = set + statement + u')';
+    const QString rowId = m_statement->rowId();
+    ListFilter test;
+    test.where = QLatin1String(" WHERE ") + m_statement->orphanTest(plan.order.key);
+    const ListStatement* list = m_statement.get();
+    count.among = [list, rowId, test](const QString& ids) {
+        ListFilter among = test;
+        among.keyset = rowId + QLatin1String(" IN (") + ids + u')';
+        return QLatin1String("SELECT ") + QLatin1String(RowSet::function) + QLatin1String("(ovt_row_id) FROM (") +
+               list->rowsStatement(among) + u')';
+    };
+    // Read through the connection's own statement when the set cannot be kept.
+    const ListCounts::Counted orphans = counted(count, plan);
+    if (orphans.rows < 0 || orphans.rows > listedOrphans)
+        return statement;
     QStringList ids;
-    QSqlQuery query(*storage::db());
-    query.setForwardOnly(true);
-    bool listed = archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), statement);
-    while (listed && query.next()) {
-        if (ids.size() == listedOrphans)
-            listed = false;
-        else
-            ids.append(QString::number(query.value(0).toLongLong()));
-    }
-    m_orphans = Orphans{plan.order.key, stamp, listed ? ids.join(QLatin1String(", ")) : statement};
-    return m_orphans.ids;
+    for (const qint64 id : orphans.set.ids())
+        ids.append(QString::number(id));
+    return ids.join(QLatin1String(", "));
 }
 
 bool OVTQueryModel::reachesOrphans(const Plan& plan, ListCursor::Segment segment, int got, int limit,
@@ -444,6 +508,9 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
         // as the count finds them.
         ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
         filter.inOrder = plan.dense && plan.built && !plan.filter.where.isEmpty();
+        if (filter.inOrder && plan.values.contains(rowSetName()))
+            filter.rows = QLatin1String(RowSet::containsFunction) + u'(' + rowId + QLatin1String(", ") + rowSetName() +
+                          u')';
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
         ListOrder order = plan.order;
         if (order.walk)
@@ -612,7 +679,13 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     m_boundValues = m_built.boundValues;
     // The same conditions with the same placeholders in the count's form: the custom one's, and those on
     // joined tables on the list's own rows.
-    input.customCondition = [this](const QString& placeholder) { return getCustomCountCondition(placeholder); };
+    QString customPlaceholder;
+    QString customCount;
+    input.customCondition = [&](const QString& placeholder) {
+        customPlaceholder = placeholder;
+        customCount = getCustomCountCondition(placeholder);
+        return customCount;
+    };
     if (m_statement) {
         const ListStatement* statement = m_statement.get();
         input.joinedCondition = [statement](const QString& table, const QString& condition) {
@@ -620,6 +693,11 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
         };
     }
     m_builtCount = buildQueryText(baseQuery, input);
+    // A search that is the list's only condition is counted as the union of its sets.
+    m_searchRows.clear();
+    if (!customCount.isEmpty() && m_builtCount.linked.isEmpty() &&
+        m_builtCount.where == QLatin1String(" WHERE 1 AND (") + customCount + u')')
+        m_searchRows = getCustomRows(customPlaceholder);
     if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
         // Columns that show linked rows show those that pass the linked conditions.
         m_built.text = m_statement->baseQuery(m_built.linked) + m_built.text.mid(baseQuery.size());
@@ -656,6 +734,12 @@ QString OVTQueryModel::getInnerCountClause() const
 }
 
 QString OVTQueryModel::getCustomCondition(const QString& placeholder) const
+{
+    Q_UNUSED(placeholder)
+    return QString();
+}
+
+QString OVTQueryModel::getCustomRows(const QString& placeholder) const
 {
     Q_UNUSED(placeholder)
     return QString();

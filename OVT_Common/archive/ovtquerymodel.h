@@ -120,6 +120,10 @@ protected:
     // The same condition as getCustomCondition, written for counting every row that passes it (sets of
     // ids collected once, where the other reads the rows one by one in the order of a page).
     virtual QString getCustomCountCondition(const QString& placeholder) const;
+    // The rows the free-text condition alone selects, as a statement of their ids ("ovt_row_id", each
+    // at least once), for counting a list whose only condition it is: each of its sets read on its
+    // own. Empty to count through getCustomCountCondition.
+    virtual QString getCustomRows(const QString& placeholder) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
@@ -137,31 +141,30 @@ private:
         ListCursor cursor;
         bool built = false; // false: the bare base query, before the first rebuild
         bool dense = true;  // the rows that pass are not a small part of all
+        QString searchRows; // the search's own rows, when it is the only condition (getCustomRows)
         QString stamp;      // the state of the archive its counts were read in
-    };
-    // The ids of the rows that a walk in the order of `key` does not reach, as of one state of the
-    // archive.
-    struct Orphans
-    {
-        QString key;
-        QString stamp;
-        QString ids; // "id, id, ..." or the statement that selects them
+        qint64 serial = 0;  // the connection's (archive::connectionSerial)
     };
 
     bool takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement);
     // The loaded rows; before the first rebuild the base query's first page, read on first use.
     const ListRows& rows() const;
     Plan newPlan() const;
-    // The one value of the count statement `sql`, kept while the archive stays as the plan found it;
-    // -1 when it fails.
-    qint64 countOf(const QString& sql, const Plan& plan);
-    int countRows(const Plan& plan);
+    // The rows of `count` with the plan's values, as the list keeps them (ListCounts); -1 rows when
+    // they cannot be read.
+    ListCounts::Counted counted(ListCounts::Count count, const Plan& plan);
+    // The count of the rows that pass `countFilter`, which a row touched by a change is tested against
+    // again in the form of `filter` (the same rows, as a page tests them).
+    ListCounts::Count rowsCount(const ListFilter& countFilter, const ListFilter& filter) const;
+    // The rows that pass the plan's filter; for a set, its bytes go into the plan's values for the pages.
+    int countRows(Plan& plan);
     // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
     bool isDense(const Plan& plan, int rows);
     // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
     // indexes, and dense rows.
     bool walks(const Plan& plan);
-    // The rows a walk does not reach, for the orphans of a page (kept while the archive is unchanged).
+    // The rows a walk does not reach, for the orphans of a page ("id, id, ..." or the statement that
+    // selects them), kept as the counts are.
     QString orphanIds(const Plan& plan);
     // Whether a walked page that ends at `lastKey` (after `got` of `limit` rows) may pass the key of
     // the rows the walk does not reach.
@@ -190,9 +193,9 @@ private:
     QSqlRecord m_columns;
     QueryText m_built; // the parts of the last statement text
     QueryText m_builtCount; // the same, with the count's form of the custom condition
+    QString m_searchRows;   // getCustomRows of the last statement's search, when it is its only condition
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
-    Orphans m_orphans;
     ListCounts m_counts;
     QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;

@@ -183,10 +183,14 @@ void StudyDocument::saveStudyDocumentAsync(bool preserveDates)
     connect(
         watcher, &QFutureWatcherBase::finished, watcher,
         [self, watcher] {
-            if (watcher->result() && self)
+            if (watcher->result() && self) {
                 emit self->documentSaved(self);
-            else
+            } else {
                 qDebug() << "Failed to save StudyDocument.";
+                // A view that cleared what it saved would otherwise lose it without a word.
+                if (self)
+                    emit self->documentSaveFailed(self);
+            }
             watcher->deleteLater();
         },
         Qt::DirectConnection);

@@ -173,6 +173,8 @@ signals:
     void lastModifierChanged();
     void documentLoaded(StudyDocument* doc);
     void documentSaved(StudyDocument* doc);
+    // An asynchronous save that failed; the archive and the data file are as they were.
+    void documentSaveFailed(StudyDocument* doc);
     void loadedChanged();
 
 public slots:

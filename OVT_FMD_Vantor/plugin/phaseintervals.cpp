@@ -124,6 +124,20 @@ Phases fromGuide(const Phases& values, int index, double val, const Limits& limi
     return copy;
 }
 
+Phases cutAt(const Phases& values, double position, bool flowMediated)
+{
+    const double baseline = values[0];
+    const double ischemia = flowMediated ? values[1] : 0;
+    const double vasodilation = values[2];
+    if (position >= baseline + ischemia + vasodilation)
+        return {baseline, ischemia, vasodilation};
+    if (position <= baseline)
+        return {std::max(position, 0.0), 0, 0};
+    if (position <= baseline + ischemia)
+        return {baseline, position - baseline, 0};
+    return {baseline, ischemia, position - baseline - ischemia};
+}
+
 } // namespace ovt::fmd::intervals
 
 namespace {
@@ -211,4 +225,9 @@ QVariantList FMDPhaseIntervals::floored(const QVariantList& values) const
 double FMDPhaseIntervals::sum(const QVariantList& values) const
 {
     return ovt::fmd::intervals::sum(phasesOf(values));
+}
+
+QVariantList FMDPhaseIntervals::cutAt(const QVariantList& values, double position, bool flowMediated) const
+{
+    return listOf(ovt::fmd::intervals::cutAt(phasesOf(values), position, flowMediated));
 }

@@ -52,6 +52,11 @@ Updated updateValue(const Phases& values, int index, double val, const Limits& l
 Phases fromGuide(const Phases& values, int index, double val, const Limits& limits, double videoLength,
                  bool flowMediated);
 
+// The durations of a recording that stopped at `position` seconds: the phases reached so far, the one
+// running cut at the position, those not begun 0. The whole set from the total on; the ischemia is 0
+// in the vasodilation mode (`flowMediated` false), whose index 2 is still the vasodilation.
+Phases cutAt(const Phases& values, double position, bool flowMediated);
+
 } // namespace ovt::fmd::intervals
 
 // The rules above for QML, as the type FMDPhaseIntervals of "Nuvrel" 1.0 (registered by the FMD
@@ -81,4 +86,5 @@ public:
                                      const QVariantList& maxValues) const;
     Q_INVOKABLE QVariantList floored(const QVariantList& values) const;
     Q_INVOKABLE double sum(const QVariantList& values) const;
+    Q_INVOKABLE QVariantList cutAt(const QVariantList& values, double position, bool flowMediated) const;
 };

@@ -210,6 +210,12 @@ Item {
     property var pendingExit: null
 
     signal documentSaved(var doc)
+    signal documentSaveFailed(var doc)
+    // The picture of the analysis is kept (the grab is asynchronous).
+    signal analysisImageStored()
+    // The documents whose save signals reach the view.
+    property var watchedDocuments: []
+    property var probeStoredImage: null
 
     function isFmdAnalysisMode() {
         return currentAnalysisMode === fmdMode
@@ -274,11 +280,28 @@ Item {
         return "(" + Number(point.x.toFixed(2)) + ", " + Number(point.y.toFixed(2)) + ")"
     }
 
+    // "(x, y)" back to a point; undefined for a text that is no point (the empty text of an unset field).
+    function stringToPointF(text) {
+        const parts = String(text).replace("(", "").replace(")", "").split(",")
+        if (parts.length !== 2 || parts[0].trim() === "" || parts[1].trim() === "")
+            return undefined
+        const x = Number(parts[0].trim())
+        const y = Number(parts[1].trim())
+        return isFinite(x) && isFinite(y) ? Qt.point(x, y) : undefined
+    }
+
+    // "(w x h)" in mm with two decimals, or "(--- x ---)" without a calibration.
+    function diameterRoiSizeText(size, calibration) {
+        if (!(calibration > 0))
+            return "(--- x ---)"
+        return "(" + (size.x / calibration).toFixed(2) + " x " + (size.y / calibration).toFixed(2) + ")"
+    }
+
     function updateDiameterROIText() {
         if (!roi_text || !diameterRoi)
             return
         const calibration = diameterCalibrationLine ? diameterCalibrationLine.value : 0
-        roi_text.text = RoiUtils.sizeToTextUnit(diameterRoi.roiSize, calibration) + " " + qsTr("mm")
+        roi_text.text = diameterRoiSizeText(diameterRoi.roiSize, calibration)
         const centre = diameterRoi.center()
         roi_text.x = centre.x - roi_text.width / 2
         roi_text.y = centre.y - roi_text.height / 2
@@ -390,6 +413,705 @@ Item {
         settingsManager.pluginUuid = FMD.getPluginUUID().toString()
     }
 
+    // --- Recording and saving ---
+
+    function recordingPosition() {
+        if (isProbeSource)
+            return probePanel ? probePanel.mediaController.realPosition : 0
+        return player.realPosition
+    }
+
+    // The nine recorded series, the twelve overlay lists.
+    function recordedSeries() {
+        return [instantDiameterData, meanDiameterData, shearPosData, shearNegData, velocityPosData, velocityNegData,
+                velocityMaxData, velocityMinData, velocityEdData]
+    }
+
+    function sizedLists() {
+        return [diameterRects, diameterPoints, dopplerRects, dopplerPoints, dopplerPosPeakPoints, dopplerNegPeakPoints,
+                dopplerEDPeakPoints, diameterCalibrationLines, dopplerX_CalibrationLines, dopplerY_CalibrationLines]
+    }
+
+    function overlayLists() {
+        return sizedLists().concat([zeroLines, updateLines])
+    }
+
+    function focusCommand(button) {
+        if (navigationOn)
+            focusManager.focusGroupItem(button)
+    }
+
+    // The start command.
+    function startAnalysis() {
+        if (isProbeSource) {
+            if (!probeStartAnalysis())
+                return
+        } else if (isVideoFileSource) {
+            player.playWithRefreshPlayer()
+        } else if (isGrabberSource) {
+            if (!onlineStartAnalysis())
+                return
+        } else {
+            return
+        }
+        dataCollecting = true
+        storeAnalysisImage()
+        focusCommand(stopAnalysisButton)
+    }
+
+    // The pause command; the result of the last frame in flight is still recorded.
+    function pauseAnalysis() {
+        if (isProbeSource) {
+            if (probePanel)
+                probePanel.stopProbe()
+        } else if (isGrabberSource) {
+            player.pauseRecordingPlayer()
+        } else if (isVideoFileSource) {
+            player.pausePlayer()
+            player.refreshFrame()
+        }
+        stopAnalysisTimer.start()
+        focusCommand(startAnalysisButton)
+    }
+
+    // The save command: a live recording asks first, since the save ends it.
+    function saveAnalysis() {
+        if (isOnlineSource && dataCollecting) {
+            saveOfflineDialog.open()
+            return
+        }
+        workaroundTimer.start()
+    }
+
+    function runSave() {
+        if (isProbeSource)
+            probeSaveDocument()
+        else if (isGrabberSource)
+            onlineSaveDocument()
+        else
+            createAndSaveDocument()
+    }
+
+    // Yes of the reset question.
+    function discardRecordedData() {
+        if (isOnlineSource) {
+            player.stopRecordingPlayer()
+            if (isProbeSource && probePanel) {
+                probePanel.stopProbe()
+                probePanel.mediaController.stopRecording()
+            }
+            if (!dataSaved && FMD.currentStudy && FMD.currentStudyFile)
+                FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
+        } else {
+            player.goToStartPlayer()
+        }
+        dataCollecting = false
+        viewSetupPanel = true
+        clearRecordedData()
+    }
+
+    // The media file of a new live recording, the plug-in's current one from now on.
+    function addRecordingFile() {
+        const file = FMD.currentStudy.addStudyFile("data.mp4")
+        file.ext = "mp4"
+        console.log("file path = " + file.computePath())
+        FMD.currentStudyFile = file
+        return file
+    }
+
+    function onlineStartAnalysis() {
+        if (!FMD.currentStudy) {
+            console.log("onlineStartAnalysis: no current study")
+            return false
+        }
+        FMD.currentStudy.save()
+        if (dataSaved)
+            player.outputFile = addRecordingFile().fileUrl()
+        player.startRecordingPlayer()
+        return true
+    }
+
+    function probeStartAnalysis() {
+        if (!FMD.currentStudy || !probePanel) {
+            console.log("probeStartAnalysis: no current study or probe")
+            return false
+        }
+        FMD.currentStudy.save()
+        if (dataSaved) {
+            probePanel.mediaController.initialize()
+            probePanel.outputFile = addRecordingFile().fileUrl()
+            const fps = probePanel.videoFps
+            for (const series of recordedSeries().concat([instantDiameterVizData]))
+                series.fps = fps
+            for (const list of overlayLists())
+                list.fps = fps
+        }
+        probePanel.recording = true
+        return true
+    }
+
+    // A live recording is cleared only once its save has completed (documentSaved): a failed save keeps
+    // it on screen to be saved again.
+    function onlineSaveDocument() {
+        player.stopRecordingPlayer()
+        createAndSaveDocument()
+        dataCollecting = false
+        viewSetupPanel = true
+    }
+
+    function probeSaveDocument() {
+        if (probePanel) {
+            probePanel.stopProbe()
+            probePanel.mediaController.stopRecording()
+        }
+        createAndSaveDocument()
+        dataCollecting = false
+        viewSetupPanel = true
+    }
+
+    function clearRecordedData() {
+        for (const series of recordedSeries())
+            series.clear()
+        instantDiameterVizData.clear()
+        for (const list of overlayLists())
+            list.clear()
+        clearPwVelocityBuffer()
+        dataVoid = true
+        dataSaved = true
+    }
+
+    // [baseline, ischemia, vasodilation] of the document: a live recording's cut at its position.
+    function recordedDurations() {
+        const values = intervalHolder.values
+        if (!isOnlineSource)
+            return [values[0], isFmdAnalysisMode() ? values[1] : 0, values[2]]
+        return phaseRules.cutAt(values, Math.floor(recordingPosition()), isFmdAnalysisMode())
+    }
+
+    // The common value of a document's calibration records, or the null value when two differ.
+    function computeCalibrationValue(doc, calibrationLines) {
+        let reference = undefined
+        const size = calibrationLines ? calibrationLines.listSize() : 0
+        for (let i = 0; i < size; ++i) {
+            const record = calibrationLines.at(i)
+            if (!calibrationLines.isValid(record))
+                continue
+            if (reference === undefined)
+                reference = record.value
+            else if (Math.abs(record.value - reference) > 0.005)
+                return doc.nullValue()
+        }
+        return reference === undefined ? doc.nullValue() : reference
+    }
+
+    // The document of the recording, built, computed, added to the study and saved on a pool thread;
+    // null when there is no document to save.
+    function createAndSaveDocument() {
+        const doc = reAnalizeMode && docToReAnalize ? docToReAnalize
+                                                    : FMD.createPluginStudyDocument(getDocumentType())
+        if (!doc || !FMD.currentStudy) {
+            console.log("createAndSaveDocument: no document or study")
+            showSaveFailure()
+            return null
+        }
+        const user = authenticationManager.getLoggedUser()
+        const operatorId = user ? user.id : -1
+        doc.creator_id = operatorId
+        doc.last_modifier_id = operatorId
+
+        const fmd = isFmdAnalysisMode()
+        const durations = recordedDurations()
+        doc.baselineDuration = durations[0]
+        doc.vasodilationDuration = durations[2]
+        doc.originalBaselineDuration = durations[0]
+        doc.originalVasodilationDuration = durations[2]
+        if (fmd) {
+            doc.ischemiaDuration = durations[1]
+            doc.originalIschemiaDuration = durations[1]
+        }
+
+        const duration = isVideoFileSource ? player.durationSeconds
+                                            : instantDiameterData.datasize() / instantDiameterData.fps
+        for (const series of recordedSeries())
+            series.resizeWithDuration(duration)
+        for (const list of sizedLists())
+            list.resizeWithDuration(duration)
+
+        doc.instantDiameter = instantDiameterData
+        doc.meanDiameter = meanDiameterData
+        doc.shearPositive = shearPosData
+        doc.shearNegative = shearNegData
+        doc.velocityPositive = velocityPosData
+        doc.velocityNegative = velocityNegData
+        doc.velocityMax = velocityMaxData
+        doc.velocityMin = velocityMinData
+        doc.velocityEd = velocityEdData
+        doc.zeroLines = zeroLines
+        doc.updateLines = updateLines
+        doc.systolicPressure = systolicPressure
+        doc.diastolicPressure = diastolicPressure
+        doc.dopplerEnabled = velocityPosData.isValid(velocityPosData.getFirstValidValue())
+
+        doc.computeAlerts()
+        doc.computeImplicitValues()
+        doc.computeResults()
+
+        const picture = isProbeSource ? probeStoredImage : player.getStoredImage()
+        if (picture)
+            doc.picture = picture
+
+        doc.roisDiameter = diameterRects
+        doc.pointsDiameter = diameterPoints
+        doc.roisDoppler = dopplerRects
+        doc.pointsDoppler = dopplerPoints
+        doc.posPeakPointsDoppler = dopplerPosPeakPoints
+        doc.negPeakPointsDoppler = dopplerNegPeakPoints
+        doc.edPeakPointsDoppler = dopplerEDPeakPoints
+        doc.calibrationLines = diameterCalibrationLines
+        doc.dopplerX_CalibrationLines = dopplerX_CalibrationLines
+        doc.dopplerY_CalibrationLines = dopplerY_CalibrationLines
+        doc.calibrationValue = computeCalibrationValue(doc, doc.calibrationLines)
+        doc.calibrationValueDopplerX = computeCalibrationValue(doc, doc.dopplerX_CalibrationLines)
+        doc.calibrationValueDopplerY = computeCalibrationValue(doc, doc.dopplerY_CalibrationLines)
+
+        doc.pwVelBuffer = pwVelocityBuffer
+        const extra = pwVelocityExtraBuffer.datasize()
+        for (let i = 0; i < extra; ++i)
+            doc.pwVelBuffer.append(pwVelocityExtraBuffer.valueAtPosition(i))
+        doc.pwVelStartTime = pwVelocityStartTime
+        doc.pwVelEndTime = pwVelocityEndTime
+
+        FMD.currentStudy.addDocument(doc)
+        FMD.currentStudy.save()
+        console.log("Saved study", FMD.currentStudy.id)
+        if (!reAnalizeMode)
+            doc.addFile(FMD.currentStudyFile)
+
+        if (watchedDocuments.indexOf(doc) < 0) {
+            watchedDocuments = watchedDocuments.concat([doc])
+            doc.documentSaved.connect(fmdAnalysis.documentSaved)
+            doc.documentSaveFailed.connect(fmdAnalysis.documentSaveFailed)
+        }
+        doc.saveStudyDocumentAsync()
+        return doc
+    }
+
+    function showSaveFailure() {
+        saveFailedMessage.open()
+    }
+
+    // The player keeps the frame with its overlays at the frame's own resolution; a probe keeps its image.
+    function storeAnalysisImage() {
+        if (isProbeSource) {
+            probeStoredImage = probePanel ? probePanel.storeImage() : null
+            return
+        }
+        const container = player.mediaContainerArea
+        if (!container)
+            return
+        const w0 = player.videoResolution.width || 1
+        const h0 = player.videoResolution.height || 1
+        const w1 = container.width || 1
+        const h1 = container.height || 1
+        const r0 = w0 / w1
+        const r1 = h0 / h1
+        const size = r0 > r1 ? Qt.size(w0, h1 * r0) : Qt.size(w1 * r1, h0)
+        container.grabToImage(function(result) {
+            player.storeImage(result.image, w0, h0, false, 0, 0, 0, 0)
+            fmdAnalysis.analysisImageStored()
+        }, size)
+    }
+
+    onDocumentSaved: (doc) => {
+        console.log("Saved document", doc.id)
+        if (isOnlineSource)
+            clearRecordedData()
+        dataSaved = true
+        lastdocsaved = doc
+        tagsManager.saveAssociation(doc.id)
+    }
+
+    // The recording stays as it was, unsaved; a new document that failed leaves the study's list.
+    onDocumentSaveFailed: (doc) => {
+        if (doc !== docToReAnalize && FMD.currentStudy)
+            FMD.currentStudy.removeDocument(doc)
+        showSaveFailure()
+    }
+
+    // --- Set-up restore and re-analysis ---
+
+    // A line from two stored point texts, its value and the panel's length; false when either text is
+    // not set. The length goes first: the points over a length of 1 could lie beyond the line's limits,
+    // which would cut the line short.
+    function restoreStoredLine(line, value, startText, endText, length, setLength) {
+        const p0 = stringToPointF(startText)
+        const p1 = stringToPointF(endText)
+        if (!line || p0 === undefined || p1 === undefined)
+            return false
+        setLength(length)
+        line.value = value
+        line.setFromPoints(p0, p1)
+        return true
+    }
+
+    function setFromDB() {
+        const file = FMD.currentStudyFile
+        if (!file)
+            return
+        restoreStoredLine(diameterCalibrationLine, file.calLineValue, file.calLineStartPoint, file.calLineEndPoint,
+                          file.calLineLength, vantorSetupPanel.setDiameterCalibrationLength)
+        restoreStoredLine(dopplerXCalibrationLine, file.dopplerXValue, file.dopplerXStartPoint, file.dopplerXEndPoint,
+                          file.dopplerXLength, vantorSetupPanel.setDopplerCalibrationX)
+        restoreStoredLine(dopplerYCalibrationLine, file.dopplerYValue, file.dopplerYStartPoint, file.dopplerYEndPoint,
+                          file.dopplerYLength, vantorSetupPanel.setDopplerCalibrationY)
+        const centre = stringToPointF(file.dopplerRoiPos)
+        const size = stringToPointF(file.dopplerRoiSize)
+        if (dopplerRoi && centre !== undefined && size !== undefined) {
+            // Read before the region's change writes the file again.
+            const sensitivity = file.dopplerSensitivity
+            const zeroLine = file.dopplerZeroLine
+            dopplerRoi.setActive()
+            dopplerRoi.setData(centre, size, 0)
+            FMD.dopplerThreshold = sensitivity
+            FMD.dopplerZeroLine = zeroLine
+        }
+        if (file.dopplerEnabled)
+            dopplerEnabled = true
+    }
+
+    function isSet(text) {
+        return text !== undefined && text !== null && String(text) !== ""
+    }
+
+    function setFromDicom() {
+        const dicom = dicom_data
+        if (dicom) {
+            if (dicom["hasBModeCalibration"] === "TRUE" && diameterCalibrationLine) {
+                let x1 = 20
+                let y0 = 0
+                if (isSet(dicom["bmode_x0"])) {
+                    x1 = Number(dicom["bmode_x1"])
+                    y0 = Number(dicom["bmode_y0"])
+                }
+                if (isSet(dicom["bmode_calib"])) {
+                    const value = Number(dicom["bmode_calib"])
+                    vantorSetupPanel.setDiameterCalibrationLength(20)
+                    diameterCalibrationLine.value = value
+                    diameterCalibrationLine.setFromPoints(Qt.point(x1 - 10, y0 + 10), Qt.point(x1 - 10, y0 + 10 + value * 20))
+                }
+            }
+            if (dicom["hasDopplerCalibration"] === "TRUE") {
+                dopplerEnabled = true
+                let x0 = 0
+                let x1 = diameterRoi ? diameterRoi.width : 0
+                let y1 = 0
+                if (isSet(dicom["doppler_x0"])) {
+                    x0 = Number(dicom["doppler_x0"])
+                    x1 = Number(dicom["doppler_x1"])
+                    y1 = Number(dicom["doppler_y1"])
+                }
+                if (isSet(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
+                    const xValue = Number(dicom["doppler_calibx"])
+                    vantorSetupPanel.setDopplerCalibrationX(2)
+                    dopplerXCalibrationLine.value = xValue
+                    dopplerXCalibrationLine.setFromPoints(Qt.point(x0 + 10, y1 - 10), Qt.point(x0 + 10 + xValue * 2, y1 - 10))
+                }
+                if (isSet(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
+                    const yValue = Number(dicom["doppler_caliby"])
+                    vantorSetupPanel.setDopplerCalibrationY(100)
+                    dopplerYCalibrationLine.value = yValue
+                    dopplerYCalibrationLine.setFromPoints(Qt.point(x1 - 10, y1 - 10), Qt.point(x1 - 10, y1 - 10 - yValue * 100))
+                }
+            }
+        }
+        dicom_data = null
+    }
+
+    // The largest listed length not above the probe's depth; 0 below the shortest.
+    function setProbeCalibrationLine() {
+        if (!probePanel || !diameterCalibrationLine)
+            return
+        const depth = probePanel.depthValue
+        let length = 0
+        for (const row of vantorSetupPanel.diameterCalibrationLengths) {
+            if (row.length <= depth)
+                length = Math.max(length, row.length)
+        }
+        // No listed length: no calibration.
+        if (!vantorSetupPanel.setDiameterCalibrationLength(length))
+            diameterCalibrationLine.logicalLength = length
+        const value = probePanel.calibrationValue
+        diameterCalibrationLine.value = value
+        const x = probePanel.videoResolutionWidth - 10
+        const y0 = (probePanel.videoResolutionHeight - probePanel.pwGraphHeight - depth * value) / 2
+        const y1 = y0 + length * value
+        const p0 = Qt.point(x, y0)
+        const p1 = Qt.point(x, y1)
+        console.log("p0: ", p0)
+        console.log("p1: ", p1)
+        diameterCalibrationLine.setFromPoints(p0, p1)
+    }
+
+    function initReAnalize() {
+        const doc = docToReAnalize
+        if (!doc) {
+            console.log("initReAnalize: no document to re-analyse")
+            return
+        }
+        const type = doc.getDocumentType()
+        const fmd = type === FMD.documentTypeFMD()
+        // Until the video tells its length the player's duration is the phases' total, and a rescale on
+        // every change of it would feed back into the total; the video's own length rescales later.
+        intervalHolder.videoLengthRescale = false
+        if (fmd)
+            setFmdAnalysis()
+        else
+            setVasodilatioAnalysis()
+        doc.meanDiameterEditing = []
+        player.seekToPlayer(reAnalizeTime)
+        dopplerEnabled = doc.dopplerEnabled
+        intervalHolder.analysisMode = type
+        intervalHolder.values = [doc.baselineDuration, fmd ? doc.ischemiaDuration : 0, doc.vasodilationDuration]
+        intervalHolder.originalValues = [doc.originalBaselineDuration, fmd ? doc.originalIschemiaDuration : 0,
+                                         doc.originalVasodilationDuration]
+        intervalHolder.values = intervalHolder.values.slice()
+        const originals = intervalHolder.originalValues
+        if (originals[0] === 0 && originals[1] === 0 && originals[2] === 0) {
+            const current = intervalHolder.values
+            intervalHolder.originalValues = current.slice()
+            doc.originalBaselineDuration = current[0]
+            if (fmd)
+                doc.originalIschemiaDuration = current[1]
+            doc.originalVasodilationDuration = current[2]
+        }
+        intervalHolder.videoLengthRescale = true
+        instantDiameterData = doc.instantDiameter
+        meanDiameterData.copyFrom(doc.meanDiameter)
+        shearPosData.copyFrom(doc.shearPositive)
+        shearNegData.copyFrom(doc.shearNegative)
+        velocityPosData.copyFrom(doc.velocityPositive)
+        velocityNegData.copyFrom(doc.velocityNegative)
+        velocityMaxData.copyFrom(doc.velocityMax)
+        velocityMinData.copyFrom(doc.velocityMin)
+        velocityEdData.copyFrom(doc.velocityEd)
+        diameterRects = doc.roisDiameter
+        dopplerRects = doc.roisDoppler
+        diameterPoints = doc.pointsDiameter
+        dopplerPoints = doc.pointsDoppler
+        dopplerPosPeakPoints = doc.posPeakPointsDoppler
+        dopplerNegPeakPoints = doc.negPeakPointsDoppler
+        dopplerEDPeakPoints = doc.edPeakPointsDoppler
+        diameterCalibrationLines = doc.calibrationLines
+        dopplerX_CalibrationLines = doc.dopplerX_CalibrationLines
+        dopplerY_CalibrationLines = doc.dopplerY_CalibrationLines
+        zeroLines = doc.zeroLines
+        updateLines = doc.updateLines
+        reAnalizeTimer.start()
+    }
+
+    // The entry at `start`; while empty, back to the second entry, then on from the one after `start`.
+    function searchEntry(list, start) {
+        const size = list.listSize()
+        if (size === 0 || start < 0)
+            return undefined
+        const index = Math.min(start, size - 1)
+        if (list.isValid(list.at(index)))
+            return list.at(index)
+        for (let i = index - 1; i >= 1; --i) {
+            if (list.isValid(list.at(i)))
+                return list.at(i)
+        }
+        for (let i = index + 1; i < size; ++i) {
+            if (list.isValid(list.at(i)))
+                return list.at(i)
+        }
+        return undefined
+    }
+
+    function applyCalibrationRecord(line, record) {
+        line.visible = true
+        line.logicalLength = record.logicalLength
+        line.value = record.value
+        line.setFromPoints(record.p0, record.p1)
+    }
+
+    function restoreRegionAt(roi, list, time) {
+        if (!roi || !(time < list.actual_length()))
+            return
+        const rect = searchEntry(list, list.frameFromTime(time))
+        if (rect === undefined)
+            return
+        roi.setRectExt(rect)
+        roi.update()
+        roi.visible = true
+        roi.enabled = true
+        roi.state = AbstractROI.NORMAL
+    }
+
+    // The Doppler lines take the last record beyond the end of the recording.
+    function restoreDopplerLineAt(line, list, time) {
+        if (!line)
+            return
+        const start = time < list.actual_length() ? list.frameFromTime(time) : list.listSize() - 1
+        const record = searchEntry(list, start)
+        if (record !== undefined)
+            applyCalibrationRecord(line, record)
+    }
+
+    function setRoisAndCalibrationLines(time) {
+        restoreRegionAt(diameterRoi, diameterRects, time)
+        if (diameterCalibrationLine && time < diameterCalibrationLines.actual_length()) {
+            const record = searchEntry(diameterCalibrationLines, diameterCalibrationLines.frameFromTime(time))
+            if (record !== undefined)
+                applyCalibrationRecord(diameterCalibrationLine, record)
+        }
+        if (!dopplerEnabled)
+            return
+        restoreRegionAt(dopplerRoi, dopplerRects, time)
+        if (dopplerY_CalibrationLines.actual_length() > 0) {
+            restoreDopplerLineAt(dopplerXCalibrationLine, dopplerX_CalibrationLines, time)
+            restoreDopplerLineAt(dopplerYCalibrationLine, dopplerY_CalibrationLines, time)
+        }
+    }
+
+    // --- Presets ---
+
+    function hasValue(value) {
+        return value !== undefined && value !== null
+    }
+
+    // Keys that are not set are written without a value; "acusticAlert" only for a live source.
+    function presetOfTheSetUp(presetName) {
+        const calibrated = diameterCalibrationLine !== null && diameterCalibrationLine.value !== 0
+        const doppler = dopplerEnabled
+        const preset = {
+            "preset_name": presetName,
+            "modalityType": presetModality,
+            "analysisMode": analysisModes.get(Math.max(0, currentAnalysisMode)).name,
+            "baseline": intervalHolder.values[0],
+            "ischemia": isVasodilationAnalysisMode() ? undefined : intervalHolder.values[1],
+            "vasodilation": intervalHolder.values[2],
+            "diameterCalibrationLength": calibrated ? diameterCalibrationLine.logicalLength : undefined,
+            "diameterCalibrationP0": calibrated ? diameterCalibrationLine.getBegin() : undefined,
+            "diameterCalibrationP1": calibrated ? diameterCalibrationLine.getEnd() : undefined,
+            "diameterRoi": diameterRoi && diameterRoi.valid ? diameterRoi.getRectExt() : undefined,
+            "dopplerEnabled": doppler ? true : undefined,
+            "dopplerSensivity": doppler ? FMD.dopplerThreshold : undefined,
+            "computeNegative": doppler ? dopplerShowNegative : undefined,
+            "dopplerXCalibrationLength": doppler ? dopplerXCalibrationLine.logicalLength : undefined,
+            "dopplerXCalibrationP0": doppler ? dopplerXCalibrationLine.getBegin() : undefined,
+            "dopplerXCalibrationP1": doppler ? dopplerXCalibrationLine.getEnd() : undefined,
+            "dopplerYCalibrationLength": doppler ? dopplerYCalibrationLine.logicalLength : undefined,
+            "dopplerYCalibrationP0": doppler ? dopplerYCalibrationLine.getBegin() : undefined,
+            "dopplerYCalibrationP1": doppler ? dopplerYCalibrationLine.getEnd() : undefined,
+            "dopplerRoi": doppler ? dopplerRoi.getRectExt() : undefined,
+            "dopplerZeroline": doppler ? FMD.dopplerResults["zeroLine"] : undefined
+        }
+        if (isOnlineSource)
+            preset["acusticAlert"] = enableAcusticAlert
+        return preset
+    }
+
+    function applyPresetDoppler(preset) {
+        const keys = ["dopplerXCalibrationLength", "dopplerXCalibrationP0", "dopplerXCalibrationP1",
+                      "dopplerYCalibrationLength", "dopplerYCalibrationP0", "dopplerYCalibrationP1", "dopplerRoi"]
+        if (preset["dopplerEnabled"] !== true || keys.some(key => !hasValue(preset[key]))
+                || !("dopplerSensivity" in preset) || !("computeNegative" in preset))
+            return
+        if (!vantorSetupPanel.setDopplerCalibrationX(preset["dopplerXCalibrationLength"])
+                || !vantorSetupPanel.setDopplerCalibrationY(preset["dopplerYCalibrationLength"]))
+            return
+        dopplerEnabled = true
+        dopplerXCalibrationLine.setFromPoints(preset["dopplerXCalibrationP0"], preset["dopplerXCalibrationP1"])
+        dopplerYCalibrationLine.setFromPoints(preset["dopplerYCalibrationP0"], preset["dopplerYCalibrationP1"])
+        dopplerShowNegative = preset["computeNegative"]
+        FMD.dopplerThreshold = preset["dopplerSensivity"]
+        dopplerRoi.setRectExt(preset["dopplerRoi"])
+        dopplerRoi.visible = true
+        dopplerRoi.enabled = true
+        dopplerRoi.testValidity()
+        dopplerRoi.state = AbstractROI.NORMAL
+        const zeroLine = preset["dopplerZeroline"]
+        if (zeroLine && zeroLine.length > 0)
+            FMD.dopplerSetZeroLine(zeroLine[0].y + dopplerRoi.roiHeight / 2 - dopplerRoi.center().y)
+    }
+
+    function applyPresetKey(preset, key, value) {
+        switch (key) {
+        case "analysisMode":
+            if (value === "FMD")
+                setFmdAnalysis()
+            else
+                setVasodilatioAnalysis()
+            break
+        case "baseline": {
+            const fmd = isFmdAnalysisMode()
+            const t0 = preset["baseline"]
+            const t1 = fmd ? preset["ischemia"] : 0
+            const t2 = preset["vasodilation"]
+            if (!t0 || !t2 || (fmd && !t1))
+                break
+            const values = [t0, t1, t2]
+            if (isVideoFileSource)
+                intervalHolder.rescaleIntervals(values)
+            else
+                intervalHolder.publish(values)
+            break
+        }
+        case "acusticAlert":
+            if (isOnlineSource)
+                enableAcusticAlert = value
+            break
+        case "dopplerSensivity":
+            FMD.dopplerThreshold = Math.max(0, Math.min(100, value))
+            break
+        case "diameterRoi":
+            diameterRoi.setRectExt(value)
+            diameterRoi.visible = true
+            diameterRoi.enabled = true
+            diameterRoi.state = AbstractROI.NORMAL
+            break
+        case "diameterCalibrationLength":
+            if (!hasValue(preset["diameterCalibrationP0"]) || !hasValue(preset["diameterCalibrationP1"])
+                    || !vantorSetupPanel.setDiameterCalibrationLength(value))
+                break
+            diameterCalibrationLine.visible = true
+            diameterCalibrationLine.setFromPoints(preset["diameterCalibrationP0"], preset["diameterCalibrationP1"])
+            break
+        case "dopplerEnabled":
+            applyPresetDoppler(preset)
+            break
+        }
+    }
+
+    property QtObject presets: QtObject {
+        function savePresetByName(presetName) {
+            return presetManager.savePreset(fmdAnalysis.presetOfTheSetUp(presetName), presetName, "FMD")
+        }
+
+        function loadPresetbyName(presetName) {
+            for (const item of [diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine, dopplerYCalibrationLine,
+                                dopplerRoi]) {
+                if (item)
+                    item.reset()
+            }
+            fmdAnalysis.dopplerEnabled = false
+            const preset = presetManager.getModalityPreset(presetModality, presetName)
+            // The store's map is in ascending key order: the mode before the durations, the diameter
+            // length before its region, Doppler before its sensitivity.
+            for (const key of Object.keys(preset)) {
+                if (fmdAnalysis.hasValue(preset[key]))
+                    fmdAnalysis.applyPresetKey(preset, key, preset[key])
+            }
+        }
+
+        function updatePresetsList() {
+            presetManager.refresh()
+            presetInterface.presetView.model = presetManager.getModalityPresets(presetModality)
+            presetInterface.presetView.update()
+        }
+    }
+
     onCurrentAnalysisModeChanged: {
         if (currentAnalysisMode === fmdMode) {
             intervalHolder.analysisMode = "FMD"
@@ -437,6 +1159,10 @@ Item {
 
     FMD_GlobalStyle {
         id: fmdGS
+    }
+
+    FMDPhaseIntervals {
+        id: phaseRules
     }
 
     FMD_IntervalsManager {
@@ -518,12 +1244,58 @@ Item {
         repeat: false
         onTriggered: {
             player.restartPlayer()
-            if (!reAnalizeMode) {
+            if (reAnalizeMode) {
+                initReAnalize()
+            } else {
                 FMD.resetProcessing()
                 setFmdAnalysis()
+                if (sourceType === "Stored video file")
+                    setFromDB()
+                else if (dicom_data !== null && dicom_data !== undefined)
+                    setFromDicom()
             }
             if (isProbeSource && probePanel)
                 probePanel.mediaController.durationSeconds = intervalHolder.total
+        }
+    }
+
+    // Ends the recording state after a pause, once the result of the last frame in flight is in.
+    Timer {
+        id: stopAnalysisTimer
+        objectName: "stopAnalysisTimer"
+        interval: 10
+        repeat: false
+        onTriggered: {
+            dataCollecting = false
+            viewSetupPanel = true
+        }
+    }
+
+    // Runs the save of the source kind.
+    Timer {
+        id: workaroundTimer
+        objectName: "workaroundTimer"
+        interval: 100
+        repeat: false
+        onTriggered: runSave()
+    }
+
+    Timer {
+        id: reAnalizeTimer
+        objectName: "reAnalizeTimer"
+        interval: 0
+        repeat: false
+        onTriggered: setRoisAndCalibrationLines(reAnalizeTime)
+    }
+
+    Timer {
+        id: porbeCalibrationChangeTimer
+        objectName: "porbeCalibrationChangeTimer"
+        interval: 50
+        repeat: false
+        onTriggered: {
+            if (isProbeSource)
+                setProbeCalibrationLine()
         }
     }
 
@@ -763,6 +1535,7 @@ Item {
                       || (isProbeSource && !(probePanel && probePanel.isScan))
             imageSource: "qrc:/OVT_Common/images/go.png"
             tooltipText: isOnlineSource ? qsTr("Start recording") : qsTr("Start the analysis")
+            onClicked: startAnalysis()
         }
 
         ButtonSet02 {
@@ -774,6 +1547,7 @@ Item {
             disarmed: objectModifyMode
             imageSource: "qrc:/OVT_Common/images/pause.png"
             tooltipText: isOnlineSource ? qsTr("Pause recording") : qsTr("Pause the analysis")
+            onClicked: pauseAnalysis()
         }
 
         ButtonSet02 {
@@ -913,6 +1687,68 @@ Item {
         standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
         onYes: discardAndLeave()
         onNo: pendingExit = null
+    }
+
+    OVTDialog {
+        id: saveOfflineDialog
+        objectName: "saveOfflineDialog"
+        title: qsTr("Saving document?")
+        text: qsTr("Saving data will stop the analysis. Are you sure you want to continue?")
+        icon: ovtGS.iconWarning
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: workaroundTimer.start()
+    }
+
+    OVTDialog {
+        id: cancelAnalysisDialog
+        objectName: "cancelAnalysisDialog"
+        //: title in the reset dialog
+        title: qsTr("Reset")
+        text: qsTr("Are you sure you want to discard the recorded data?")
+        icon: ovtGS.iconWarning
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: discardRecordedData()
+    }
+
+    WarningMessagePopup {
+        id: saveFailedMessage
+        objectName: "saveFailedMessage"
+        message: qsTr("ERROR: The document could not be saved")
+        content: qsTr("The recorded data are kept. Check the archive and save again.")
+    }
+
+    PresetInterface {
+        id: presetInterface
+        objectName: "presetInterface"
+        presets: fmdAnalysis.presets
+        study_modality: presetModality
+        accentColor: colorOn
+    }
+
+    OVTDialog {
+        id: presetOverwriteDialog
+        objectName: "presetOverwriteDialog"
+        property string newPresetName: ""
+        title: qsTr("Overwrite confirmation")
+        text: qsTr("Preset already exists! Overwrite?")
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        // Through the popup, which tells a save the store refused.
+        onYes: presetInterface.savePreset(newPresetName)
+    }
+
+    OVTDialog {
+        id: confirmPresetDeletion
+        objectName: "confirmPresetDeletion"
+        property string presetName: ""
+        title: qsTr("Preset deletion confirmation")
+        text: qsTr("Are you sure you want to delete the preset") + " \"" + presetName + "\"?"
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: {
+            presetManager.deletePreset("FMD", presetModality, presetName)
+            presets.updatePresetsList()
+        }
     }
 
     Rectangle {

@@ -2,11 +2,13 @@
 #include "roadrun.h"
 #include "screentestsupport.h"
 
+#include "archive/institute.h"
 #include "archive/ovt_storage.h"
 #include "settings/settingsmanager.h"
 #include "study/studyentity.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QSqlQuery>
@@ -133,6 +135,61 @@ private slots:
             QVERIFY2(nearColour(picture.pixel(x, 22), "#000000"), qPrintable(QString::number(x)));
         QVERIFY(nearColour(picture.pixel(383, 24), "#eeeeee"));
         QVERIFY(nearColour(picture.pixel(10, 100), "#eeeeee"));
+    }
+
+    // An administrator adds an institute through the record popup of the archive's Institutes tab,
+    // with a picture chosen in the popup's file dialog: the popup shows it stored, the list shows it
+    // first, the screen is saved (and copied to the build folder as "archive-institutes.png"), and the
+    // archive the program left holds it with the picture's bytes.
+    void addsAnInstituteThroughTheRecordPopup()
+    {
+        QFile::remove(QStringLiteral(OVT_ARCHIVE_INSTITUTES_SCREENSHOT));
+        RoadRun road(QStringLiteral("archiveinstitute.road"));
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            Institute south;
+            south.set_name(QStringLiteral("Clinica Sud"));
+            QVERIFY(south.save());
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        // A logo of 120 x 40: a red bar over white.
+        QImage logo(120, 40, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        for (int y = 10; y < 30; ++y)
+            for (int x = 10; x < 110; ++x)
+                logo.setPixel(x, y, qRgb(255, 0, 0));
+        const QString logoPath = road.folders().folder(QStringLiteral("data-files")) + QStringLiteral("/logo.png");
+        QVERIFY(logo.save(logoPath));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        const QImage popup = road.picture(QStringLiteral("institute-popup.png"));
+        QCOMPARE(popup.size(), QSize(1366, 768));
+        const QImage picture = road.picture(QStringLiteral("archive-institutes.png"));
+        QCOMPARE(picture.size(), QSize(1366, 768));
+        QVERIFY(picture.save(QStringLiteral(OVT_ARCHIVE_INSTITUTES_SCREENSHOT)));
+        // The popup's frame shows the stored logo through the record pictures: red inside it.
+        int red = 0;
+        for (int y = 0; y < popup.height(); ++y)
+            for (int x = 0; x < popup.width(); ++x)
+                red += nearColour(popup.pixel(x, y), "#ff0000") ? 1 : 0;
+        QVERIFY2(red > 500, qPrintable(QString::number(red)));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT name, address_city, length(picture) FROM institutes ORDER BY id")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Clinica Sud"));
+        QVERIFY(query.value(2).isNull());
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Clinica Nord"));
+        QCOMPARE(query.value(1).toString(), QStringLiteral("Lugano"));
+        QCOMPARE(query.value(2).toLongLong(), QFileInfo(logoPath).size());
+        QVERIFY(!query.next());
+        query.finish();
+        closeArchive();
     }
 
     // With the flags that show them, every test button opens its view in the real program; the player

@@ -1,7 +1,13 @@
 #include "archive/filters/listfilters.h"
 
 #include "archive/filters/filterstatements.h"
+#include "archive/listchanges.h"
+#include "archive/missinglinks.h"
+#include "archive/ovt_storage.h"
+#include "archive/rowset.h"
 #include "settings/configflags.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,10 +27,16 @@ QString documentPatientName(const char* alias = "patients")
     return QLatin1String("IFNULL(") + patientFullName(alias) + QLatin1String(", '')");
 }
 
-// The studies without a patient: none named, or one that is gone. The ids a study names are few
-// beside the studies, so they are stepped through in the index, each once.
-QString studiesWithoutPatient()
+// The studies without a patient: none named, or one that is gone. The archive's missing links list
+// the patients gone; without them, the ids the studies name are few beside the studies and are stepped
+// through in the index, each once.
+QString studiesWithoutPatient(bool missingLinks)
 {
+    if (missingLinks)
+        return QStringLiteral("SELECT studies.id FROM studies WHERE studies.patient_id IS NULL OR studies.patient_id IN ("
+                              "SELECT missing.patient_id FROM %1 AS missing WHERE NOT EXISTS (SELECT 1 FROM patients "
+                              "WHERE patients.id = missing.patient_id))")
+            .arg(QLatin1String(archive::MissingLinks::patientsTable));
     return QStringLiteral(
         "SELECT studies.id FROM studies WHERE studies.patient_id IS NULL OR studies.patient_id IN ("
         "WITH RECURSIVE named(patient_id) AS (SELECT MIN(patient_id) FROM studies UNION ALL "
@@ -33,10 +45,45 @@ QString studiesWithoutPatient()
         "SELECT patient_id FROM named WHERE patient_id IS NOT NULL AND patient_id NOT IN (SELECT id FROM patients))");
 }
 
+// The studies that documents name and that are gone: listed by the archive's missing links, or else
+// found among the study ids of every document.
+QString studiesGone(bool missingLinks)
+{
+    if (missingLinks)
+        return QStringLiteral("SELECT missing.study_id FROM %1 AS missing WHERE NOT EXISTS (SELECT 1 FROM studies WHERE "
+                              "studies.id = missing.study_id)")
+            .arg(QLatin1String(archive::MissingLinks::studiesTable));
+    return QStringLiteral("SELECT listed.study_id FROM (SELECT DISTINCT study_id FROM documents) AS listed "
+                          "WHERE listed.study_id NOT IN (SELECT id FROM studies)");
+}
+
+bool hasMissingLinks()
+{
+    return archive::MissingLinks::present(*storage::db());
+}
+
 QString operatorFullName(const char* alias)
 {
     const QString a = QLatin1String(alias);
     return a + QLatin1String(".last_name || ', ' || ") + a + QLatin1String(".first_name");
+}
+
+// "id, id, ..." in ascending order.
+QString idList(const QSet<qint64>& ids)
+{
+    QList<qint64> sorted = ids.values();
+    std::sort(sorted.begin(), sorted.end());
+    QStringList texts;
+    for (const qint64 id : sorted)
+        texts.append(QString::number(id));
+    return texts.join(QLatin1String(", "));
+}
+
+// `select` ("<id> FROM ... WHERE ... IN (%1)") for the ids, as the one value of RowSet::function.
+QString rowsOf(const char* id, const char* select, const QSet<qint64>& ids)
+{
+    return QLatin1String("SELECT ") + QLatin1String(RowSet::function) + u'(' + QLatin1String(id) + QLatin1String(") ") +
+           QString::fromLatin1(select).arg(idList(ids));
 }
 
 using Join = JoinedListStatement::Join;
@@ -100,13 +147,25 @@ std::unique_ptr<ListStatement> studyList()
         {QStringLiteral("patients")},
         {QStringLiteral("patients_fullname_index"), QStringLiteral("studies_patient_id_index")},
         QStringLiteral("NULL"),
-        studiesWithoutPatient()};
+        studiesWithoutPatient(hasMissingLinks()),
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM patients AS walked_patient WHERE walked_patient.id = "
+                       "studies.patient_id)")};
     auto statement = std::make_unique<JoinedListStatement>(
         QStringLiteral("studies"), QStringLiteral("studies.id"), joins, columns,
         JoinedListStatement::Link{{QStringLiteral("studies_protocols"), QStringLiteral("protocols")}, protocols},
         QList<JoinedListStatement::Walk>{byPatient});
     // The document list takes the studies' ids (DocumentQueryFilter::getInnerClause).
     statement->setOfferedColumns({QStringLiteral("study_id")});
+    // A study's place depends on its own row and links, its patient's, and its documents' (the
+    // document list that restricts it, its document count).
+    statement->setChangedRows([](const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) {
+        ids->unite(changes.studies);
+        ids->unite(changes.documentStudies);
+        if (!changes.patients.isEmpty())
+            statements->append(
+                rowsOf("studies.id", "FROM studies WHERE studies.patient_id IN (%1)", changes.patients));
+        return true;
+    });
     return statement;
 }
 
@@ -150,7 +209,8 @@ std::unique_ptr<ListStatement> documentList(bool customTags)
     };
     // Sorted by the patient's name: the patients in the order of that name, their studies, their
     // documents. Without a patient are the documents of the studies without one and those whose study
-    // is gone (study ids are stepped through once each).
+    // is gone.
+    const bool missingLinks = hasMissingLinks();
     const JoinedListStatement::Walk byPatient{
         QStringLiteral("doc_patient_fullname"),
         QStringLiteral("patients CROSS JOIN studies CROSS JOIN documents"),
@@ -159,15 +219,32 @@ std::unique_ptr<ListStatement> documentList(bool customTags)
         {QStringLiteral("patients_document_name_index"), QStringLiteral("studies_patient_id_index"),
          QStringLiteral("documents_study_id_type_index")},
         QStringLiteral("''"),
-        QLatin1String("SELECT documents.id FROM documents WHERE documents.study_id IN (") + studiesWithoutPatient() +
-            QLatin1String(" UNION ALL SELECT listed.study_id FROM (SELECT DISTINCT study_id FROM documents) AS listed "
-                          "WHERE listed.study_id NOT IN (SELECT id FROM studies))")};
+        QLatin1String("SELECT documents.id FROM documents WHERE documents.study_id IN (") +
+            studiesWithoutPatient(missingLinks) + QLatin1String(" UNION ALL ") + studiesGone(missingLinks) + u')',
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM studies AS walked_study CROSS JOIN patients AS walked_patient "
+                       "WHERE walked_study.id = documents.study_id AND walked_patient.id = walked_study.patient_id)")};
     auto statement = std::make_unique<JoinedListStatement>(
         QStringLiteral("documents"), QStringLiteral("documents.id"), joins, columns,
         JoinedListStatement::Link{{QStringLiteral("documents_tags"), QStringLiteral("tags")}, tags},
         QList<JoinedListStatement::Walk>{byPatient});
     // The study list takes the documents' study ids (StudyQueryFilter::getInnerClause).
     statement->setOfferedColumns({QStringLiteral("sd_studyID")});
+    // A document's place depends on its own row and tags, its study's and that study's patient's (the
+    // study list that restricts it, too), and on a condition of the study list that restricts it that
+    // counts the study's documents.
+    statement->setChangedRows([](const archive::ListChanges& changes, QSet<qint64>* ids, QStringList* statements) {
+        ids->unite(changes.documents);
+        const QSet<qint64> studies = changes.studies + changes.documentStudies;
+        if (!studies.isEmpty())
+            statements->append(
+                rowsOf("documents.id", "FROM documents WHERE documents.study_id IN (%1)", studies));
+        if (!changes.patients.isEmpty())
+            statements->append(rowsOf("documents.id",
+                                      "FROM documents WHERE documents.study_id IN (SELECT studies.id FROM studies "
+                                      "WHERE studies.patient_id IN (%1))",
+                                      changes.patients));
+        return true;
+    });
     return statement;
 }
 
@@ -234,6 +311,30 @@ QString StudyQueryFilter::getCustomCountCondition(const QString& placeholder) co
                           "operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id FROM "
                           "operators AS searched WHERE %3 LIKE %1)))")
         .arg(placeholder, patientFullName("searched"), operatorFullName("searched"));
+}
+
+namespace {
+
+// The rows of `table` (as "matched") created by an operator whose name matches, read only when one does:
+// the creators have no index.
+QString rowsOfMatchingCreators(const char* table, const QString& placeholder)
+{
+    return QStringLiteral("SELECT matched.id FROM (SELECT 1 WHERE EXISTS (SELECT 1 FROM operators AS searched WHERE "
+                          "%3 LIKE %1)) AS anyone CROSS JOIN %2 AS matched WHERE matched.creator_id IN (SELECT "
+                          "searched.id FROM operators AS searched WHERE %3 LIKE %1)")
+        .arg(placeholder, QLatin1String(table), operatorFullName("searched"));
+}
+
+} // namespace
+
+// The studies of a matching code (scanned in the codes' index), of the patients found (through the
+// studies' index on their patient) and of a matching operator.
+QString StudyQueryFilter::getCustomRows(const QString& placeholder) const
+{
+    return QStringLiteral("SELECT matched.id AS ovt_row_id FROM studies AS matched WHERE matched.id_ovt LIKE %1 UNION "
+                          "ALL SELECT matched.id FROM patients AS searched CROSS JOIN studies AS matched WHERE %2 LIKE "
+                          "%1 AND matched.patient_id = searched.id UNION ALL %3")
+        .arg(placeholder, patientFullName("searched"), rowsOfMatchingCreators("studies", placeholder));
 }
 
 DocumentQueryFilter::DocumentQueryFilter(QObject* parent) : OVTQueryModel(parent)
@@ -315,6 +416,19 @@ QString DocumentQueryFilter::getCustomCountCondition(const QString& placeholder)
                           "FROM operators AS searched WHERE %3 LIKE %1) AND matched.creator_id IN (SELECT searched.id "
                           "FROM operators AS searched WHERE %3 LIKE %1)) OR documents.study_id IN (%2))")
         .arg(placeholder, searchedStudies(placeholder), operatorFullName("searched"));
+}
+
+// The documents of a matching code, of the studies of a matching code or of the patients found (from
+// each study through the documents' study index) and of a matching operator.
+QString DocumentQueryFilter::getCustomRows(const QString& placeholder) const
+{
+    return QStringLiteral("SELECT matched.id AS ovt_row_id FROM documents AS matched WHERE matched.id_ovt LIKE %1 "
+                          "UNION ALL SELECT matched.id FROM studies AS searched CROSS JOIN documents AS matched WHERE "
+                          "searched.id_ovt LIKE %1 AND matched.study_id = searched.id UNION ALL SELECT matched.id FROM "
+                          "patients AS searched_patient CROSS JOIN studies AS searched CROSS JOIN documents AS matched "
+                          "WHERE %2 LIKE %1 AND searched.patient_id = searched_patient.id AND matched.study_id = "
+                          "searched.id UNION ALL %3")
+        .arg(placeholder, documentPatientName("searched_patient"), rowsOfMatchingCreators("documents", placeholder));
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)

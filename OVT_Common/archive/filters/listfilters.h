@@ -30,6 +30,7 @@ protected:
     QString getInnerClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
     QString getCustomCountCondition(const QString& placeholder) const override;
+    QString getCustomRows(const QString& placeholder) const override;
 };
 
 // The document list: one row per document with its tags, study, patient and operators. Restricted to
@@ -51,6 +52,7 @@ protected:
     QString getInnerCountClause() const override;
     QString getCustomCondition(const QString& placeholder) const override;
     QString getCustomCountCondition(const QString& placeholder) const override;
+    QString getCustomRows(const QString& placeholder) const override;
 };
 
 // The patient list: every patients column and patient_fullname.

@@ -4,8 +4,12 @@
 #include "archive/ovt_storage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
 
 using namespace ovt::test;
 
@@ -187,24 +191,117 @@ void chooseCrossRestricted(StudyQueryFilter& studies, DocumentQueryFilter& docum
     studies.setConditions({equal("patients", "sex", "F")});
 }
 
-// Times `rebuild` after a save each round: one row changes inside the GUI thread's open transaction,
-// under which no count is kept, so every count is read again. The change is undone at the end.
-template <typename Rebuild>
-void benchmarkAfterEachChange(Rebuild rebuild)
+// The archive screen's lists of one case, made anew for a first refresh.
+struct Lists
 {
-    QVERIFY(storage::transaction());
-    int round = 0;
-    QBENCHMARK {
-        QSqlQuery change(*storage::db());
-        QVERIFY(change.exec(QStringLiteral("UPDATE documents SET notes = '%1' WHERE id = 1").arg(++round)));
-        rebuild();
+    std::unique_ptr<StudyQueryFilter> studies;
+    std::unique_ptr<DocumentQueryFilter> documents;
+};
+
+// Rounds of each figure: the median is reported. One in the short mode.
+int rounds()
+{
+    return shortMode() ? 1 : 15;
+}
+
+// A save as the study screens make it: one document and its study get a new modification date, in
+// one committed transaction. Each round saves another document.
+bool save(int round)
+{
+    const int documents = studyCount() * documentsPerStudy;
+    const int document = 1 + int((qint64(round + 1) * 7919) % documents);
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+    if (!storage::transaction())
+        return false;
+    QSqlQuery change(*storage::db());
+    bool ok = change.prepare(QStringLiteral("UPDATE documents SET notes = :n, modification_date = :d WHERE id = :id"));
+    change.bindValue(QStringLiteral(":n"), QStringLiteral("saved %1").arg(round));
+    change.bindValue(QStringLiteral(":d"), now);
+    change.bindValue(QStringLiteral(":id"), document);
+    ok = ok && exec(change);
+    ok = ok && change.prepare(QStringLiteral("UPDATE studies SET modification_date = :d WHERE id = (SELECT study_id "
+                                             "FROM documents WHERE id = :id)"));
+    change.bindValue(QStringLiteral(":d"), now);
+    change.bindValue(QStringLiteral(":id"), document);
+    ok = ok && exec(change);
+    return ok ? storage::commit() : (storage::rollback(), false);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0.0 : values.at(values.size() / 2);
+}
+
+// The two figures of every case, each a row of its data.
+void figures()
+{
+    QTest::addColumn<bool>("afterSave");
+    QTest::newRow("first refresh") << false;
+    QTest::newRow("after a save") << true;
+}
+
+// Times `act` (what the user does: a refresh, a sort change) on lists that `make` gives. The first
+// refresh acts on lists made anew each round, which have read nothing; after a save, on the same
+// lists once they were read, each round after another save. The median goes into the results.
+template <typename Make, typename Act>
+void measure(Make make, Act act)
+{
+    QFETCH(bool, afterSave);
+    Lists lists;
+    if (afterSave) {
+        lists = make();
+        act(lists);
     }
-    QVERIFY(storage::rollback());
+    QList<double> times;
+    for (int round = 0; round < rounds(); ++round) {
+        if (afterSave)
+            QVERIFY(save(round));
+        else
+            lists = make();
+        QElapsedTimer timer;
+        timer.start();
+        act(lists);
+        times.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    QTest::setBenchmarkResult(median(times), QTest::WalltimeMilliseconds);
+}
+
+Lists studyList(const QVariantList& conditions, const char* sort, bool descending = true)
+{
+    Lists lists;
+    lists.studies = std::make_unique<StudyQueryFilter>();
+    lists.studies->disconnectRebuildQuery();
+    lists.studies->setSortColumn(QLatin1String(sort));
+    lists.studies->setSortOrder(descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    lists.studies->setConditions(conditions);
+    lists.studies->connectRebuildQuery();
+    return lists;
+}
+
+Lists documentList(const QVariantList& conditions, const char* sort, bool descending = true)
+{
+    Lists lists;
+    lists.documents = std::make_unique<DocumentQueryFilter>();
+    lists.documents->disconnectRebuildQuery();
+    lists.documents->setSortColumn(QLatin1String(sort));
+    lists.documents->setSortOrder(descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    lists.documents->setConditions(conditions);
+    lists.documents->connectRebuildQuery();
+    return lists;
+}
+
+// A click on a column title: the list, read in the order of one column, sorted by the other.
+template <typename List>
+void toggleSort(List& list, const char* first, const char* second)
+{
+    list.setSortColumn(list.sortColumn() == QLatin1String(first) ? QLatin1String(second) : QLatin1String(first));
 }
 
 } // namespace
 
-// The archive screens rebuild these lists on the GUI thread at every filter change.
+// The archive screens rebuild these lists on the GUI thread at every filter change. Every case gives
+// two figures: the first refresh of lists that have read nothing, and the refresh after a save.
 class BenchArchiveLists : public QObject
 {
     Q_OBJECT
@@ -226,26 +323,22 @@ private slots:
     }
     void cleanupTestCase() { closeArchive(); }
 
+    void studyList_data() { figures(); }
     void studyList()
     {
-        StudyQueryFilter studies;
-        sortNewestFirst(studies, "study_creation_date");
-        QBENCHMARK {
-            studies.refresh();
-        }
-        QCOMPARE(studies.count(), studyCount());
-        keepStatement("studyList", literalStatement(studies));
+        measure([] { return ::studyList({}, "study_creation_date"); }, [](Lists& l) {
+            l.studies->refresh();
+            QCOMPARE(l.studies->count(), studyCount());
+        });
     }
 
+    void documentList_data() { figures(); }
     void documentList()
     {
-        DocumentQueryFilter documents;
-        sortNewestFirst(documents, "doc_creation_date");
-        QBENCHMARK {
-            documents.refresh();
-        }
-        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
-        keepStatement("documentList", literalStatement(documents));
+        measure([] { return ::documentList({}, "doc_creation_date"); }, [](Lists& l) {
+            l.documents->refresh();
+            QCOMPARE(l.documents->count(), studyCount() * documentsPerStudy);
+        });
     }
 
     // The document list's whole statement stepped forward: what one statement over every row costs
@@ -267,122 +360,85 @@ private slots:
         }
     }
 
+    void studyListSearched_data() { figures(); }
     void studyListSearched()
     {
-        StudyQueryFilter studies;
-        sortNewestFirst(studies, "study_creation_date");
-        studies.setConditions({searchFor(QStringLiteral("Name1"))});
-        QBENCHMARK {
-            studies.refresh();
-        }
-        QVERIFY(studies.count() > 0);
-        keepStatement("studyListSearched", literalStatement(studies));
+        measure([] { return ::studyList({searchFor(QStringLiteral("Name1"))}, "study_creation_date"); },
+                [](Lists& l) {
+                    l.studies->refresh();
+                    QVERIFY(l.studies->count() > 0);
+                });
     }
 
+    void documentListSearched_data() { figures(); }
     void documentListSearched()
     {
-        DocumentQueryFilter documents;
-        sortNewestFirst(documents, "doc_creation_date");
-        documents.setConditions({searchFor(QStringLiteral("Name1"))});
-        QBENCHMARK {
-            documents.refresh();
-        }
-        QVERIFY(documents.count() > 0);
-        keepStatement("documentListSearched", literalStatement(documents));
+        measure([] { return ::documentList({searchFor(QStringLiteral("Name1"))}, "doc_creation_date"); },
+                [](Lists& l) {
+                    l.documents->refresh();
+                    QVERIFY(l.documents->count() > 0);
+                });
     }
 
-    // As after every save: the archive changed since the search was counted, so it is counted again
-    // (the change is a row of the GUI thread's open transaction, under which no count is kept).
-    void documentListSearchedAfterChange()
-    {
-        DocumentQueryFilter documents;
-        sortNewestFirst(documents, "doc_creation_date");
-        documents.setConditions({searchFor(QStringLiteral("Name1"))});
-        benchmarkAfterEachChange([&] {
-            documents.refresh();
-        });
-        QVERIFY(documents.count() > 0);
-    }
-
-    // One click on a column title: the list sorted by another column of its own.
+    // One click on a column title: the list, once read newest first, sorted by another column of its
+    // own.
+    void documentSortChange_data() { figures(); }
     void documentSortChange()
     {
-        DocumentQueryFilter documents;
-        sortNewestFirst(documents, "doc_creation_date");
-        documents.refresh();
-        bool modified = false;
-        QBENCHMARK {
-            modified = !modified;
-            documents.setSortColumn(modified ? QStringLiteral("doc_modification_date") : QStringLiteral("doc_creation_date"));
-        }
-        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
-        keepStatement("documentSortChange", literalStatement(documents));
+        measure(
+            [] {
+                Lists lists = ::documentList({}, "doc_creation_date");
+                lists.documents->refresh();
+                return lists;
+            },
+            [](Lists& l) {
+                toggleSort(*l.documents, "doc_creation_date", "doc_modification_date");
+                QCOMPARE(l.documents->count(), studyCount() * documentsPerStudy);
+            });
     }
 
+    void studySortChange_data() { figures(); }
     void studySortChange()
     {
-        StudyQueryFilter studies;
-        sortNewestFirst(studies, "study_creation_date");
-        studies.refresh();
-        bool modified = false;
-        QBENCHMARK {
-            modified = !modified;
-            studies.setSortColumn(modified ? QStringLiteral("study_modification_date")
-                                           : QStringLiteral("study_creation_date"));
-        }
-        QCOMPARE(studies.count(), studyCount());
-        keepStatement("studySortChange", literalStatement(studies));
+        measure(
+            [] {
+                Lists lists = ::studyList({}, "study_creation_date");
+                lists.studies->refresh();
+                return lists;
+            },
+            [](Lists& l) {
+                toggleSort(*l.studies, "study_creation_date", "study_modification_date");
+                QCOMPARE(l.studies->count(), studyCount());
+            });
     }
 
-    // Sorted by a name that comes from another table: every row's key is computed.
+    // Sorted by a name that comes from another table: the walk through the patients' index.
+    void documentSortByPatient_data() { figures(); }
     void documentSortByPatient()
     {
-        DocumentQueryFilter documents;
-        sortNewestFirst(documents, "doc_patient_fullname");
-        QBENCHMARK {
-            documents.refresh();
-        }
-        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
-        keepStatement("documentSortByPatient", literalStatement(documents));
+        measure([] { return ::documentList({}, "doc_patient_fullname"); }, [](Lists& l) {
+            l.documents->refresh();
+            QCOMPARE(l.documents->count(), studyCount() * documentsPerStudy);
+        });
     }
 
-    // Ascending the rows without a patient come first: the walk through the patients takes them in,
-    // looked up once while the archive stays unchanged.
+    // Ascending the rows without a patient come first: the walk through the patients takes them in.
+    void documentSortByPatientAscending_data() { figures(); }
     void documentSortByPatientAscending()
     {
-        DocumentQueryFilter documents;
-        documents.disconnectRebuildQuery();
-        documents.setSortColumn(QStringLiteral("doc_patient_fullname"));
-        documents.connectRebuildQuery();
-        QBENCHMARK {
-            documents.refresh();
-        }
-        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
-    }
-
-    // As after every save: the archive changed since the list was read, so the rows without a patient
-    // are looked up again (the change is a row of the GUI thread's open transaction).
-    void documentSortByPatientAfterChange()
-    {
-        DocumentQueryFilter documents;
-        documents.disconnectRebuildQuery();
-        documents.setSortColumn(QStringLiteral("doc_patient_fullname"));
-        documents.connectRebuildQuery();
-        benchmarkAfterEachChange([&] {
-            documents.refresh();
+        measure([] { return ::documentList({}, "doc_patient_fullname", false); }, [](Lists& l) {
+            l.documents->refresh();
+            QCOMPARE(l.documents->count(), studyCount() * documentsPerStudy);
         });
-        QCOMPARE(documents.count(), studyCount() * documentsPerStudy);
     }
 
+    void studySortByPatient_data() { figures(); }
     void studySortByPatient()
     {
-        StudyQueryFilter studies;
-        sortNewestFirst(studies, "patient_fullname");
-        QBENCHMARK {
-            studies.refresh();
-        }
-        QCOMPARE(studies.count(), studyCount());
-        keepStatement("studySortByPatient", literalStatement(studies));
+        measure([] { return ::studyList({}, "patient_fullname"); }, [](Lists& l) {
+            l.studies->refresh();
+            QCOMPARE(l.studies->count(), studyCount());
+        });
     }
 
     // The first hundred pages (fewer in a small archive): a deep page costs what the first does.
@@ -400,47 +456,68 @@ private slots:
     }
 
     // The study list restricted to the studies with a matching document, and the documents of those:
-    // both rebuilt as the archive screen rebuilds them, once restricted (the first round's counts are
-    // kept while the archive stays unchanged).
+    // both rebuilt as the archive screen rebuilds them.
+    void crossRestrictedLists_data() { figures(); }
     void crossRestrictedLists()
     {
+        measure(
+            [] {
+                Lists lists;
+                lists.studies = std::make_unique<StudyQueryFilter>();
+                lists.documents = std::make_unique<DocumentQueryFilter>();
+                chooseCrossRestricted(*lists.studies, *lists.documents);
+                return lists;
+            },
+            [](Lists& l) {
+                l.studies->setInnerClause(l.documents->getLastExecutedQuery());
+                l.studies->refresh();
+                l.documents->setInnerClause(l.studies->getLastExecutedQuery());
+                l.documents->refresh();
+                QVERIFY(l.studies->count() > 0);
+                QVERIFY(l.documents->count() > 0);
+            });
+    }
+
+    // The statements the lists ran, values in place, for the sqlcipher shell.
+    void keptStatements()
+    {
+        if (keepFolder().isEmpty())
+            QSKIP("OVT_BENCH_KEEP names no folder");
+        const auto refreshed = [](Lists lists) {
+            if (lists.studies)
+                lists.studies->refresh();
+            if (lists.documents)
+                lists.documents->refresh();
+            return lists;
+        };
+        keepStatement("studyList", literalStatement(*refreshed(::studyList({}, "study_creation_date")).studies));
+        keepStatement("documentList",
+                      literalStatement(*refreshed(::documentList({}, "doc_creation_date")).documents));
+        keepStatement("studyListSearched",
+                      literalStatement(*refreshed(::studyList({searchFor(QStringLiteral("Name1"))},
+                                                              "study_creation_date"))
+                                            .studies));
+        keepStatement("documentListSearched",
+                      literalStatement(*refreshed(::documentList({searchFor(QStringLiteral("Name1"))},
+                                                                 "doc_creation_date"))
+                                            .documents));
+        keepStatement("documentSortChange",
+                      literalStatement(*refreshed(::documentList({}, "doc_modification_date")).documents));
+        keepStatement("studySortChange",
+                      literalStatement(*refreshed(::studyList({}, "study_modification_date")).studies));
+        keepStatement("documentSortByPatient",
+                      literalStatement(*refreshed(::documentList({}, "doc_patient_fullname")).documents));
+        keepStatement("studySortByPatient",
+                      literalStatement(*refreshed(::studyList({}, "patient_fullname")).studies));
         StudyQueryFilter studies;
         DocumentQueryFilter documents;
         chooseCrossRestricted(studies, documents);
-        const auto restrict = [&] {
-            studies.setInnerClause(documents.getLastExecutedQuery());
-            studies.refresh();
-            documents.setInnerClause(studies.getLastExecutedQuery());
-            documents.refresh();
-        };
-        restrict();
-        QBENCHMARK {
-            restrict();
-        }
-        QVERIFY(studies.count() > 0);
-        QVERIFY(documents.count() > 0);
         keepStatement("crossRestrictedStudies",
                       literalStatement(studies, QLatin1String(" AND studies.id IN (SELECT sd_studyID FROM ( ") +
                                                     literalStatement(documents) + QLatin1String(" ) rs)")));
         keepStatement("crossRestrictedDocuments",
                       literalStatement(documents, QLatin1String(" AND sd_studyID IN (SELECT study_id FROM ( ") +
                                                       literalStatement(studies) + QLatin1String(" ) rs)")));
-    }
-
-    // The same after a save: both lists count their rows again.
-    void crossRestrictedListsAfterChange()
-    {
-        StudyQueryFilter studies;
-        DocumentQueryFilter documents;
-        chooseCrossRestricted(studies, documents);
-        studies.setInnerClause(documents.getLastExecutedQuery());
-        documents.setInnerClause(studies.getLastExecutedQuery());
-        benchmarkAfterEachChange([&] {
-            studies.refresh();
-            documents.refresh();
-        });
-        QVERIFY(studies.count() > 0);
-        QVERIFY(documents.count() > 0);
     }
 };
 

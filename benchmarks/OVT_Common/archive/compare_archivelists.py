@@ -5,8 +5,11 @@
 
 Every round runs each build's bench_archivelists once (each fills its own archive of N studies with
 five documents each), then the sqlcipher shell on the archive and the statements that the first
-build's lists ran (kept through OVT_BENCH_KEEP). Printed: the median per case over the rounds, and
-each figure's ratio to the first build's. Give the build to compare against first.
+build's lists ran (kept through OVT_BENCH_KEEP). Printed: the machine's load before and after, the
+median per figure over the rounds, and each figure's ratio to the first build's. A figure is a case
+and, where the case gives several, its row ("first refresh", "after a save"); the figures of builds
+before the split into rows go by the names of the figures they measured. Give the build to compare
+against first.
 """
 
 import argparse
@@ -22,6 +25,13 @@ import tempfile
 KEY = "benchkey"
 SHELL_RUNS = 3
 
+# Figures of earlier builds, by the name of the figure that measures the same.
+EARLIER_NAMES = {
+    "documentListSearchedAfterChange": "documentListSearched (after a save)",
+    "documentSortByPatientAfterChange": "documentSortByPatientAscending (after a save)",
+    "crossRestrictedListsAfterChange": "crossRestrictedLists (after a save)",
+}
+
 
 def run_bench(path, studies, keep):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", OVT_BENCH_STUDIES=str(studies),
@@ -31,8 +41,16 @@ def run_bench(path, studies, keep):
     for row in csv.reader(io.StringIO(out)):
         # "function","tag","metric",value,total,iterations
         if len(row) >= 4 and row[2] == "WalltimeMilliseconds":
-            results[row[0].strip('"')] = float(row[3])
+            name = row[0].strip('"')
+            tag = row[1].strip('"')
+            name = EARLIER_NAMES.get(name, f"{name} ({tag})" if tag else name)
+            results[name] = float(row[3])
     return results
+
+
+def load():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
 
 
 def run_shell(keep):
@@ -62,6 +80,7 @@ def main():
 
     benches = [(n, os.path.abspath(p)) for n, p in (b.split("=", 1) for b in args.bench)]
     figures = collections.defaultdict(lambda: collections.defaultdict(list))
+    load_before = load()
     with tempfile.TemporaryDirectory(prefix="ovt-lists-") as root:
         for _ in range(args.rounds):
             for i, (name, path) in enumerate(benches):
@@ -73,7 +92,8 @@ def main():
 
     reference = benches[0][0]
     print(f"{args.studies} studies, {args.studies * 5} documents; median ms of {args.rounds} interleaved rounds")
-    print(f"{'case':34s}" + "".join(f"{n:>22s}" for n, _ in benches))
+    print(f"load average (1, 5, 15 min) before: {load_before}, after: {load()}")
+    print(f"{'figure':50s}" + "".join(f"{n:>22s}" for n, _ in benches))
     for case in sorted(c for c in figures if not c.startswith("sqlcipher ")):
         ref = statistics.median(figures[case][reference]) if figures[case][reference] else None
         cells = []
@@ -84,7 +104,7 @@ def main():
                 continue
             m = statistics.median(values)
             cells.append(f"{m:10.2f} ({m / ref:6.3f}x)" if ref else f"{m:10.2f}")
-        print(f"{case:34s}" + "".join(f"{c:>22s}" for c in cells))
+        print(f"{case:50s}" + "".join(f"{c:>22s}" for c in cells))
     print(f"sqlcipher shell on the statements of {reference}'s lists (values in place):")
     for case in sorted(c for c in figures if c.startswith("sqlcipher ")):
         print(f"  {case[10:]:32s}{statistics.median(figures[case]['shell']):10.2f}")

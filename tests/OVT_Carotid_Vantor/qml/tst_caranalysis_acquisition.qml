@@ -123,13 +123,13 @@ TestMainWindow {
 
         function test_aFrameWithoutARecordShowsTheCalibrationOfTheReviewStart() {
             const view = reviewedVideo(20)
-            compare(view.calibValueTemp.logicalLength, 1)
+            compare(view.calibValueTemp.logicalLength, 30, "the setup panel's length")
             view.diameterCalibrationLine.logicalLength = 9
             view.player.deliverFrame(0.4)
-            compare(view.diameterCalibrationLine.logicalLength, 1, "the recorded record")
+            compare(view.diameterCalibrationLine.logicalLength, 30, "the recorded record")
             view.diameterCalibrationLine.logicalLength = 9
             view.player.deliverFrame(2.0)
-            compare(view.diameterCalibrationLine.logicalLength, 1, "past the recording: the saved set-up")
+            compare(view.diameterCalibrationLine.logicalLength, 30, "past the recording: the saved set-up")
             compare(view.instantDiameterGraphData.datasize(), 51, "padded to the review position")
         }
 

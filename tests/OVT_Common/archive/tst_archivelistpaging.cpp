@@ -7,9 +7,12 @@
 #include "archivelistfixture.h"
 #include "settings/configflags.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtConcurrent>
+
+#include <optional>
 
 using namespace ovt::test;
 
@@ -266,6 +269,8 @@ private slots:
     void countsFollowEveryChangeOfTheArchive_data();
     void countsFollowEveryChangeOfTheArchive();
     void countsFollowAnotherArchive();
+    void listsFollowWritesBetweenRefreshes_data();
+    void listsFollowWritesBetweenRefreshes();
 };
 
 void TestArchiveListPaging::listShowsTheGroupedRows_data()
@@ -325,6 +330,8 @@ void TestArchiveListPaging::listShowsTheGroupedRows_data()
     add("tag name like", false, {like("tags", "name", "Left")}, "doc_modification_date");
     add("documents searched", false, {search("ast3")}, "doc_creation_date", false);
     add("documents searched by code", false, {search("D1")}, "doc_creator_fullname");
+    add("documents searched by operator", false, {search("jones")}, "doc_patient_fullname", false);
+    add("documents searched, empty text", false, {search("")}, "document_id_ovt");
     add("documents of one study", false, {equal("documents", "study_id", "15")}, "doc_creation_date", false);
     add("documents of an operator", false,
         {QVariantMap{{"data_type", "operators"}, {"table_column", "id"}, {"value", "1"}}}, "doc_creation_date");
@@ -650,6 +657,191 @@ void TestArchiveListPaging::countsFollowAnotherArchive()
     QCOMPARE(listRows(*made.model), expected);
     // The archive the other tests read.
     made = ListPair();
+    closeArchive();
+    QVERIFY(openListFixture());
+    QVERIFY(addGeneratedRows());
+}
+
+namespace {
+
+enum class Writer { GuiThread, WorkerThread, GuiTransaction, OtherProcess };
+
+// Writes of every kind the lists follow, each group read by the lists before the next: rows that
+// come, go, move into and out of searches, filters and the other list's rows, and rows that lose or
+// find their patient or study. Patients 21, 39 and 57 are named "Last3" (what "ast3" finds).
+const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
+    {"a document that the search finds added",
+     {"INSERT INTO documents (id, id_ovt, study_id, document_type, creator_id, creation_date, modification_date) "
+      "VALUES (3000, 'Xast3', 15, 'IMT', 1, '2024-05-03', '2024-07-03')"}},
+    {"a document without its study added",
+     {"INSERT INTO documents (id, id_ovt, study_id, document_type, creation_date, modification_date) "
+      "VALUES (3001, 'D3001', 77777, 'IMT', '2024-05-04', '2024-07-04')"}},
+    {"a document removed", {"DELETE FROM documents WHERE id = 20"}},
+    {"documents of another type", {"UPDATE documents SET document_type = 'Plaque' WHERE id IN (30, 33, 3000)"}},
+    {"a document moved to a study of a patient the search finds",
+     {"UPDATE documents SET study_id = 21 WHERE id = 41"}},
+    {"patients renamed into and out of the search",
+     {"UPDATE patients SET last_name = 'Last3' WHERE id = 11", "UPDATE patients SET last_name = 'Lzst3' WHERE id = 21"}},
+    {"studies that change or lose their patient",
+     {"UPDATE studies SET patient_id = 39 WHERE id = 100", "UPDATE studies SET patient_id = NULL WHERE id = 101"}},
+    {"a study removed, its documents left", {"DELETE FROM studies WHERE id = 60"}},
+    {"a patient removed", {"DELETE FROM patients WHERE id = 40"}},
+    {"a study of a patient not there yet, with a document",
+     {"INSERT INTO studies (id, id_ovt, plugin_uuid, study_type, patient_id, institute_id, creator_id, "
+      "last_modifier_id, creation_date, modification_date) VALUES (800, 'Sast3', 'car', 'FMD', 70, 1, 2, 2, "
+      "'2024-05-09', '2024-06-09')",
+      "INSERT INTO documents (id, id_ovt, study_id, document_type, creator_id, creation_date, modification_date) "
+      "VALUES (3002, 'D3002', 800, 'IMT', 2, '2024-05-09', '2024-07-09')"}},
+    {"the patients arrive",
+     {"INSERT INTO patients (id, id_ovt, first_name, last_name, sex, birthdate, creation_date, modification_date) "
+      "VALUES (70, 'P70', 'first1', 'Last3', 'F', '1970-01-01', '2024-01-01', '2024-01-01')",
+      "INSERT INTO patients (id, id_ovt, first_name, last_name, sex, birthdate, creation_date, modification_date) "
+      "VALUES (40, 'P40', 'first0', 'Last4', 'M', '1970-01-01', '2024-01-01', '2024-01-01')"}},
+    {"tags linked and unlinked",
+     {"INSERT INTO documents_tags (document_id, tag_id) VALUES (52, 7), (3001, 7)",
+      "DELETE FROM documents_tags WHERE document_id IN (55, 60)"}},
+    {"protocols linked and unlinked",
+     {"INSERT INTO studies_protocols (study_id, protocol_id) VALUES (11, 2), (800, 2)",
+      "DELETE FROM studies_protocols WHERE study_id IN (12, 16)"}},
+    {"a study renumbered, its documents left", {"UPDATE studies SET id = 5000 WHERE id = 61"}},
+    {"the study of the documents left arrives",
+     {"INSERT INTO studies (id, id_ovt, plugin_uuid, study_type, patient_id, institute_id, creator_id, "
+      "last_modifier_id, creation_date, modification_date) VALUES (61, 'S61', 'car', 'Carotid', 57, 1, 1, 1, "
+      "'2024-05-11', '2024-06-11')"}},
+    {"a tag renamed", {"UPDATE tags SET name = 'Seven' WHERE id = 7"}},
+    {"an operator renamed into the search", {"UPDATE operators SET last_name = 'Opast3' WHERE id = 2"}},
+    // More changes than the lists follow one by one: they count again.
+    {"every document saved three times",
+     {"UPDATE documents SET notes = 'one'", "UPDATE documents SET notes = 'two'",
+      "UPDATE documents SET notes = 'three', document_type = 'IMT' WHERE id % 10 = 1"}},
+    {"one document saved", {"UPDATE documents SET document_type = 'FMD' WHERE id = 3001"}},
+};
+
+// Another process on the archive file, as another instance of the program would write into it: each
+// group of statements is written when write() returns.
+class OtherProcess
+{
+public:
+    OtherProcess()
+    {
+        m_writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_writer.start(QStringLiteral(ARCHIVE_WRITER), {storage::databasePath()});
+        if (m_writer.waitForStarted(60000))
+            m_writer.write(storage::archiveKey().toUtf8() + '\n');
+    }
+    ~OtherProcess()
+    {
+        m_writer.closeWriteChannel();
+        if (!m_writer.waitForFinished(60000))
+            m_writer.kill();
+        m_writer.waitForFinished(60000);
+    }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool write(const QStringList& statements)
+    {
+        if (m_writer.state() != QProcess::Running)
+            return false;
+        m_writer.write(statements.join(u'\n').toUtf8() + "\n\n");
+        while (!m_writer.canReadLine()) {
+            if (!m_writer.waitForReadyRead(120000))
+                return false;
+        }
+        return m_writer.readLine().trimmed() == "written";
+    }
+
+private:
+    QProcess m_writer;
+};
+
+bool writeOn(Writer writer, const QStringList& statements, OtherProcess* other)
+{
+    if (writer == Writer::WorkerThread)
+        return QtConcurrent::run([statements] { return execAll(statements); }).result();
+    if (writer == Writer::OtherProcess)
+        return other && other->write(statements);
+    return execAll(statements);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+
+void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
+{
+    QTest::addColumn<CountedLists>("lists");
+    QTest::addColumn<Writer>("writer");
+    const QList<QPair<const char*, CountedLists>> lists{
+        {"searched documents", {{false, {search("ast3")}, "doc_creation_date", false, true}, {}, false}},
+        {"searched studies by patient name", {{true, {search("ast3")}, "patient_fullname", true, true}, {}, false}},
+        {"IMT documents by patient name",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_patient_fullname", true, true}, {}, false}},
+        {"documents by patient name", {{false, {}, "doc_patient_fullname", true, true}, {}, false}},
+        {"studies by patient name, descending", {{true, {}, "patient_fullname", false, true}, {}, false}},
+        {"tagged documents", {{false, {equal("tags", "id", "7")}, "doc_modification_date", true, true}, {}, false}},
+        {"studies of a protocol", {{true, {equal("protocols", "id", "2")}, "study_creation_date", false, true}, {}, false}},
+        {"documents of women", {{false, {equal("patients", "sex", "F")}, "doc_creation_date", false, true}, {}, false}},
+        {"women's studies with an IMT document",
+         {{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          {false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          true}},
+        {"IMT documents of searched studies",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_patient_fullname", true, true},
+          {true, {search("ast3")}, "", true, true},
+          true}},
+    };
+    const QList<QPair<const char*, Writer>> writers{{"written on the GUI thread", Writer::GuiThread},
+                                                    {"written on a worker thread", Writer::WorkerThread},
+                                                    {"written in the GUI thread's transaction", Writer::GuiTransaction},
+                                                    {"written by another process", Writer::OtherProcess}};
+    for (const auto& list : lists) {
+        for (const auto& writer : writers)
+            QTest::addRow("%s, %s", list.first, writer.first) << list.second << writer.second;
+    }
+}
+
+// A list read once shows, after every write of any connection or process, the rows and count of the
+// statement it replaces, whether it tests only the rows the writes touched or counts again. Inside a
+// transaction of the GUI thread it shows the transaction's rows, and after the commit the committed
+// ones.
+void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
+{
+    QFETCH(CountedLists, lists);
+    QFETCH(Writer, writer);
+    closeArchive();
+    QVERIFY(openListFixture());
+    QVERIFY(addGeneratedRows());
+    const ListPair made = makeLists(lists);
+    const auto check = [&](const char* when) {
+        if (made.other)
+            made.other->refresh();
+        made.model->refresh();
+        const QList<QVariantList> expected = expectedRows(lists);
+        QVERIFY2(made.model->count() == expected.size(),
+                 qPrintable(QStringLiteral("%1: %2 rows counted, %3 expected")
+                                .arg(QLatin1String(when))
+                                .arg(made.model->count())
+                                .arg(expected.size())));
+        QVERIFY2(listRows(*made.model) == expected, when);
+    };
+    check("before the writes");
+    std::optional<storage::TransactionScope> unit;
+    if (writer == Writer::GuiTransaction)
+        unit.emplace();
+    std::optional<OtherProcess> other;
+    if (writer == Writer::OtherProcess)
+        other.emplace();
+    for (const auto& [when, statements] : writesBetweenRefreshes) {
+        QVERIFY2(writeOn(writer, statements, other ? &*other : nullptr), when);
+        check(when);
+    }
+    other.reset();
+    if (unit) {
+        QVERIFY(unit->commit());
+        check("after the commit");
+    }
+    // The rows the later tests read.
     closeArchive();
     QVERIFY(openListFixture());
     QVERIFY(addGeneratedRows());

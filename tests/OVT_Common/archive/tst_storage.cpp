@@ -131,7 +131,8 @@ const QStringList& archiveTables()
 {
     static const QStringList tables{"dicom_server", "documents", "documents_files", "documents_previews",
                                     "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
-                                    "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
+                                    "lastlog", "lastprotocols", "laststudydata", "list_changes",
+                                    "list_missing_patients", "list_missing_studies", "operators", "patients",
                                     "plugins", "protocols", "storage_journal", "studies",
                                     "studies_protocols", "systemtags_doctypes", "tags"};
     return tables;
@@ -221,13 +222,7 @@ private slots:
         for (const char* folder : {"storage", "backup", "faulty", "dicom"})
             QVERIFY2(QFileInfo(dataFile(QLatin1String(folder))).isDir(), folder);
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
-        QStringList tables = storage::db()->tables();
-        tables.sort();
-        QCOMPARE(tables, (QStringList{"dicom_server", "documents", "documents_files", "documents_previews",
-                                      "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
-                                      "lastlog", "lastprotocols", "laststudydata", "operators", "patients",
-                                      "plugins", "protocols", "storage_journal", "studies",
-                                      "studies_protocols", "systemtags_doctypes", "tags"}));
+        QCOMPARE(sortedTables(), archiveTables());
     }
 
     void initialRows()
@@ -577,8 +572,8 @@ private slots:
         QTest::newRow("0") << 0;
     }
 
-    // Brought up to date once, the version and the lists' indexes, each with the time it took in the
-    // log; the next start finds nothing to do.
+    // Brought up to date once, the version, the lists' indexes and their log and missing links, each
+    // with the time it took in the log; the next start finds nothing to do.
     void olderArchiveIsUpgraded()
     {
         QFETCH(int, version);
@@ -596,6 +591,9 @@ private slots:
                 QStringLiteral("^Archive layout upgraded: %1 indexes of the lists created in \\d+ ms$")
                     .arg(storage::indexStatements().size())));
             QVERIFY2(indexed.size() == 1, qPrintable(log.messages().join(u'\n')));
+            const QStringList followed = log.messages().filter(QRegularExpression(
+                QStringLiteral("^Archive layout upgraded: the lists' log and missing links made in \\d+ ms$")));
+            QVERIFY2(followed.size() == 1, qPrintable(log.messages().join(u'\n')));
         }
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
         QVERIFY(storage::db()->tables().contains("dicom_server"));

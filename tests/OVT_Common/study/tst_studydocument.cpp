@@ -318,8 +318,10 @@ private slots:
         NewStudy fresh;
         QSignalSpy saved(fresh.document, &StudyDocument::documentSaved);
         fresh.document->saveStudyDocumentAsync();
+        QSignalSpy failed(fresh.document, &StudyDocument::documentSaveFailed);
         QVERIFY(saved.wait(jobTimeoutMs));
         QCOMPARE(saved.count(), 1);
+        QCOMPARE(failed.count(), 0);
         QCOMPARE(saved.first().first().value<StudyDocument*>(), fresh.document);
         QVERIFY(fresh.document->id() > 0);
         QCOMPARE(rowCount(QStringLiteral("studies")), 1);
@@ -338,10 +340,13 @@ private slots:
         NewStudy fresh;
         fresh.document->failWrite = true;
         QSignalSpy saved(fresh.document, &StudyDocument::documentSaved);
+        QSignalSpy failed(fresh.document, &StudyDocument::documentSaveFailed);
         MessageCatcher log;
         fresh.document->saveStudyDocumentAsync();
         QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Failed to save StudyDocument.")), jobTimeoutMs);
         QCOMPARE(saved.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, jobTimeoutMs);
+        QCOMPARE(failed.first().first().value<StudyDocument*>(), fresh.document);
         QCOMPARE(rowCount(QStringLiteral("documents")), 0);
 
         TestDocument missing;

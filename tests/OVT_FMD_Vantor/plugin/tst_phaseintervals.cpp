@@ -168,6 +168,37 @@ private slots:
         QCOMPARE(rules.fromText({60, 300, 240}, 0, text), expected);
     }
 
+    void recordingCutAtItsPosition_data()
+    {
+        QTest::addColumn<bool>("flowMediated");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<double>("position");
+        QTest::addColumn<QVariantList>("expected");
+        const QVariantList fmd{60, 300, 240};
+        const QVariantList gtn{60, 0, 240};
+        QTest::newRow("FMD in the ischemia") << true << fmd << 75.0 << QVariantList{60.0, 15.0, 0.0};
+        QTest::newRow("FMD in the baseline") << true << fmd << 30.0 << QVariantList{30.0, 0.0, 0.0};
+        QTest::newRow("FMD at the baseline end") << true << fmd << 60.0 << QVariantList{60.0, 0.0, 0.0};
+        QTest::newRow("FMD at the cuff release") << true << fmd << 360.0 << QVariantList{60.0, 300.0, 0.0};
+        QTest::newRow("FMD in the vasodilation") << true << fmd << 400.0 << QVariantList{60.0, 300.0, 40.0};
+        QTest::newRow("FMD at the total") << true << fmd << 600.0 << QVariantList{60.0, 300.0, 240.0};
+        QTest::newRow("FMD after the total") << true << fmd << 700.0 << QVariantList{60.0, 300.0, 240.0};
+        QTest::newRow("vasodilation in the baseline") << false << gtn << 30.0 << QVariantList{30.0, 0.0, 0.0};
+        QTest::newRow("vasodilation in the vasodilation") << false << gtn << 100.0 << QVariantList{60.0, 0.0, 40.0};
+        QTest::newRow("vasodilation after the total") << false << gtn << 400.0 << QVariantList{60.0, 0.0, 240.0};
+        QTest::newRow("vasodilation ignores a stray ischemia") << false << fmd << 100.0
+                                                               << QVariantList{60.0, 0.0, 40.0};
+    }
+    void recordingCutAtItsPosition()
+    {
+        QFETCH(bool, flowMediated);
+        QFETCH(QVariantList, values);
+        QFETCH(double, position);
+        QFETCH(QVariantList, expected);
+        FMDPhaseIntervals rules;
+        QCOMPARE(rules.cutAt(values, position, flowMediated), expected);
+    }
+
     void rescaleTellsEachPass()
     {
         QTest::ignoreMessage(QtDebugMsg, "Timeline clamped: [5,15,12]    newSum=32   sum=600   videoLength=30");

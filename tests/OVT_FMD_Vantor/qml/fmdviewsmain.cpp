@@ -3,16 +3,76 @@
 #include "viewfixtures.h"
 
 #include "media/mediatypes.h"
+#include "media/presetmanager.h"
 #include "player/playertypes.h"
 #include "plugin/ovtfmdvantor.h"
 #include "probe/probetypes.h"
+#include "services/datafolders.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>
 
+#include <unistd.h>
+
 namespace ovt::test {
+
+// What the FMD view tests read and arrange beyond the archive: picture sizes, the preset files, and a
+// study storage folder that refuses new files.
+class FmdTestFixtures : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QSize imageSize(const QVariant& image) const { return image.value<QImage>().size(); }
+
+    Q_INVOKABLE bool clearPresets() const
+    {
+        QDir folder(PresetManager::presetsFolder());
+        return !folder.exists() || folder.removeRecursively();
+    }
+
+    // Paths below the presets folder, sorted.
+    Q_INVOKABLE QStringList presetFiles() const
+    {
+        const QDir folder(PresetManager::presetsFolder());
+        QStringList files;
+        QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(folder.relativeFilePath(it.next()));
+        files.sort();
+        return files;
+    }
+
+    // Read-only; as root, whom modes do not stop, the folder is moved aside for a file of its name.
+    Q_INVOKABLE bool lockFolder(const QString& folder) const
+    {
+        if (geteuid() != 0)
+            return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        if (!QDir().rename(folder, folder + QStringLiteral(".locked")))
+            return false;
+        QFile blocker(folder);
+        return blocker.open(QIODevice::WriteOnly);
+    }
+
+    Q_INVOKABLE bool unlockFolder(const QString& folder) const
+    {
+        if (geteuid() != 0)
+            return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                     | QFile::ExeOther);
+        return QFile::remove(folder) && QDir().rename(folder + QStringLiteral(".locked"), folder);
+    }
+};
 
 // The harness over an archive of the tests' own with the FMD plug-in published as "FMD", the
 // library's media, probe and player types, and the test views' grabbers and files.
@@ -32,6 +92,7 @@ public slots:
         playertypes::registerTypes(nullptr);
         m_grabbers = new TestGrabberManager;
         m_fixtures = new ViewFixtures;
+        m_fmdFixtures = new FmdTestFixtures;
     }
     void qmlEngineAvailable(QQmlEngine* engine)
     {
@@ -40,12 +101,20 @@ public slots:
         QQmlContext* context = engine->rootContext();
         context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
         context->setContextProperty(QStringLiteral("viewFixtures"), m_fixtures);
+        context->setContextProperty(QStringLiteral("fmdTest"), m_fmdFixtures);
+        // The program's preset store over the data folder the program makes at its start.
+        QDir().mkpath(getDataLocationDirectory());
+        auto* presets = new PresetManager(engine);
+        presets->loadPresets();
+        context->setContextProperty(QStringLiteral("presetManager"), presets);
     }
     void cleanupTestCase()
     {
+        delete m_fmdFixtures;
         delete m_fixtures;
         delete m_grabbers;
         m_fixtures = nullptr;
+        m_fmdFixtures = nullptr;
         m_grabbers = nullptr;
         m_archive.cleanupTestCase();
     }
@@ -54,6 +123,7 @@ private:
     ArchiveQmlSetup m_archive;
     TestGrabberManager* m_grabbers = nullptr;
     ViewFixtures* m_fixtures = nullptr;
+    FmdTestFixtures* m_fmdFixtures = nullptr;
 };
 
 } // namespace ovt::test

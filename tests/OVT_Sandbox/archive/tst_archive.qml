@@ -201,15 +201,20 @@ TestMainWindow {
             compareColor(outline("studiesTab").color, "transparent")
         }
 
-        // The groups follow the shown panel: its table sits between the tabs and Home.
+        // The groups follow the shown panel: its table (and the add button of a panel with a record
+        // popup) sits between the tabs and Home.
         function test_focusGroupsFollowTheShownPanel() {
             const archive = openArchive()
             const tabs = tabNames.map(name => part(archive, name))
             const panels = ["studiesPanel", "patientsPanel", "operatorsPanel", "institutesPanel", "protocolsPanel",
                             "tagsPanel"]
+            const withPopup = ["patientsPanel", "institutesPanel"]
             for (let i = 0; i < panels.length; ++i) {
                 part(archive, "archiveTabs").setCurrentIndex(i)
-                const expected = tabs.concat([part(part(archive, panels[i]), "tableView"), part(archive, "homeButton")])
+                const panel = part(archive, panels[i])
+                const groups = [part(panel, "tableView")].concat(withPopup.indexOf(panels[i]) >= 0 ? [part(panel, "addButton")]
+                                                                                                 : [])
+                const expected = tabs.concat(groups).concat([part(archive, "homeButton")])
                 compare(archive.focusGroups.length, expected.length)
                 for (let g = 0; g < expected.length; ++g)
                     verify(archive.focusGroups[g] === expected[g], panels[i] + " group " + g)
@@ -298,8 +303,19 @@ TestMainWindow {
             keyClick(Qt.Key_Return)
             compare(spy.count, 1)
             compare(spy.signalArguments[0][0], 1)
+            // The row opens in the record popup; Escape closes it and the focus comes back to the table.
+            const popup = part(part(archive, "patientsPanel"), "mm")
+            testClock.advance(ovtGS.popupEnterWidthAniTime + 32)
+            verify(popup.opened)
+            keyClick(Qt.Key_Escape)
+            testClock.advance(ovtGS.popupExitOpacityAniTime + ovtGS.popupEnterWidthAniTime + 32)
+            tryCompare(popup, "visible", false)
+            verify(patients.table.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(part(part(archive, "patientsPanel"), "addButton").activeFocus)
             keyClick(Qt.Key_Tab)
             verify(part(archive, "homeButton").activeFocus)
+            keyClick(Qt.Key_Backtab)
             keyClick(Qt.Key_Backtab)
             verify(patients.table.activeFocus)
         }

@@ -4,6 +4,7 @@
 #include "archive/authenticationmanager.h"
 #include "archivefixture.h"
 #include "ovt_testsupport.h"
+#include "quick/pictureprovider.h"
 #include "services/stringsmanager.h"
 #include "settings/settingsmanager.h"
 
@@ -36,6 +37,8 @@ void ArchiveQmlSetup::applicationAvailable()
 void ArchiveQmlSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     m_harness.qmlEngineAvailable(engine);
+    // The record pictures, as the program serves them; the engine owns the provider.
+    engine->addImageProvider(QString::fromLatin1(PictureProvider::providerName), PictureProvider::pictureProvider());
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("settingsManager"), settingsManager());
     context->setContextProperty(QStringLiteral("archiveTest"), m_fixture);

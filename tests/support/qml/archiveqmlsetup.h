@@ -16,8 +16,8 @@ class ArchiveFixture;
 
 // The QML harness over an archive of the test's own: the archive's QML types of "Nuvrel", the archive
 // lists (`tagsFilter`, `protocolsFilter`, `patientFilter` and the others the program publishes), the
-// services `settingsManager`, `authenticationManager` and `stringsManager`, and the fixture
-// `archiveTest` (tests/README.md). The archive is made fresh when the program starts; a test calls
+// services `settingsManager`, `authenticationManager` and `stringsManager`, the record pictures' image
+// provider "provider" and the fixture `archiveTest` (tests/README.md). The archive is made fresh when the program starts; a test calls
 // archiveTest.freshArchive() for a new one. A test's main may give plug-ins, made once the application
 // exists, which the fixture offers as `pluginManager`.
 class ArchiveQmlSetup : public QObject
