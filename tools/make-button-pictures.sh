@@ -680,6 +680,90 @@ QImage vasodilation()
     return stroked(path, 10, Qt::black);
 }
 
+// A measuring line between two end ticks, beside a pencil: trace a calibration line across (x) or up (y).
+QImage traceLine(bool vertical)
+{
+    QPainterPath path;
+    path.moveTo(20, 108);
+    path.lineTo(108, 108);
+    path.moveTo(20, 96);
+    path.lineTo(20, 120);
+    path.moveTo(108, 96);
+    path.lineTo(108, 120);
+    QImage picture = stroked(path, 8, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 14, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(50, 76), QPointF(98, 18));
+    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(38, 92), QPointF(46, 82));
+    painter.end();
+    if (!vertical)
+        return picture;
+    QTransform turn;
+    turn.translate(64, 64);
+    turn.rotate(-90);
+    turn.translate(-64, -64);
+    return picture.transformed(turn, Qt::SmoothTransformation);
+}
+
+// A dashed region with a drawing corner; with a star, one click places the region by itself.
+QImage drawRegion(bool star)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen dashed(Qt::black, 8, Qt::DashLine, Qt::FlatCap);
+    dashed.setDashPattern({ 2, 1.2 });
+    painter.setPen(dashed);
+    painter.drawRect(QRectF(14, 30, 84, 70));
+    painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(98, 100), QPointF(118, 120));
+    if (star) {
+        QPainterPath shape;
+        for (int i = 0; i < 10; ++i) {
+            const qreal a = -M_PI / 2 + i * M_PI / 5;
+            const qreal r = i % 2 == 0 ? 26 : 11;
+            const QPointF p(96 + r * qCos(a), 30 + r * qSin(a));
+            if (i == 0)
+                shape.moveTo(p);
+            else
+                shape.lineTo(p);
+        }
+        shape.closeSubpath();
+        painter.setPen(Qt::NoPen);
+        painter.fillPath(shape, Qt::black);
+    }
+    return picture;
+}
+
+// A loudspeaker with sound waves, or crossed out.
+QImage speaker(bool on)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath body;
+    body.moveTo(14, 46);
+    body.lineTo(40, 46);
+    body.lineTo(70, 18);
+    body.lineTo(70, 110);
+    body.lineTo(40, 82);
+    body.lineTo(14, 82);
+    body.closeSubpath();
+    painter.fillPath(body, Qt::black);
+    painter.setPen(QPen(Qt::black, 9, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    if (on) {
+        painter.drawArc(QRectF(56, 38, 40, 52), -50 * 16, 100 * 16);
+        painter.drawArc(QRectF(52, 20, 66, 88), -50 * 16, 100 * 16);
+    } else {
+        painter.drawLine(QPointF(84, 46), QPointF(116, 82));
+        painter.drawLine(QPointF(116, 46), QPointF(84, 82));
+    }
+    return picture;
+}
+
 // The program's icon, in colour: a blue tile with a white pulse wave.
 QImage programIcon()
 {
@@ -757,6 +841,12 @@ int main(int argc, char** argv)
         { QStringLiteral("fmd.png"), flowMediatedDilation() },
         { QStringLiteral("vasodilation.png"), vasodilation() },
         { QStringLiteral("pause.png"), pause() },
+        { QStringLiteral("edit2-x.png"), traceLine(false) },
+        { QStringLiteral("edit2-y.png"), traceLine(true) },
+        { QStringLiteral("edit2-roi.png"), drawRegion(false) },
+        { QStringLiteral("edit2-roi-star.png"), drawRegion(true) },
+        { QStringLiteral("soundOn.png"), speaker(true) },
+        { QStringLiteral("soundOff.png"), speaker(false) },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
