@@ -209,26 +209,26 @@ Item {
 
         pushEnter: Transition {
             ParallelAnimation {
-                XAnimator { from: stack.width; to: 0; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
-                OpacityAnimator { from: 0; to: 1; duration: setupPanel.moveTime }
+                NumberAnimation { property: "x"; from: stack.width; to: 0; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: setupPanel.moveTime }
             }
         }
         pushExit: Transition {
             ParallelAnimation {
-                XAnimator { from: 0; to: -stack.width; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
-                OpacityAnimator { from: 1; to: 0; duration: setupPanel.moveTime }
+                NumberAnimation { property: "x"; from: 0; to: -stack.width; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: setupPanel.moveTime }
             }
         }
         popEnter: Transition {
             ParallelAnimation {
-                XAnimator { from: -stack.width; to: 0; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
-                OpacityAnimator { from: 0; to: 1; duration: setupPanel.moveTime }
+                NumberAnimation { property: "x"; from: -stack.width; to: 0; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
+                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: setupPanel.moveTime }
             }
         }
         popExit: Transition {
             ParallelAnimation {
-                XAnimator { from: 0; to: stack.width; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
-                OpacityAnimator { from: 1; to: 0; duration: setupPanel.moveTime }
+                NumberAnimation { property: "x"; from: 0; to: stack.width; duration: setupPanel.moveTime; easing.type: Easing.OutExpo }
+                NumberAnimation { property: "opacity"; from: 1; to: 0; duration: setupPanel.moveTime }
             }
         }
     }
@@ -363,7 +363,7 @@ Item {
             readonly property string title: qsTr("B-Mode setup")
             readonly property var focusGroups: [calibrationPage, roiPage, bmodeInfo]
             objectName: "bmodeStep"
-            enabled: StackView.status === StackView.Active
+            enabled: stack.currentItem === bmodeItem
 
             Row {
                 anchors.top: parent.top
@@ -592,11 +592,12 @@ Item {
         id: bloodPressureStep
 
         Item {
+            id: bloodPressureItem
             readonly property int idxItem: 3
             readonly property string title: qsTr("Blood pressure setup")
             readonly property var focusGroups: [bloodPressureInfo]
             objectName: "bloodPressureStep"
-            enabled: StackView.status === StackView.Active
+            enabled: stack.currentItem === bloodPressureItem
 
             Row {
                 anchors.top: parent.top

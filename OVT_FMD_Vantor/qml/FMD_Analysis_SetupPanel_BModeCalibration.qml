@@ -90,6 +90,7 @@ FMD_Analysis_SetupPanel_Element {
         height: calibration.height
         padding: ovtGS.spcContentMargin
         modal: true
+        focus: true
         closePolicy: ovtGS.editClosePolicy
         Overlay.modal: Rectangle { color: ovtGS.editOverlay }
         background: Rectangle {

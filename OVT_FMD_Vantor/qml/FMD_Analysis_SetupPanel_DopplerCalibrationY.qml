@@ -93,6 +93,7 @@ FMD_Analysis_SetupPanel_Element {
         height: container.height
         padding: ovtGS.spcContentMargin
         modal: true
+        focus: true
         closePolicy: ovtGS.editClosePolicy
         Overlay.modal: Rectangle { color: ovtGS.editOverlay }
         background: Rectangle {

@@ -231,6 +231,7 @@ FMD_Analysis_SetupPanel_Element {
         height: ovtGS.spcHeight
         padding: ovtGS.spcContentMargin
         modal: true
+        focus: true
         closePolicy: ovtGS.editClosePolicy
         Overlay.modal: Rectangle { color: ovtGS.editOverlay }
         background: Rectangle {

@@ -172,6 +172,7 @@ FMD_Analysis_SetupPanel_Element {
         height: timeline.height
         padding: ovtGS.spcContentMargin
         modal: true
+        focus: true
         closePolicy: ovtGS.editClosePolicy
         Overlay.modal: Rectangle { color: ovtGS.editOverlay }
         background: Rectangle {
@@ -194,23 +195,30 @@ FMD_Analysis_SetupPanel_Element {
             }
         }
 
-        Row {
-            spacing: ovtGS.spcContentMargin
+        // Placed by hand: a positioner would not see the blocks shown or hidden while the popup is
+        // closed. In the vasodilation mode the blocks after the ischemia move into its place, and the
+        // total keeps its place.
+        Item {
+            id: popupRow
+            readonly property int step: 120 + ovtGS.spcContentMargin
+            width: parent.width
+            height: 55
 
             Column {
+                x: 0
                 width: 120
                 height: 55
                 spacing: 2
-                Row {
+                Item {
+                    width: parent.width
                     height: 18
-                    spacing: 4
                     AlertButton {
                         id: baselineAlertButton2
                         objectName: "baselineAlertButton2"
                         visible: intervalHolder.baselineLengthAlert
                         onClicked: baselineTooShortMessage.open()
                     }
-                    PhaseLabel { text: qsTr("Baseline") }
+                    PhaseLabel { x: baselineAlertButton2.visible ? 22 : 0; text: qsTr("Baseline") }
                 }
                 ValueTextFieldPro {
                     id: baselineEditField
@@ -223,6 +231,7 @@ FMD_Analysis_SetupPanel_Element {
             }
 
             Column {
+                x: popupRow.step
                 width: 120
                 height: 55
                 spacing: 2
@@ -239,19 +248,20 @@ FMD_Analysis_SetupPanel_Element {
             }
 
             Column {
+                x: timeline.fmdMode ? 2 * popupRow.step : popupRow.step
                 width: 120
                 height: 55
                 spacing: 2
-                Row {
+                Item {
+                    width: parent.width
                     height: 18
-                    spacing: 4
                     AlertButton {
                         id: vasodilationAlertButton2
                         objectName: "vasodilationAlertButton2"
                         visible: intervalHolder.vasodilationLengthAlert
                         onClicked: vasodilationTooShortMessage.open()
                     }
-                    PhaseLabel { text: qsTr("Vasodilation") }
+                    PhaseLabel { x: vasodilationAlertButton2.visible ? 22 : 0; text: qsTr("Vasodilation") }
                 }
                 ValueTextFieldPro {
                     id: vasodilationEditField
@@ -264,6 +274,7 @@ FMD_Analysis_SetupPanel_Element {
             }
 
             Row {
+                x: timeline.fmdMode ? 3 * popupRow.step : 2 * popupRow.step
                 width: 55
                 height: 25
                 spacing: 5
@@ -292,9 +303,8 @@ FMD_Analysis_SetupPanel_Element {
                 }
             }
 
-            Item { width: 120; height: 55; visible: !timeline.fmdMode }
-
             Column {
+                x: 3 * popupRow.step + 55 + ovtGS.spcContentMargin
                 width: 130
                 height: 55
                 spacing: 2
