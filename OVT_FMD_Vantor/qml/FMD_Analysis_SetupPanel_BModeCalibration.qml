@@ -130,9 +130,15 @@ FMD_Analysis_SetupPanel_Element {
                     height: 25
                     imageSource: "qrc:/OVT_Common/images/cancel.png"
                     tooltipText: qsTr("Cancel")
+                    // setValue ignores 0: a line without a calibration before the edit is reset,
+                    // so that the value typed meanwhile does not stay.
                     onClicked: {
-                        if (calibration.line)
-                            calibration.line.setValue(calibration.calibBeforeEdit)
+                        if (calibration.line) {
+                            if (calibration.calibBeforeEdit > 0)
+                                calibration.line.setValue(calibration.calibBeforeEdit)
+                            else
+                                calibration.line.reset()
+                        }
                         editPopup.close()
                     }
                 }

@@ -412,6 +412,23 @@ TestMainWindow {
             verify(line.valid)
         }
 
+        // Without a calibration before the edit, Cancel leaves none, not the value typed meanwhile.
+        function test_calibrationCancelWithoutCalibration() {
+            const view = videoView()
+            goToStep(view, 1)
+            const line = view.diameterCalibrationLine
+            compare(line.value, 0)
+            mouseClick(findChild(view, "calibrationValue"))
+            const popup = findChild(view, "calibrationEditPopup")
+            tryVerify(function() { return popup.opened })
+            retype(findChild(view, "calibTextInput"), "8.5")
+            compare(line.value, 8.5)
+            mouseClick(findChild(view, "cancelValueEdit"))
+            tryVerify(function() { return !popup.opened })
+            compare(line.value, 0)
+            compare(findChild(view, "calibrationValue").text, "---")
+        }
+
         function test_calibrationPageDisabledWhileCollecting() {
             const view = videoView()
             goToStep(view, 1)
