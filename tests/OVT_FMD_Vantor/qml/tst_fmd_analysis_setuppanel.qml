@@ -348,6 +348,53 @@ TestMainWindow {
             tryVerify(function() { return !popup.opened })
         }
 
+        // The ischemia blocks go; the spacers keep the total where it stands in the mode "FMD".
+        function test_timelineVasodilationModeKeepsTheTotal() {
+            const view = videoView()
+            const total = findChild(view, "totalTime")
+            const place = total.mapToItem(null, 0, 0)
+            view.currentAnalysisMode = view.vasodilationMode
+            verify(!findChild(view, "ischemiaValue").visible)
+            compare(total.mapToItem(null, 0, 0), place)
+            mouseClick(findChild(view, "baselineValue"))
+            const popup = findChild(view, "timelineEditPopup")
+            tryVerify(function() { return popup.opened })
+            verify(!findChild(view, "ischemiaEditField").visible)
+            const total2 = findChild(view, "totalTime2")
+            const inPopup = total2.mapToItem(null, 0, 0)
+            mouseClick(findChild(view, "cancelEditingValue"))
+            tryVerify(function() { return !popup.opened })
+            view.currentAnalysisMode = view.fmdMode
+            mouseClick(findChild(view, "baselineValue"))
+            tryVerify(function() { return popup.opened })
+            compare(total2.mapToItem(null, 0, 0), inPopup)
+            mouseClick(findChild(view, "cancelEditingValue"))
+            tryVerify(function() { return !popup.opened })
+        }
+
+        function test_timelineAcousticAlertOfALiveSource() {
+            let device = null
+            const devices = function(list) { device = list.length > 0 ? list[list.length - 1] : null }
+            GrabberManager.devicesReady.connect(devices)
+            GrabberManager.announceLavfi([{ name: "lavfi", friendlyName: "Test source",
+                                            graph: "testsrc=size=160x120:rate=25", fps: 25 }])
+            GrabberManager.devicesReady.disconnect(devices)
+            verify(device, "the grabber is announced")
+            const view = makeView({ sourceOrigin: "GRABBER", processingMode: "ANALYSIS_MODE", grabberDevice: device })
+            verify(!findChild(view, "totalTime").visible)
+            const alert = findChild(view, "acousticAlertButton")
+            verify(alert.visible)
+            verify(view.enableAcusticAlert)
+            compare(alert.imageSource, "qrc:/OVT_Common/images/soundOn.png")
+            compare(alert.tooltipText, "Disable acoustic alert")
+            archiveTest.startLog()
+            mouseClick(alert)
+            verify(!view.enableAcusticAlert)
+            compare(alert.imageSource, "qrc:/OVT_Common/images/soundOff.png")
+            compare(alert.tooltipText, "Enable acoustic alert")
+            verify(archiveTest.logged("enableAcusticAlert: false"))
+        }
+
         // --- the B-mode calibration page ---
 
         function test_calibrationFromTheLineAndTheLength() {
