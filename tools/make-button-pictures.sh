@@ -849,23 +849,31 @@ QImage programIcon()
 }
 
 
-// A pencil drawing a straight line: the calibration line to trace.
-QImage traceLine()
+// A measuring line between two end ticks, beside a pencil: trace a calibration line across (x) or up (y).
+QImage traceLine(bool vertical)
 {
-    QImage picture = canvas();
+    QPainterPath path;
+    path.moveTo(20, 108);
+    path.lineTo(108, 108);
+    path.moveTo(20, 96);
+    path.lineTo(20, 120);
+    path.moveTo(108, 96);
+    path.lineTo(108, 120);
+    QImage picture = stroked(path, 8, Qt::black);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(14, 114), QPointF(114, 114));
-    QPainterPath pencil;
-    pencil.moveTo(30, 98);
-    pencil.lineTo(40, 70);
-    pencil.lineTo(96, 14);
-    pencil.lineTo(114, 32);
-    pencil.lineTo(58, 88);
-    pencil.closeSubpath();
-    painter.fillPath(pencil, Qt::black);
-    return picture;
+    painter.setPen(QPen(Qt::black, 14, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(QPointF(50, 76), QPointF(98, 18));
+    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(38, 92), QPointF(46, 82));
+    painter.end();
+    if (!vertical)
+        return picture;
+    QTransform turn;
+    turn.translate(64, 64);
+    turn.rotate(-90);
+    turn.translate(-64, -64);
+    return picture.transformed(turn, Qt::SmoothTransformation);
 }
 
 // A dashed rectangle with round corner handles: the region to draw; with a star, one click places it.
@@ -896,6 +904,33 @@ QImage regionOfInterest(bool star)
         }
         path.closeSubpath();
         painter.fillPath(path, Qt::black);
+    }
+    return picture;
+}
+
+// A loudspeaker with sound waves, or crossed out.
+QImage speaker(bool on)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath body;
+    body.moveTo(14, 46);
+    body.lineTo(40, 46);
+    body.lineTo(70, 18);
+    body.lineTo(70, 110);
+    body.lineTo(40, 82);
+    body.lineTo(14, 82);
+    body.closeSubpath();
+    painter.fillPath(body, Qt::black);
+    painter.setPen(QPen(Qt::black, 9, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    if (on) {
+        painter.drawArc(QRectF(56, 38, 40, 52), -50 * 16, 100 * 16);
+        painter.drawArc(QRectF(52, 20, 66, 88), -50 * 16, 100 * 16);
+    } else {
+        painter.drawLine(QPointF(84, 46), QPointF(116, 82));
+        painter.drawLine(QPointF(116, 46), QPointF(84, 82));
     }
     return picture;
 }
@@ -967,9 +1002,12 @@ int main(int argc, char** argv)
         { QStringLiteral("note.png"), note() },
         { QStringLiteral("vozididez.png"), pressureWave() },
         { QStringLiteral("reanalysis.png"), reanalysis() },
-        { QStringLiteral("edit2-y.png"), traceLine() },
+        { QStringLiteral("edit2-x.png"), traceLine(false) },
+        { QStringLiteral("edit2-y.png"), traceLine(true) },
         { QStringLiteral("edit2-roi.png"), regionOfInterest(false) },
         { QStringLiteral("edit2-roi-star.png"), regionOfInterest(true) },
+        { QStringLiteral("soundOn.png"), speaker(true) },
+        { QStringLiteral("soundOff.png"), speaker(false) },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -199,9 +199,9 @@ Item {
     property bool testLayout: false
 
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
-    property var focusGroups: [modeSelectorCenter, stopAnalysisButton, startAnalysisButton]
+    property var focusGroups: [modeSelectorCenter, stopAnalysisButton, startAnalysisButton, buttonP]
         .concat(vantorSetupPanel.focusGroups,
-                [diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine, dopplerYCalibrationLine, dopplerRoi],
+                [buttonN, diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine, dopplerYCalibrationLine, dopplerRoi],
                 probePanel ? probePanel.focusGroups : [], isProbeSource ? [] : player.focusGroups,
                 [appIconLeft, homeButton, archiveButton, openSourceButton, setupPanelButton, tagButton,
                  generalSettingsButton])
@@ -833,9 +833,11 @@ Item {
             return
         const depth = probePanel.depthValue
         let length = 0
-        for (const row of vantorSetupPanel.diameterCalibrationLengths) {
-            if (row.length <= depth)
-                length = Math.max(length, row.length)
+        const lengths = vantorSetupPanel.diameterCalibrationLengths
+        for (let i = 0; i < lengths.count; ++i) {
+            const listed = lengths.get(i).length
+            if (listed <= depth)
+                length = Math.max(length, listed)
         }
         // No listed length: no calibration.
         if (!vantorSetupPanel.setDiameterCalibrationLength(length))
@@ -1582,10 +1584,90 @@ Item {
         }
     }
 
-    FMD_Analysis_SetupPanel {
-        id: vantorSetupPanel
-        objectName: "vantorSetupPanel"
+    // The setup frame over the top of the frame area: Previous, the setup panel's steps, Next.
+    Rectangle {
+        id: setupPanelFrame
+        objectName: "setupPanelFrame"
+        z: 2
+        x: mediaPanel1.x
+        y: mediaPanel1.y
+        width: mediaPanel1.width
+        height: ovtGS.spcHeight + 10
         visible: viewSetupPanel
+        color: ovtGS.spColor
+        border.width: 1
+        border.color: ovtGS.spBorderColor
+
+        Item {
+            id: setupPanelFrameArea
+            objectName: "setupPanelFrameArea"
+            anchors.fill: parent
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+
+            HoverHandler {
+                onHoveredChanged: fmdAnalysis.setupPanelHovered = hovered
+            }
+
+            Rectangle {
+                id: buttonPArea
+                objectName: "buttonPArea"
+                x: 5
+                width: 50
+                height: 50
+                anchors.bottom: parent.bottom
+                visible: vantorSetupPanel.idxItem !== 0
+                color: buttonP.hovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
+
+                ButtonSet02 {
+                    id: buttonP
+                    objectName: "buttonP"
+                    anchors.fill: parent
+                    imageSource: "qrc:/OVT_Common/images/previous.png"
+                    tooltipText: qsTr("Previous")
+                    onClicked: vantorSetupPanel.goBack(vantorSetupPanel.idxItem)
+                }
+            }
+
+            Item {
+                id: setupPanelArea
+                objectName: "setupPanelArea"
+                x: 60 + 5
+                width: parent.width - 2 * (60 + 5)
+                height: 150
+                clip: true
+
+                FMD_Analysis_SetupPanel {
+                    id: vantorSetupPanel
+                    objectName: "vantorSetupPanel"
+                    anchors.fill: parent
+                }
+            }
+
+            Rectangle {
+                id: buttonNArea
+                objectName: "buttonNArea"
+                x: parent.width - 5 - width
+                width: 50
+                height: 50
+                anchors.bottom: parent.bottom
+                visible: vantorSetupPanel.idxItem !== (bloodPressureBlockVisible ? 3 : 2)
+                color: buttonN.hovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
+
+                ButtonSet02 {
+                    id: buttonN
+                    objectName: "buttonN"
+                    anchors.fill: parent
+                    imageSource: "qrc:/OVT_Common/images/next.png"
+                    tooltipText: qsTr("Next")
+                    onClicked: {
+                        vantorSetupPanel.goNext(vantorSetupPanel.idxItem)
+                        if (!buttonNArea.visible && navigationOn)
+                            buttonP.forceActiveFocus()
+                    }
+                }
+            }
+        }
     }
 
     MediaPanel {

@@ -320,7 +320,7 @@ TestMainWindow {
             compare(view.diameterPoints.at(frame(view, 5.0)).length, 4)
             const record = view.diameterCalibrationLines.at(frame(view, 5.0))
             compare(record.value, 10)
-            compare(record.logicalLength, 1)
+            compare(record.logicalLength, 30, "the setup panel's length, 30 mm by default")
             verify(view.diameterRects.isValid(view.diameterRects.at(frame(view, 5.0))))
 
             compare(view.velocityPosData.valueAt(5.04), 30)
