@@ -739,10 +739,10 @@ Rectangle {
     function enterVideoFileReviewMode() {
         CAR.postProcDiameter(unfilteredDiameterData, instantDiameterData, postProcPulses)
         instantDiameterGraphData.copyFrom(instantDiameterData)
-        const cycles = []
+        // Pair by pair, so that the diameter panel's bands follow each cycle.
+        pulses = []
         for (let i = 0; i + 1 < postProcPulses.listSize(); i += 2)
-            cycles.push(postProcPulses.at(i), postProcPulses.at(i + 1))
-        pulses = cycles
+            pulses = pulses.concat([postProcPulses.at(i), postProcPulses.at(i + 1)])
         dataCollecting = false
         setReviewMode()
         saveRoiAndCal()
@@ -1520,6 +1520,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    CAR_Analysis_ResultsStrip {
+        id: resultsStrip
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        anchors.bottomMargin: 8
     }
 
     // The setup strip over the top of the frame area, out of the way while something is drawn or edited.

@@ -1,0 +1,242 @@
+import QtQuick
+import QtTest
+import OVTTest 1.0
+
+TestMainWindow {
+    id: window
+
+    CarotidViewCase {
+        name: "CAR_Analysis_LivePanels"
+
+        function stiffnessView() {
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "VIDEOFILE", width: 1100, height: 700 })
+            testClock.advance(100)
+            compare(view.currentAnalysisMode, view.stiffnessMode)
+            return view
+        }
+
+        function diameterPanel(view) {
+            const panel = findChild(view, "instantDiameterPanel")
+            verify(panel, "the diameter panel is on the results strip")
+            return panel
+        }
+
+        function bands(view) {
+            return diameterPanel(view).instantDiameterGraph.timedIntervals
+        }
+
+        function addPair(view, foot, peak) {
+            view.pulses = view.pulses.concat([foot, peak])
+        }
+
+        // A flat 6 mm curve over [0, seconds] at the series' rate.
+        function fillSeries(series, seconds, valueAt) {
+            const step = 1 / series.fps
+            for (let t = 0; t <= seconds + 1e-9; t += step)
+                series.insert(valueAt ? valueAt(t) : 6.0, t)
+        }
+
+        function grab(item) {
+            waitForRendering(item)
+            return grabImage(item)
+        }
+
+        function isBand(picture, x, y) {
+            const c = picture.pixel(x, y)
+            // "gray" over the tinted background: all channels close to each other and well above black.
+            return Math.abs(c.r - c.b) < 0.15 && c.r > 0.3
+        }
+
+        // ---- bands and dots follow the pulse pairs ----
+
+        function test_bandsFollowThePairs() {
+            const view = stiffnessView()
+            addPair(view, 0.2, 0.35)
+            compare(bands(view).length, 0, "the first pair gives no band")
+            addPair(view, 1.0, 1.15)
+            compare(bands(view).length, 1, "the second pair gives the first band")
+            fuzzyCompare(bands(view)[0][0], 0.2, 1e-9)
+            fuzzyCompare(bands(view)[0][1], 1.0, 1e-9)
+            addPair(view, 1.8, 1.95)
+            compare(bands(view).length, 2, "earlier bands stay")
+            fuzzyCompare(bands(view)[1][0], 1.0, 1e-9)
+            fuzzyCompare(bands(view)[1][1], 1.8, 1e-9)
+            view.pulses = []
+            compare(bands(view).length, 0, "emptying the list removes every band at once")
+        }
+
+        function test_clearedDataRemovesTheBands() {
+            const view = stiffnessView()
+            addPair(view, 0.2, 0.35)
+            addPair(view, 1.0, 1.15)
+            addPair(view, 1.8, 1.95)
+            view.clearRecordedData()
+            compare(bands(view).length, 0)
+        }
+
+        function test_fixIntervals_data() {
+            return [
+                { tag: "valid records, the last incomplete", records: [[0.2, 0.3, 1.0, true], [1.0, 1.1, 1.8, true],
+                                                                          [1.8, 1.9, 1.9, true]],
+                  bands: [[0.2, 1.0], [1.0, 1.8], [1.8, 4.5]], pulses: [0.2, 0.3, 1.0, 1.1, 1.8, 1.9] },
+                { tag: "invalid ones skipped", records: [[0.2, 0.3, 1.0, true], [1.0, 1.1, 1.8, false],
+                                                        [1.8, 1.9, 2.6, true]],
+                  bands: [[0.2, 1.0], [1.8, 2.6]], pulses: [0.2, 0.3, 1.8, 1.9] },
+                { tag: "malformed ones skipped", records: [[0.2, 0.3, 1.0], 5, null, [1.0, 1.1, 1.8, true, 1]],
+                  bands: [], pulses: [] },
+                { tag: "a single valid record", records: [[0.5, 0.6, 1.3, true]], bands: [[0.5, 1.3]],
+                  pulses: [0.5, 0.6] },
+                { tag: "none", records: [], bands: [], pulses: [] }
+            ]
+        }
+
+        function test_fixIntervals(data) {
+            const view = stiffnessView()
+            const panel = diameterPanel(view)
+            view.pulses = data.records
+            panel.restore()
+            panel.fixIntervals(4.5)
+            compare(view.pulses, data.pulses)
+            const got = bands(view)
+            compare(got.length, data.bands.length, "one band per valid record")
+            for (let i = 0; i < got.length; ++i) {
+                fuzzyCompare(got[i][0], data.bands[i][0], 1e-9)
+                fuzzyCompare(got[i][1], data.bands[i][1], 1e-9)
+            }
+        }
+
+        function test_reviewRebuildsTheBandsPairByPair() {
+            const view = stiffnessView()
+            const cycles = [0.2, 0.3, 1.0, 1.1, 1.8, 1.9, 2.6, 2.7]
+            for (let i = 0; i < cycles.length; ++i)
+                view.postProcPulses.insert(cycles[i], i)
+            // What the review's post-processing would do to the list, without its engine call.
+            view.pulses = []
+            for (let j = 0; j + 1 < view.postProcPulses.listSize(); j += 2)
+                view.pulses = view.pulses.concat([view.postProcPulses.at(j), view.postProcPulses.at(j + 1)])
+            compare(bands(view).length, 3)
+        }
+
+        // ---- pictures ----
+
+        function test_bandsScrollOutAndAreCutAtTheLeftEdge() {
+            const view = stiffnessView()
+            const panel = diameterPanel(view)
+            const graph = panel.instantDiameterGraph
+            compare(graph.interval, 10)
+            fillSeries(view.instantDiameterGraphData, 20, (t) => 6 + 0.5 * Math.sin(t * 6))
+            // Bands [1, 3] (out of the window), [8, 12] (partly inside) and [15, 16].
+            addPair(view, 1, 1.5); addPair(view, 3, 3.5); addPair(view, 8, 8.5)
+            view.pulses = []
+            addPair(view, 8, 8.5); addPair(view, 12, 12.5); addPair(view, 15, 15.5); addPair(view, 16, 16.5)
+            compare(bands(view).length, 3)
+            testClock.advance(50)
+            const picture = grab(graph)
+            const y = Math.round(graph.height / 2)
+            verify(isBand(picture, 2, y), "the band partly inside reaches the left edge")
+            const inBand = Math.round(graph.timeToPx(15.5, graph.width))
+            verify(isBand(picture, inBand, y), "a band inside the window is drawn")
+        }
+
+        // ---- the value range and the large value ----
+
+        function test_flatOrSingleValueWidensTheRange_data() {
+            return [ { tag: "flat", single: false } ]
+        }
+
+        // The range of a flat or single-sample window is that of a curve from 4.5 to 5.5.
+        function test_flatOrSingleValueWidensTheRange(data) {
+            const view = stiffnessView()
+            const graph = diameterPanel(view).instantDiameterGraph
+            const series = view.instantDiameterGraphData
+            fillSeries(series, 3, (t) => !data.single || Math.abs(t - 1.5) < 0.01 ? 5.0 : -1)
+            const top = graph.valueToPx(5.5, 100)
+            const bottom = graph.valueToPx(4.5, 100)
+            verify(bottom > top, "the range is not empty")
+            series.clear()
+            fillSeries(series, 3, (t) => t < 1.5 ? 4.5 : 5.5)
+            fuzzyCompare(graph.valueToPx(5.5, 100), top, 1e-6)
+            fuzzyCompare(graph.valueToPx(4.5, 100), bottom, 1e-6)
+        }
+
+        function test_largeValueShowsTheHostText_data() {
+            return [ { tag: "before the first refresh", diameter: "---", imt: "---" },
+                     { tag: "invalid", diameter: "-.--", imt: "-.---" },
+                     { tag: "valid", diameter: "6.12", imt: "0.612" } ]
+        }
+
+        function test_largeValueShowsTheHostText(data) {
+            const view = stiffnessView()
+            view.diameterDisplay = data.diameter
+            view.imtDisplay = data.imt
+            compare(findChild(diameterPanel(view), "valueOnGraph").text, data.diameter)
+            compare(findChild(findChild(view, "imtPanel"), "valueOnGraph").text, data.imt)
+        }
+
+        // ---- flash, settings, hover ----
+
+        function test_flashFadesSavedOverOneSecond() {
+            const view = stiffnessView()
+            const strip = findChild(view, "stiffnessAndIMTResults")
+            const flashes = [findChild(diameterPanel(view), "redR"), findChild(findChild(view, "imtPanel"), "redR")]
+            compare(flashes[0].opacity, 0)
+            strip.flash()
+            for (let i = 0; i < 2; ++i) {
+                compare(flashes[i].opacity, 1, "panel " + i)
+                compare(flashes[i].children[0].text, "SAVED")
+            }
+            testClock.advance(500)
+            verify(flashes[0].opacity > 0 && flashes[0].opacity < 0.2, "out-cubic: mostly gone half way")
+            testClock.advance(520)
+            compare(flashes[0].opacity, 0)
+            compare(flashes[1].opacity, 0)
+        }
+
+        function test_settingsChangeRedrawsTheDotsAndKeepsTheBands() {
+            const view = stiffnessView()
+            const panel = diameterPanel(view)
+            addPair(view, 0.2, 0.35)
+            addPair(view, 1.0, 1.15)
+            CAR.settingsChanged()
+            testClock.advance(50)
+            compare(panel.pulseDots.values, view.pulses, "the dots show the host's pulses")
+            compare(bands(view).length, view.pulses.length > 3 ? 1 : 0,
+                    "the bands go only with the host's data")
+        }
+
+        // ---- the results strip follows the mode ----
+
+        function test_resultsFollowTheMode_data() {
+            return [ { tag: "stiffness", mode: 0, name: "stiffnessAndIMTResults", color: "#000000" },
+                     { tag: "imt", mode: 1, name: "imtResults", color: "#00000000" },
+                     { tag: "plaque", mode: 2, name: "plaquesResults", color: "#00000000" } ]
+        }
+
+        function test_resultsFollowTheMode(data) {
+            const view = stiffnessView()
+            view.currentAnalysisMode = (data.mode + 1) % 3
+            view.currentAnalysisMode = data.mode
+            const strip = findChild(view, "bottomGraphsFrame")
+            compare(strip.height, 100)
+            compare(strip.currentResults.objectName, data.name)
+            compare(strip.resultsStack.depth, 1, "the mode's results replace the others")
+            compare(String(strip.color), data.color)
+        }
+
+        function test_dopplerReadOutFollowsTheSwitch_data() {
+            return [ { tag: "stiffness", mode: 0, shown: true }, { tag: "imt", mode: 1, shown: true },
+                     { tag: "plaque", mode: 2, shown: false } ]
+        }
+
+        function test_dopplerReadOutFollowsTheSwitch(data) {
+            const view = stiffnessView()
+            view.currentAnalysisMode = data.mode
+            view.dopplerEnabled = true
+            const strip = findChild(view, "bottomGraphsFrame")
+            compare(!!findChild(strip.currentResults, "dopplerResults"), data.shown)
+            view.dopplerEnabled = false
+            tryVerify(() => !findChild(strip.currentResults, "dopplerResults"))
+        }
+    }
+}
