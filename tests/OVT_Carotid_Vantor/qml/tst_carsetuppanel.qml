@@ -112,7 +112,8 @@ TestMainWindow {
             compare(panel.currentStep.objectName, "stiffnessStep")
             compare(view.focusGroups, panel.focusGroups)
             const stiffness = panel.currentStep
-            compare(panel.focusGroups, [stiffness.calibrationPage, stiffness.roiPage, stiffness.infoButton])
+            compare(panel.focusGroups, [stiffness.calibrationPage, stiffness.roiPage, stiffness.bloodPressurePage,
+                                        stiffness.infoButton])
             view.setImtAnalysis()
             compare(panel.currentStep.objectName, "imtStep")
             compare(panel.currentStep.opacity, 0, "the new step fades in")
