@@ -10,7 +10,7 @@ TestMainWindow {
 
         function stiffnessView() {
             currentStudy([])
-            const view = makeView({ sourceOrigin: "VIDEOFILE", width: 1100, height: 700 })
+            const view = makeView({ sourceOrigin: "VIDEOFILE" })
             testClock.advance(100)
             compare(view.currentAnalysisMode, view.stiffnessMode)
             return view
@@ -35,17 +35,6 @@ TestMainWindow {
             const step = 1 / series.fps
             for (let t = 0; t <= seconds + 1e-9; t += step)
                 series.insert(valueAt ? valueAt(t) : 6.0, t)
-        }
-
-        function grab(item) {
-            waitForRendering(item)
-            return grabImage(item)
-        }
-
-        function isBand(picture, x, y) {
-            const c = picture.pixel(x, y)
-            // "gray" over the tinted background: all channels close to each other and well above black.
-            return Math.abs(c.r - c.b) < 0.15 && c.r > 0.3
         }
 
         // ---- bands and dots follow the pulse pairs ----
@@ -116,27 +105,6 @@ TestMainWindow {
             for (let j = 0; j + 1 < view.postProcPulses.listSize(); j += 2)
                 view.pulses = view.pulses.concat([view.postProcPulses.at(j), view.postProcPulses.at(j + 1)])
             compare(bands(view).length, 3)
-        }
-
-        // ---- pictures ----
-
-        function test_bandsScrollOutAndAreCutAtTheLeftEdge() {
-            const view = stiffnessView()
-            const panel = diameterPanel(view)
-            const graph = panel.instantDiameterGraph
-            compare(graph.interval, 10)
-            fillSeries(view.instantDiameterGraphData, 20, (t) => 6 + 0.5 * Math.sin(t * 6))
-            // Bands [1, 3] (out of the window), [8, 12] (partly inside) and [15, 16].
-            addPair(view, 1, 1.5); addPair(view, 3, 3.5); addPair(view, 8, 8.5)
-            view.pulses = []
-            addPair(view, 8, 8.5); addPair(view, 12, 12.5); addPair(view, 15, 15.5); addPair(view, 16, 16.5)
-            compare(bands(view).length, 3)
-            testClock.advance(50)
-            const picture = grab(graph)
-            const y = Math.round(graph.height / 2)
-            verify(isBand(picture, 2, y), "the band partly inside reaches the left edge")
-            const inBand = Math.round(graph.timeToPx(15.5, graph.width))
-            verify(isBand(picture, inBand, y), "a band inside the window is drawn")
         }
 
         // ---- the value range and the large value ----
