@@ -126,6 +126,8 @@ Rectangle {
                 imtPanel.flash()
             }
 
+            // The graphs lie inside the hover area so that its hover also holds over them; the area
+            // reaches above the strip once it is hovered.
             Item {
                 id: bottomGraphsArea
                 objectName: "bottomGraphsArea"
@@ -134,52 +136,52 @@ Rectangle {
                 width: parent.width
                 height: hovered ? g_sensHeightOn : g_sensHeightOff
                 HoverHandler { id: areaHover }
-            }
 
-            Rectangle {
-                objectName: "bottomGraphsHeader"
-                anchors.bottom: graphsArea.top
-                width: parent.width
-                height: 40
-                color: "black"
-                visible: bottomGraphsArea.hovered
                 Rectangle {
+                    objectName: "bottomGraphsHeader"
+                    anchors.bottom: graphsArea.top
                     width: parent.width
-                    height: 1
-                    color: colorOff
+                    height: 40
+                    color: "black"
+                    visible: bottomGraphsArea.hovered
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: colorOff
+                    }
                 }
-            }
 
-            Row {
-                id: graphsArea
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: bottomGraphsHeight
-                readonly property int cells: dopplerEnabled ? 3 : 2
+                Row {
+                    id: graphsArea
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: bottomGraphsHeight
+                    readonly property int cells: dopplerEnabled ? 3 : 2
 
-                CAR_Analysis_InstantDiameterPanel {
-                    id: instantDiameterPanel
-                    width: graphsArea.width / graphsArea.cells
-                    height: parent.height
-                    enabled: true
-                    sensHeightOff: g_sensHeightOff
-                    sensHeightOn: g_sensHeightOn
-                    blockCorner: g_blockCorner
-                }
-                CAR_Analysis_ImtPanel {
-                    id: imtPanel
-                    width: graphsArea.width / graphsArea.cells
-                    height: parent.height
-                    enabled: true
-                    sensHeightOff: g_sensHeightOff
-                    sensHeightOn: g_sensHeightOn
-                    blockCorner: g_blockCorner
-                }
-                Loader {
-                    width: graphsArea.width / graphsArea.cells
-                    height: parent.height
-                    active: dopplerEnabled
-                    sourceComponent: dopplerComponent
+                    CAR_Analysis_InstantDiameterPanel {
+                        id: instantDiameterPanel
+                        width: graphsArea.width / graphsArea.cells
+                        height: parent.height
+                        enabled: true
+                        sensHeightOff: g_sensHeightOff
+                        sensHeightOn: g_sensHeightOn
+                        blockCorner: g_blockCorner
+                    }
+                    CAR_Analysis_ImtPanel {
+                        id: imtPanel
+                        width: graphsArea.width / graphsArea.cells
+                        height: parent.height
+                        enabled: true
+                        sensHeightOff: g_sensHeightOff
+                        sensHeightOn: g_sensHeightOn
+                        blockCorner: g_blockCorner
+                    }
+                    Loader {
+                        width: graphsArea.width / graphsArea.cells
+                        height: parent.height
+                        active: dopplerEnabled
+                        sourceComponent: dopplerComponent
+                    }
                 }
             }
         }

@@ -173,6 +173,27 @@ TestMainWindow {
                     "the bands go only with the host's data")
         }
 
+        function test_hoverOpensTheTitleAndGrowsTheArea() {
+            const view = stiffnessView()
+            const panel = diameterPanel(view)
+            const area = findChild(view, "bottomGraphsArea")
+            const sens = findChild(panel, "sensitiveArea")
+            compare(sens.height, 75)
+            verify(!findChild(panel, "titleStrip").visible)
+            mouseMove(panel, panel.width / 2, panel.height - 10)
+            tryVerify(() => panel.hovered, 2000, "the panel is hovered")
+            tryVerify(() => area.hovered, 2000, "the strip is hovered")
+            compare(sens.height, 170)
+            compare(area.height, 170)
+            verify(findChild(panel, "titleStrip").visible)
+            verify(findChild(view, "bottomGraphsHeader").visible)
+            compare(findChild(panel, "valueOnGraph").opacity, 0)
+            mouseMove(view, 5, 5)
+            tryVerify(() => !area.hovered)
+            compare(sens.height, 75)
+            compare(findChild(panel, "valueOnGraph").opacity, 1)
+        }
+
         // ---- the results strip follows the mode ----
 
         function test_resultsFollowTheMode_data() {
