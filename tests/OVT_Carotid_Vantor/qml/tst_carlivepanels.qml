@@ -110,7 +110,7 @@ TestMainWindow {
         // ---- the value range and the large value ----
 
         function test_flatOrSingleValueWidensTheRange_data() {
-            return [ { tag: "flat", single: false } ]
+            return [ { tag: "flat", single: false }, { tag: "single", single: true } ]
         }
 
         // The range of a flat or single-sample window is that of a curve from 4.5 to 5.5.
@@ -118,7 +118,9 @@ TestMainWindow {
             const view = stiffnessView()
             const graph = diameterPanel(view).instantDiameterGraph
             const series = view.instantDiameterGraphData
-            fillSeries(series, 3, (t) => !data.single || Math.abs(t - 1.5) < 0.01 ? 5.0 : -1)
+            fillSeries(series, 3, () => data.single ? series.nullValue() : 5.0)
+            if (data.single)
+                series.insert(5.0, 1.5)
             const top = graph.valueToPx(5.5, 100)
             const bottom = graph.valueToPx(4.5, 100)
             verify(bottom > top, "the range is not empty")
