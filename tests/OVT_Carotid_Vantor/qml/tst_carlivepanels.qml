@@ -95,16 +95,16 @@ TestMainWindow {
             }
         }
 
-        function test_reviewRebuildsTheBandsPairByPair() {
+        // The post-processing of a recording rebuilds the pulse list: every cycle keeps its band.
+        function test_reviewKeepsABandPerCycle() {
             const view = stiffnessView()
-            const cycles = [0.2, 0.3, 1.0, 1.1, 1.8, 1.9, 2.6, 2.7]
-            for (let i = 0; i < cycles.length; ++i)
-                view.postProcPulses.insert(cycles[i], i)
-            // What the review's post-processing would do to the list, without its engine call.
-            view.pulses = []
-            for (let j = 0; j + 1 < view.postProcPulses.listSize(); j += 2)
-                view.pulses = view.pulses.concat([view.postProcPulses.at(j), view.postProcPulses.at(j + 1)])
-            compare(bands(view).length, 3)
+            const wave = (t) => 6 + 0.3 * Math.sin(2 * Math.PI * 1.2 * t)
+            fillSeries(view.unfilteredDiameterData, 10, wave)
+            fillSeries(view.instantDiameterData, 10, wave)
+            view.enterVideoFileReviewMode()
+            const pairs = view.pulses.length / 2
+            verify(pairs > 3, "the post-processing found the cycles: " + pairs)
+            compare(bands(view).length, pairs - 1)
         }
 
         // ---- the value range and the large value ----
