@@ -15,4 +15,9 @@ CAR_Analysis_GraphPanel {
     valueOnGraph: imtDisplay
     graph.objectName: "imtGraph"
     graph.values: imtGraphData
+
+    Connections {
+        target: CAR
+        function onSettingsChanged() { imtPanel.restore() }
+    }
 }

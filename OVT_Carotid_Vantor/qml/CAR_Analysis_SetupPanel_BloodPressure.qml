@@ -55,7 +55,13 @@ Rectangle {
 
     color: "transparent"
 
-    Keys.onPressed: (event) => pageKeyPressed(page, event)
+    // While the popup is open the card's keys wait: an Escape would leave the page under the popup.
+    Keys.onPressed: (event) => {
+        if (pressurePopup.visible)
+            event.accepted = event.key === Qt.Key_Escape
+        else
+            pageKeyPressed(page, event)
+    }
 
     HoverHandler { id: hoverArea }
 
@@ -179,6 +185,13 @@ Rectangle {
         Item {
             id: popupContent
             anchors.fill: parent
+
+            // Only Cancel and Save close the popup: Escape stops here instead of reaching the card,
+            // which would leave the page and take the popup's focus groups with it.
+            Keys.onPressed: (event) => {
+                if (event.key === Qt.Key_Escape)
+                    event.accepted = true
+            }
 
             Row {
                 anchors.top: parent.top

@@ -172,5 +172,28 @@ TestMainWindow {
             typeInto(field(made.page, "sysP"), "140")
             compare(made.view.systolicPressure, 140)
         }
+
+        // Under keyboard navigation: Return on the card enters it, Space on a value button opens the
+        // popup with its own groups, Escape leaves the popup open, Cancel gives the groups back.
+        function test_keyboardOpensAndLeavesThePopup() {
+            const made = pageOf()
+            const page = made.page
+            enableKeyboardNavigation = true
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(page.focused)
+            compare(focusManager.groups, page.focusGroups)
+            const button = findChild(page, "systolicFieldView")
+            button.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryVerify(() => page.pressurePopup.opened)
+            compare(focusManager.groups, page.pressurePopup.focusGroups)
+            keyClick(Qt.Key_Escape)
+            testClock.advance(50)
+            verify(page.pressurePopup.visible, "Escape does not close the popup")
+            mouseClick(findChild(page.pressurePopup.contentItem, "cancelValueEdit"))
+            tryVerify(() => !page.pressurePopup.visible)
+            compare(focusManager.groups, page.focusGroups, "the page's groups are back")
+        }
     }
 }
