@@ -739,10 +739,10 @@ Rectangle {
     function enterVideoFileReviewMode() {
         CAR.postProcDiameter(unfilteredDiameterData, instantDiameterData, postProcPulses)
         instantDiameterGraphData.copyFrom(instantDiameterData)
-        const cycles = []
+        // Pair by pair, so that the diameter panel's bands follow each cycle.
+        pulses = []
         for (let i = 0; i + 1 < postProcPulses.listSize(); i += 2)
-            cycles.push(postProcPulses.at(i), postProcPulses.at(i + 1))
-        pulses = cycles
+            pulses = pulses.concat([postProcPulses.at(i), postProcPulses.at(i + 1)])
         dataCollecting = false
         setReviewMode()
         saveRoiAndCal()
@@ -1522,21 +1522,271 @@ Rectangle {
         }
     }
 
-    // The setup strip over the top of the frame area, out of the way while something is drawn or edited.
-    Item {
-        id: setupStrip
-        objectName: "setupStrip"
-        anchors.top: parent.top
+    CAR_Analysis_ResultsStrip {
+        id: resultsStrip
         anchors.left: parent.left
         anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.leftMargin: 8
         anchors.rightMargin: 8
-        height: 150
-        visible: carotidAnalysis.viewSetupPanel && !carotidAnalysis.objectModifyMode
+        anchors.bottomMargin: 8
+    }
 
-        CAR_Analysis_SetupPanel {
-            id: vantorSetupPanel
+    // The setup panel slid over the top of the frame area; it fades out of the way while something is
+    // drawn or edited.
+    Rectangle {
+        id: setupPanelFrame
+        objectName: "setupPanelFrame"
+
+        readonly property bool opacityRule: carotidAnalysis.viewSetupPanel && !carotidAnalysis.objectModifyMode
+        readonly property real shownY: 0
+        readonly property real hiddenY: -height
+        readonly property bool setupPanelHovered: frameHover.hovered
+        readonly property int sideWidth: 50 + 2 * ovtGS.spcContentMargin
+
+        x: 8
+        width: carotidAnalysis.mediaPanel1 ? carotidAnalysis.mediaPanel1.width : parent.width - 16
+        height: ovtGS.spcHeight + 10
+        color: ovtGS.spColor
+        border.width: 1
+        border.color: ovtGS.spBorderColor
+        enabled: opacity > 0
+
+        Component.onCompleted: {
+            opacity = opacityRule ? 1 : 0
+            y = carotidAnalysis.viewSetupPanel ? shownY : hiddenY
+        }
+        onOpacityRuleChanged: {
+            fadeAnimation.stop()
+            fadeAnimation.from = opacity
+            fadeAnimation.to = opacityRule ? 1 : 0
+            fadeAnimation.duration = opacityRule ? 180 : 300
+            fadeAnimation.start()
+        }
+
+        Connections {
+            target: carotidAnalysis
+            function onViewSetupPanelChanged() {
+                if (carotidAnalysis.viewSetupPanel) {
+                    hideAnimation.stop()
+                    showAnimation.restart()
+                } else {
+                    showAnimation.stop()
+                    hideAnimation.restart()
+                }
+            }
+        }
+
+        NumberAnimation {
+            id: fadeAnimation
+            target: setupPanelFrame
+            property: "opacity"
+        }
+
+        SequentialAnimation {
+            id: showAnimation
+            ScriptAction {
+                script: {
+                    setupPanelFrameArea.scale = ovtGS.spInitialZoom
+                    shadow.opacity = 1
+                }
+            }
+            NumberAnimation {
+                target: setupPanelFrame; property: "y"
+                from: setupPanelFrame.hiddenY; to: setupPanelFrame.shownY; duration: ovtGS.spDownTime
+            }
+            ParallelAnimation {
+                NumberAnimation { target: shadow; property: "opacity"; to: 0; duration: ovtGS.spZoomInTime }
+                NumberAnimation {
+                    target: setupPanelFrameArea; property: "scale"; to: 1; duration: ovtGS.spZoomInTime
+                }
+            }
+        }
+
+        SequentialAnimation {
+            id: hideAnimation
+            ParallelAnimation {
+                NumberAnimation {
+                    target: setupPanelFrameArea; property: "scale"; from: 1; to: 0.9; duration: ovtGS.spZoomOutTime
+                }
+                NumberAnimation { target: shadow; property: "opacity"; to: 1; duration: ovtGS.spZoomOutTime }
+            }
+            NumberAnimation {
+                target: setupPanelFrame; property: "y"
+                from: setupPanelFrame.shownY; to: setupPanelFrame.hiddenY; duration: ovtGS.spUpTime
+            }
+        }
+
+        component PageTile: Rectangle {
+            id: tile
+            property alias button: tileButton
+            property alias imageSource: tileButton.imageSource
+            property alias tooltipText: tileButton.tooltipText
+            signal clicked()
+            width: 50
+            height: 50
+            color: tileHover.hovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
+            HoverHandler { id: tileHover }
+            ButtonSet02 {
+                id: tileButton
+                anchors.fill: parent
+                onClicked: tile.clicked()
+            }
+        }
+
+        Item {
+            id: setupPanelFrameArea
+            objectName: "setupPanelFrameArea"
             anchors.fill: parent
+            anchors.topMargin: 5
+            anchors.bottomMargin: 5
+            HoverHandler { id: frameHover }
+
+            Item {
+                id: leftPart
+                width: setupPanelFrame.sideWidth
+                height: parent.height
+                PageTile {
+                    id: previousTile
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: ovtGS.spcContentMargin
+                    button.objectName: "buttonP"
+                    imageSource: "qrc:/OVT_Common/images/previous.png"
+                    tooltipText: qsTr("Previous")
+                    visible: vantorSetupPanel.panelIndex === vantorSetupPanel.dopplerPanelIndex
+                    onClicked: {
+                        vantorSetupPanel.panelIndex = carotidAnalysis.isPlaqueAnalysis() ? vantorSetupPanel.plaquePanelIndex
+                                                    : carotidAnalysis.isImtAnalysis() ? vantorSetupPanel.imtPanelIndex
+                                                    : vantorSetupPanel.stiffnessPanelIndex
+                    }
+                }
+            }
+
+            Item {
+                anchors.left: leftPart.right
+                anchors.right: rightPart.left
+                anchors.leftMargin: 5
+                anchors.rightMargin: 5
+                height: 150
+                clip: true
+                CAR_Analysis_SetupPanel {
+                    id: vantorSetupPanel
+                    anchors.fill: parent
+                }
+            }
+
+            Item {
+                id: rightPart
+                anchors.right: parent.right
+                width: setupPanelFrame.sideWidth
+                height: parent.height
+                PageTile {
+                    anchors.left: parent.left
+                    anchors.bottom: parent.bottom
+                    anchors.margins: ovtGS.spcContentMargin
+                    button.objectName: "buttonN"
+                    imageSource: "qrc:/OVT_Common/images/next.png"
+                    tooltipText: qsTr("Next")
+                    visible: vantorSetupPanel.panelIndex === vantorSetupPanel.stiffnessPanelIndex
+                             || vantorSetupPanel.panelIndex === vantorSetupPanel.imtPanelIndex
+                    onClicked: {
+                        vantorSetupPanel.panelIndex = vantorSetupPanel.dopplerPanelIndex
+                        if (enableKeyboardNavigation || enableAccessibility)
+                            focusManager.focusGroupItem(previousTile.button)
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            id: shadow
+            objectName: "setupPanelShadow"
+            anchors.fill: parent
+            color: ovtGS.spShadowColor
+            opacity: 0
+        }
+    }
+
+    // State indicators for testing builds, only with "ENABLE_TEST_AREAS".
+    Item {
+        id: testArea
+        objectName: "testArea"
+        readonly property bool allowed: settingsManager.getConfigSettingValue("ENABLE_TEST_AREAS") === true
+        property bool open: false
+        x: 8
+        y: 120
+        width: 400
+        height: testIndicators.y + testIndicators.height
+        visible: allowed
+
+        ButtonSet02 {
+            id: testAreaButton
+            objectName: "testAreaButton"
+            width: 30
+            height: 30
+            imageSource: "qrc:/OVT_Common/images/next.png"
+            tooltipText: qsTr("TEST AREA")
+            onClicked: testArea.open = !testArea.open
+        }
+
+        component Flag: Text {
+            property bool on: false
+            font.pixelSize: 12
+            font.bold: true
+            color: on ? "lightGreen" : "red"
+        }
+        component Note: Text {
+            font.pixelSize: 12
+            font.bold: true
+            color: "white"
+        }
+
+        Column {
+            id: testIndicators
+            objectName: "testIndicators"
+            y: testAreaButton.height + 20
+            spacing: 6
+            visible: testArea.allowed && testArea.open
+
+            Column {
+                Flag { text: "dataCollecting"; on: carotidAnalysis.dataCollecting }
+                Flag { text: "dataVoid"; on: carotidAnalysis.dataVoid }
+                Flag { text: "dataSaved"; on: carotidAnalysis.dataSaved }
+                Flag { text: "hasValidData"; on: carotidAnalysis.hasValidData }
+            }
+            Column {
+                Flag { text: "bmodeValid"; on: carotidAnalysis.bmodeValid }
+                Flag { text: "dopplerValid"; on: carotidAnalysis.dopplerValid }
+                Flag { text: "recReady"; on: carotidAnalysis.recReady }
+            }
+            Column {
+                Flag { text: "objectCreationMode"; on: carotidAnalysis.objectCreationMode }
+                Flag { text: "objectEditMode"; on: carotidAnalysis.objectEditMode }
+                Flag { text: "objectModifyMode"; on: carotidAnalysis.objectModifyMode }
+            }
+            Flag { text: "isGrabberSource"; on: carotidAnalysis.isGrabberSource }
+            Column {
+                Note { text: "ROI State: " + (carotidAnalysis.diameterRoi ? carotidAnalysis.diameterRoi.state : "") }
+                Note { text: "Doppler ROI State: " + (carotidAnalysis.dopplerRoi ? carotidAnalysis.dopplerRoi.state : "") }
+            }
+            Column {
+                Note { color: "yellow"; text: "sourceOrigin: " + carotidAnalysis.sourceOrigin }
+                Note { color: "yellow"; text: "processingMode: " + carotidAnalysis.processingMode }
+            }
+            Column {
+                Note {
+                    text: "currentAnalysisMode: " + (carotidAnalysis.isPlaqueAnalysis() ? "plaqueAnalysis"
+                                                     : carotidAnalysis.isImtAnalysis() ? "imtAnalysis"
+                                                     : "stiffnessAnalysis")
+                }
+                Note { text: "Player source: " + (carotidAnalysis.player ? carotidAnalysis.player.source : "") }
+                Note { text: "Player outputFile: " + (carotidAnalysis.player ? carotidAnalysis.player.outputFile : "") }
+                Note {
+                    text: "Player grabberDevice: " + (carotidAnalysis.player && carotidAnalysis.player.grabberDevice
+                                                      ? carotidAnalysis.player.grabberDevice : "")
+                }
+            }
         }
     }
 

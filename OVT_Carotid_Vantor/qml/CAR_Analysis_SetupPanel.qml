@@ -318,7 +318,8 @@ Item {
             readonly property alias infoPopup: info.popup
             readonly property alias calibrationPage: calibration
             readonly property alias roiPage: roi
-            readonly property var focusGroups: [calibration, roi, info.button]
+            readonly property alias bloodPressurePage: bloodPressure
+            readonly property var focusGroups: [calibration, roi, bloodPressure, info.button]
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -340,11 +341,12 @@ Item {
                     externalHovered: info.hovered
                     onDrawingEnabled: setupPanel.startDiameterRoi()
                 }
-                // The blood pressure page takes this place.
-                Item {
-                    objectName: "bloodPressurePlace"
+                CAR_Analysis_SetupPanel_BloodPressure {
+                    id: bloodPressure
                     width: 240
                     height: ovtGS.spcHeight
+                    externalHovered: info.hovered
+                    enabled: true
                 }
                 InfoSquare {
                     id: info

@@ -112,7 +112,8 @@ TestMainWindow {
             compare(panel.currentStep.objectName, "stiffnessStep")
             compare(view.focusGroups, panel.focusGroups)
             const stiffness = panel.currentStep
-            compare(panel.focusGroups, [stiffness.calibrationPage, stiffness.roiPage, stiffness.infoButton])
+            compare(panel.focusGroups, [stiffness.calibrationPage, stiffness.roiPage, stiffness.bloodPressurePage,
+                                        stiffness.infoButton])
             view.setImtAnalysis()
             compare(panel.currentStep.objectName, "imtStep")
             compare(panel.currentStep.opacity, 0, "the new step fades in")
@@ -263,9 +264,13 @@ TestMainWindow {
             compare(view.diameterCalibrationLine.value, 0, "the line is reset")
             verify(view.diameterCalibrationLineSelector.enabled, "the next drag draws it")
             compare(panel.activeSelector, view.diameterCalibrationLineSelector)
-            verify(!findChild(view, "setupStrip").visible, "the panel makes way for the drawing")
+            const frame = findChild(view, "setupPanelFrame")
+            testClock.advance(320)
+            compare(frame.opacity, 0, "the panel makes way for the drawing")
+            verify(!frame.enabled)
             view.diameterCalibrationLineSelector.enabled = false
-            verify(findChild(view, "setupStrip").visible)
+            testClock.advance(200)
+            compare(frame.opacity, 1)
             mouseClick(findChild(step.roiPage, "drawButton"))
             compare(view.diameterRoi, view.mediaPanel.aROI_rectangleVP)
             compare(view.diameterRoi.state, AbstractROI.CREATION)
