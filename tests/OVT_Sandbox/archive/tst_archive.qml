@@ -208,12 +208,11 @@ TestMainWindow {
             const tabs = tabNames.map(name => part(archive, name))
             const panels = ["studiesPanel", "patientsPanel", "operatorsPanel", "institutesPanel", "protocolsPanel",
                             "tagsPanel"]
-            const withPopup = ["patientsPanel", "institutesPanel"]
             for (let i = 0; i < panels.length; ++i) {
                 part(archive, "archiveTabs").setCurrentIndex(i)
                 const panel = part(archive, panels[i])
-                const groups = [part(panel, "tableView")].concat(withPopup.indexOf(panels[i]) >= 0 ? [part(panel, "addButton")]
-                                                                                                 : [])
+                const groups = i === 0 ? [part(panel, "tableView")]
+                                       : [part(panel, "searchField"), part(panel, "tableView"), part(panel, "addButton")]
                 const expected = tabs.concat(groups).concat([part(archive, "homeButton")])
                 compare(archive.focusGroups.length, expected.length)
                 for (let g = 0; g < expected.length; ++g)
@@ -287,7 +286,8 @@ TestMainWindow {
             verify(part(archive, "patientsPanel").visible)
             const patients = part(part(archive, "patientsPanel"), "tableEntities")
             const spy = createTemporaryObject(spyComponent, window, { target: patients, signalName: "doubleClicked" })
-            for (let i = 0; i < 5; ++i)
+            // The remaining tabs and the search box lie before the table.
+            for (let i = 0; i < 6; ++i)
                 keyClick(Qt.Key_Tab)
             verify(patients.table.activeFocus)
             verify(patients.tableFocus)
