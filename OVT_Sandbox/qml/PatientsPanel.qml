@@ -260,12 +260,9 @@ Item {
                     label: qsTr("Sex:")
                     imageSource: "qrc:/OVT_Common/images/sex.png"
                     iconVisible: comboIconVisible
-                    model: [0, 1, 2]
+                    // The sexes without a chip yet, read again whenever the chips change.
+                    model: filterObject.guiElements.length >= 0 ? filterObjects.refreshModel([0, 1, 2], filterSex) : []
                     itemPresenter: (idx) => [qsTr("Undefined"), qsTr("M"), qsTr("F")][idx]
-                    onPopupVisibleChanged: {
-                        if (popupVisible)
-                            model = filterObjects.refreshModel([0, 1, 2], filterSex)
-                    }
                     onActivated: (index) => filterSex.applyFilter(model[index])
                 }
 
