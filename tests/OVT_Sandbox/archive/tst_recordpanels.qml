@@ -117,6 +117,27 @@ TestMainWindow {
             compare(tagsFilter.count, 1)
         }
 
+        function test_theOperatorsTab_data() {
+            return [
+                { tag: "administrator", permissions: 15, add: true },
+                { tag: "user", permissions: 14, add: false }
+            ]
+        }
+
+        // Only an administrator adds operators; the search box stays disabled, without placeholder.
+        function test_theOperatorsTab(row) {
+            archiveTest.logOut()
+            verify(archiveTest.logInOperator(row.permissions) > 0)
+            const archive = openArchive()
+            const panel = panelOf(archive, "operatorsTab", "operatorsPanel")
+            compare(part(panel, "addButton").visible, row.add)
+            compare(part(panel, "addButton").tooltipText, "Add New Operator")
+            verify(!part(panel, "searchField").enabled)
+            compare(part(panel, "searchField").placeHolderText, "")
+            verify(!part(part(archive, "institutesPanel"), "searchField").enabled)
+            compare(part(panel, "mm").moduleSource, "OperatorModule.qml")
+        }
+
         function makePopup(file) {
             return make("ModuleManager.qml", { moduleSource: "qrc:/qml/" + file })
         }
