@@ -573,6 +573,34 @@ QImage sex()
     return stroked(path, 10, Qt::black);
 }
 
+// A funnel with a small arrow beside it, up while the filters are shown, down while they are hidden.
+QImage filterFunnel(bool up)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    QPainterPath funnel;
+    funnel.moveTo(8, 20);
+    funnel.lineTo(88, 20);
+    funnel.lineTo(58, 60);
+    funnel.lineTo(58, 108);
+    funnel.lineTo(38, 96);
+    funnel.lineTo(38, 60);
+    funnel.closeSubpath();
+    painter.drawPath(funnel);
+    QPainterPath arrow;
+    const qreal tip = up ? 70 : 110;
+    const qreal base = up ? 96 : 84;
+    arrow.moveTo(108, tip);
+    arrow.lineTo(124, base);
+    arrow.lineTo(92, base);
+    arrow.closeSubpath();
+    painter.drawPath(arrow);
+    return picture;
+}
+
 // A ring with two hands: a date.
 QImage clockFace()
 {
@@ -985,6 +1013,8 @@ int main(int argc, char** argv)
         { QStringLiteral("protocol.png"), protocol() },
         { QStringLiteral("tag.png"), tag() },
         { QStringLiteral("sex.png"), sex() },
+        { QStringLiteral("filter_up.png"), filterFunnel(true) },
+        { QStringLiteral("filter_down.png"), filterFunnel(false) },
         { QStringLiteral("clock.png"), clockFace() },
         { QStringLiteral("ultrasound.png"), ultrasound() },
         { QStringLiteral("import-single.png"), importSingle() },

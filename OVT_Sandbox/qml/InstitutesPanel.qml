@@ -1,16 +1,17 @@
 import QtQuick
 import OVTCommon 1.0
+import "records.js" as RecordRows
 
-// The institutes tab of the archive screen: the institutes table, its list read again whenever the tab
-// is shown, the record popup with the institute editor and the add button; a record's linked studies
-// are handed to the Studies tab. The search comes with the record panels.
+// The institutes tab of the archive screen: the institutes table under a search box that stays
+// disabled, its list read again whenever the tab is shown, the record popup with the institute editor
+// and the add button; a record's linked studies are handed to the Studies tab.
 Item {
     id: institutesPanel
     objectName: "institutesPanel"
 
     // The row of the record the popup shows, in the table's order.
     property int currentIndex: -1
-    property var focusGroups: [tableEntities.table, addButton]
+    property var focusGroups: [searchField, tableEntities.table, addButton]
 
     onVisibleChanged: {
         if (visible)
@@ -26,7 +27,7 @@ Item {
 
     function showRow(row) {
         currentIndex = row
-        mm.view(tableEntities.model.get(row).id)
+        mm.view(RecordRows.fetchedRow(tableEntities.model, row).id)
         tableEntities.table.showRow(row)
         tableEntities.table.selectRow(row)
     }
@@ -36,23 +37,57 @@ Item {
         color: ovtGS.windowColor
     }
 
-    InstitutesTable {
-        id: tableEntities
-        objectName: "tableEntities"
+    Column {
         anchors.fill: parent
         anchors.margins: windowPadding
-        onDoubleClicked: (row) => {
-            institutesPanel.currentIndex = row
-            mm.view(tableEntities.model.get(row).id)
+        spacing: 10
+
+        Rectangle {
+            objectName: "filterArea"
+            width: parent.width
+            height: filterRow.height + 20
+            radius: 2
+            color: filterAreaBackground
+
+            Row {
+                id: filterRow
+                x: 10
+                y: 10
+                width: parent.width - 20
+                spacing: 20
+
+                Item {
+                    width: parent.width - parent.spacing - searchField.width
+                    height: 1
+                }
+
+                SearchField {
+                    id: searchField
+                    objectName: "searchField"
+                    enabled: false
+                    placeHolderText: ""
+                }
+            }
+        }
+
+        InstitutesTable {
+            id: tableEntities
+            objectName: "tableEntities"
+            width: parent.width
+            height: parent.height - y
+            onDoubleClicked: (row) => {
+                institutesPanel.currentIndex = row
+                mm.view(tableEntities.model.get(row).id)
+            }
         }
     }
 
     AddButton {
         id: addButton
         objectName: "addButton"
-        anchors.right: tableEntities.right
-        anchors.bottom: tableEntities.bottom
-        anchors.margins: 20
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: windowPadding + 20
         // The login does not change while the archive is shown.
         visible: authenticationManager.canWriteArchives()
         tooltipText: qsTr("Add New Institute")

@@ -3,6 +3,7 @@
 #include "screentestsupport.h"
 
 #include "archive/institute.h"
+#include "archive/user.h"
 #include "archive/ovt_storage.h"
 #include "settings/settingsmanager.h"
 #include "study/studyentity.h"
@@ -188,6 +189,43 @@ private slots:
         QCOMPARE(query.value(1).toString(), QStringLiteral("Lugano"));
         QCOMPARE(query.value(2).toLongLong(), QFileInfo(logoPath).size());
         QVERIFY(!query.next());
+        query.finish();
+        closeArchive();
+    }
+
+    // A patient and an operator account added through the real archive screen are read back from the
+    // archive; the new account has the least class and the password given.
+    void addsAPatientAndAnOperatorThroughTheRecordPopups()
+    {
+        RoadRun road(QStringLiteral("archiveoperator.road"));
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QCOMPARE(road.picture(QStringLiteral("operator-popup.png")).size(), QSize(1366, 768));
+        QCOMPARE(road.picture(QStringLiteral("archive-operators.png")).size(), QSize(1366, 768));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT first_name, last_name, id_ovt FROM patients")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Ada"));
+        QCOMPARE(query.value(1).toString(), QStringLiteral("Lovelace"));
+        QVERIFY(!query.value(2).toString().isEmpty());
+        QVERIFY(!query.next());
+        QVERIFY(query.exec(QStringLiteral("SELECT first_name, last_name, permissions, active, password "
+                                          "FROM operators WHERE username = 'jsmith'")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("John"));
+        QCOMPARE(query.value(1).toString(), QStringLiteral("Smith"));
+        QCOMPARE(query.value(2).toInt(), 4);
+        QCOMPARE(query.value(3).toInt(), 1);
+        QCOMPARE(query.value(4).toString(), hashPassword(QStringLiteral("Secret#2024")));
         query.finish();
         closeArchive();
     }

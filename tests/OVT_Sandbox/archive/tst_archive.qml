@@ -208,12 +208,13 @@ TestMainWindow {
             const tabs = tabNames.map(name => part(archive, name))
             const panels = ["studiesPanel", "patientsPanel", "operatorsPanel", "institutesPanel", "protocolsPanel",
                             "tagsPanel"]
-            const withPopup = ["patientsPanel", "institutesPanel"]
             for (let i = 0; i < panels.length; ++i) {
                 part(archive, "archiveTabs").setCurrentIndex(i)
                 const panel = part(archive, panels[i])
-                const groups = [part(panel, "tableView")].concat(withPopup.indexOf(panels[i]) >= 0 ? [part(panel, "addButton")]
-                                                                                                 : [])
+                const filters = ["showFiltersEditingButton", "searchCancelButton", "searchField", "comboSex", "ageSlider"]
+                const groups = i === 0 ? [part(panel, "tableView")]
+                                       : (i === 1 ? filters.map(name => part(panel, name)) : [part(panel, "searchField")])
+                                         .concat([part(panel, "tableView"), part(panel, "addButton")])
                 const expected = tabs.concat(groups).concat([part(archive, "homeButton")])
                 compare(archive.focusGroups.length, expected.length)
                 for (let g = 0; g < expected.length; ++g)
@@ -287,7 +288,8 @@ TestMainWindow {
             verify(part(archive, "patientsPanel").visible)
             const patients = part(part(archive, "patientsPanel"), "tableEntities")
             const spy = createTemporaryObject(spyComponent, window, { target: patients, signalName: "doubleClicked" })
-            for (let i = 0; i < 5; ++i)
+            // The remaining tabs, the filters button and the search box lie before the table.
+            for (let i = 0; i < 7; ++i)
                 keyClick(Qt.Key_Tab)
             verify(patients.table.activeFocus)
             verify(patients.tableFocus)

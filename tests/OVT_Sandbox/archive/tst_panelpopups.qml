@@ -33,7 +33,16 @@ TestMainWindow {
                 { tag: "patients", tab: "patientsTab", panel: "patientsPanel", field: "idField", text: "P-NEW",
                   column: 0, tooltip: "Add New Patient", title: "Patient - Add", model: () => patientFilter,
                   rows: "INSERT INTO patients (id_ovt, first_name, creation_date, modification_date) VALUES "
-                        + "('P-Z', 'Zeta', '2024-01-01', '2024-01-01'), ('P-A', 'Alpha', '2024-01-01', '2024-01-01')" }
+                        + "('P-Z', 'Zeta', '2024-01-01', '2024-01-01'), ('P-A', 'Alpha', '2024-01-01', '2024-01-01')" },
+
+                { tag: "protocols", tab: "protocolsTab", panel: "protocolsPanel", field: "name", text: "Neck",
+                  column: 0, tooltip: "Add New Protocol", title: "Protocol - Add", model: () => protocolsFilter,
+                  rows: "INSERT INTO protocols (id_ovt, name, creation_date, modification_date) VALUES "
+                        + "('R1', 'Zeta', '2024-01-01', '2024-01-01'), ('R2', 'Alpha', '2024-01-01', '2024-01-01')" },
+                { tag: "tags", tab: "tagsTab", panel: "tagsPanel", field: "name", text: "Urgent",
+                  column: 0, tooltip: "Add New Tag", title: "Tag - Add", model: () => tagsFilter,
+                  rows: "INSERT INTO tags (id_ovt, name, creation_date, modification_date) VALUES "
+                        + "('T1', 'Zeta', '2024-01-01', '2024-01-01'), ('T2', 'Alpha', '2024-01-01', '2024-01-01')" }
             ]
         }
 
@@ -80,7 +89,15 @@ TestMainWindow {
                 { tag: "patients", tab: "patientsTab", panel: "patientsPanel", field: "idField",
                   rows: "INSERT INTO patients (id_ovt, creation_date, modification_date) VALUES "
                         + "('A', '2024-01-01', '2024-01-01'), ('B', '2024-01-01', '2024-01-01'), "
-                        + "('C', '2024-01-01', '2024-01-01')", texts: ["A", "B", "C"] }
+                        + "('C', '2024-01-01', '2024-01-01')", texts: ["A", "B", "C"] },
+                { tag: "protocols", tab: "protocolsTab", panel: "protocolsPanel", field: "name",
+                  rows: "INSERT INTO protocols (id_ovt, name, creation_date, modification_date) VALUES "
+                        + "('R1', 'A', '2024-01-01', '2024-01-01'), ('R2', 'B', '2024-01-01', '2024-01-01'), "
+                        + "('R3', 'C', '2024-01-01', '2024-01-01')", texts: ["A", "B", "C"] },
+                { tag: "tags", tab: "tagsTab", panel: "tagsPanel", field: "name",
+                  rows: "INSERT INTO tags (id_ovt, name, creation_date, modification_date) VALUES "
+                        + "('T1', 'A', '2024-01-01', '2024-01-01'), ('T2', 'B', '2024-01-01', '2024-01-01'), "
+                        + "('T3', 'C', '2024-01-01', '2024-01-01')", texts: ["A", "B", "C"] }
             ]
         }
 
@@ -159,7 +176,13 @@ TestMainWindow {
                        + "('X1', 'North', '2024-01-01', '2024-01-01')" },
                 { tag: "patients", tab: "patientsTab", panel: "patientsPanel",
                   row: "INSERT INTO patients (id_ovt, creation_date, modification_date) VALUES "
-                       + "('P-1', '2024-01-01', '2024-01-01')" }
+                       + "('P-1', '2024-01-01', '2024-01-01')" },
+                { tag: "protocols", tab: "protocolsTab", panel: "protocolsPanel",
+                  row: "INSERT INTO protocols (id_ovt, name, creation_date, modification_date) VALUES "
+                       + "('R1', 'Neck', '2024-01-01', '2024-01-01')" },
+                { tag: "tags", tab: "tagsTab", panel: "tagsPanel",
+                  row: "INSERT INTO tags (id_ovt, name, creation_date, modification_date) VALUES "
+                       + "('T1', 'Urgent', '2024-01-01', '2024-01-01')" }
             ]
         }
 
