@@ -347,19 +347,24 @@ TestMainWindow {
             tryCompare(dialog, "opened", true)
             compare(dialog.title, "Saving document?")
             compare(dialog.text, "Saving data will stop the analysis. Are you sure you want to continue?")
+            // The grabber's clock runs ahead of the wall clock and on while the save is made: the cut
+            // lies between the positions before the answer and after the save.
+            const before = Math.floor(view.player.realPosition)
             mouseClick(button(dialog, "okButton"))
             tryCompare(saved, "count", 1, 30000)
+            const after = Math.floor(view.player.realPosition)
             verify(!view.player.recording)
             verify(!view.dataCollecting)
             verify(view.dataVoid, "cleared for a new recording")
             verify(view.dataSaved)
             compare(view.instantDiameterData.datasize(), 0)
-            // The grabber's clock runs ahead of the wall clock: the phase reached depends on it.
-            const p = Math.floor(view.player.realPosition)
             const copy = readBack(saved.signalArguments[0][0])
-            compare([copy.baselineDuration, copy.ischemiaDuration, copy.vasodilationDuration],
-                    [Math.min(p, 60), Math.max(0, Math.min(p - 60, 300)), Math.max(0, Math.min(p - 360, 240))],
-                    "cut at the recording position, " + p + " s")
+            const cut = [copy.baselineDuration, copy.ischemiaDuration, copy.vasodilationDuration]
+            const cutAt = p => [Math.min(p, 60), Math.max(0, Math.min(p - 60, 300)), Math.max(0, Math.min(p - 360, 240))]
+            let reached = false
+            for (let p = before; p <= after; ++p)
+                reached = reached || JSON.stringify(cutAt(p)) === JSON.stringify(cut)
+            verify(reached, "cut at the recording position, between " + before + " and " + after + " s: " + cut)
             compare(copy.getFile(0).id, file.id)
             verify(file.id > 0)
         }
