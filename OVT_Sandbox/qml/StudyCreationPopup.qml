@@ -533,8 +533,8 @@ Popup {
                                 text: qsTr("SEX") + ": " + (patient.sex === "M" ? qsTr("Male") : (patient.sex === "F" ? qsTr("Female") : ""))
                             }
                             Text {
-                                text: qsTr("BIRTH DATE") + ": " + (patient.birthdate
-                                      ? Qt.locale().toString(new Date(patient.birthdate), Locale.LongFormat) : "-")
+                                text: qsTr("BIRTH DATE") + ": " + (patient.birthdate && !isNaN(patient.birthdate.getTime())
+                                      ? patient.birthdate.toLocaleDateString(Qt.locale(), Locale.LongFormat) : "-")
                             }
                         }
                     }
@@ -778,16 +778,21 @@ Popup {
             }
         }
 
-        SideCheck {
-            objectName: "check"
+        // The step mark fills its column.
+        Item {
             anchors.left: parent.left
             width: 80
             height: parent.height
-            topL: !row.firstRow
-            bottomL: true
-            check: row.complete || row.alwaysTicked
-            fail: !row.complete && !row.alwaysTicked && row.wizard.showFails
-            iconColor: row.wizard.newStudy || row.firstRow ? "#8DDD44" : iconAltColor
+
+            SideCheck {
+                objectName: "check"
+                topL: !row.firstRow
+                bottomL: true
+                check: row.complete || row.alwaysTicked
+                fail: !row.complete && !row.alwaysTicked && row.wizard.showFails
+                // The steps of a stored study are shown, not chosen: their ticks are grey.
+                trigger: !row.wizard.newStudy && !row.firstRow
+            }
         }
 
         Rectangle {
