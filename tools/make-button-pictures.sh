@@ -965,6 +965,105 @@ QImage speaker(bool on)
 
 } // namespace
 
+// A film strip (or two, one behind the other): a video file, several video files.
+QImage filmStrip(bool several)
+{
+    QPainterPath path;
+    const qreal shift = several ? 12 : 0;
+    path.addRoundedRect(QRectF(16 + shift, 28 - shift, 88, 72), 6, 6);
+    for (int hole = 0; hole < 4; ++hole) {
+        path.addRect(QRectF(26 + shift + hole * 20, 36 - shift, 8, 6));
+        path.addRect(QRectF(26 + shift + hole * 20, 86 - shift, 8, 6));
+    }
+    path.moveTo(54 + shift, 52 - shift);
+    path.lineTo(54 + shift, 76 - shift);
+    path.lineTo(74 + shift, 64 - shift);
+    path.closeSubpath();
+    if (several) {
+        path.moveTo(16, 52);
+        path.lineTo(16, 112);
+        path.lineTo(92, 112);
+    }
+    return stroked(path, 6, Qt::black);
+}
+
+// A frame with a mountain and a sun: a still image.
+QImage stillImage()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(14, 24, 100, 80), 6, 6);
+    path.moveTo(22, 94);
+    path.lineTo(52, 58);
+    path.lineTo(72, 80);
+    path.lineTo(86, 66);
+    path.lineTo(106, 94);
+    path.addEllipse(QPointF(88, 44), 8, 8);
+    return stroked(path, 6, Qt::black);
+}
+
+// A sheet with a folded corner and a fan of the scan (two sheets for several): a DICOM file.
+QImage dicomSheet(bool several)
+{
+    QPainterPath path;
+    const qreal shift = several ? 12 : 0;
+    path.moveTo(84 + shift, 12);
+    path.lineTo(28 + shift, 12);
+    path.lineTo(28 + shift, 104);
+    path.lineTo(104 + shift, 104);
+    path.lineTo(104 + shift, 32);
+    path.lineTo(84 + shift, 12);
+    path.lineTo(84 + shift, 32);
+    path.lineTo(104 + shift, 32);
+    path.moveTo(66 + shift, 44);
+    path.lineTo(44 + shift, 88);
+    path.moveTo(66 + shift, 44);
+    path.lineTo(88 + shift, 88);
+    path.moveTo(44 + shift, 88);
+    path.quadTo(66 + shift, 98, 88 + shift, 88);
+    if (several) {
+        path.moveTo(28, 24);
+        path.lineTo(16, 24);
+        path.lineTo(16, 116);
+        path.lineTo(104, 116);
+    }
+    return stroked(path, 6, Qt::black);
+}
+
+// A screen with a cable to a box: a video capture device.
+QImage grabber()
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(12, 20, 68, 52), 4, 4);
+    path.moveTo(46, 72);
+    path.lineTo(46, 86);
+    path.moveTo(30, 86);
+    path.lineTo(62, 86);
+    path.moveTo(80, 46);
+    path.cubicTo(96, 46, 96, 92, 88, 92);
+    path.addRoundedRect(QRectF(76, 92, 40, 22), 4, 4);
+    return stroked(path, 6, Qt::black);
+}
+
+// A dashed circle with a question mark: no source chosen.
+QImage noSource()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 6, Qt::DashLine, Qt::RoundCap));
+    painter.drawEllipse(QPointF(64, 64), 48, 48);
+    QPainterPath mark;
+    mark.moveTo(48, 50);
+    mark.cubicTo(48, 30, 80, 30, 80, 50);
+    mark.cubicTo(80, 64, 64, 62, 64, 78);
+    painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(mark);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(64, 96), 6, 6);
+    return picture;
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -1038,6 +1137,13 @@ int main(int argc, char** argv)
         { QStringLiteral("edit2-roi-star.png"), regionOfInterest(true) },
         { QStringLiteral("soundOn.png"), speaker(true) },
         { QStringLiteral("soundOff.png"), speaker(false) },
+        { QStringLiteral("sourceVideo.png"), filmStrip(false) },
+        { QStringLiteral("sourceVideos.png"), filmStrip(true) },
+        { QStringLiteral("sourceImage.png"), stillImage() },
+        { QStringLiteral("sourceDicom.png"), dicomSheet(false) },
+        { QStringLiteral("sourceDicoms.png"), dicomSheet(true) },
+        { QStringLiteral("sourceGrabber.png"), grabber() },
+        { QStringLiteral("noSource.png"), noSource() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "ovt_common_global.h"
+
 class QQmlContext;
 
 namespace dicomservertypes {
 
 // The list types of the DICOM server link.
-void registerTypes();
+OVT_COMMON_EXPORT void registerTypes();
 // The one DicomManager as property "dicomManager" of `context`, owned by it. It reads its
 // configuration row from the archive: the archive must be open.
-void publishManager(QQmlContext* context);
+OVT_COMMON_EXPORT void publishManager(QQmlContext* context);
 
 } // namespace dicomservertypes

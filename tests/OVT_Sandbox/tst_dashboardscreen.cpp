@@ -1,4 +1,6 @@
 #include "ovt_testmain.h"
+#include "../OVT_Common/media/mediaprobe.h"
+#include "roaddata.h"
 #include "roadrun.h"
 #include "screentestsupport.h"
 
@@ -232,6 +234,54 @@ private slots:
 
     // With the flags that show them, every test button opens its view in the real program; the player
     // view shows the real player.
+    // From the carotid tile through the wizard to the analysis view: the study and its file row are
+    // stored, and the stored copy of the video is one ffprobe reads.
+    void createsACarotidStudyThroughTheWizard()
+    {
+        QFile::remove(QStringLiteral(OVT_WIZARD_SUMMARY_SCREENSHOT));
+        RoadRun road(QStringLiteral("carotidstudy.road"));
+        int patientId = -1;
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
+                                           QDate(1980, 2, 3), QStringLiteral("F"));
+            QVERIFY(patientId > 0);
+            Institute north;
+            north.set_name(QStringLiteral("Clinica Nord"));
+            QVERIFY(north.save());
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        QVERIFY(videos::writeLavfi(data + QStringLiteral("/carotid.mp4"), QStringLiteral("testsrc=size=320x240:rate=25"), 2));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        const QImage summary = road.picture(QStringLiteral("wizard-summary.png"));
+        QCOMPARE(summary.size(), QSize(1366, 768));
+        QVERIFY(summary.save(QStringLiteral(OVT_WIZARD_SUMMARY_SCREENSHOT)));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT id, patient_id, study_type FROM studies")));
+        QVERIFY(query.next());
+        const int studyId = query.value(0).toInt();
+        QCOMPARE(query.value(1).toInt(), patientId);
+        QCOMPARE(query.value(2).toString(), QStringLiteral("Carotid_Vantor"));
+        QVERIFY(!query.next());
+        QVERIFY(query.exec(QStringLiteral("SELECT name_prefix, id_ovt, ext FROM files WHERE study_id = %1").arg(studyId)));
+        QVERIFY(query.next());
+        const QString stored = storage::storageDir().filePath(
+            QStringLiteral("%1/%2_%3.%4")
+                .arg(studyId)
+                .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString()));
+        QVERIFY(!query.next());
+        QVERIFY2(QFileInfo::exists(stored), qPrintable(stored));
+        QCOMPARE(ffprobeFrameCount(stored), 50);
+        closeArchive();
+    }
+
     void opensAndClosesEveryTestView()
     {
         RoadRun road(QStringLiteral("testviews.road"));

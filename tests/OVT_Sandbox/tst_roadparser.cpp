@@ -49,6 +49,10 @@ private slots:
         QTest::newRow("press a path, time-out") << "  press login/loginButton 2000  " << K::Press << "login/loginButton"
                                                 << "" << "" << 2000;
         QTest::newRow("press at a point") << "press band at 10 5.5" << K::Press << "band" << "" << "" << standard;
+        QTest::newRow("double-press") << "double-press table/cell_0_1 2000" << K::DoublePress << "table/cell_0_1"
+                                      << "" << "" << 2000;
+        QTest::newRow("double-press at a point") << "double-press band at 3 4" << K::DoublePress << "band" << ""
+                                                 << "" << standard;
         QTest::newRow("type with spaces and quotes") << "type \"say \\\"hi\\\" \\\\ there\"" << K::Type << ""
                                                      << "" << "say \"hi\" \\ there" << standard;
         QTest::newRow("type a variable inside a word") << "type x${OVT_USER}y" << K::Type << "" << "" << "xalicey"
@@ -173,6 +177,7 @@ private slots:
         QTest::newRow("press a bad path") << "press login//button" << "is no item path";
         QTest::newRow("press a path with a dot") << "press login.button" << "is no item path";
         QTest::newRow("press at half a point") << "press band at 10" << "usage: press PATH";
+        QTest::newRow("double-press nothing") << "double-press" << "usage: double-press PATH";
         QTest::newRow("press at no number") << "press band at x 3" << "usage: press PATH";
         QTest::newRow("press with a bad time-out") << "press band soon" << "\"soon\" is no time-out";
         QTest::newRow("zero time-out") << "wait visible band 0" << "\"0\" is no time-out";

@@ -2,6 +2,7 @@
 
 #include "archive/filters/filterstatements.h"
 #include "archive/ovt_storage.h"
+#include "archive/ovtmodel.h"
 
 #include <QSqlQuery>
 #include <QVariantMap>
@@ -120,6 +121,31 @@ bool ProtocolsQueryFilter::associateProtocolToStudy(QString protocolId, QString 
                         QStringLiteral("INSERT INTO studies_protocols (protocol_id, study_id) VALUES (:protocol_id, "
                                        ":study_id)"),
                         {{QStringLiteral(":protocol_id"), protocolId}, {QStringLiteral(":study_id"), studyId}});
+}
+
+void ProtocolsQueryFilter::associateProtocolsOnceStored(OVTModel* study, const QStringList& protocolIds)
+{
+    if (!study || protocolIds.isEmpty())
+        return;
+    auto link = [this, protocolIds](int studyId) {
+        for (const QString& protocolId : protocolIds)
+            associateProtocolToStudy(protocolId, QString::number(studyId));
+    };
+    if (study->id() > 0) {
+        link(study->id());
+        return;
+    }
+    // The guard carries the wait: the links are made once, and a study dropped before it was stored
+    // takes the wait with it.
+    auto* guard = new QObject(this);
+    connect(study, &OVTModel::idChanged, guard, [study, guard, link]() {
+        if (study->id() <= 0)
+            return;
+        QObject::disconnect(study, nullptr, guard, nullptr);
+        guard->deleteLater();
+        link(study->id());
+    });
+    connect(study, &QObject::destroyed, guard, [guard]() { guard->deleteLater(); });
 }
 
 void ProtocolsQueryFilter::removeStudyProtocolAssociation(QString studyId, QString protocolId) const

@@ -3,7 +3,10 @@
 #include "archive/ovtquerymodel.h"
 #include "ovt_common_global.h"
 
+class OVTModel;
+
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The tag list, with the tags of a document (items "id" int, "name", "system").
@@ -38,6 +41,9 @@ public:
     Q_INVOKABLE QVariant getProtocols() const;
     // False for a pair already linked.
     Q_INVOKABLE bool associateProtocolToStudy(QString protocolId, QString studyId) const;
+    // Links the protocols to the study as soon as it has its archive id: at once for a stored study,
+    // else when it is first stored (a live study is stored only when its recording begins).
+    Q_INVOKABLE void associateProtocolsOnceStored(OVTModel* study, const QStringList& protocolIds);
     Q_INVOKABLE void removeStudyProtocolAssociation(QString studyId, QString protocolId) const;
     Q_INVOKABLE int countProtocolsForStudy(QString studyId) const;
 

@@ -219,17 +219,19 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
         parsed.text = words.at(0);
         parsed.secret = words.at(1);
         parsed.timeoutMs = defaultWaitMs;
-    } else if (name == QLatin1String("press")) {
-        parsed.kind = RoadStep::Kind::Press;
+    } else if (name == QLatin1String("press") || name == QLatin1String("double-press")) {
+        const bool twice = name == QLatin1String("double-press");
+        parsed.kind = twice ? RoadStep::Kind::DoublePress : RoadStep::Kind::Press;
+        const char* use = twice ? "double-press PATH [at X Y] [TIMEOUT]" : "press PATH [at X Y] [TIMEOUT]";
         if (words.size() >= 4 && words.at(1) == QLatin1String("at")) {
             double x = 0;
             double y = 0;
             if (!toNumber(words.at(2), &x) || !toNumber(words.at(3), &y))
-                return usage("press PATH [at X Y] [TIMEOUT]");
+                return usage(use);
             parsed.point = QPointF(x, y);
             words.remove(1, 3);
         }
-        if (!takeTimeout(1, "press PATH [at X Y] [TIMEOUT]") || !takePath(words.at(0)))
+        if (!takeTimeout(1, use) || !takePath(words.at(0)))
             return false;
     } else if (name == QLatin1String("type")) {
         if (words.size() != 1)

@@ -25,6 +25,7 @@ struct RoadStep
     enum class Kind {
         Login,        // user, password: typed into the login screen, then its Login pressed
         Press,        // path [at x y]: a mouse click at the item's centre or at (x, y) inside it
+        DoublePress,  // path [at x y]: a double click there, as press places it
         Type,         // text: typed into the item with the keyboard focus
         Key,          // a key sequence ("Return", "Ctrl+A"), pressed and released
         ChooseFile,   // path: typed into the open file dialog, which is then accepted

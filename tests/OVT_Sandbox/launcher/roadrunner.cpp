@@ -248,6 +248,7 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
     case RoadStep::Kind::Login:
         return login(step, why);
     case RoadStep::Kind::Press:
+    case RoadStep::Kind::DoublePress:
         return press(step, why);
     case RoadStep::Kind::Type:
         if (!hasKeyboard(why))
@@ -340,7 +341,10 @@ RoadRunner::Progress RoadRunner::press(const RoadStep& step, QString* why)
                    .arg(step.path);
         return Progress::Waiting;
     }
-    userinput::click(m_window, scene);
+    if (step.kind == RoadStep::Kind::DoublePress)
+        userinput::doubleClick(m_window, scene);
+    else
+        userinput::click(m_window, scene);
     return Progress::Done;
 }
 

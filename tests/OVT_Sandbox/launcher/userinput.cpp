@@ -12,6 +12,14 @@ void click(QQuickWindow* window, const QPointF& point)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void doubleClick(QQuickWindow* window, const QPointF& point)
+{
+    const QPoint at = point.toPoint();
+    QTest::mouseMove(window, at);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void typeText(QQuickWindow* window, const QString& text)
 {
     for (const QChar c : text) {

@@ -12,6 +12,8 @@ namespace userinput {
 
 // The pointer moves to the point (window coordinates), then the left button goes down and up.
 void click(QQuickWindow* window, const QPointF& point);
+// Two clicks there within the double-click interval, as a user double-clicks.
+void doubleClick(QQuickWindow* window, const QPointF& point);
 // Each character as a key press and release with its text, to the window's focused item.
 void typeText(QQuickWindow* window, const QString& text);
 void pressKeys(QQuickWindow* window, QKeyCombination keys);

@@ -1,8 +1,11 @@
 #include "archiveqmlsetup.h"
 #include "dialogs/dialogtypes.h"
+#include "dicomserver/dicomservertypes.h"
 #include "ovt_testsupport.h"
 #include "player/playertypes.h"
+#include "probe/probetypes.h"
 #include "studiestestfixture.h"
+#include "viewfixtures.h"
 
 #include <QDesktopServices>
 #include <QQmlContext>
@@ -12,7 +15,8 @@
 namespace {
 
 // The archive harness with both shipped plug-ins, the program's file dialog and picture types, and
-// `studiesTest`, which catches what the views hand to the desktop.
+// `studiesTest`, which catches what the views hand to the desktop; the study creation wizard's services:
+// `dicomManager`, the probe types and the test views' `GrabberManager`, whose devices the test announces.
 class StudiesQmlSetup : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,9 @@ public slots:
         m_archive.applicationAvailable();
         dialogtypes::registerTypes();
         playertypes::registerTypes(nullptr);
+        probetypes::registerTypes();
+        dicomservertypes::registerTypes();
+        m_grabbers = new ovt::test::TestGrabberManager;
         m_fixture = new ovt::test::StudiesTestFixture;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), m_fixture, "openUrl");
     }
@@ -38,6 +45,8 @@ public slots:
     {
         m_archive.qmlEngineAvailable(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("studiesTest"), m_fixture);
+        engine->rootContext()->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
+        dicomservertypes::publishManager(engine->rootContext());
     }
 
     void cleanupTestCase()
@@ -46,11 +55,14 @@ public slots:
         m_archive.cleanupTestCase();
         delete m_fixture;
         m_fixture = nullptr;
+        delete m_grabbers;
+        m_grabbers = nullptr;
     }
 
 private:
     ovt::test::ArchiveQmlSetup m_archive;
     ovt::test::StudiesTestFixture* m_fixture = nullptr;
+    ovt::test::TestGrabberManager* m_grabbers = nullptr;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QCoreApplication>
 
 namespace ovt::test {
@@ -28,6 +30,17 @@ QString StudiesTestFixture::newFolder()
     if (!QDir().mkpath(path))
         return QString();
     return path;
+}
+
+QString StudiesTestFixture::writeFile(const QString& folder, const QString& relativePath)
+{
+    const QString path = folder + QLatin1Char('/') + relativePath;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QString();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
+        return QString();
+    return QUrl::fromLocalFile(path).toString();
 }
 
 } // namespace ovt::test

@@ -46,6 +46,8 @@ public:
     Q_INVOKABLE QStringList filesIn(const QString& folder) const;
     // A new empty folder of the test's own; its path.
     Q_INVOKABLE QString newFolder();
+    // A small file at `relativePath` under `folder` (its folders made); its URL, empty on failure.
+    Q_INVOKABLE QString writeFile(const QString& folder, const QString& relativePath);
 
 public slots:
     void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }

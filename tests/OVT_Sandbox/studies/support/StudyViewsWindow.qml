@@ -18,6 +18,9 @@ TestMainWindow {
     property var docUtils: utils
     readonly property Item viewEntity: entities
     property var reviewComponent: null
+    readonly property string supportedVideoFileExts: settingsManager.getSupportedVideoFileExts()
+    readonly property string supportedImageFileExts: settingsManager.getSupportedImageFileExts()
+    readonly property string dicomFileExts: settingsManager.getDicomFileExts()
     readonly property QtObject mainLoader: QtObject {
         property var source: ""
         property var properties: ({})

@@ -1,0 +1,479 @@
+import QtQuick
+import QtTest
+import OVTCommon 1.0
+import OVTTest 1.0
+import "support"
+
+// The study creation wizard and its source step from the program's resources, over the archive test
+// fixture, with a fake plug-in that records what `createStudy` gets and answers through Qt.callLater,
+// and the test views' grabber manager: readiness, the preselected choices, the start for every kind of
+// source, the refusals and failures, "Add Analysis" and the source rules.
+StudyViewsWindow {
+    id: window
+
+    readonly property string analysisView: "qrc:/studiestest/CarotidAnalysis.qml"
+
+    Component {
+        id: fakePluginComponent
+
+        QtObject {
+            property var currentStudy: null
+            property var currentStudyFile: null
+            property var calls: []
+            property var preprocessed: []
+            property var dicomInfo: null
+            property bool refuse: false
+            property bool fail: false
+            property int errorNumber: 0
+            property string errorString: ""
+            property int aborted: 0
+
+            signal studyCreateComplete(bool result)
+            signal studyProgress(int result, int estimation)
+
+            function getPluginUUID() { return "{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}" }
+            function getPluginName() { return "Carotid Vantor" }
+            function pluginSupportsImages() { return true }
+            function getPluginAnalysisQMLFile() { return window.analysisView }
+            function preprocessFile(url) {
+                preprocessed = preprocessed.concat([String(url)])
+                return dicomInfo
+            }
+            function removeDicomFile() {}
+            function processAborted() { aborted++ }
+            function studyCreationErrorNumber() { return errorNumber }
+            function studyCreationErrorString() { return errorString }
+            function createStudy(study, files, newStudy, isImageFile, transcode, rect) {
+                calls = calls.concat([{ study: study, files: files, newStudy: newStudy, isImageFile: isImageFile,
+                                        transcode: transcode, rect: rect }])
+                if (refuse) {
+                    errorNumber = 21
+                    errorString = "The file does not exist"
+                    return false
+                }
+                if (newStudy)
+                    study.study_type = "Carotid_Vantor"
+                if (!newStudy || files.length > 0)
+                    study.save(false)
+                Qt.callLater(() => {
+                    if (fail) {
+                        errorNumber = 45
+                        errorString = "Video conversion canceled"
+                    }
+                    studyCreateComplete(!fail)
+                })
+                return true
+            }
+        }
+    }
+
+    StudyViewsCase {
+        name: "StudyCreationPopup"
+
+        property var plugin: null
+        property int patientId: -1
+        property int instituteId: -1
+
+        function init() {
+            window.resetViews()
+            video = ""
+            prepare()
+            verify(archiveTest.freshArchive())
+            verify(archiveTest.logInOperator(15) > 0)
+            testClock.take()
+            GrabberManager.reset()
+            settingsManager.resetGeneralSettings()
+            plugin = createTemporaryObject(fakePluginComponent, window)
+            patientId = archiveTest.addPatient("Ada", "Lovelace", "P-1", "1980-02-03", "F")
+            verify(patientId > 0)
+            sql("INSERT INTO institutes (id, id_ovt, name, creation_date, modification_date) VALUES "
+                + "(7, 'I7', 'North Clinic', '2024-01-01', '2024-01-01')")
+            instituteId = 7
+        }
+
+        function wizard(properties) {
+            const made = make("StudyCreationPopup.qml", Object.assign({ plugin: plugin }, properties || {}))
+            made.open()
+            settle(() => made.opened, "wizard open")
+            waitForItemPolished(part(made, "summarySource"))
+            return made
+        }
+
+        function videoUrl(name) {
+            if (video === "")
+                video = archiveTest.writeVideo(name || "source.mp4", 10)
+            verify(video !== "")
+            return "file://" + video
+        }
+
+        // The stack's transitions run on the test clock.
+        function settle(condition, message) {
+            tryVerify(() => {
+                testClock.advance(50)
+                return condition()
+            }, 10000, message)
+        }
+
+        function stepOnTop(made, name) {
+            settle(() => made.contentItem.currentItem && made.contentItem.currentItem.objectName === name
+                   && !made.contentItem.busy, name + " on top")
+            return made.contentItem.currentItem
+        }
+
+        function selector(made) {
+            return stepOnTop(made, "sourceSelector")
+        }
+
+        function openSource(made) {
+            click(part(made, "summarySource"))
+            return selector(made)
+        }
+
+        function backOnSummary(made) {
+            settle(() => made.isSummaryCurrentComp && !made.contentItem.busy, "summary on top")
+        }
+
+        // The file the operator chose in the dialog that "Open" shows.
+        function chooseFile(made, url) {
+            const page = openSource(made)
+            acceptInDialog(page, url)
+            return page
+        }
+
+        function acceptInDialog(page, url) {
+            click(part(page, "openButton"))
+            const dialog = page.genericFileDialog
+            settle(() => dialog.visible, "file dialog shown")
+            // The toolkit's dialog is driven by the road; here it hands over the chosen file.
+            dialog.selectedFile = url
+            compare(String(dialog.selectedFile), url)
+            dialog.close()
+            dialog.accepted()
+        }
+
+        function choosePatient(made) {
+            click(part(made, "summaryPatient"))
+            const table = part(stepOnTop(made, "patientView"), "patientsTable")
+            doubleClickCell(table, 0, 1)
+            backOnSummary(made)
+        }
+
+        function start(made) {
+            const go = part(made, "startStudyButton")
+            click(go)
+        }
+
+        function test_readinessAndSize() {
+            const made = wizard()
+            compare([made.width, made.height], [920, 600])
+            verify(!made.readyToGo)
+            verify(!part(made, "goButton").enabled)
+            // Pointing at the start shows the crosses of the missing source and patient.
+            mouseMove(part(made, "startStudyButton"), 60, 35)
+            tryVerify(() => made.showFails)
+            verify(findChild(part(made, "summarySource"), "check").fail)
+            verify(findChild(part(made, "summaryPatient"), "check").fail)
+            verify(!findChild(part(made, "summaryProtocol"), "check").fail)
+            mouseMove(window, 5, 5)
+            tryVerify(() => !made.showFails)
+            chooseFile(made, videoUrl())
+            backOnSummary(made)
+            verify(made.sourceValid)
+            verify(!made.readyToGo)
+            choosePatient(made)
+            compare(made.study.patient_id, patientId)
+            verify(!made.readyToGo, "no institute yet")
+            click(part(made, "summaryInstitute"))
+            doubleClickCell(part(stepOnTop(made, "instituteView"), "institutesTable"), 0, 0)
+            backOnSummary(made)
+            verify(made.readyToGo, "protocols are optional")
+            verify(part(made, "goButton").enabled)
+        }
+
+        function test_lastChoicesPreselected() {
+            sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
+                + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")
+            settingsManager.saveLastInstitute(String(instituteId))
+            settingsManager.clearLastProtocols()
+            settingsManager.insertLastProtocol("3")
+            let made = wizard()
+            compare(made.study.institute_id, instituteId)
+            verify(made.instituteValid)
+            compare(part(made, "instituteName").text, "North Clinic")
+            compare(made.protocolsList.length, 0, "not remembered while the setting is off")
+            made.close()
+            const settings = settingsManager.getGeneralSettings()
+            settings.remember_last_used_protocol = true
+            verify(settingsManager.setGeneralSettings(settings))
+            made = wizard()
+            compare(made.protocolsList.map(p => p.name), ["Rest"])
+        }
+
+        function test_startBySource_data() {
+            return [
+                { tag: "video", file: "video", type: "Video file", image: false, dicom: null, settings: {},
+                  origin: "VIDEOFILE" },
+                { tag: "image", file: "image", type: "Image file", image: true, dicom: null, settings: {},
+                  origin: "IMAGEFILE" },
+                { tag: "DICOM single frame", file: "dicom", type: "DICOM file", image: false,
+                  dicom: { single_image: true, PatientID: "" },
+                  settings: { use_dicom_patient_data: false, use_dicom_bmode_calibration: true },
+                  origin: "IMAGEFILE" },
+                { tag: "DICOM multi-frame", file: "dicom", type: "DICOM file", image: false,
+                  dicom: { single_image: false, PatientID: "" }, settings: { use_dicom_bmode_calibration: true },
+                  origin: "VIDEOFILE" },
+                { tag: "DICOM unread", file: "dicom", type: "DICOM file", image: false, dicom: null,
+                  settings: { use_dicom_patient_data: false, use_dicom_bmode_calibration: false,
+                              use_dicom_doppler_calibration: false },
+                  origin: "VIDEOFILE" },
+                { tag: "grabber", file: "grabber", type: "Video Grabber", image: false, dicom: null, settings: {},
+                  origin: "GRABBER" },
+            ]
+        }
+
+        function test_startBySource(data) {
+            const settings = settingsManager.getGeneralSettings()
+            for (const key in data.settings)
+                settings[key] = data.settings[key]
+            verify(settingsManager.setGeneralSettings(settings))
+            settingsManager.saveLastInstitute(String(instituteId))
+            plugin.dicomInfo = data.dicom
+            const made = wizard()
+            const completed = createTemporaryObject(spyComponent, window, { target: made, signalName: "creationCompleted" })
+            let url = ""
+            if (data.file === "grabber") {
+                const page = openSource(made)
+                tryVerify(() => GrabberManager.requests > 0, 5000)
+                GrabberManager.announce([{ name: "cam0", friendlyName: "Capture One", id: "c1" }])
+                settle(() => findChild(page, "deviceRow0") !== null, "grabber row")
+                click(findChild(page, "deviceRow0"))
+            } else {
+                url = data.file === "video" ? videoUrl()
+                    : studiesTest.writeFile(studiesTest.newFolder(), data.file === "image" ? "picture.PNG" : "scan.dcm")
+                chooseFile(made, url)
+            }
+            backOnSummary(made)
+            compare(made.sourceType, data.type)
+            compare(made.isImageFile, data.image)
+            compare(made.dicom_data, data.dicom)
+            compare(plugin.preprocessed.length, data.dicom ? 1 : 0)
+            choosePatient(made)
+            start(made)
+            settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+            compare(plugin.calls.length, 1)
+            const call = plugin.calls[0]
+            compare(call.files.map(String), data.file === "grabber" ? [] : [url])
+            compare(call.newStudy, true)
+            compare(call.isImageFile, data.image)
+            compare(call.transcode, settingsManager.getGeneralSettingValue("video_transcode_checked") === true)
+            compare([call.rect.x, call.rect.y, call.rect.width, call.rect.height], [0, 0, 0, 0])
+            compare(call.study, made.study)
+            compare(made.study.plugin_uuid, "{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}")
+            compare(window.mainLoader.source, analysisView)
+            const properties = window.mainLoader.properties
+            compare(properties.sourceOrigin, data.origin)
+            compare(properties.processingMode, "ANALYSIS_MODE")
+            if (data.file === "grabber") {
+                compare(properties.grabberDevice.friendlyName, "Capture One")
+                compare(Object.keys(properties).sort(), ["grabberDevice", "processingMode", "sourceOrigin"])
+                compare(made.onlineSource, "Capture One")
+            } else {
+                compare(properties.sourceType, data.type)
+                compare(properties.dicom_data, data.dicom)
+                compare(Object.keys(properties).sort(), ["dicom_data", "processingMode", "sourceOrigin", "sourceType"])
+            }
+            compare(completed.count, 1)
+            verify(!made.visible)
+            compare(plugin.currentStudy, made.study)
+        }
+
+        function test_probeProperties() {
+            const made = wizard({ sourceType: "Probe", sourceFilenames: ["CLARIUS"], live: true,
+                                  grabDevice: "CLARIUS", liveDevice: "CLARIUS" })
+            made.study.institute_id = instituteId
+            choosePatient(made)
+            start(made)
+            settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+            compare(plugin.calls[0].files, [])
+            compare(window.mainLoader.properties, { grabberDevice: "CLARIUS", sourceOrigin: "PROBE",
+                                                    processingMode: "ANALYSIS_MODE" })
+        }
+
+        // A live study is stored only when its recording begins: its protocols are linked then, to its id.
+        function test_liveProtocolsLinkedOnceStored() {
+            sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
+                + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")
+            const made = wizard({ sourceType: "Video Grabber", sourceFilenames: ["Capture One"], live: true })
+            made.study.institute_id = instituteId
+            made.protocolsList = [{ id: "3", name: "Rest" }]
+            choosePatient(made)
+            start(made)
+            settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+            compare(made.study.id, -1)
+            compare(archiveTest.rows("SELECT study_id FROM studies_protocols").length, 0, "nothing linked to id -1")
+            compare(settingsManager.retrieveLastProtocols().map(p => String(p.id)), ["3"])
+            verify(made.study.save(false))
+            verify(made.study.id > 0)
+            const rows = archiveTest.rows("SELECT study_id, protocol_id FROM studies_protocols")
+            compare(rows.length, 1)
+            compare(Number(rows[0].study_id), made.study.id)
+            compare(Number(rows[0].protocol_id), 3)
+        }
+
+        function test_refusalsAndFailures_data() {
+            return [
+                { tag: "refused", refuse: true, fail: false, text: "ERROR 21: The file does not exist" },
+                { tag: "failed", refuse: false, fail: true, text: "ERROR 45: Video conversion canceled" },
+            ]
+        }
+
+        function test_refusalsAndFailures(data) {
+            settingsManager.saveLastInstitute(String(instituteId))
+            plugin.refuse = data.refuse
+            plugin.fail = data.fail
+            const made = wizard()
+            const url = videoUrl()
+            chooseFile(made, url)
+            backOnSummary(made)
+            choosePatient(made)
+            start(made)
+            const error = part(made, "errorCreating")
+            settle(() => error.visible, "error shown")
+            compare(error.text, data.text)
+            verify(made.visible)
+            verify(made.isSummaryCurrentComp)
+            compare(made.sourceFilenames.map(String), [url])
+            compare(made.study.patient_id, patientId)
+            compare(window.mainLoader.loads, 0)
+            error.close()
+            settle(() => !error.visible, "error closed")
+            // A second start that succeeds completes once and loads the view once.
+            plugin.refuse = false
+            plugin.fail = false
+            const completed = createTemporaryObject(spyComponent, window, { target: made, signalName: "creationCompleted" })
+            const progress = part(made, "studyCreationDialog")
+            settle(() => !progress.visible, "progress closed")
+            start(made)
+            settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+            testClock.advance(100)
+            wait(0)
+            compare(window.mainLoader.loads, 1)
+            compare(completed.count, 1)
+        }
+
+        function test_addAnalysis() {
+            const stored = carotidStudy([])
+            sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
+                + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")
+            settingsManager.clearLastProtocols()
+            const uuid = stored.plugin_uuid
+            stored.institute_id = instituteId
+            stored.patient_id = patientId
+            verify(stored.save(false))
+            const made = wizard({ newStudy: false, study: stored })
+            compare(part(made, "summaryTitle").text, "Add Analysis")
+            verify(!part(made, "summaryPatient").rowEnabled)
+            verify(!part(made, "summaryProtocol").rowEnabled)
+            verify(!part(made, "summaryInstitute").rowEnabled)
+            verify(part(made, "studyDates").visible)
+            click(part(made, "summaryPatient"))
+            verify(made.isSummaryCurrentComp, "the patient step does not open")
+            chooseFile(made, videoUrl("second.mp4"))
+            backOnSummary(made)
+            start(made)
+            settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+            compare(plugin.calls[0].newStudy, false)
+            compare(stored.plugin_uuid, uuid)
+            compare(archiveTest.rows("SELECT * FROM studies_protocols").length, 0)
+            compare(settingsManager.retrieveLastProtocols().length, 0)
+            compare(String(settingsManager.retrieveLastInstitute()[0]), String(instituteId))
+        }
+
+        function test_storedFileSaveChecked() {
+            const stored = carotidStudy([])
+            stored.institute_id = instituteId
+            stored.patient_id = patientId
+            verify(stored.save(false))
+            plugin.currentStudyFile = stored.files[0]
+            const made = wizard({ newStudy: false, study: stored, sourceType: "Stored video file",
+                                  sourceFilenames: [stored.files[0].fileUrl()] })
+            // An operator who may no longer write: the archive refuses the save.
+            archiveTest.logOut()
+            ignoreWarning("The study could not be saved before its analysis")
+            start(made)
+            const error = part(made, "errorCreating")
+            settle(() => error.visible, "error shown")
+            compare(error.text, "An error occurred while creating the study!")
+            compare(window.mainLoader.loads, 0, "no view on a study the archive did not take")
+            verify(made.visible)
+            error.close()
+            settle(() => !error.visible && !part(made, "studyCreationDialog").visible, "dialogs closed")
+            verify(archiveTest.logInOperator(15) > 0)
+            start(made)
+            settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+            compare(plugin.calls.length, 0, "no creation job for a stored file")
+            compare(window.mainLoader.properties.sourceType, "Stored video file")
+            compare(window.mainLoader.properties.sourceOrigin, "VIDEOFILE")
+        }
+
+        function test_sourceRules_data() {
+            return [
+                { tag: "upper-case video", file: "a.MP4", type: "Video file" },
+                { tag: "upper-case DICOM", file: "a.DCM", type: "DICOM file" },
+                { tag: "no dot", file: "scan", type: "DICOM file" },
+                { tag: "dot in folder only", file: "x.y/scan", type: "" },
+                { tag: "text file", file: "notes.txt", type: "" },
+            ]
+        }
+
+        function test_sourceRules(data) {
+            const made = wizard()
+            const page = openSource(made)
+            const url = studiesTest.writeFile(studiesTest.newFolder(), data.file)
+            verify(url !== "")
+            acceptInDialog(page, url)
+            if (data.type === "") {
+                const error = part(made, "errorCreating")
+                settle(() => error.visible, "error shown")
+                compare(error.text, "ERROR: Invalid DICOM file extension.")
+                compare(made.sourceType, undefined)
+                compare(made.sourceFilenames, [])
+                compare(made.contentItem.currentItem, page, "the page stays")
+                error.close()
+            } else {
+                backOnSummary(made)
+                compare(made.sourceType, data.type)
+                compare(made.sourceFilenames.map(String), [url])
+                verify(!made.live)
+            }
+        }
+
+        // A start that waited for a download runs once, when the download ends; a later download does
+        // not start the study by itself.
+        function test_startWaitsForDownload() {
+            settingsManager.saveLastInstitute(String(instituteId))
+            const made = wizard()
+            chooseFile(made, videoUrl())
+            backOnSummary(made)
+            choosePatient(made)
+            made.dicomFileDownloading = true
+            plugin.refuse = true
+            start(made)
+            verify(made.studyStarted)
+            verify(part(made, "dicomDownloadingDialog").visible)
+            compare(plugin.calls.length, 0)
+            dicomManager.instanceReady("file:///tmp/x.dcm", false)
+            compare(plugin.calls.length, 1, "the start ran again, whatever ready said")
+            verify(!made.studyStarted)
+            settle(() => part(made, "errorCreating").visible, "error shown")
+            part(made, "errorCreating").close()
+            dicomManager.instanceReady("file:///tmp/y.dcm", true)
+            compare(plugin.calls.length, 1, "a later download starts nothing")
+        }
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+}
