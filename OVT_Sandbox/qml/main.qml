@@ -55,7 +55,6 @@ ApplicationWindow {
         if (settingsManager.getConfigSettingValue("HIDE_WINDOW_TITLE_BAR") === true)
             flags = Qt.Window | Qt.FramelessWindowHint
         reviewComponent = Qt.createComponent("ReviewPopup.qml")
-        addDocumentWindowComponent = Qt.createComponent("StudyCreationPopup.qml")
         if (settingsManager.getConfigSettingValue("TESTING_BUILD") === true)
             preliminaryMessage.open()
         else
@@ -79,6 +78,9 @@ ApplicationWindow {
 
     // A new dashboard at every call, with the archive lists' conditions emptied.
     function showDashboardScreen() {
+        // Made with the first dashboard, not at start: the wizard's modules are not the login screen's.
+        if (!addDocumentWindowComponent)
+            addDocumentWindowComponent = Qt.createComponent("StudyCreationPopup.qml")
         patientFilter.conditions = []
         tagsFilter.conditions = []
         protocolsFilter.conditions = []
