@@ -166,6 +166,51 @@ Rectangle {
         currentDocument.computeResults()
     }
 
+    // Stores the document and, when they changed, its tags; false (with a log line) when nothing was
+    // stored, so that the caller keeps the edits marked unsaved.
+    function saveDocument(doc) {
+        if (!authenticationManager.canWriteArchives()) {
+            console.log("CAR_Review_StiffnessAndIMT: the operator may not write archives; not saved")
+            return false
+        }
+        if (!(doc.id > 0)) {
+            console.log("orphan documents cannot be saved")
+            return false
+        }
+        if (!doc.save()) {
+            console.log("CAR_Review_StiffnessAndIMT: the document", doc.id, "was not saved")
+            return false
+        }
+        if (modified_tags)
+            tagsManager.saveAssociation(doc.id)
+        return true
+    }
+
+    function flashCharts() {
+        diameterFlash.opacity = 1
+        diameterFade.restart()
+        imtGraph.flash()
+    }
+
+    // The Save of the top bar and of the unsaved-changes question; only what was stored counts as saved.
+    function saveEdits() {
+        updateValues()
+        if (!saveDocument(currentDocument)) {
+            saveFailedDialog.open()
+            return false
+        }
+        flashCharts()
+        resetModifications()
+        return true
+    }
+
+    function requestClose() {
+        if (modifiedDocument)
+            unsavedChangesDialog.open()
+        else
+            reviewPopup.close()
+    }
+
     function resetModifications() {
         modified_notes = false
         modified_tags = false
@@ -595,6 +640,14 @@ Rectangle {
                     imageSource: "qrc:/OVT_Common/images/save.png"
                     tooltipText: qsTr("Save the document")
                     enabled: carotidReview.modifiedDocument && authenticationManager.canWriteArchives()
+                    viewBadge: carotidReview.modifiedDocument
+                    badgeValue: "*"
+                    badgeColor: "red"
+                    badgeTextSize: 16
+                    onClicked: {
+                        forceActiveFocus()
+                        carotidReview.saveEdits()
+                    }
                 }
 
                 ButtonSet02 {
@@ -615,7 +668,7 @@ Rectangle {
                     height: ovtGS.topBarButtonDim
                     imageSource: "qrc:/OVT_Common/images/close.png"
                     tooltipText: qsTr("Close")
-                    onClicked: reviewPopup.close()
+                    onClicked: carotidReview.requestClose()
                 }
             }
         }
@@ -741,6 +794,30 @@ Rectangle {
                             x: 2
                             y: 2
                             text: qsTr("Diameter [mm]")
+                        }
+
+                        Rectangle {
+                            id: diameterFlash
+                            objectName: "diameterFlash"
+                            anchors.fill: diameterGraph
+                            color: "#F0FFFFFF"
+                            opacity: 0
+
+                            TextNormal {
+                                anchors.centerIn: parent
+                                text: qsTr("SAVED")
+                                font.pixelSize: ovtGS.savedSize
+                                color: ovtGS.savedColor
+                            }
+
+                            NumberAnimation {
+                                id: diameterFade
+                                target: diameterFlash
+                                property: "opacity"
+                                to: 0
+                                duration: 1000
+                                easing.type: Easing.OutCubic
+                            }
                         }
                     }
 
@@ -1014,6 +1091,11 @@ Rectangle {
                         Action {
                             text: qsTr("Set this image as preview")
                             onTriggered: {
+                                // A document without its archive row would be inserted as a new one.
+                                if (!(carotidReview.currentDocument.id > 0)) {
+                                    console.log("orphan documents cannot be saved")
+                                    return
+                                }
                                 carotidReview.currentDocument.picture = playerMDK.getImagePreview()
                                 carotidReview.currentDocument.save()
                             }
@@ -1399,5 +1481,30 @@ Rectangle {
         title: qsTr("Invalid Data")
         text: qsTr("This document does not contain valid data. It may be corrupted or it may be created with a more recent version of the software")
         onOk: reviewPopup.close()
+    }
+
+    OVTDialog {
+        id: unsavedChangesDialog
+        objectName: "unsavedChangesDialog"
+        icon: ovtGS.iconWarning
+        title: qsTr("Attention")
+        text: qsTr("Do you want to save the changes made to the document?")
+        standardButtons: ovtGS.buttonDiscard | ovtGS.buttonNo | ovtGS.buttonSave
+        onDiscard: {
+            carotidReview.resetModifications()
+            reviewPopup.close()
+        }
+        onSave: {
+            if (carotidReview.saveEdits())
+                reviewPopup.close()
+        }
+    }
+
+    OVTDialog {
+        id: saveFailedDialog
+        objectName: "saveFailedDialog"
+        icon: ovtGS.iconCritical
+        title: qsTr("Error")
+        text: qsTr("The document could not be saved. The changes are kept.")
     }
 }

@@ -617,6 +617,156 @@ TestMainWindow {
             menu.close()
         }
 
+        // ---- Saving and closing ----
+
+        // The document as the archive holds it now.
+        function reloaded(doc) {
+            const study = archiveTest.loadStudy(doc.study.id)
+            verify(study)
+            const stored = study.documents[0]
+            verify(stored.load(stored.id))
+            return stored
+        }
+
+        function tagIds(doc) {
+            return archiveTest.rows("SELECT tag_id FROM documents_tags WHERE document_id = " + doc.id
+                                    + " ORDER BY tag_id").map(row => Number(row.tag_id))
+        }
+
+        function confirmPressure(view, systolic, diastolic) {
+            const editor = child(view, "bloodPressureSettingsArea")
+            mouseClick(findChild(editor, "systolicButton"))
+            typeInto(findChild(editor, "systolicField"), systolic)
+            typeInto(findChild(editor, "diastolicField"), diastolic)
+            mouseClick(findChild(editor, "pressureSaveButton"))
+            verify(view.modified_pressure)
+        }
+
+        function test_saveWritesWhatChanged_data() {
+            return [ { tag: "tags only", tags: true, notes: false },
+                     { tag: "notes only", tags: false, notes: true } ]
+        }
+
+        function test_saveWritesWhatChanged(data) {
+            const doc = storedDocument()
+            const tags = archiveTest.rows("SELECT id FROM tags ORDER BY id LIMIT 2").map(row => Number(row.id))
+            verify(archiveTest.execSql("INSERT INTO documents_tags (tag_id, document_id) VALUES (" + tags[0] + ", "
+                                       + doc.id + ")"))
+            const view = openReview(doc).view
+            const save = child(view, "saveButton")
+            verify(!save.enabled, "nothing to save right after loading")
+            verify(!findChild(save, "badge").visible)
+            if (data.tags)
+                child(view, "tagsManager").addTag({ id: tags[1], name: "chosen" })
+            if (data.notes)
+                child(view, "notesEditor").updateNotes("seen twice")
+            verify(save.enabled)
+            verify(findChild(save, "badge").visible)
+            compare(findChild(save, "badge").children[0].text, "*")
+            mouseClick(save)
+            verify(!save.enabled, "the flags are cleared")
+            verify(!view.modifiedDocument)
+            verify(child(view, "diameterFlash").opacity > 0, "the diameter chart flashes")
+            verify(findChild(child(view, "imtGraph"), "flash").opacity > 0, "the IMT chart flashes")
+            // A system tag replaces the document's other system tag.
+            compare(tagIds(doc), data.tags ? [tags[1]] : [tags[0]])
+            compare(reloaded(doc).notes, data.notes ? "seen twice" : "")
+        }
+
+        function test_failedSaveKeepsTheEdits_data() {
+            return [ { tag: "orphan", orphan: true, log: "orphan documents cannot be saved" },
+                     { tag: "refused", orphan: false, log: "was not saved" } ]
+        }
+
+        function test_failedSaveKeepsTheEdits(data) {
+            const doc = storedDocument()
+            const view = openReview(doc).view
+            child(view, "notesEditor").updateNotes("kept")
+            const id = doc.id
+            if (data.orphan)
+                doc.id = -1
+            else
+                verify(archiveTest.failNextCommit())
+            archiveTest.startLog()
+            mouseClick(child(view, "saveButton"))
+            verify(archiveTest.logged(data.log), data.log)
+            const error = child(view, "saveFailedDialog")
+            tryVerify(() => error.visible)
+            verify(child(view, "saveButton").enabled, "Save stays available")
+            verify(view.modified_notes)
+            compare(child(view, "diameterFlash").opacity, 0, "no SAVED flash")
+            compare(findChild(child(view, "imtGraph"), "flash").opacity, 0)
+            error.close()
+            doc.id = id
+            compare(reloaded(doc).notes, "")
+        }
+
+        function test_closeAsksAboutAConfirmedPressure_data() {
+            return [ { tag: "No", button: "cancelButton", closed: 0, stored: 120 },
+                     { tag: "Discard", button: "discardButton", closed: 1, stored: 120 },
+                     { tag: "Save", button: "saveButton", closed: 1, stored: 130 } ]
+        }
+
+        function test_closeAsksAboutAConfirmedPressure(data) {
+            const doc = storedDocument({ systolic: 120, diastolic: 80 })
+            const review = openReview(doc)
+            const view = review.view
+            confirmPressure(view, "130", "85")
+            mouseClick(child(view, "closeButton"))
+            const dialog = child(view, "unsavedChangesDialog")
+            tryVerify(() => dialog.visible)
+            compare(review.host.closed, 0, "the view stays until answered")
+            compare(dialog.title, "Attention")
+            compare(dialog.text, "Do you want to save the changes made to the document?")
+            const button = findChild(dialog, data.button)
+            verify(button && button.visible, data.button)
+            mouseClick(button)
+            tryVerify(() => !dialog.visible)
+            compare(review.host.closed, data.closed)
+            compare(findChild(child(view, "bloodPressureSettingsArea"), "systolicButton").text, "130",
+                    "the editor keeps the edit on screen")
+            compare(reloaded(doc).systolicPressure, data.stored)
+            compare(view.modifiedDocument, data.closed === 0)
+        }
+
+        function test_closeWithoutEditsClosesAtOnce() {
+            const review = openReview(storedDocument())
+            mouseClick(child(review.view, "closeButton"))
+            compare(review.host.closed, 1)
+            verify(!child(review.view, "unsavedChangesDialog").visible)
+        }
+
+        function test_previewOfAnOrphanInsertsNothing() {
+            const doc = storedDocument({ video: true })
+            const view = openReview(doc).view
+            const before = archiveTest.rows("SELECT id FROM documents").length
+            doc.id = -1
+            archiveTest.startLog()
+            const player = child(view, "playerMDK")
+            mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
+            const menu = child(view, "previewMenu")
+            tryVerify(() => menu.visible)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => !menu.visible)
+            verify(archiveTest.logged("orphan documents cannot be saved"))
+            compare(archiveTest.rows("SELECT id FROM documents").length, before)
+        }
+
+        function test_previewStoresTheEditsAndKeepsSaveEnabled() {
+            const doc = storedDocument({ video: true })
+            const view = openReview(doc).view
+            child(view, "imtGraph").deleteInterval([2.0, 3.0])
+            verify(view.modified_imtGraph)
+            const player = child(view, "playerMDK")
+            mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
+            const menu = child(view, "previewMenu")
+            tryVerify(() => menu.visible)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => !menu.visible)
+            verify(child(view, "saveButton").enabled, "the flags stay")
+            compare(reloaded(doc).imtEditing.length, 1, "the cut is stored with the picture")
+        }
+
         function test_rightsDisableCommands() {
             const doc = storedDocument()
             verify(archiveTest.logInOperator(0) > 0)
