@@ -58,6 +58,12 @@ Rectangle {
     readonly property bool modifiedDocument: modified_notes || modified_tags || modified_pressure
                                              || modified_meanDiameterGraph || modified_imtGraph
 
+    // The document operation the next CSV or TSV file is written by.
+    property var exportFunction: null
+    // Reports started and not yet complete: each completion is told once, to its own export.
+    property int pendingReports: 0
+    property url reportUrl
+
     property bool editAction: false
     property bool eyeAction: false
     property int nTagSaved: 0
@@ -202,6 +208,68 @@ Rectangle {
         flashCharts()
         resetModifications()
         return true
+    }
+
+    // ---- Exports ----
+
+    function makeExport_fromReviewDocument() {
+        const base = currentDocument.getIdDate()
+        if (exportDocPopup._pdf) {
+            pdfDialog.filename = base
+            pdfDialog.nameFilters = ["(*.pdf)"]
+            pdfDialog.open()
+            return
+        }
+        const doc = currentDocument
+        const data = exportDocPopup._data
+        const tsv = exportDocPopup._tsv
+        if (tsv)
+            exportFunction = data ? (url => doc.exportDataTsv(url)) : (url => doc.exportResultsTsv(url))
+        else
+            exportFunction = data ? (url => doc.exportDataCsv(url)) : (url => doc.exportResultsCsv(url))
+        const dialog = tsv ? tsvDialog : csvDialog
+        dialog.filename = base + (data ? "_data" : "_results")
+        dialog.nameFilters = [tsv ? "(*.tsv)" : "(*.csv)"]
+        dialog.open()
+    }
+
+    function showExportResult(ok) {
+        exportResultDialog.icon = ok ? ovtGS.iconInformation : ovtGS.iconCritical
+        exportResultDialog.text = ok ? qsTr("Export successfully completed!") : qsTr("An error occurred during export!")
+        exportResultDialog.open()
+    }
+
+    function exportToFile(fileUrl) {
+        exportProgressDialog.open()
+        saveToDocument(currentDocument)
+        const ok = exportFunction ? exportFunction(fileUrl) : false
+        exportProgressDialog.closeProgressDialog()
+        if (!ok)
+            console.log("Error exporting to file:", fileUrl)
+        showExportResult(ok)
+    }
+
+    function exportPdf(fileUrl) {
+        exportProgressDialog.open()
+        saveToDocument(currentDocument)
+        ++pendingReports
+        reportUrl = fileUrl
+        const started = currentDocument.exportReport(fileUrl)
+        console.log("Export launched", started)
+        if (!started) {
+            --pendingReports
+            exportProgressDialog.closeProgressDialog()
+            showExportResult(false)
+        }
+    }
+
+    function exportComplete(result, fileUrl) {
+        exportProgressDialog.closeProgressDialog()
+        if (result)
+            console.log("Document exported to PDF:", fileUrl)
+        else
+            console.log("Error exporting to PDF:", fileUrl)
+        showExportResult(result)
     }
 
     function requestClose() {
@@ -440,6 +508,16 @@ Rectangle {
     }
 
     Connections {
+        target: carotidReview.currentDocument
+        function onExportReportComplete(result) {
+            if (carotidReview.pendingReports <= 0)
+                return
+            --carotidReview.pendingReports
+            carotidReview.exportComplete(result, carotidReview.reportUrl)
+        }
+    }
+
+    Connections {
         target: imtGraph
         function onEdited() {
             carotidReview.updateValues()
@@ -619,6 +697,7 @@ Rectangle {
                     imageSource: "qrc:/OVT_Common/images/export-document.png"
                     tooltipText: qsTr("Export ..")
                     enabled: authenticationManager.canReadArchives()
+                    onClicked: exportDocPopup.open()
                 }
 
                 ButtonSet02 {
@@ -1481,6 +1560,47 @@ Rectangle {
         title: qsTr("Invalid Data")
         text: qsTr("This document does not contain valid data. It may be corrupted or it may be created with a more recent version of the software")
         onOk: reviewPopup.close()
+    }
+
+    ExportDocumentsPopup {
+        id: exportDocPopup
+        objectName: "exportDocPopup"
+        onMakeExport: carotidReview.makeExport_fromReviewDocument()
+    }
+
+    FileSaveDialog {
+        id: csvDialog
+        objectName: "csvDialog"
+        title: qsTr("Export as CSV file")
+        onAccepted: carotidReview.exportToFile(fileUrl)
+    }
+
+    FileSaveDialog {
+        id: tsvDialog
+        objectName: "tsvDialog"
+        title: qsTr("Export as TSV file")
+        onAccepted: carotidReview.exportToFile(fileUrl)
+    }
+
+    FileSaveDialog {
+        id: pdfDialog
+        objectName: "pdfDialog"
+        title: qsTr("Export as PDF file")
+        onAccepted: carotidReview.exportPdf(fileUrl)
+    }
+
+    OVTDialogWithProgressBar {
+        id: exportProgressDialog
+        objectName: "exportProgressDialog"
+        displayedText: qsTr("Exporting document...")
+        indeterminateProgressBar: true
+        canBeAborted: false
+    }
+
+    OVTDialog {
+        id: exportResultDialog
+        objectName: "exportResultDialog"
+        title: qsTr("Done")
     }
 
     OVTDialog {

@@ -45,13 +45,19 @@ TestMainWindow {
         // views read one.
         function storedDocument(options) {
             const o = Object.assign({ video: false, cycles: cycles(12), imtValid: frames, cuts: [], doppler: false,
-                                      systolic: 120, diastolic: 80, calibrationY: 2 }, options || {})
+                                      systolic: 120, diastolic: 80, calibrationY: 2, patient: false },
+                                    options || {})
             // Without its video the review shows the same charts and results; the cases on the overlays
             // ask for it.
             const video = o.video ? archiveTest.writeVideo("clip.mp4", frames) : ""
             if (o.video)
                 verify(video !== "")
-            const study = currentStudy(o.video ? [video] : [], 0)
+            // The exports and the report need the study's patient.
+            const patient = o.patient ? archiveTest.addPatient("Ada", "Vance", "", o.birthDate || "1960-05-01",
+                                                               o.sex || "F") : -1
+            if (o.patient)
+                verify(patient > 0, "the patient is stored")
+            const study = currentStudy(o.video ? [video] : [], 0, patient)
             const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), o.video ? 0 : -1)
             verify(doc, "the document is made")
             const series = [doc.instantDiameter, doc.imt, doc.velocityPositive, doc.velocityNegative,
@@ -765,6 +771,143 @@ TestMainWindow {
             tryVerify(() => !menu.visible)
             verify(child(view, "saveButton").enabled, "the flags stay")
             compare(reloaded(doc).imtEditing.length, 1, "the cut is stored with the picture")
+        }
+
+        // ---- Exports ----
+
+        function press(item) {
+            mouseMove(item, item.width / 2, item.height / 2)
+            mouseClick(item, item.width / 2, item.height / 2)
+        }
+
+        // Through the export button and the choice popup up to the file dialog, which the test's window
+        // cannot show: the test answers for it.
+        function chooseExport(view, content, format) {
+            press(child(view, "exportButton"))
+            const popup = child(view, "exportDocPopup")
+            tryVerify(() => {
+                testClock.advance(50)
+                return popup.opened && findChild(popup, "content").opacity === 1
+            }, 10000, "export popup open")
+            const choice = findChild(popup, content)
+            tryVerify(() => choice.visible && choice.width > 0)
+            press(choice)
+            press(findChild(popup, format))
+            ignoreWarning(new RegExp("has no file dialog to show"))
+            press(findChild(popup, "exportArea"))
+            return popup
+        }
+
+        function lines(text) {
+            return text.split(/\r?\n/)
+        }
+
+        function progressClosed(view) {
+            const progress = child(view, "exportProgressDialog")
+            tryVerify(() => {
+                testClock.advance(50)
+                return !progress.visible
+            }, 10000, "the progress dialog closes")
+        }
+
+        function waitForDone(view) {
+            const done = child(view, "exportResultDialog")
+            tryVerify(() => done.visible, 30000, "the outcome is told")
+            compare(done.title, "Done")
+            return done
+        }
+
+        function test_tableExports_data() {
+            return [ { tag: "results as CSV", content: "exportResults", format: "radioCsvButton", dialog: "csvDialog",
+                       title: "Export as CSV file", ending: "_results", filter: "(*.csv)", data: false },
+                     { tag: "data as CSV", content: "exportData", format: "radioCsvButton", dialog: "csvDialog",
+                       title: "Export as CSV file", ending: "_data", filter: "(*.csv)", data: true },
+                     { tag: "results as TSV", content: "exportResults", format: "radioTsvButton", dialog: "tsvDialog",
+                       title: "Export as TSV file", ending: "_results", filter: "(*.tsv)", data: false },
+                     { tag: "data as TSV", content: "exportData", format: "radioTsvButton", dialog: "tsvDialog",
+                       title: "Export as TSV file", ending: "_data", filter: "(*.tsv)", data: true } ]
+        }
+
+        function test_tableExports(data) {
+            const doc = storedDocument({ patient: true })
+            const view = openReview(doc).view
+            const popup = chooseExport(view, data.content, data.format)
+            const dialog = child(view, data.dialog)
+            compare(dialog.title, data.title)
+            compare(dialog.filename, doc.getIdDate() + data.ending)
+            compare(dialog.nameFilters, [data.filter])
+            verify(popup.opened, "the choice stays open behind the file dialog")
+            const file = viewFixtures.fileUrl("export" + data.ending + data.filter.slice(2, 6))
+            view.exportToFile(file)
+            const done = waitForDone(view)
+            compare(done.text, "Export successfully completed!")
+            compare(done.icon, ovtGS.iconInformation)
+            progressClosed(view)
+            const rows = lines(viewFixtures.readFile(file))
+            const separator = data.filter === "(*.tsv)" ? "\t" : (Qt.locale().decimalPoint === "," ? ";" : ",")
+            verify(rows[0].split(separator).length > 5, rows[0])
+            compare(rows[1].split(separator).length, rows[0].split(separator).length)
+            // After three empty lines the data table's series; the results table has only its footer.
+            compare(rows.slice(2, 5), ["", "", ""])
+            const columns = rows[0].split(separator).length
+            if (data.data)
+                verify(rows.slice(5).filter(row => row.split(separator).length >= 3).length > frames / 2,
+                       "the series follow")
+            else
+                compare(rows.slice(5).filter(row => row.split(separator).length === columns), [],
+                        "one header row and one value row")
+        }
+
+        function test_exportCarriesTheEdits() {
+            const doc = storedDocument({ patient: true })
+            const view = openReview(doc).view
+            const before = viewFixtures.fileUrl("before.csv")
+            const after = viewFixtures.fileUrl("after.csv")
+            chooseExport(view, "exportResults", "radioCsvButton")
+            view.exportToFile(before)
+            waitForDone(view).close()
+            view.setCycleValid(2, false)
+            child(view, "imtGraph").deleteInterval([2.0, 6.0])
+            view.exportToFile(after)
+            waitForDone(view)
+            verify(viewFixtures.readFile(before) !== viewFixtures.readFile(after), "the edits are exported unsaved")
+            const stored = viewFixtures.fileUrl("stored.csv")
+            verify(reloaded(doc).exportResultsCsv(stored))
+            compare(viewFixtures.readFile(stored), viewFixtures.readFile(before), "the archive copy is unchanged")
+        }
+
+        function test_failedTableExportIsTold() {
+            const view = openReview(storedDocument({ patient: true })).view
+            chooseExport(view, "exportResults", "radioCsvButton")
+            view.exportToFile(viewFixtures.fileUrl("missing/folder/results.csv"))
+            const done = waitForDone(view)
+            compare(done.text, "An error occurred during export!")
+            compare(done.icon, ovtGS.iconCritical)
+            progressClosed(view)
+        }
+
+        function test_pdfReportsEachToldOnce() {
+            const doc = storedDocument({ patient: true })
+            const view = openReview(doc).view
+            chooseExport(view, "exportResults", "radioPdfButton")
+            const dialog = child(view, "pdfDialog")
+            compare(dialog.title, "Export as PDF file")
+            compare(dialog.filename, doc.getIdDate())
+            compare(dialog.nameFilters, ["(*.pdf)"])
+            const done = child(view, "exportResultDialog")
+            let told = 0
+            done.aboutToShow.connect(() => ++told)
+            for (let i = 1; i <= 2; ++i) {
+                const file = viewFixtures.fileUrl("report" + i + ".pdf")
+                view.exportPdf(file)
+                tryVerify(() => told === i, 60000, "report " + i + " told")
+                compare(done.text, "Export successfully completed!")
+                verify(viewFixtures.readFile(file).startsWith("%PDF"))
+                done.close()
+                tryVerify(() => !done.visible)
+            }
+            compare(view.pendingReports, 0)
+            compare(told, 2)
         }
 
         function test_rightsDisableCommands() {
