@@ -272,6 +272,55 @@ Rectangle {
         showExportResult(result)
     }
 
+    // ---- Central-pressure request ----
+
+    // Whole years from `birthdate` to `referenceDate`; -1 when either is not a date.
+    function calculateAge(birthdate, referenceDate) {
+        if (!birthdate || !referenceDate)
+            return -1
+        const birth = new Date(birthdate)
+        const reference = new Date(referenceDate)
+        if (!DateUtils.isValidDate(birth) || !DateUtils.isValidDate(reference))
+            return -1
+        let age = reference.getFullYear() - birth.getFullYear()
+        if (reference.getMonth() < birth.getMonth()
+                || (reference.getMonth() === birth.getMonth() && reference.getDate() < birth.getDate()))
+            --age
+        return age
+    }
+
+    // The patient's age at the study's creation, the date the study's information shows it at: the
+    // patient record may be years older than the study.
+    function solverAge() {
+        const patient = currentStudy ? currentStudy.patient : null
+        return patient ? calculateAge(patient.birthdate, currentStudy.creation_date) : -1
+    }
+
+    // What the central-pressure service is sent, from the document's own stored diameter series; with
+    // `complete` false when a value the service cannot do without is missing.
+    function solverInputs() {
+        const series = currentDocument.instantDiameter
+        const nullValue = series.nullValue()
+        const wave = []
+        const times = []
+        const step = series.fps > 0 ? 1 / series.fps : 0
+        for (let t = currentDocument.startTime; step > 0 && t < currentDocument.endTime; t += step) {
+            const value = series.valueAt(t)
+            if (value === nullValue)
+                continue
+            wave.push(value)
+            times.push(Math.floor(t * 1000 + 0.5))
+        }
+        const patient = currentStudy ? currentStudy.patient : null
+        const sex = patient ? (patient.sex === "M" ? 1 : (patient.sex === "F" ? 2 : 0)) : 0
+        const inputs = { sbp: Math.round(currentDocument.systolicPressure),
+                         dbp: Math.round(currentDocument.diastolicPressure), map: -1, age: solverAge(), sex: sex,
+                         height: -1, width: -1, diameterWave: wave, tDiameterWave: times, calibration: 2,
+                         bpLocation: 1 }
+        inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sex !== 0 && inputs.age !== -1
+        return inputs
+    }
+
     function requestClose() {
         if (modifiedDocument)
             unsavedChangesDialog.open()

@@ -53,7 +53,7 @@ TestMainWindow {
             if (o.video)
                 verify(video !== "")
             // The exports and the report need the study's patient.
-            const patient = o.patient ? archiveTest.addPatient("Ada", "Vance", "", o.birthDate || "1960-05-01",
+            const patient = o.patient ? archiveTest.addPatient("Ada", "Vance", "", o.birthDate === undefined ? "1960-05-01" : o.birthDate,
                                                                o.sex || "F") : -1
             if (o.patient)
                 verify(patient > 0, "the patient is stored")
@@ -908,6 +908,55 @@ TestMainWindow {
             }
             compare(view.pendingReports, 0)
             compare(told, 2)
+        }
+
+        // ---- Central-pressure request ----
+
+        function test_solverAgeAtTheStudyDate_data() {
+            return [ { tag: "returning patient", birth: "1960-05-10", record: "2010-01-01", study: "2024-05-09", age: 63 },
+                     { tag: "birthday", birth: "1960-05-10", record: "2010-01-01", study: "2024-05-10", age: 64 },
+                     { tag: "29 February", birth: "2000-02-29", record: "2001-01-01", study: "2023-02-28", age: 22 },
+                     { tag: "no birth date", birth: "", record: "2010-01-01", study: "2024-05-10", age: -1 } ]
+        }
+
+        function test_solverAgeAtTheStudyDate(data) {
+            const doc = storedDocument({ patient: true, birthDate: data.birth })
+            const study = doc.study
+            verify(archiveTest.execSql("UPDATE patients SET creation_date = '" + data.record + "T10:00:00' WHERE id = "
+                                       + study.patient_id))
+            study.creation_date = new Date(data.study + "T10:00:00")
+            const view = openReview(doc).view
+            compare(view.solverAge(), data.age)
+            compare(view.calculateAge(new Date("2000-05-10T12:00:00"), new Date("2018-05-10T12:00:00")), 18)
+            compare(view.calculateAge(new Date("2000-05-11T12:00:00"), new Date("2018-05-10T12:00:00")), 17)
+            compare(view.calculateAge(null, new Date("2018-05-10T12:00:00")), -1)
+        }
+
+        function test_solverInputs_data() {
+            return [ { tag: "F with both pressures", sex: "F", systolic: 120, diastolic: 80, code: 2, complete: true },
+                     { tag: "M", sex: "M", systolic: 120, diastolic: 80, code: 1, complete: true },
+                     { tag: "unknown sex", sex: "U", systolic: 120, diastolic: 80, code: 0, complete: false },
+                     { tag: "no systolic", sex: "F", systolic: 0, diastolic: 80, code: 2, complete: false } ]
+        }
+
+        function test_solverInputs(data) {
+            const doc = storedDocument({ patient: true, sex: data.sex, systolic: data.systolic, diastolic: data.diastolic })
+            const view = openReview(doc).view
+            const inputs = view.solverInputs()
+            compare(Object.keys(inputs).filter(key => key !== "complete").sort(),
+                    ["age", "bpLocation", "calibration", "dbp", "diameterWave", "height", "map", "sbp", "sex",
+                     "tDiameterWave", "width"])
+            compare(inputs.sex, data.code)
+            compare(inputs.sbp, data.systolic)
+            compare(inputs.bpLocation, 1)
+            compare(inputs.calibration, 2)
+            compare(inputs.map, -1)
+            compare(inputs.complete, data.complete)
+            compare(inputs.diameterWave.length, inputs.tDiameterWave.length)
+            const start = Math.floor(doc.startTime * 1000 + 0.5)
+            compare(inputs.tDiameterWave[0], start, "the recording's time origin")
+            compare(inputs.tDiameterWave[1], start + 40)
+            verify(inputs.diameterWave.length > 0)
         }
 
         function test_rightsDisableCommands() {
