@@ -63,6 +63,8 @@ Rectangle {
     // Reports started and not yet complete: each completion is told once, to its own export.
     property int pendingReports: 0
     property url reportUrl
+    // The last central-pressure request gathered, with what the completion popup gave.
+    property var solverRequest: null
 
     property bool editAction: false
     property bool eyeAction: false
@@ -276,17 +278,7 @@ Rectangle {
 
     // Whole years from `birthdate` to `referenceDate`; -1 when either is not a date.
     function calculateAge(birthdate, referenceDate) {
-        if (!birthdate || !referenceDate)
-            return -1
-        const birth = new Date(birthdate)
-        const reference = new Date(referenceDate)
-        if (!DateUtils.isValidDate(birth) || !DateUtils.isValidDate(reference))
-            return -1
-        let age = reference.getFullYear() - birth.getFullYear()
-        if (reference.getMonth() < birth.getMonth()
-                || (reference.getMonth() === birth.getMonth() && reference.getDate() < birth.getDate()))
-            --age
-        return age
+        return DateUtils.calculateAge(birthdate, referenceDate)
     }
 
     // The patient's age at the study's creation, the date the study's information shows it at: the
@@ -319,6 +311,23 @@ Rectangle {
                          bpLocation: 1 }
         inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sex !== 0 && inputs.age !== -1
         return inputs
+    }
+
+    // The completion popup first when an input is missing. The results popup that sends the request is
+    // not part of this view yet.
+    function requestSolver() {
+        const inputs = solverInputs()
+        solverRequest = inputs
+        if (inputs.complete)
+            return
+        dataCompletePopup.newSbpValue = inputs.sbp
+        dataCompletePopup.newDbpValue = inputs.dbp
+        const patient = currentStudy ? currentStudy.patient : null
+        if (patient && DateUtils.isValidDate(patient.birthdate))
+            dataCompletePopup.birthdate = patient.birthdate
+        dataCompletePopup.newAgeValue = solverAge()
+        dataCompletePopup.newSexValue = inputs.sex
+        dataCompletePopup.open()
     }
 
     function requestClose() {
@@ -736,6 +745,7 @@ Rectangle {
                     visible: carotidReview.vozididezEnabled
                     imageSource: "qrc:/OVT_Common/images/vozididez.png"
                     tooltipText: qsTr("Run VOZIdidez")
+                    onClicked: carotidReview.requestSolver()
                 }
 
                 ButtonSet02 {
@@ -1650,6 +1660,20 @@ Rectangle {
         id: exportResultDialog
         objectName: "exportResultDialog"
         title: qsTr("Done")
+    }
+
+    VozIdidezDataCompletePopup {
+        id: dataCompletePopup
+        objectName: "dataCompletePopup"
+        referenceDate: carotidReview.currentStudy ? carotidReview.currentStudy.creation_date : undefined
+        onDataCompleted: {
+            const request = carotidReview.solverRequest
+            request.sbp = newSbpValue
+            request.dbp = newDbpValue
+            request.sex = newSexValue
+            request.age = newAgeValue
+            carotidReview.solverRequest = request
+        }
     }
 
     OVTDialog {

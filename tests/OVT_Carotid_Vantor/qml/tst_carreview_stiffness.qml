@@ -959,6 +959,40 @@ TestMainWindow {
             verify(inputs.diameterWave.length > 0)
         }
 
+        function test_solverButtonAsksForMissingData_data() {
+            return [ { tag: "unknown sex", sex: "U", systolic: 120, opens: true },
+                     { tag: "no systolic", sex: "F", systolic: 0, opens: true },
+                     { tag: "complete", sex: "F", systolic: 120, opens: false } ]
+        }
+
+        function test_solverButtonAsksForMissingData(data) {
+            archiveTest.setConfigFlag("ENABLE_VOZIDIDEZ", true)
+            const doc = storedDocument({ patient: true, sex: data.sex, systolic: data.systolic, diastolic: 80 })
+            const view = openReview(doc).view
+            const button = child(view, "solverButton")
+            verify(button.visible)
+            press(button)
+            const popup = child(view, "dataCompletePopup")
+            compare(popup.visible, data.opens)
+            compare(view.solverRequest.sex, data.sex === "F" ? 2 : 0)
+            if (!data.opens)
+                return
+            compare(popup.newSbpValue, data.systolic)
+            compare(popup.newDbpValue, 80)
+            compare(popup.newAgeValue, view.solverAge())
+            compare(popup.newSexValue, data.sex === "F" ? 2 : 0)
+            popup.newSbpValue = 130
+            popup.newSexValue = 1
+            tryVerify(() => {
+                testClock.advance(50)
+                return popup.opened
+            }, 10000)
+            press(child(popup, "runButton"))
+            compare(view.solverRequest.sbp, 130)
+            compare(view.solverRequest.sex, 1)
+            compare(doc.systolicPressure, data.systolic, "nothing is written back")
+        }
+
         function test_rightsDisableCommands() {
             const doc = storedDocument()
             verify(archiveTest.logInOperator(0) > 0)
