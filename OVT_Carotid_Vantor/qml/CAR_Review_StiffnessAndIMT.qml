@@ -58,6 +58,14 @@ Rectangle {
     readonly property bool modifiedDocument: modified_notes || modified_tags || modified_pressure
                                              || modified_meanDiameterGraph || modified_imtGraph
 
+    // The document operation the next CSV or TSV file is written by.
+    property var exportFunction: null
+    // Reports started and not yet complete: each completion is told once, to its own export.
+    property int pendingReports: 0
+    property url reportUrl
+    // The last central-pressure request gathered, with what the completion popup gave.
+    property var solverRequest: null
+
     property bool editAction: false
     property bool eyeAction: false
     property int nTagSaved: 0
@@ -164,6 +172,169 @@ Rectangle {
         saveToDocument(currentDocument)
         currentDocument.computeImplicitValues()
         currentDocument.computeResults()
+    }
+
+    // Stores the document and, when they changed, its tags; false (with a log line) when nothing was
+    // stored, so that the caller keeps the edits marked unsaved.
+    function saveDocument(doc) {
+        if (!authenticationManager.canWriteArchives()) {
+            console.log("CAR_Review_StiffnessAndIMT: the operator may not write archives; not saved")
+            return false
+        }
+        if (!(doc.id > 0)) {
+            console.log("orphan documents cannot be saved")
+            return false
+        }
+        if (!doc.save()) {
+            console.log("CAR_Review_StiffnessAndIMT: the document", doc.id, "was not saved")
+            return false
+        }
+        if (modified_tags)
+            tagsManager.saveAssociation(doc.id)
+        return true
+    }
+
+    function flashCharts() {
+        diameterFlash.opacity = 1
+        diameterFade.restart()
+        imtGraph.flash()
+    }
+
+    // The Save of the top bar and of the unsaved-changes question; only what was stored counts as saved.
+    function saveEdits() {
+        updateValues()
+        if (!saveDocument(currentDocument)) {
+            saveFailedDialog.open()
+            return false
+        }
+        flashCharts()
+        resetModifications()
+        return true
+    }
+
+    // ---- Exports ----
+
+    function makeExport_fromReviewDocument() {
+        const base = currentDocument.getIdDate()
+        if (exportDocPopup._pdf) {
+            pdfDialog.filename = base
+            pdfDialog.nameFilters = ["(*.pdf)"]
+            pdfDialog.open()
+            return
+        }
+        const doc = currentDocument
+        const data = exportDocPopup._data
+        const tsv = exportDocPopup._tsv
+        if (tsv)
+            exportFunction = data ? (url => doc.exportDataTsv(url)) : (url => doc.exportResultsTsv(url))
+        else
+            exportFunction = data ? (url => doc.exportDataCsv(url)) : (url => doc.exportResultsCsv(url))
+        const dialog = tsv ? tsvDialog : csvDialog
+        dialog.filename = base + (data ? "_data" : "_results")
+        dialog.nameFilters = [tsv ? "(*.tsv)" : "(*.csv)"]
+        dialog.open()
+    }
+
+    function showExportResult(ok) {
+        exportResultDialog.icon = ok ? ovtGS.iconInformation : ovtGS.iconCritical
+        exportResultDialog.text = ok ? qsTr("Export successfully completed!") : qsTr("An error occurred during export!")
+        exportResultDialog.open()
+    }
+
+    function exportToFile(fileUrl) {
+        exportProgressDialog.open()
+        saveToDocument(currentDocument)
+        const ok = exportFunction ? exportFunction(fileUrl) : false
+        exportProgressDialog.closeProgressDialog()
+        if (!ok)
+            console.log("Error exporting to file:", fileUrl)
+        showExportResult(ok)
+    }
+
+    function exportPdf(fileUrl) {
+        exportProgressDialog.open()
+        saveToDocument(currentDocument)
+        ++pendingReports
+        reportUrl = fileUrl
+        const started = currentDocument.exportReport(fileUrl)
+        console.log("Export launched", started)
+        if (!started) {
+            --pendingReports
+            exportProgressDialog.closeProgressDialog()
+            showExportResult(false)
+        }
+    }
+
+    function exportComplete(result, fileUrl) {
+        exportProgressDialog.closeProgressDialog()
+        if (result)
+            console.log("Document exported to PDF:", fileUrl)
+        else
+            console.log("Error exporting to PDF:", fileUrl)
+        showExportResult(result)
+    }
+
+    // ---- Central-pressure request ----
+
+    // Whole years from `birthdate` to `referenceDate`; -1 when either is not a date.
+    function calculateAge(birthdate, referenceDate) {
+        return DateUtils.calculateAge(birthdate, referenceDate)
+    }
+
+    // The patient's age at the study's creation, the date the study's information shows it at: the
+    // patient record may be years older than the study.
+    function solverAge() {
+        const patient = currentStudy ? currentStudy.patient : null
+        return patient ? calculateAge(patient.birthdate, currentStudy.creation_date) : -1
+    }
+
+    // What the central-pressure service is sent, from the document's own stored diameter series; with
+    // `complete` false when a value the service cannot do without is missing.
+    function solverInputs() {
+        const series = currentDocument.instantDiameter
+        const nullValue = series.nullValue()
+        const wave = []
+        const times = []
+        const step = series.fps > 0 ? 1 / series.fps : 0
+        for (let t = currentDocument.startTime; step > 0 && t < currentDocument.endTime; t += step) {
+            const value = series.valueAt(t)
+            if (value === nullValue)
+                continue
+            wave.push(value)
+            times.push(Math.floor(t * 1000 + 0.5))
+        }
+        const patient = currentStudy ? currentStudy.patient : null
+        const sex = patient ? (patient.sex === "M" ? 1 : (patient.sex === "F" ? 2 : 0)) : 0
+        const inputs = { sbp: Math.round(currentDocument.systolicPressure),
+                         dbp: Math.round(currentDocument.diastolicPressure), map: -1, age: solverAge(), sex: sex,
+                         height: -1, width: -1, diameterWave: wave, tDiameterWave: times, calibration: 2,
+                         bpLocation: 1 }
+        inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sex !== 0 && inputs.age !== -1
+        return inputs
+    }
+
+    // The completion popup first when an input is missing. The results popup that sends the request is
+    // not part of this view yet.
+    function requestSolver() {
+        const inputs = solverInputs()
+        solverRequest = inputs
+        if (inputs.complete)
+            return
+        dataCompletePopup.newSbpValue = inputs.sbp
+        dataCompletePopup.newDbpValue = inputs.dbp
+        const patient = currentStudy ? currentStudy.patient : null
+        if (patient && DateUtils.isValidDate(patient.birthdate))
+            dataCompletePopup.birthdate = patient.birthdate
+        dataCompletePopup.newAgeValue = solverAge()
+        dataCompletePopup.newSexValue = inputs.sex
+        dataCompletePopup.open()
+    }
+
+    function requestClose() {
+        if (modifiedDocument)
+            unsavedChangesDialog.open()
+        else
+            reviewPopup.close()
     }
 
     function resetModifications() {
@@ -395,6 +566,16 @@ Rectangle {
     }
 
     Connections {
+        target: carotidReview.currentDocument
+        function onExportReportComplete(result) {
+            if (carotidReview.pendingReports <= 0)
+                return
+            --carotidReview.pendingReports
+            carotidReview.exportComplete(result, carotidReview.reportUrl)
+        }
+    }
+
+    Connections {
         target: imtGraph
         function onEdited() {
             carotidReview.updateValues()
@@ -564,6 +745,7 @@ Rectangle {
                     visible: carotidReview.vozididezEnabled
                     imageSource: "qrc:/OVT_Common/images/vozididez.png"
                     tooltipText: qsTr("Run VOZIdidez")
+                    onClicked: carotidReview.requestSolver()
                 }
 
                 ButtonSet02 {
@@ -574,6 +756,7 @@ Rectangle {
                     imageSource: "qrc:/OVT_Common/images/export-document.png"
                     tooltipText: qsTr("Export ..")
                     enabled: authenticationManager.canReadArchives()
+                    onClicked: exportDocPopup.open()
                 }
 
                 ButtonSet02 {
@@ -595,6 +778,14 @@ Rectangle {
                     imageSource: "qrc:/OVT_Common/images/save.png"
                     tooltipText: qsTr("Save the document")
                     enabled: carotidReview.modifiedDocument && authenticationManager.canWriteArchives()
+                    viewBadge: carotidReview.modifiedDocument
+                    badgeValue: "*"
+                    badgeColor: "red"
+                    badgeTextSize: 16
+                    onClicked: {
+                        forceActiveFocus()
+                        carotidReview.saveEdits()
+                    }
                 }
 
                 ButtonSet02 {
@@ -615,7 +806,7 @@ Rectangle {
                     height: ovtGS.topBarButtonDim
                     imageSource: "qrc:/OVT_Common/images/close.png"
                     tooltipText: qsTr("Close")
-                    onClicked: reviewPopup.close()
+                    onClicked: carotidReview.requestClose()
                 }
             }
         }
@@ -741,6 +932,30 @@ Rectangle {
                             x: 2
                             y: 2
                             text: qsTr("Diameter [mm]")
+                        }
+
+                        Rectangle {
+                            id: diameterFlash
+                            objectName: "diameterFlash"
+                            anchors.fill: diameterGraph
+                            color: "#F0FFFFFF"
+                            opacity: 0
+
+                            TextNormal {
+                                anchors.centerIn: parent
+                                text: qsTr("SAVED")
+                                font.pixelSize: ovtGS.savedSize
+                                color: ovtGS.savedColor
+                            }
+
+                            NumberAnimation {
+                                id: diameterFade
+                                target: diameterFlash
+                                property: "opacity"
+                                to: 0
+                                duration: 1000
+                                easing.type: Easing.OutCubic
+                            }
                         }
                     }
 
@@ -1014,6 +1229,11 @@ Rectangle {
                         Action {
                             text: qsTr("Set this image as preview")
                             onTriggered: {
+                                // A document without its archive row would be inserted as a new one.
+                                if (!(carotidReview.currentDocument.id > 0)) {
+                                    console.log("orphan documents cannot be saved")
+                                    return
+                                }
                                 carotidReview.currentDocument.picture = playerMDK.getImagePreview()
                                 carotidReview.currentDocument.save()
                             }
@@ -1399,5 +1619,85 @@ Rectangle {
         title: qsTr("Invalid Data")
         text: qsTr("This document does not contain valid data. It may be corrupted or it may be created with a more recent version of the software")
         onOk: reviewPopup.close()
+    }
+
+    ExportDocumentsPopup {
+        id: exportDocPopup
+        objectName: "exportDocPopup"
+        onMakeExport: carotidReview.makeExport_fromReviewDocument()
+    }
+
+    FileSaveDialog {
+        id: csvDialog
+        objectName: "csvDialog"
+        title: qsTr("Export as CSV file")
+        onAccepted: carotidReview.exportToFile(fileUrl)
+    }
+
+    FileSaveDialog {
+        id: tsvDialog
+        objectName: "tsvDialog"
+        title: qsTr("Export as TSV file")
+        onAccepted: carotidReview.exportToFile(fileUrl)
+    }
+
+    FileSaveDialog {
+        id: pdfDialog
+        objectName: "pdfDialog"
+        title: qsTr("Export as PDF file")
+        onAccepted: carotidReview.exportPdf(fileUrl)
+    }
+
+    OVTDialogWithProgressBar {
+        id: exportProgressDialog
+        objectName: "exportProgressDialog"
+        displayedText: qsTr("Exporting document...")
+        indeterminateProgressBar: true
+        canBeAborted: false
+    }
+
+    OVTDialog {
+        id: exportResultDialog
+        objectName: "exportResultDialog"
+        title: qsTr("Done")
+    }
+
+    VozIdidezDataCompletePopup {
+        id: dataCompletePopup
+        objectName: "dataCompletePopup"
+        referenceDate: carotidReview.currentStudy ? carotidReview.currentStudy.creation_date : undefined
+        onDataCompleted: {
+            const request = carotidReview.solverRequest
+            request.sbp = newSbpValue
+            request.dbp = newDbpValue
+            request.sex = newSexValue
+            request.age = newAgeValue
+            carotidReview.solverRequest = request
+        }
+    }
+
+    OVTDialog {
+        id: unsavedChangesDialog
+        objectName: "unsavedChangesDialog"
+        icon: ovtGS.iconWarning
+        title: qsTr("Attention")
+        text: qsTr("Do you want to save the changes made to the document?")
+        standardButtons: ovtGS.buttonDiscard | ovtGS.buttonNo | ovtGS.buttonSave
+        onDiscard: {
+            carotidReview.resetModifications()
+            reviewPopup.close()
+        }
+        onSave: {
+            if (carotidReview.saveEdits())
+                reviewPopup.close()
+        }
+    }
+
+    OVTDialog {
+        id: saveFailedDialog
+        objectName: "saveFailedDialog"
+        icon: ovtGS.iconCritical
+        title: qsTr("Error")
+        text: qsTr("The document could not be saved. The changes are kept.")
     }
 }

@@ -7,6 +7,20 @@ function isValidDate(d) {
     return Object.prototype.toString.call(d) === "[object Date]" && !isNaN(d.getTime())
 }
 
+// Whole years from `birth` to `reference` in local time; -1 when either is not a date.
+function calculateAge(birth, reference) {
+    if (!birth || !reference)
+        return -1
+    const b = new Date(birth)
+    const r = new Date(reference)
+    if (!isValidDate(b) || !isValidDate(r))
+        return -1
+    let age = r.getFullYear() - b.getFullYear()
+    if (r.getMonth() < b.getMonth() || (r.getMonth() === b.getMonth() && r.getDate() < b.getDate()))
+        --age
+    return age
+}
+
 // The locale's format kinds, as the Locale type numbers them.
 const longFormat = 0
 const shortFormat = 1

@@ -26,8 +26,9 @@ OVTTestCase {
     }
 
     // A stored study with these media files, current on the plug-in with its first file.
-    function currentStudy(files, measurements) {
-        const study = archiveTest.addStudy(carotid, "Carotid_Vantor", -1, files || [])
+    function currentStudy(files, measurements, patientId) {
+        const study = archiveTest.addStudy(carotid, "Carotid_Vantor", patientId === undefined ? -1 : patientId,
+                                           files || [])
         verify(study)
         if (measurements !== undefined)
             study.measurements = measurements

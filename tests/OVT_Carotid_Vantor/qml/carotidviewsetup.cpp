@@ -3,6 +3,7 @@
 #include "framefeeder.h"
 #include "viewfixtures.h"
 
+#include "dialogs/dialogtypes.h"
 #include "media/mediatypes.h"
 #include "player/playertypes.h"
 #include "plugin/ovtcarotidvantor.h"
@@ -25,6 +26,7 @@ void CarotidViewSetup::applicationAvailable()
     mediatypes::registerTypes(nullptr);
     probetypes::registerTypes();
     playertypes::registerTypes(nullptr);
+    dialogtypes::registerTypes();
     qmlRegisterType<FrameFeeder>("OVTCarotidTest", 1, 0, "FrameFeeder");
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;

@@ -45,13 +45,19 @@ TestMainWindow {
         // views read one.
         function storedDocument(options) {
             const o = Object.assign({ video: false, cycles: cycles(12), imtValid: frames, cuts: [], doppler: false,
-                                      systolic: 120, diastolic: 80, calibrationY: 2 }, options || {})
+                                      systolic: 120, diastolic: 80, calibrationY: 2, patient: false },
+                                    options || {})
             // Without its video the review shows the same charts and results; the cases on the overlays
             // ask for it.
             const video = o.video ? archiveTest.writeVideo("clip.mp4", frames) : ""
             if (o.video)
                 verify(video !== "")
-            const study = currentStudy(o.video ? [video] : [], 0)
+            // The exports and the report need the study's patient.
+            const patient = o.patient ? archiveTest.addPatient("Ada", "Vance", "", o.birthDate === undefined ? "1960-05-01" : o.birthDate,
+                                                               o.sex || "F") : -1
+            if (o.patient)
+                verify(patient > 0, "the patient is stored")
+            const study = currentStudy(o.video ? [video] : [], 0, patient)
             const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), o.video ? 0 : -1)
             verify(doc, "the document is made")
             const series = [doc.instantDiameter, doc.imt, doc.velocityPositive, doc.velocityNegative,
@@ -615,6 +621,376 @@ TestMainWindow {
             tryVerify(() => menu.visible)
             compare(menu.itemAt(0).text, "Set this image as preview")
             menu.close()
+        }
+
+        // ---- Saving and closing ----
+
+        // The document as the archive holds it now.
+        function reloaded(doc) {
+            const study = archiveTest.loadStudy(doc.study.id)
+            verify(study)
+            const stored = study.documents[0]
+            verify(stored.load(stored.id))
+            return stored
+        }
+
+        function tagIds(doc) {
+            return archiveTest.rows("SELECT tag_id FROM documents_tags WHERE document_id = " + doc.id
+                                    + " ORDER BY tag_id").map(row => Number(row.tag_id))
+        }
+
+        function confirmPressure(view, systolic, diastolic) {
+            const editor = child(view, "bloodPressureSettingsArea")
+            mouseClick(findChild(editor, "systolicButton"))
+            typeInto(findChild(editor, "systolicField"), systolic)
+            typeInto(findChild(editor, "diastolicField"), diastolic)
+            mouseClick(findChild(editor, "pressureSaveButton"))
+            verify(view.modified_pressure)
+        }
+
+        function test_saveWritesWhatChanged_data() {
+            return [ { tag: "tags only", tags: true, notes: false },
+                     { tag: "notes only", tags: false, notes: true } ]
+        }
+
+        function test_saveWritesWhatChanged(data) {
+            const doc = storedDocument()
+            const tags = archiveTest.rows("SELECT id FROM tags ORDER BY id LIMIT 2").map(row => Number(row.id))
+            verify(archiveTest.execSql("INSERT INTO documents_tags (tag_id, document_id) VALUES (" + tags[0] + ", "
+                                       + doc.id + ")"))
+            const view = openReview(doc).view
+            const save = child(view, "saveButton")
+            verify(!save.enabled, "nothing to save right after loading")
+            verify(!findChild(save, "badge").visible)
+            if (data.tags)
+                child(view, "tagsManager").addTag({ id: tags[1], name: "chosen" })
+            if (data.notes)
+                child(view, "notesEditor").updateNotes("seen twice")
+            verify(save.enabled)
+            verify(findChild(save, "badge").visible)
+            compare(findChild(save, "badge").children[0].text, "*")
+            mouseClick(save)
+            verify(!save.enabled, "the flags are cleared")
+            verify(!view.modifiedDocument)
+            verify(child(view, "diameterFlash").opacity > 0, "the diameter chart flashes")
+            verify(findChild(child(view, "imtGraph"), "flash").opacity > 0, "the IMT chart flashes")
+            // A system tag replaces the document's other system tag.
+            compare(tagIds(doc), data.tags ? [tags[1]] : [tags[0]])
+            compare(reloaded(doc).notes, data.notes ? "seen twice" : "")
+        }
+
+        function test_failedSaveKeepsTheEdits_data() {
+            return [ { tag: "orphan", orphan: true, log: "orphan documents cannot be saved" },
+                     { tag: "refused", orphan: false, log: "was not saved" } ]
+        }
+
+        function test_failedSaveKeepsTheEdits(data) {
+            const doc = storedDocument()
+            const view = openReview(doc).view
+            child(view, "notesEditor").updateNotes("kept")
+            const id = doc.id
+            if (data.orphan)
+                doc.id = -1
+            else
+                verify(archiveTest.failNextCommit())
+            archiveTest.startLog()
+            mouseClick(child(view, "saveButton"))
+            verify(archiveTest.logged(data.log), data.log)
+            const error = child(view, "saveFailedDialog")
+            tryVerify(() => error.visible)
+            verify(child(view, "saveButton").enabled, "Save stays available")
+            verify(view.modified_notes)
+            compare(child(view, "diameterFlash").opacity, 0, "no SAVED flash")
+            compare(findChild(child(view, "imtGraph"), "flash").opacity, 0)
+            error.close()
+            doc.id = id
+            compare(reloaded(doc).notes, "")
+        }
+
+        function test_closeAsksAboutAConfirmedPressure_data() {
+            return [ { tag: "No", button: "cancelButton", closed: 0, stored: 120 },
+                     { tag: "Discard", button: "discardButton", closed: 1, stored: 120 },
+                     { tag: "Save", button: "saveButton", closed: 1, stored: 130 } ]
+        }
+
+        function test_closeAsksAboutAConfirmedPressure(data) {
+            const doc = storedDocument({ systolic: 120, diastolic: 80 })
+            const review = openReview(doc)
+            const view = review.view
+            confirmPressure(view, "130", "85")
+            mouseClick(child(view, "closeButton"))
+            const dialog = child(view, "unsavedChangesDialog")
+            tryVerify(() => dialog.visible)
+            compare(review.host.closed, 0, "the view stays until answered")
+            compare(dialog.title, "Attention")
+            compare(dialog.text, "Do you want to save the changes made to the document?")
+            const button = findChild(dialog, data.button)
+            verify(button && button.visible, data.button)
+            mouseClick(button)
+            tryVerify(() => !dialog.visible)
+            compare(review.host.closed, data.closed)
+            compare(findChild(child(view, "bloodPressureSettingsArea"), "systolicButton").text, "130",
+                    "the editor keeps the edit on screen")
+            compare(reloaded(doc).systolicPressure, data.stored)
+            compare(view.modifiedDocument, data.closed === 0)
+        }
+
+        function test_closeWithoutEditsClosesAtOnce() {
+            const review = openReview(storedDocument())
+            mouseClick(child(review.view, "closeButton"))
+            compare(review.host.closed, 1)
+            verify(!child(review.view, "unsavedChangesDialog").visible)
+        }
+
+        function test_previewOfAnOrphanInsertsNothing() {
+            const doc = storedDocument({ video: true })
+            const view = openReview(doc).view
+            const before = archiveTest.rows("SELECT id FROM documents").length
+            doc.id = -1
+            archiveTest.startLog()
+            const player = child(view, "playerMDK")
+            mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
+            const menu = child(view, "previewMenu")
+            tryVerify(() => menu.visible)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => !menu.visible)
+            verify(archiveTest.logged("orphan documents cannot be saved"))
+            compare(archiveTest.rows("SELECT id FROM documents").length, before)
+        }
+
+        function test_previewStoresTheEditsAndKeepsSaveEnabled() {
+            const doc = storedDocument({ video: true })
+            const view = openReview(doc).view
+            child(view, "imtGraph").deleteInterval([2.0, 3.0])
+            verify(view.modified_imtGraph)
+            const player = child(view, "playerMDK")
+            mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
+            const menu = child(view, "previewMenu")
+            tryVerify(() => menu.visible)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => !menu.visible)
+            verify(child(view, "saveButton").enabled, "the flags stay")
+            compare(reloaded(doc).imtEditing.length, 1, "the cut is stored with the picture")
+        }
+
+        // ---- Exports ----
+
+        function press(item) {
+            mouseMove(item, item.width / 2, item.height / 2)
+            mouseClick(item, item.width / 2, item.height / 2)
+        }
+
+        // Through the export button and the choice popup up to the file dialog, which the test's window
+        // cannot show: the test answers for it.
+        function chooseExport(view, content, format) {
+            press(child(view, "exportButton"))
+            const popup = child(view, "exportDocPopup")
+            tryVerify(() => {
+                testClock.advance(50)
+                return popup.opened && findChild(popup, "content").opacity === 1
+            }, 10000, "export popup open")
+            const choice = findChild(popup, content)
+            tryVerify(() => choice.visible && choice.width > 0)
+            press(choice)
+            press(findChild(popup, format))
+            ignoreWarning(new RegExp("has no file dialog to show"))
+            press(findChild(popup, "exportArea"))
+            return popup
+        }
+
+        function lines(text) {
+            return text.split(/\r?\n/)
+        }
+
+        function progressClosed(view) {
+            const progress = child(view, "exportProgressDialog")
+            tryVerify(() => {
+                testClock.advance(50)
+                return !progress.visible
+            }, 10000, "the progress dialog closes")
+        }
+
+        function waitForDone(view) {
+            const done = child(view, "exportResultDialog")
+            tryVerify(() => done.visible, 30000, "the outcome is told")
+            compare(done.title, "Done")
+            return done
+        }
+
+        function test_tableExports_data() {
+            return [ { tag: "results as CSV", content: "exportResults", format: "radioCsvButton", dialog: "csvDialog",
+                       title: "Export as CSV file", ending: "_results", filter: "(*.csv)", data: false },
+                     { tag: "data as CSV", content: "exportData", format: "radioCsvButton", dialog: "csvDialog",
+                       title: "Export as CSV file", ending: "_data", filter: "(*.csv)", data: true },
+                     { tag: "results as TSV", content: "exportResults", format: "radioTsvButton", dialog: "tsvDialog",
+                       title: "Export as TSV file", ending: "_results", filter: "(*.tsv)", data: false },
+                     { tag: "data as TSV", content: "exportData", format: "radioTsvButton", dialog: "tsvDialog",
+                       title: "Export as TSV file", ending: "_data", filter: "(*.tsv)", data: true } ]
+        }
+
+        function test_tableExports(data) {
+            const doc = storedDocument({ patient: true })
+            const view = openReview(doc).view
+            const popup = chooseExport(view, data.content, data.format)
+            const dialog = child(view, data.dialog)
+            compare(dialog.title, data.title)
+            compare(dialog.filename, doc.getIdDate() + data.ending)
+            compare(dialog.nameFilters, [data.filter])
+            verify(popup.opened, "the choice stays open behind the file dialog")
+            const file = viewFixtures.fileUrl("export" + data.ending + data.filter.slice(2, 6))
+            view.exportToFile(file)
+            const done = waitForDone(view)
+            compare(done.text, "Export successfully completed!")
+            compare(done.icon, ovtGS.iconInformation)
+            progressClosed(view)
+            const rows = lines(viewFixtures.readFile(file))
+            const separator = data.filter === "(*.tsv)" ? "\t" : (Qt.locale().decimalPoint === "," ? ";" : ",")
+            verify(rows[0].split(separator).length > 5, rows[0])
+            compare(rows[1].split(separator).length, rows[0].split(separator).length)
+            // After three empty lines the data table's series; the results table has only its footer.
+            compare(rows.slice(2, 5), ["", "", ""])
+            const columns = rows[0].split(separator).length
+            if (data.data)
+                verify(rows.slice(5).filter(row => row.split(separator).length >= 3).length > frames / 2,
+                       "the series follow")
+            else
+                compare(rows.slice(5).filter(row => row.split(separator).length === columns), [],
+                        "one header row and one value row")
+        }
+
+        function test_exportCarriesTheEdits() {
+            const doc = storedDocument({ patient: true })
+            const view = openReview(doc).view
+            const before = viewFixtures.fileUrl("before.csv")
+            const after = viewFixtures.fileUrl("after.csv")
+            chooseExport(view, "exportResults", "radioCsvButton")
+            view.exportToFile(before)
+            waitForDone(view).close()
+            view.setCycleValid(2, false)
+            child(view, "imtGraph").deleteInterval([2.0, 6.0])
+            view.exportToFile(after)
+            waitForDone(view)
+            verify(viewFixtures.readFile(before) !== viewFixtures.readFile(after), "the edits are exported unsaved")
+            const stored = viewFixtures.fileUrl("stored.csv")
+            verify(reloaded(doc).exportResultsCsv(stored))
+            compare(viewFixtures.readFile(stored), viewFixtures.readFile(before), "the archive copy is unchanged")
+        }
+
+        function test_failedTableExportIsTold() {
+            const view = openReview(storedDocument({ patient: true })).view
+            chooseExport(view, "exportResults", "radioCsvButton")
+            view.exportToFile(viewFixtures.fileUrl("missing/folder/results.csv"))
+            const done = waitForDone(view)
+            compare(done.text, "An error occurred during export!")
+            compare(done.icon, ovtGS.iconCritical)
+            progressClosed(view)
+        }
+
+        function test_pdfReportsEachToldOnce() {
+            const doc = storedDocument({ patient: true })
+            const view = openReview(doc).view
+            chooseExport(view, "exportResults", "radioPdfButton")
+            const dialog = child(view, "pdfDialog")
+            compare(dialog.title, "Export as PDF file")
+            compare(dialog.filename, doc.getIdDate())
+            compare(dialog.nameFilters, ["(*.pdf)"])
+            const done = child(view, "exportResultDialog")
+            let told = 0
+            done.aboutToShow.connect(() => ++told)
+            for (let i = 1; i <= 2; ++i) {
+                const file = viewFixtures.fileUrl("report" + i + ".pdf")
+                view.exportPdf(file)
+                tryVerify(() => told === i, 60000, "report " + i + " told")
+                compare(done.text, "Export successfully completed!")
+                verify(viewFixtures.readFile(file).startsWith("%PDF"))
+                done.close()
+                tryVerify(() => !done.visible)
+            }
+            compare(view.pendingReports, 0)
+            compare(told, 2)
+        }
+
+        // ---- Central-pressure request ----
+
+        function test_solverAgeAtTheStudyDate_data() {
+            return [ { tag: "returning patient", birth: "1960-05-10", record: "2010-01-01", study: "2024-05-09", age: 63 },
+                     { tag: "birthday", birth: "1960-05-10", record: "2010-01-01", study: "2024-05-10", age: 64 },
+                     { tag: "29 February", birth: "2000-02-29", record: "2001-01-01", study: "2023-02-28", age: 22 },
+                     { tag: "no birth date", birth: "", record: "2010-01-01", study: "2024-05-10", age: -1 } ]
+        }
+
+        function test_solverAgeAtTheStudyDate(data) {
+            const doc = storedDocument({ patient: true, birthDate: data.birth })
+            const study = doc.study
+            verify(archiveTest.execSql("UPDATE patients SET creation_date = '" + data.record + "T10:00:00' WHERE id = "
+                                       + study.patient_id))
+            study.creation_date = new Date(data.study + "T10:00:00")
+            const view = openReview(doc).view
+            compare(view.solverAge(), data.age)
+            compare(view.calculateAge(new Date("2000-05-10T12:00:00"), new Date("2018-05-10T12:00:00")), 18)
+            compare(view.calculateAge(new Date("2000-05-11T12:00:00"), new Date("2018-05-10T12:00:00")), 17)
+            compare(view.calculateAge(null, new Date("2018-05-10T12:00:00")), -1)
+        }
+
+        function test_solverInputs_data() {
+            return [ { tag: "F with both pressures", sex: "F", systolic: 120, diastolic: 80, code: 2, complete: true },
+                     { tag: "M", sex: "M", systolic: 120, diastolic: 80, code: 1, complete: true },
+                     { tag: "unknown sex", sex: "U", systolic: 120, diastolic: 80, code: 0, complete: false },
+                     { tag: "no systolic", sex: "F", systolic: 0, diastolic: 80, code: 2, complete: false } ]
+        }
+
+        function test_solverInputs(data) {
+            const doc = storedDocument({ patient: true, sex: data.sex, systolic: data.systolic, diastolic: data.diastolic })
+            const view = openReview(doc).view
+            const inputs = view.solverInputs()
+            compare(Object.keys(inputs).filter(key => key !== "complete").sort(),
+                    ["age", "bpLocation", "calibration", "dbp", "diameterWave", "height", "map", "sbp", "sex",
+                     "tDiameterWave", "width"])
+            compare(inputs.sex, data.code)
+            compare(inputs.sbp, data.systolic)
+            compare(inputs.bpLocation, 1)
+            compare(inputs.calibration, 2)
+            compare(inputs.map, -1)
+            compare(inputs.complete, data.complete)
+            compare(inputs.diameterWave.length, inputs.tDiameterWave.length)
+            const start = Math.floor(doc.startTime * 1000 + 0.5)
+            compare(inputs.tDiameterWave[0], start, "the recording's time origin")
+            compare(inputs.tDiameterWave[1], start + 40)
+            verify(inputs.diameterWave.length > 0)
+        }
+
+        function test_solverButtonAsksForMissingData_data() {
+            return [ { tag: "unknown sex", sex: "U", systolic: 120, opens: true },
+                     { tag: "no systolic", sex: "F", systolic: 0, opens: true },
+                     { tag: "complete", sex: "F", systolic: 120, opens: false } ]
+        }
+
+        function test_solverButtonAsksForMissingData(data) {
+            archiveTest.setConfigFlag("ENABLE_VOZIDIDEZ", true)
+            const doc = storedDocument({ patient: true, sex: data.sex, systolic: data.systolic, diastolic: 80 })
+            const view = openReview(doc).view
+            const button = child(view, "solverButton")
+            verify(button.visible)
+            press(button)
+            const popup = child(view, "dataCompletePopup")
+            compare(popup.visible, data.opens)
+            compare(view.solverRequest.sex, data.sex === "F" ? 2 : 0)
+            if (!data.opens)
+                return
+            compare(popup.newSbpValue, data.systolic)
+            compare(popup.newDbpValue, 80)
+            compare(popup.newAgeValue, view.solverAge())
+            compare(popup.newSexValue, data.sex === "F" ? 2 : 0)
+            popup.newSbpValue = 130
+            popup.newSexValue = 1
+            tryVerify(() => {
+                testClock.advance(50)
+                return popup.opened
+            }, 10000)
+            press(child(popup, "runButton"))
+            compare(view.solverRequest.sbp, 130)
+            compare(view.solverRequest.sex, 1)
+            compare(doc.systolicPressure, data.systolic, "nothing is written back")
         }
 
         function test_rightsDisableCommands() {

@@ -110,6 +110,14 @@ QString ViewFixtures::fileUrl(const QString& name) const
     return QUrl::fromLocalFile(m_folder.filePath(name)).toString();
 }
 
+QString ViewFixtures::readFile(const QString& file) const
+{
+    QFile in(localPath(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(in.readAll());
+}
+
 QString ViewFixtures::makeFile(const QString& name) const
 {
     QFile file(m_folder.filePath(name));

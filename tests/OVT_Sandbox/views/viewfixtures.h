@@ -72,6 +72,8 @@ public:
     // For a URL text or a path.
     Q_INVOKABLE bool fileExists(const QString& file) const;
     Q_INVOKABLE bool removeFile(const QString& file) const;
+    // The text of a file by URL text or path; empty when it does not read.
+    Q_INVOKABLE QString readFile(const QString& file) const;
     // The number of video frames of a file, by ffprobe; -1 when it does not read.
     Q_INVOKABLE int videoFrames(const QString& file) const;
     // The user's desktop folder, made when missing (the test views record there).
