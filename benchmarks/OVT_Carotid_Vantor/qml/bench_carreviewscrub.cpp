@@ -2,6 +2,7 @@
 #include "ovt_framewalltimes.h"
 #include "ovt_testsupport.h"
 
+#include "dialogs/dialogtypes.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
 #include "media/mediatypes.h"
 #include "player/playertypes.h"
@@ -182,6 +183,7 @@ int main(int argc, char** argv)
     mediatypes::registerTypes(nullptr);
     probetypes::registerTypes();
     playertypes::registerTypes(nullptr);
+    dialogtypes::registerTypes();
     BenchCarReviewScrub bench(&setup);
     return QTest::qExec(&bench, argc, argv);
 }
