@@ -1,5 +1,6 @@
 #include "ovt_testmain.h"
 #include "../OVT_Common/media/mediaprobe.h"
+#include "brachialsequence.h"
 #include "roaddata.h"
 #include "roadrun.h"
 #include "screentestsupport.h"
@@ -279,6 +280,44 @@ private slots:
         QVERIFY(!query.next());
         QVERIFY2(QFileInfo::exists(stored), qPrintable(stored));
         QCOMPARE(ffprobeFrameCount(stored), 50);
+        closeArchive();
+    }
+
+    void createsAnFmdStudyThroughTheWizard()
+    {
+        RoadRun road(QStringLiteral("fmdstudy.road"));
+        int patientId = -1;
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
+                                           QDate(1980, 2, 3), QStringLiteral("F"));
+            QVERIFY(patientId > 0);
+            Institute north;
+            north.set_name(QStringLiteral("Clinica Nord"));
+            QVERIFY(north.save());
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        DiameterCurve curve;
+        curve.baselineFrames = 25;
+        curve.cuffFrames = 25;
+        curve.dilationFrames = 25;
+        const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
+        QVERIFY(videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount()));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QCOMPARE(road.picture(QStringLiteral("fmd-analysis.png")).size(), QSize(1366, 768));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT patient_id, study_type FROM studies")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), patientId);
+        QCOMPARE(query.value(1).toString(), QStringLiteral("FMD_Vantor"));
+        QVERIFY(!query.next());
         closeArchive();
     }
 
