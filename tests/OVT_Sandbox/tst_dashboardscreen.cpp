@@ -49,6 +49,27 @@ void prepareAlice(RoadRun& road)
 
 } // namespace
 
+// The archive the wizard's roads start from: an administrator the road logs in as, one patient and
+// one institute to choose. Gives the patient's id, or -1.
+static int wizardArchive(RoadRun& road)
+{
+    int patientId = -1;
+    {
+        ArchiveBuilder archive;
+        if (archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) <= 0)
+            return -1;
+        patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
+                                       QDate(1980, 2, 3), QStringLiteral("F"));
+        Institute north;
+        north.set_name(QStringLiteral("Clinica Nord"));
+        if (!north.save())
+            return -1;
+    }
+    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+    return patientId;
+}
+
 // The real program on an X server with both analysis plug-ins, along the roads of the dashboard: an
 // operator logs in through the login screen and the dashboard with a tile per plug-in is saved (and
 // copied to the build folder as "dashboard-screen.png"); with the test flags, each test view opens and
@@ -233,27 +254,14 @@ private slots:
         closeArchive();
     }
 
-    // With the flags that show them, every test button opens its view in the real program; the player
-    // view shows the real player.
     // From the carotid tile through the wizard to the analysis view: the study and its file row are
     // stored, and the stored copy of the video is one ffprobe reads.
     void createsACarotidStudyThroughTheWizard()
     {
         QFile::remove(QStringLiteral(OVT_WIZARD_SUMMARY_SCREENSHOT));
         RoadRun road(QStringLiteral("carotidstudy.road"));
-        int patientId = -1;
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
-                                           QDate(1980, 2, 3), QStringLiteral("F"));
-            QVERIFY(patientId > 0);
-            Institute north;
-            north.set_name(QStringLiteral("Clinica Nord"));
-            QVERIFY(north.save());
-        }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        const int patientId = wizardArchive(road);
+        QVERIFY(patientId > 0);
         const QString data = road.folders().folder(QStringLiteral("data-files"));
         QVERIFY(videos::writeLavfi(data + QStringLiteral("/carotid.mp4"), QStringLiteral("testsrc=size=320x240:rate=25"), 2));
         QVERIFY(road.run());
@@ -286,19 +294,8 @@ private slots:
     void createsAnFmdStudyThroughTheWizard()
     {
         RoadRun road(QStringLiteral("fmdstudy.road"));
-        int patientId = -1;
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
-                                           QDate(1980, 2, 3), QStringLiteral("F"));
-            QVERIFY(patientId > 0);
-            Institute north;
-            north.set_name(QStringLiteral("Clinica Nord"));
-            QVERIFY(north.save());
-        }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        const int patientId = wizardArchive(road);
+        QVERIFY(patientId > 0);
         const QString data = road.folders().folder(QStringLiteral("data-files"));
         DiameterCurve curve;
         curve.baselineFrames = 25;
@@ -321,6 +318,8 @@ private slots:
         closeArchive();
     }
 
+    // With the flags that show them, every test button opens its view in the real program; the player
+    // view shows the real player.
     void opensAndClosesEveryTestView()
     {
         RoadRun road(QStringLiteral("testviews.road"));
