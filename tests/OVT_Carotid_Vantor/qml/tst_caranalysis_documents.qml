@@ -359,6 +359,25 @@ TestMainWindow {
             verify(save.disarmed, "saved until the next change")
         }
 
+        // ---- the analysis picture ----
+
+        function test_theStiffnessPictureIsCutNearTheRegion() {
+            const view = startedView("VIDEOFILE")
+            const roi = view.diameterRoi
+            tryVerify(() => view.player.count("storeImage") === 1, 3000, "the start takes the picture")
+            compare(view.player.storedImageArgs, [240, 240, true, roi.roiPosition.x - roi.roiWidth / 2,
+                                                  roi.roiPosition.y - roi.roiHeight / 2, roi.roiWidth, roi.roiHeight])
+            verify(view.player.getStoredImage(), "the grab is kept")
+        }
+
+        function test_anImtPictureIsTheWholeFrame() {
+            const view = imtView("GRABBER")
+            imtResult(view, 0)
+            press(view, "saveDocumentButton")
+            tryVerify(() => view.dataSaved, 3000)
+            compare(view.player.storedImageArgs, [240, 240, false, 0, 0, 0, 0])
+        }
+
         // ---- the top bar ----
 
         function test_leavingAsksOnlyWithUnsavedData_data() {
@@ -445,6 +464,37 @@ TestMainWindow {
             press(view, "cancelOperation")
             verify(!view.objectCreationMode)
             verify(button(view, "modeSelectorCenter").visible)
+        }
+
+        function test_theModeSelectorChoosesTheMode() {
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "VIDEOFILE" })
+            testClock.advance(60)
+            const selector = button(view, "modeSelectorCenter")
+            compare(selector.labelPostText, " - Analysis")
+            selector.targetIndex = view.imtMode
+            compare(view.currentAnalysisMode, view.imtMode)
+            verify(!button(view, "startAnalysisButton").visible, "no acquisition outside the Stiffness and IMT mode")
+            verify(!button(view, "cancelAnalysisButton").visible)
+        }
+
+        function test_theSetupPanelGivesWayToTheTagsAndPresets_data() {
+            return [ { tag: "tags", popup: "tagsManager" }, { tag: "presets", popup: "presetInterface" } ]
+        }
+
+        function test_theSetupPanelGivesWayToTheTagsAndPresets(data) {
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "VIDEOFILE" })
+            testClock.advance(60)
+            const frame = findChild(view, "setupPanelFrame")
+            verify(frame.opacityRule)
+            const popup = findChild(view, data.popup)
+            popup.open()
+            tryVerify(() => popup.visible)
+            verify(!frame.opacityRule, "the frame fades out")
+            popup.close()
+            tryVerify(() => !popup.visible)
+            verify(frame.opacityRule)
         }
 
         function test_focusOrderOfTheScreen() {
