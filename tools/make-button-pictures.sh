@@ -450,8 +450,8 @@ QImage sortArrow(bool up)
     return stroked(path, 18, QColor(0x88, 0x88, 0x88));
 }
 
-// A sheet with a folded corner and a pulse wave across it: a study.
-QImage study()
+// A sheet with its top right corner turned down.
+QPainterPath sheet()
 {
     QPainterPath path;
     path.moveTo(80, 12);
@@ -462,6 +462,13 @@ QImage study()
     path.lineTo(80, 12);
     path.lineTo(80, 36);
     path.lineTo(104, 36);
+    return path;
+}
+
+// A sheet with a folded corner and a pulse wave across it: a study.
+QImage study()
+{
+    QPainterPath path = sheet();
     path.moveTo(36, 80);
     path.lineTo(50, 80);
     path.lineTo(58, 56);
@@ -1067,15 +1074,7 @@ QImage noSource()
 // A sheet with its corner turned down and three lines of text: a stored document.
 QImage document()
 {
-    QPainterPath path;
-    path.moveTo(80, 12);
-    path.lineTo(24, 12);
-    path.lineTo(24, 116);
-    path.lineTo(104, 116);
-    path.lineTo(104, 36);
-    path.lineTo(80, 12);
-    path.lineTo(80, 36);
-    path.lineTo(104, 36);
+    QPainterPath path = sheet();
     for (const qreal y : {60.0, 78.0, 96.0}) {
         path.moveTo(40, y);
         path.lineTo(88, y);
