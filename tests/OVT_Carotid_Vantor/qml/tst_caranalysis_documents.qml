@@ -309,6 +309,32 @@ TestMainWindow {
             }
         }
 
+        function test_anImtDocumentKeepsTheFrameOnScreen() {
+            const view = imtView("GRABBER")
+            view.dopplerEnabled = true
+            view.dopplerXCalibrationLine.setValue(50)
+            view.dopplerYCalibrationLine.setValue(2)
+            CAR.dopplerReady(dopplerResult(0))
+            imtResult(view, 0)
+            view.refreshDisplay()
+            press(view, "saveDocumentButton")
+            tryVerify(() => view.dataSaved, 3000)
+            const rows = storedDocuments("IMT")
+            compare(rows.length, 1)
+            const doc = loadBack(rows[0].id)
+            compare([doc.meanDiameter, doc.meanIMT, doc.maxIMT, doc.minIMT, doc.stdDevIMT], [6.0, 0.6, 0.7, 0.5, 0.05])
+            compare([doc.meanPosVel, doc.meanNegVel, doc.maxVel, doc.minVel, doc.edVel], [40, -10, 80, -20, 15])
+            verify(doc.dopplerEnabled)
+            compare(doc.centerPoint0, Qt.point(120, 170))
+            compare(doc.centerPoint1, Qt.point(120, 70))
+            compare(doc.pointsDiameterLI, [Qt.point(1, 2), Qt.point(3, 4)])
+            compare(doc.diameter_CalibrationValue, 10)
+            compare(doc.dopplerX_CalibrationValue, 50)
+            compare(doc.dopplerY_CalibrationValue, 2)
+            compare(doc.zeroline, [Qt.point(0, 50), Qt.point(100, 50)])
+            verify(!view.diameterRoi.modified)
+        }
+
         function test_imtSaveFailures_data() {
             return [ { tag: "no measurement on the frame", result: false, image: true,
                        log: "no centre line at the frame on screen" },
@@ -427,6 +453,16 @@ TestMainWindow {
             verify(view.viewSetupPanel)
         }
 
+        function test_leavingAGrabberRecordingStopsIt() {
+            const view = startedView("GRABBER")
+            view.stopAcquisition()
+            view.dataSaved = true
+            const stops = view.player.count("stopRecordingPlayer")
+            press(view, "homeButton")
+            compare(window.dashboardCalls, 1)
+            compare(view.player.count("stopRecordingPlayer"), stops + 1, "the recording is closed first")
+        }
+
         function test_reviewShowsTheNumberOfDocuments() {
             const view = recordedVideo(50)
             const review = button(view, "reviewDocumentsButton")
@@ -436,6 +472,11 @@ TestMainWindow {
             verify(!review.disarmed)
             verify(review.viewBadge)
             compare(review.badgeValue, "1")
+            press(view, "reviewDocumentsButton")
+            const list = findChild(view, "reviewDocumentsArea")
+            tryVerify(() => list.visible, 2000, "the saved documents are listed")
+            compare(list.documents.length, 1)
+            list.close()
         }
 
         function test_theImtSaveWaitsForAStillFrame() {

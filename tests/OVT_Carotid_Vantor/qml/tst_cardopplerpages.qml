@@ -139,6 +139,28 @@ TestMainWindow {
             verify(step.dopplerRoiPage.enabled, "the region page stays")
         }
 
+        function test_theKeyboardEntersAPageAndItsPopup() {
+            window.enableKeyboardNavigation = true
+            const view = dopplerView()
+            const page = stepOf(view).dopplerXPage
+            view.dopplerXCalibrationLine.setValue(100)
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(page.focused)
+            compare(focusManager.groups, page.focusGroups)
+            mouseClick(findChild(page, "xCalibration"))
+            tryVerify(() => page.editPopup.opened)
+            compare(focusManager.groups.map((item) => item.objectName),
+                    ["dopplerCalibXTextInput", "cancelValueEditing", "saveValueEditing"])
+            mouseClick(findChild(page.editPopup.contentItem, "cancelValueEditing"))
+            tryVerify(() => !page.editPopup.visible)
+            compare(focusManager.groups, page.focusGroups, "the page's groups are back")
+            page.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            verify(!page.focused)
+            window.enableKeyboardNavigation = false
+        }
+
         // ---- region page ----
 
         function calibrated(view) {
