@@ -318,6 +318,27 @@ private slots:
         closeArchive();
     }
 
+    // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the
+    // phases fitted to it, the B-mode calibration line traced and the B-mode region drawn with the
+    // mouse on the frame, Next and Previous through the steps.
+    void walksTheFmdSetupPanel()
+    {
+        RoadRun road(QStringLiteral("fmdsetup.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        DiameterCurve curve;
+        curve.baselineFrames = 100;
+        curve.cuffFrames = 100;
+        curve.dilationFrames = 100;
+        const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
+        QVERIFY(videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount()));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        for (const char* name : {"fmdsetup-timeline.png", "fmdsetup-bmode.png", "fmdsetup-steps.png"})
+            QCOMPARE(road.picture(QLatin1String(name)).size(), QSize(1366, 768));
+    }
+
     // With the flags that show them, every test button opens its view in the real program; the player
     // view shows the real player.
     void opensAndClosesEveryTestView()
