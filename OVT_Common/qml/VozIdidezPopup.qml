@@ -347,6 +347,7 @@ Popup {
                             label: modelData.label
                             unit_measure: modelData.unit
                             labelColor: root.dataLabelColor
+                            labelPixelSize: 12
                             fontPixelSize: 40
                             text: root.tileText(modelData)
                             borderOn: ovtGS.colorOff
@@ -374,9 +375,11 @@ Popup {
                             width: 280
                             height: 22
                             split: true
+                            valueWidth: 60
                             label: modelData.label
                             unit_measure: modelData.unit
                             labelColor: root.dataLabelColor
+                            labelPixelSize: 12
                             text: root.tileText(modelData)
                             borderWidth: 0
                             tooltipEnabled: false

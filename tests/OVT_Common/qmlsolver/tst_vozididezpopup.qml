@@ -18,7 +18,9 @@ TestMainWindow {
 
     Component {
         id: popupComponent
-        VozIdidezPopup {}
+        VozIdidezPopup {
+            property var told: []
+        }
     }
 
     OVTTestCase {
@@ -64,6 +66,9 @@ TestMainWindow {
         function openPopup(inputs) {
             const popup = createTemporaryObject(popupComponent, window, Object.assign(beatingInputs(), inputs || {}))
             verify(popup)
+            // What the operator was told, in turn.
+            popup.told = []
+            popup.statusTextChanged.connect(() => popup.told.push(popup.statusText))
             popup.open()
             tryVerify(() => popup.opened, 10000)
             return popup
@@ -100,6 +105,7 @@ TestMainWindow {
             compare(vozIdidez.state, idle, "nothing starts the service before")
             const popup = openAnswered()
             compare(vozIdidez.state, running)
+            compare(popup.told, ["Starting VOZIdidez...", ""], "the start is told while it lasts")
             compare(vozIdidez.studyDocumentData, documentLine)
             const requests = solverStandIn.requests()
             compare(requests.length, 1)
@@ -214,6 +220,7 @@ TestMainWindow {
             const message = findChild(popup, "statusText")
             verify(message.visible)
             compare(message.text, "VOZIdidez could not be started: no results.")
+            compare(popup.told, ["Starting VOZIdidez...", "VOZIdidez could not be started: no results."])
             verify(!popup.result, "no results")
             compare(tile(popup, "cSBP").text, "--.-")
             compare(findChild(popup, "qualityText").text, "Quality: -.---")
