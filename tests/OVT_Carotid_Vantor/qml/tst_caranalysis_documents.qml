@@ -489,21 +489,36 @@ TestMainWindow {
             verify(!save.disarmed, "armed on a still frame")
         }
 
-        function test_aDrawingNamesItselfAndCanBeCancelled() {
-            currentStudy([])
+        function test_aDrawingNamesItselfAndCanBeCancelled_data() {
+            return [ { tag: "calibration line", mode: 0, title: "Trace the calibration line" },
+                     { tag: "B-mode region", mode: 0, title: "Trace the B-Mode ROI" },
+                     { tag: "Doppler region", mode: 0, title: "Trace the Doppler ROI" },
+                     { tag: "first border", mode: 2, title: "Trace the first border" } ]
+        }
+
+        function test_aDrawingNamesItselfAndCanBeCancelled(data) {
+            currentStudy([], data.mode)
             const view = makeView({ sourceOrigin: "VIDEOFILE" })
             testClock.advance(60)
+            const panel = findChild(view, "vantorSetupPanel")
             const cancel = button(view, "cancelOperation")
             verify(!cancel.visible)
             verify(button(view, "modeSelectorCenter").visible)
-            findChild(view, "vantorSetupPanel").startDiameterLine()
+            if (data.tag === "calibration line")
+                panel.startDiameterLine()
+            else if (data.tag === "B-mode region")
+                panel.startDiameterRoi()
+            else if (data.tag === "Doppler region")
+                panel.startDopplerRoi()
+            else
+                view.plaqueCanvas.drawingBorder0 = true
             verify(view.objectCreationMode)
-            compare(findChild(view, "drawingTitle").text, "Trace the calibration line")
+            compare(findChild(view, "drawingTitle").text, data.title)
             verify(cancel.visible)
             verify(!button(view, "modeSelectorCenter").visible)
             verify(button(view, "homeButton").disarmed)
             press(view, "cancelOperation")
-            verify(!view.objectCreationMode)
+            verify(!view.objectCreationMode, "the drawing ended")
             verify(button(view, "modeSelectorCenter").visible)
         }
 
