@@ -4,6 +4,7 @@
 #include "roaddata.h"
 #include "roadrun.h"
 #include "screentestsupport.h"
+#include "syntheticwall.h"
 
 #include "archive/institute.h"
 #include "archive/user.h"
@@ -301,6 +302,39 @@ private slots:
         QVERIFY(!query.next());
         QVERIFY2(QFileInfo::exists(stored), qPrintable(stored));
         QCOMPARE(ffprobeFrameCount(stored), 50);
+        closeArchive();
+    }
+
+    // Through the wizard to the carotid analysis of a pulsating artery, analysed and saved: the
+    // StiffnessAndIMT document's row, its link to the study's video and its data file are in the archive.
+    void savesACarotidStiffnessDocument()
+    {
+        RoadRun road(QStringLiteral("carotidsave.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        WallSequence pulse;
+        QVERIFY(videos::writeCarotid(data + QStringLiteral("/carotid.mp4"), pulse, 250));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QCOMPARE(road.picture(QStringLiteral("carotid-saved.png")).size(), QSize(1366, 768));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT id, study_id FROM documents WHERE document_type = 'StiffnessAndIMT'")));
+        QVERIFY(query.next());
+        const int documentId = query.value(0).toInt();
+        const int studyId = query.value(1).toInt();
+        QVERIFY(!query.next());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM documents_files JOIN files ON files.id = "
+                                          "documents_files.file_id WHERE document_id = %1 AND files.study_id = %2")
+                               .arg(documentId)
+                               .arg(studyId)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        query.finish();
+        const QString dataFile = storage::storageDir().filePath(QStringLiteral("%1/%2").arg(studyId).arg(documentId));
+        QVERIFY2(QFileInfo::exists(dataFile), qPrintable(dataFile));
         closeArchive();
     }
 

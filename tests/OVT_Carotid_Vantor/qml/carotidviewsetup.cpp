@@ -5,10 +5,13 @@
 
 #include "dialogs/dialogtypes.h"
 #include "media/mediatypes.h"
+#include "media/presetmanager.h"
 #include "player/playertypes.h"
 #include "plugin/ovtcarotidvantor.h"
 #include "probe/probetypes.h"
+#include "services/datafolders.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
@@ -41,6 +44,11 @@ void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
     context->setContextProperty(QStringLiteral("viewFixtures"), m_fixtures);
+    // The program's preset store over the data folder the program makes at its start.
+    QDir().mkpath(getDataLocationDirectory());
+    auto* presets = new PresetManager(engine);
+    presets->loadPresets();
+    context->setContextProperty(QStringLiteral("presetManager"), presets);
 }
 
 void CarotidViewSetup::cleanupTestCase()
