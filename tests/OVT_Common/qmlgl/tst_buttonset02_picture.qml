@@ -92,6 +92,8 @@ TestMainWindow {
             const reference = createTemporaryObject(referenceComponent, window, { button: button })
             const picture = findChild(button, "iconPicture")
             tryCompare(picture, "status", Image.Ready)
+            if (row.props.invertMask)
+                tryVerify(() => findChild(button, "invertedIcon").item && findChild(button, "invertedIcon").item.drawn)
             waitForRendering(window)
             const ours = grabImage(button)
             const theirs = grabImage(reference)
