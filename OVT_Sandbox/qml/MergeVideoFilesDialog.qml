@@ -98,6 +98,20 @@ Popup {
         wizard.sourceFilenames = step.fileNames
     }
 
+    // The lifted row moves in the display order once its centre enters another row's inner part
+    // (that row less 10 px on every side).
+    function followDrag(row) {
+        const centre = row.mapToItem(fileList.contentItem, row.width / 2, row.height / 2)
+        const slot = fileList.itemAt(centre.x, centre.y)
+        if (!slot || slot === row.ownSlot)
+            return
+        if (centre.y > slot.y + 10 && centre.y < slot.y + slot.height - 10) {
+            displayOrder.items.move(row.visualIndex, slot.visualIndex)
+            // The rows in their new places at once, so that the next step reads them there.
+            fileList.forceLayout()
+        }
+    }
+
     function preview(row) {
         row.isProcessingFile = true
         const path = "file:///" + row.filename
@@ -242,23 +256,12 @@ Popup {
             width: fileList.width
             height: 50
 
-            // Entering another row means reaching its inner part.
-            DropArea {
-                anchors.fill: parent
-                anchors.margins: 10
-                keys: ["mergeRow"]
-                onEntered: drag => {
-                    const from = drag.source.visualIndex
-                    if (from !== slot.visualIndex)
-                        displayOrder.items.move(from, slot.visualIndex)
-                }
-            }
-
             Rectangle {
                 id: row
                 objectName: "mergeRow" + slot.index
                 readonly property string filename: slot.filename
                 readonly property int visualIndex: slot.visualIndex
+                readonly property Item ownSlot: slot
                 property alias isHeld: handleMouse.hold
                 readonly property color previewColor: "green"
                 readonly property real lightAlpha: 0.1
@@ -276,12 +279,6 @@ Popup {
                                                             : (hovered && !keyboardActive ? "blue" : "gray")
                 Accessible.role: Accessible.ListItem
                 Accessible.name: filename
-
-                Drag.active: handleMouse.drag.active
-                Drag.source: row
-                Drag.keys: ["mergeRow"]
-                Drag.hotSpot.x: width / 2
-                Drag.hotSpot.y: height / 2
 
                 Component.onCompleted: mergeVideoFilesDialog.fileDelegates
                                        = mergeVideoFilesDialog.fileDelegates.concat([row, removeButton])
@@ -349,10 +346,11 @@ Popup {
                         drag.target: row
                         drag.axis: Drag.YAxis
                         onPressed: hold = true
-                        onReleased: {
-                            hold = false
-                            row.Drag.drop()
+                        onPositionChanged: {
+                            if (hold)
+                                mergeVideoFilesDialog.followDrag(row)
                         }
+                        onReleased: hold = false
                         onCanceled: hold = false
 
                         Grid {

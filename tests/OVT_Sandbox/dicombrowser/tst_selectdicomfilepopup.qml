@@ -359,8 +359,10 @@ TestMainWindow {
         }
 
         function dateRange(popup) {
-            click(part(popup, "showFiltersEditingButton"))
-            testClock.advance(400)
+            if (!popup.optionsShown) {
+                click(part(popup, "showFiltersEditingButton"))
+                testClock.advance(400)
+            }
             const combo = part(popup, "comboDate")
             settle(() => combo.visible, "option row shown")
             click(combo)
@@ -423,7 +425,12 @@ TestMainWindow {
             part(range, "cancelButtonS")
             click(part(range, "cancelButtonS"))
             settle(() => !range.visible, "closed")
-            click(dateChips(popup)[0])
+            // The popup's exit runs on the test clock; till its end the window takes no clicks.
+            testClock.advance(300)
+            compare(dateChips(popup).length, 1)
+            const chip = dateChips(popup)[0]
+            click(chip)
+            tryVerify(() => dateChips(popup).length === 0, 5000, "chip removed")
             compare([dicomManager.studyDateFrom, dicomManager.studyDateTo], [0, 0])
             compare(dateChips(popup).length, 0)
         }

@@ -535,8 +535,12 @@ StudyViewsWindow {
             tryVerify(() => {
                 for (let i = 0; i < list.contentItem.children.length && !found; ++i) {
                     const slot = list.contentItem.children[i]
-                    if (slot.filename !== undefined && slot.filename.endsWith("/" + name))
-                        found = slot.children[1]
+                    if (slot.filename === undefined || !slot.filename.endsWith("/" + name))
+                        continue
+                    for (let k = 0; k < slot.children.length; ++k) {
+                        if (String(slot.children[k].objectName).startsWith("mergeRow"))
+                            found = slot.children[k]
+                    }
                 }
                 return found !== null
             }, 5000, "row of " + name)
@@ -567,9 +571,10 @@ StudyViewsWindow {
             const c = rowOf(dialog, "c.mp4")
             const handle = findChild(c, "dragHandle")
             const top = rowOf(dialog, "a.mp4")
-            // In the window's coordinates: the handle moves with its row.
+            // In the window's coordinates: the handle moves with its row, which starts to follow only
+            // past the drag threshold, so the pointer goes to a's top edge to bring c's middle into a.
             const from = handle.mapToItem(window, 20, 20)
-            const to = top.mapToItem(window, 20, top.height / 2)
+            const to = top.mapToItem(window, 20, 0)
             mouseMove(window, from.x, from.y)
             mousePress(window, from.x, from.y)
             for (let step = 1; step <= 12; ++step)
