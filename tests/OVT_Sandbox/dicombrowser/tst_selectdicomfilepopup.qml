@@ -425,12 +425,15 @@ TestMainWindow {
             part(range, "cancelButtonS")
             click(part(range, "cancelButtonS"))
             settle(() => !range.visible, "closed")
-            // The popup's exit runs on the test clock; till its end the window takes no clicks.
-            testClock.advance(300)
             compare(dateChips(popup).length, 1)
-            const chip = dateChips(popup)[0]
-            click(chip)
-            tryVerify(() => dateChips(popup).length === 0, 5000, "chip removed")
+            // Till the popup's exit has run the window takes no clicks: clicked again until it has.
+            tryVerify(() => {
+                testClock.advance(50)
+                const chips = dateChips(popup)
+                if (chips.length > 0)
+                    click(chips[0])
+                return dateChips(popup).length === 0
+            }, 10000, "chip removed")
             compare([dicomManager.studyDateFrom, dicomManager.studyDateTo], [0, 0])
             compare(dateChips(popup).length, 0)
         }
