@@ -74,12 +74,11 @@ class TestDicomStudyRoad : public QObject
 private slots:
     void makesACarotidStudyFromAServerInstance()
     {
-        if (qEnvironmentVariableIsSet("OVT_NO_NETNS"))
-            QSKIP(qPrintable(QStringLiteral("No network namespace of the test's own: ") + qEnvironmentVariable("OVT_NO_NETNS")));
-        if (!OrthancProcess::isInstalled()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+        const QString unavailable = dicomserver_test::orthancUnavailable();
+        if (!unavailable.isEmpty()) {
+            if (!OrthancProcess::isInstalled() && qEnvironmentVariable("CI") == QLatin1String("true"))
                 QFAIL("Orthanc is not installed (tools/debian-packages.txt lists it)");
-            QSKIP("Orthanc is not installed");
+            QSKIP(qPrintable(unavailable));
         }
         QTemporaryDir files;
         OrthancProcess orthanc;

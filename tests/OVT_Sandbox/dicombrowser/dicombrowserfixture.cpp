@@ -157,11 +157,9 @@ bool DicomBrowserFixture::useOrthanc()
 {
     if (!m_orthancTried) {
         m_orthancTried = true;
-        if (qEnvironmentVariableIsSet("OVT_NO_NETNS")) {
-            m_reason = QStringLiteral("No network namespace of the test's own: ") + qEnvironmentVariable("OVT_NO_NETNS");
-        } else if (!OrthancProcess::isInstalled()) {
-            m_reason = QStringLiteral("Orthanc is not installed");
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
+        m_reason = dicomserver_test::orthancUnavailable();
+        if (!m_reason.isEmpty()) {
+            if (!OrthancProcess::isInstalled() && qEnvironmentVariable("CI") == QLatin1String("true"))
                 qWarning("Orthanc is not installed (tools/debian-packages.txt lists it)");
         } else {
             QString error;
