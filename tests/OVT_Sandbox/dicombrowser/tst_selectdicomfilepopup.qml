@@ -323,6 +323,25 @@ TestMainWindow {
             compare(mainLoader.properties.dicom_data.single_image, false)
         }
 
+        // With keyboard navigation: Return on the sort control toggles the order, Space on a card
+        // chooses it and selects it.
+        function test_keys() {
+            window.enableKeyboardNavigation = true
+            const popup = browser()
+            const sort = part(popup, "sortArea")
+            sort.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            verify(dicomManager.sortAscending)
+            const chosen = cardOf(popup, "i2")
+            const url = chosen.fileUrl
+            chosen.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            settle(() => !popup.visible && made.isSummaryCurrentComp && !made.contentItem.busy, "summary on top")
+            compare(made.sourceType, "DICOM file")
+            compare(made.sourceFilenames.map(String), [url])
+            window.enableKeyboardNavigation = false
+        }
+
         function test_cancelClearsTheSource() {
             const popup = browser()
             click(cardOf(popup, "i1"))
