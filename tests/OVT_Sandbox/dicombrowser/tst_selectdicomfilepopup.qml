@@ -342,6 +342,30 @@ TestMainWindow {
             window.enableKeyboardNavigation = false
         }
 
+        // A double click chooses and selects: one download, the card's file the source.
+        function test_doubleClickSelects() {
+            const popup = browser()
+            const chosen = cardOf(popup, "i1")
+            const url = chosen.fileUrl
+            mouseMove(chosen, chosen.width / 2, chosen.height / 2)
+            mouseDoubleClickSequence(chosen, chosen.width / 2, chosen.height / 2)
+            settle(() => !popup.visible && !made.dicomFileDownloading, "selected and downloaded")
+            compare(made.sourceFilenames.map(String), [url])
+            compare(browserTest.downloads(), 1)
+            verify(browserTest.cachedDicom(url))
+        }
+
+        // Select without a card does what Cancel does.
+        function test_selectWithoutACard() {
+            const popup = browser()
+            click(part(popup, "confirmButton"))
+            settle(() => !popup.visible, "browser closed")
+            compare(made.sourceType, "")
+            compare(made.sourceFilenames, [])
+            compare(browserTest.downloads(), 0)
+            verify(!made.isSummaryCurrentComp, "the source step stays")
+        }
+
         function test_cancelClearsTheSource() {
             const popup = browser()
             click(cardOf(popup, "i1"))
