@@ -1,6 +1,7 @@
 #include "archiveqmlsetup.h"
 #include "dialogs/dialogtypes.h"
 #include "dicomserver/dicomservertypes.h"
+#include "media/mediatypes.h"
 #include "ovt_testsupport.h"
 #include "player/playertypes.h"
 #include "probe/probetypes.h"
@@ -34,6 +35,7 @@ public slots:
         m_archive.applicationAvailable();
         dialogtypes::registerTypes();
         playertypes::registerTypes(nullptr);
+        mediatypes::registerTypes(nullptr);
         probetypes::registerTypes();
         dicomservertypes::registerTypes();
         m_grabbers = new ovt::test::TestGrabberManager;
