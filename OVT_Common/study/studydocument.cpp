@@ -266,11 +266,11 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
     if (!OVTModel::save(preserveDates))
         return false;
 
-    if (!DocumentsPreviewsQueryFilter::addPreview(id(), getPreview()))
-        DocumentsPreviewsQueryFilter::updatePreview(id(), getPreview());
+    // A document saved again keeps its one preview row and its file links.
+    DocumentsPreviewsQueryFilter::setPreview(id(), getPreview());
     for (const QPointer<StudyFile>& file : std::as_const(m_files)) {
         if (file)
-            FilesQueryFilter::createDocumentFileAssociation(id(), file->id());
+            FilesQueryFilter::keepDocumentFileAssociation(id(), file->id());
     }
 
     // Written to a pending file that the commit makes the data file, also across a kill.

@@ -1,5 +1,6 @@
 #include "carotidviewsetup.h"
 
+#include "carotiddocumentfixture.h"
 #include "framefeeder.h"
 #include "viewfixtures.h"
 
@@ -30,6 +31,7 @@ void CarotidViewSetup::applicationAvailable()
     qmlRegisterType<FrameFeeder>("OVTCarotidTest", 1, 0, "FrameFeeder");
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;
+    m_documents = new CarotidDocumentFixture;
 }
 
 void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
@@ -39,10 +41,13 @@ void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
     context->setContextProperty(QStringLiteral("viewFixtures"), m_fixtures);
+    context->setContextProperty(QStringLiteral("carotidFixture"), m_documents);
 }
 
 void CarotidViewSetup::cleanupTestCase()
 {
+    delete m_documents;
+    m_documents = nullptr;
     delete m_fixtures;
     delete m_grabbers;
     m_fixtures = nullptr;

@@ -8,12 +8,14 @@ class QQmlEngine;
 
 namespace ovt::test {
 
+class CarotidDocumentFixture;
 class TestGrabberManager;
 class ViewFixtures;
 
 // The carotid views' QML tests: the harness over an archive of the test's own with the real carotid
 // plug-in published as "CAR", the library's media, probe and player types, the test views' fixtures
-// (`viewFixtures`, `GrabberManager`, viewfixtures.h) and the frame feeder of "OVTCarotidTest" 1.0.
+// (`viewFixtures`, `GrabberManager`, viewfixtures.h), the carotid documents' value types
+// (`carotidFixture`) and the frame feeder of "OVTCarotidTest" 1.0.
 class CarotidViewSetup : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ private:
     ArchiveQmlSetup m_archive;
     TestGrabberManager* m_grabbers = nullptr;
     ViewFixtures* m_fixtures = nullptr;
+    CarotidDocumentFixture* m_documents = nullptr;
 };
 
 } // namespace ovt::test
