@@ -28,7 +28,7 @@ CAR_Review_ImageFrame {
     property string plaqueSkewness: "-.--"
     property string plaqueKurtosis: "-.--"
     property int resultsSpacing: 20
-    // The canvas's count, followed here so that the focus items can be made from it.
+    // The canvas's count once the plaques are loaded; the focus items are made from it.
     property int plaqueCount: 0
 
     readonly property real overlayScale: workArea ? workArea.scaleFactor : 1
@@ -97,6 +97,9 @@ CAR_Review_ImageFrame {
         }
         canvas.deselectAll()
         canvas.modified = false
+        // Once, with every plaque loaded: a new count remakes all the focus items.
+        plaqueItems = []
+        plaqueCount = canvas.numPlacche
     }
 
     function loadSpline(name, points, scale, color) {
@@ -154,8 +157,9 @@ CAR_Review_ImageFrame {
             width: 0
             height: 0
 
+            // Not taken out again when destroyed: the list changes only while the plaques load, never
+            // while the dying view's groups would reach the focus manager.
             Component.onCompleted: plaqueReview.plaqueItems = plaqueReview.plaqueItems.concat([this])
-            Component.onDestruction: plaqueReview.plaqueItems = plaqueReview.plaqueItems.filter(item => item !== this)
 
             onActiveFocusChanged: {
                 if (activeFocus && plaqueReview.canvas)
@@ -219,7 +223,6 @@ CAR_Review_ImageFrame {
                     clear()
                 }
 
-                onNumPlaccheChanged: plaqueReview.plaqueCount = numPlacche
                 Component.onCompleted: plaqueReview.canvas = this
             }
         }

@@ -174,6 +174,22 @@ TestMainWindow {
                      "exportButton", "deleteButton", "saveButton", "reAnalyzeButton", "closeButton"])
         }
 
+        function test_tagButtonCountsTheDocumentsTags() {
+            const doc = storedPlaque()
+            const tags = systemTags()
+            const view = openReview(plaqueUrl, doc).view
+            const button = child(view, "tagButton")
+            verify(!findChild(button, "badge").visible, "no tags, no badge")
+            verify(archiveTest.execSql("INSERT INTO documents_tags (tag_id, document_id) VALUES (" + tags[0] + ", "
+                                       + doc.id + ")"))
+            const tagged = openReview(plaqueUrl, doc).view
+            compare(tagged.nTagSaved, 1)
+            const badge = findChild(child(tagged, "tagButton"), "badge")
+            verify(badge.visible)
+            compare(badge.children[0].text, "1")
+            compare(child(tagged, "tagsOSD").model.length, 1, "the chips show the stored tag")
+        }
+
         function test_tagChipsFollowTheTagsPopup() {
             const view = openReview(imtUrl, storedImt()).view
             const tags = child(view, "tagsManager")
