@@ -26,14 +26,15 @@ struct RoadStep
         Login,        // user, password: typed into the login screen, then its Login pressed
         Press,        // path [at x y]: a mouse click at the item's centre or at (x, y) inside it
         DoublePress,  // path [at x y]: a double click there, as press places it
+        Drag,         // path, from x y, to x y: the left button pressed at `point`, moved to `to`, released
         Type,         // text: typed into the item with the keyboard focus
         Key,          // a key sequence ("Return", "Ctrl+A"), pressed and released
         ChooseFile,   // path: typed into the open file dialog, which is then accepted
         WaitExists,   // path
         WaitVisible,  // path
-        WaitProperty, // path.property value
+        WaitProperty, // path.property [not] value [within tolerance]
         WaitLog,      // text: a log line holding it, after the one the previous wait log matched
-        Check,        // path.property value, at once
+        Check,        // path.property [not] value [within tolerance], at once
         Picture,      // file name: the window's picture
         ExpectPixel,  // file name, x, y, colour, tolerance: a pixel of a picture taken before
         Quit,         // the window's close, then Yes on the quit confirmation; the last step
@@ -53,6 +54,12 @@ struct RoadStep
     QString secret;
     QKeySequence keys;
     std::optional<QPointF> point;
+    // Where a drag ends, in the item as `point`.
+    QPointF to;
+    // Of the property steps: the value must differ from `text`; or, with `within`, be a number no
+    // further than that from `text`'s.
+    bool negated = false;
+    std::optional<double> within;
     QColor colour;
     int tolerance = 8;
     // Of the waits and of the steps that wait for their item.

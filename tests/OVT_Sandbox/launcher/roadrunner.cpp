@@ -249,6 +249,7 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
         return login(step, why);
     case RoadStep::Kind::Press:
     case RoadStep::Kind::DoublePress:
+    case RoadStep::Kind::Drag:
         return press(step, why);
     case RoadStep::Kind::Type:
         if (!hasKeyboard(why))
@@ -332,19 +333,29 @@ RoadRunner::Progress RoadRunner::press(const RoadStep& step, QString* why)
         *why = QStringLiteral("\"%1\" is disabled").arg(step.path);
         return Progress::Waiting;
     }
-    const QPointF local = step.point ? *step.point : QPointF(item->width() / 2, item->height() / 2);
-    const QPointF scene = item->mapToScene(local);
-    if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(scene)) {
+    const auto inWindow = [this, item, &step, why](const QPointF& local, QPointF* scene) {
+        *scene = item->mapToScene(local);
+        if (QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(*scene))
+            return true;
         *why = QStringLiteral("the point (%1, %2) of \"%3\" lies outside the window")
                    .arg(local.x())
                    .arg(local.y())
                    .arg(step.path);
+        return false;
+    };
+    QPointF scene;
+    if (!inWindow(step.point ? *step.point : QPointF(item->width() / 2, item->height() / 2), &scene))
         return Progress::Waiting;
-    }
-    if (step.kind == RoadStep::Kind::DoublePress)
+    if (step.kind == RoadStep::Kind::Drag) {
+        QPointF end;
+        if (!inWindow(step.to, &end))
+            return Progress::Waiting;
+        userinput::drag(m_window, scene, end);
+    } else if (step.kind == RoadStep::Kind::DoublePress) {
         userinput::doubleClick(m_window, scene);
-    else
+    } else {
         userinput::click(m_window, scene);
+    }
     return Progress::Done;
 }
 
@@ -373,9 +384,20 @@ RoadRunner::Progress RoadRunner::waitProperty(const RoadStep& step, QString* why
     QVariant value;
     if (!readProperty(object, step.property, &value, why))
         return Progress::Waiting;
-    if (valueMatches(value, step.text))
+    if (step.within) {
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        if (isNumber && qAbs(number - step.text.toDouble()) <= *step.within)
+            return Progress::Done;
+        *why = QStringLiteral("%1.%2 is \"%3\", not within %4 of %5")
+                   .arg(step.path, step.property, valueText(value), QString::number(*step.within), step.text);
+        return Progress::Waiting;
+    }
+    if (valueMatches(value, step.text) != step.negated)
         return Progress::Done;
-    *why = QStringLiteral("%1.%2 is \"%3\", not \"%4\"").arg(step.path, step.property, valueText(value), step.text);
+    *why = step.negated ? QStringLiteral("%1.%2 is still \"%3\"").arg(step.path, step.property, step.text)
+                        : QStringLiteral("%1.%2 is \"%3\", not \"%4\"")
+                              .arg(step.path, step.property, valueText(value), step.text);
     return Progress::Waiting;
 }
 
