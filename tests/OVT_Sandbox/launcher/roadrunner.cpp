@@ -385,9 +385,10 @@ RoadRunner::Progress RoadRunner::waitProperty(const RoadStep& step, QString* why
     if (!readProperty(object, step.property, &value, why))
         return Progress::Waiting;
     if (step.within) {
+        // A number or a text that reads as one; a boolean is none.
         bool isNumber = false;
         const double number = value.toDouble(&isNumber);
-        if (isNumber && qAbs(number - step.text.toDouble()) <= *step.within)
+        if (isNumber && value.typeId() != QMetaType::Bool && qAbs(number - step.text.toDouble()) <= *step.within)
             return Progress::Done;
         *why = QStringLiteral("%1.%2 is \"%3\", not within %4 of %5")
                    .arg(step.path, step.property, valueText(value), QString::number(*step.within), step.text);
