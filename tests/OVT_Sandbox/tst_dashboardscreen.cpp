@@ -49,6 +49,19 @@ void prepareAlice(RoadRun& road)
 
 } // namespace
 
+// The brachial video the FMD wizard roads choose, "brachial.mp4" in the run's data files: each phase
+// `framesPerPhase` frames at 25 fps.
+static bool writeBrachialVideo(RoadRun& road, int framesPerPhase)
+{
+    DiameterCurve curve;
+    curve.baselineFrames = framesPerPhase;
+    curve.cuffFrames = framesPerPhase;
+    curve.dilationFrames = framesPerPhase;
+    const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
+    const QString data = road.folders().folder(QStringLiteral("data-files"));
+    return videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount());
+}
+
 // The real program on an X server with both analysis plug-ins, along the roads of the dashboard: an
 // operator logs in through the login screen and the dashboard with a tile per plug-in is saved (and
 // copied to the build folder as "dashboard-screen.png"); with the test flags, each test view opens and
@@ -275,13 +288,7 @@ private slots:
         RoadRun road(QStringLiteral("fmdstudy.road"));
         const int patientId = wizardArchive(road);
         QVERIFY(patientId > 0);
-        const QString data = road.folders().folder(QStringLiteral("data-files"));
-        DiameterCurve curve;
-        curve.baselineFrames = 25;
-        curve.cuffFrames = 25;
-        curve.dilationFrames = 25;
-        const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
-        QVERIFY(videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount()));
+        QVERIFY(writeBrachialVideo(road, 25));
         QVERIFY(road.run());
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
@@ -295,6 +302,21 @@ private slots:
         QCOMPARE(query.value(1).toString(), QStringLiteral("FMD_Vantor"));
         QVERIFY(!query.next());
         closeArchive();
+    }
+
+    // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the
+    // phases fitted to it, the B-mode calibration line traced and the B-mode region drawn with the
+    // mouse on the frame, Next and Previous through the steps.
+    void walksTheFmdSetupPanel()
+    {
+        RoadRun road(QStringLiteral("fmdsetup.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        QVERIFY(writeBrachialVideo(road, 100));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        for (const char* name : {"fmdsetup-timeline.png", "fmdsetup-bmode.png", "fmdsetup-steps.png"})
+            QCOMPARE(road.picture(QLatin1String(name)).size(), QSize(1366, 768));
     }
 
     // With the flags that show them, every test button opens its view in the real program; the player

@@ -30,11 +30,13 @@ void CarotidViewSetup::applicationAvailable()
     qmlRegisterType<FrameFeeder>("OVTCarotidTest", 1, 0, "FrameFeeder");
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;
+    m_solver.applicationAvailable();
 }
 
 void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     m_archive.qmlEngineAvailable(engine);
+    m_solver.qmlEngineAvailable(engine);
     m_grabbers->reset();
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
@@ -47,6 +49,7 @@ void CarotidViewSetup::cleanupTestCase()
     delete m_grabbers;
     m_fixtures = nullptr;
     m_grabbers = nullptr;
+    m_solver.cleanupTestCase();
     m_archive.cleanupTestCase();
 }
 

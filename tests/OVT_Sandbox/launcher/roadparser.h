@@ -26,7 +26,7 @@ struct RoadStep
         Login,        // user, password: typed into the login screen, then its Login pressed
         Press,        // path [at x y]: a mouse click at the item's centre or at (x, y) inside it
         DoublePress,  // path [at x y]: a double click there, as press places it
-        Drag,         // path, from x y, to x y: the left button pressed at `point`, moved to `to`, released
+        Drag,         // path, from x y, to x y: the left button down at the first point, moved, up at the second
         Type,         // text: typed into the item with the keyboard focus
         Key,          // a key sequence ("Return", "Ctrl+A"), pressed and released
         ChooseFile,   // path: typed into the open file dialog, which is then accepted
@@ -54,8 +54,8 @@ struct RoadStep
     QString secret;
     QKeySequence keys;
     std::optional<QPointF> point;
-    // Where a drag ends, in the item as `point`.
-    QPointF to;
+    // Where a drag lets go, in the item like `point`.
+    std::optional<QPointF> dragTo;
     // Of the property steps: the value must differ from `text`; or, with `within`, be a number no
     // further than that from `text`'s.
     bool negated = false;

@@ -333,23 +333,24 @@ RoadRunner::Progress RoadRunner::press(const RoadStep& step, QString* why)
         *why = QStringLiteral("\"%1\" is disabled").arg(step.path);
         return Progress::Waiting;
     }
-    const auto inWindow = [this, item, &step, why](const QPointF& local, QPointF* scene) {
-        *scene = item->mapToScene(local);
-        if (QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(*scene))
-            return true;
+    const QPointF local = step.point ? *step.point : QPointF(item->width() / 2, item->height() / 2);
+    const QPointF scene = item->mapToScene(local);
+    if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(scene)) {
         *why = QStringLiteral("the point (%1, %2) of \"%3\" lies outside the window")
                    .arg(local.x())
                    .arg(local.y())
                    .arg(step.path);
-        return false;
-    };
-    QPointF scene;
-    if (!inWindow(step.point ? *step.point : QPointF(item->width() / 2, item->height() / 2), &scene))
         return Progress::Waiting;
+    }
     if (step.kind == RoadStep::Kind::Drag) {
-        QPointF end;
-        if (!inWindow(step.to, &end))
+        const QPointF end = item->mapToScene(*step.dragTo);
+        if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(end)) {
+            *why = QStringLiteral("the drag's end (%1, %2) in \"%3\" lies outside the window")
+                       .arg(step.dragTo->x())
+                       .arg(step.dragTo->y())
+                       .arg(step.path);
             return Progress::Waiting;
+        }
         userinput::drag(m_window, scene, end);
     } else if (step.kind == RoadStep::Kind::DoublePress) {
         userinput::doubleClick(m_window, scene);

@@ -23,9 +23,8 @@ void doubleClick(QQuickWindow* window, const QPointF& point)
 void drag(QQuickWindow* window, const QPointF& from, const QPointF& to)
 {
     constexpr int steps = 10;
-    const QPoint start = from.toPoint();
-    QTest::mouseMove(window, start);
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(window, from.toPoint());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(window, (from + (to - from) * i / steps).toPoint());
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint());
