@@ -222,7 +222,7 @@ private slots:
         QTest::newRow("within no number") << "wait property a.b x within 1" << "is no number with a tolerance";
         QTest::newRow("within a negative tolerance") << "check a.b 3 within -1" << "is no number with a tolerance";
         QTest::newRow("not within") << "wait property a.b not 3 within 1" << "is no number with a tolerance";
-        QTest::newRow("wait property not without value") << "wait property a.b not 3 4 5" << "usage: wait property";
+        QTest::newRow("wait property not, a word too many") << "wait property a.b not 3 4 5" << "usage: wait property";
         QTest::newRow("wait log empty") << "wait log \"\"" << "an empty text";
         QTest::newRow("check with a time-out") << "check a.b 1 500" << "usage: check PATH.PROPERTY";
         QTest::newRow("picture in a folder") << "picture ../a.png" << "is no plain file name ending in .png";
