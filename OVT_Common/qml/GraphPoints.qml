@@ -1,8 +1,9 @@
 import QtQuick
 import "drawUtils.js" as DrawUtils
 
-// Dots on the curve of its graph at the times of `values`, alternating two colours. Redrawn when the
-// graph's series changes and on forceRedraw().
+// Dots on the curve of its graph at the times of `values`, alternating two colours; a time the series
+// holds no value for gets no dot. Redrawn whenever what places them changes (the times, the graph's
+// series and its window and range) and on forceRedraw().
 Canvas {
     id: root
 
@@ -20,9 +21,16 @@ Canvas {
         requestPaint()
     }
 
+    onValuesChanged: requestPaint()
+
     Connections {
         target: root.graph
+        ignoreUnknownSignals: true
         function onValuesChanged() { root.requestPaint() }
+        function onIntervalChanged() { root.requestPaint() }
+        function onMinChanged() { root.requestPaint() }
+        function onMaxChanged() { root.requestPaint() }
+        function onTranslationChanged() { root.requestPaint() }
     }
 
     onPaint: {
@@ -36,7 +44,9 @@ Canvas {
         for (let i = 0; i < values.length; ++i) {
             const t = values[i]
             const v = series.valueAt(t)
-            const point = { x: graph.timeToPx(t, graph.width), y: v === series.nullValue() ? -100 : graph.valueToPx(v) }
+            if (v === series.nullValue() || !isFinite(v))
+                continue
+            const point = { x: graph.timeToPx(t, graph.width), y: graph.valueToPx(v) }
             if (i % 2 === 0)
                 even.push(point)
             else

@@ -4,8 +4,10 @@
 #include "roadparser.h"
 #include "simulatorprocess.h"
 
+#include "archive/institute.h"
 #include "archive/ovt_storage.h"
 
+#include <QDate>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -249,6 +251,25 @@ bool RoadRun::failedAt(int line, QString* why) const
 bool RoadRun::openLeftArchive()
 {
     return storage::initDirectories() && storage::initDatabase();
+}
+
+int wizardArchive(RoadRun& road)
+{
+    int patientId = -1;
+    {
+        ArchiveBuilder archive;
+        if (archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) <= 0)
+            return -1;
+        patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
+                                       QDate(1980, 2, 3), QStringLiteral("F"));
+        Institute north;
+        north.set_name(QStringLiteral("Clinica Nord"));
+        if (!north.save())
+            return -1;
+    }
+    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+    return patientId;
 }
 
 } // namespace ovt::test

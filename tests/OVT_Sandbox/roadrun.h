@@ -87,4 +87,8 @@ private:
     QByteArray m_output;
 };
 
+// The archive the wizard's roads start from: an administrator the road logs in as (OVT_ROAD_USER,
+// OVT_ROAD_PASSWORD), one patient and one institute to choose. Gives the patient's id, or -1.
+int wizardArchive(RoadRun& road);
+
 } // namespace ovt::test

@@ -50,27 +50,6 @@ void prepareAlice(RoadRun& road)
 
 } // namespace
 
-// The archive the wizard's roads start from: an administrator the road logs in as, one patient and
-// one institute to choose. Gives the patient's id, or -1.
-static int wizardArchive(RoadRun& road)
-{
-    int patientId = -1;
-    {
-        ArchiveBuilder archive;
-        if (archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) <= 0)
-            return -1;
-        patientId = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-1"),
-                                       QDate(1980, 2, 3), QStringLiteral("F"));
-        Institute north;
-        north.set_name(QStringLiteral("Clinica Nord"));
-        if (!north.save())
-            return -1;
-    }
-    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-    return patientId;
-}
-
 // The brachial video the FMD wizard roads choose, "brachial.mp4" in the run's data files: each phase
 // `framesPerPhase` frames at 25 fps.
 static bool writeBrachialVideo(RoadRun& road, int framesPerPhase)

@@ -78,10 +78,18 @@ private slots:
                                                     << "tile/picture" << "status" << "1" << standard;
         QTest::newRow("wait property for a text") << "wait property t.text \"File in: x\" 100" << K::WaitProperty
                                                   << "t" << "text" << "File in: x" << 100;
+        QTest::newRow("wait property not") << "wait property view.shown not \"-.--\" 60000" << K::WaitProperty
+                                           << "view" << "shown" << "-.--" << 60000;
+        QTest::newRow("wait property for \"not\"") << "wait property a.b not" << K::WaitProperty << "a" << "b"
+                                                  << "not" << standard;
+        QTest::newRow("wait property within") << "wait property v.d 7.64 within 0.14 500" << K::WaitProperty << "v"
+                                              << "d" << "7.64" << 500;
         QTest::newRow("wait log") << "wait log \"Video clipped successfully!\" 60000" << K::WaitLog << "" << ""
                                   << "Video clipped successfully!" << 60000;
         QTest::newRow("check") << "check pluginIcon0.app_name \"Carotid Vantor\"" << K::Check << "pluginIcon0"
                                << "app_name" << "Carotid Vantor" << 0;
+        QTest::newRow("check not") << "check a.b not 0" << K::Check << "a" << "b" << "0" << 0;
+        QTest::newRow("check within") << "check a.b -1 within 0.5" << K::Check << "a" << "b" << "-1" << 0;
         QTest::newRow("check an empty text") << "check field.text \"\"" << K::Check << "field" << "text" << "" << 0;
         QTest::newRow("picture") << "picture login-screen.png" << K::Picture << "" << "" << "login-screen.png" << 0;
         QTest::newRow("expect pixel") << "expect-pixel a.png 60 50 #F8f8f8 3" << K::ExpectPixel << "" << "" << "a.png"
@@ -133,6 +141,17 @@ private slots:
         QVERIFY(parser().parseLine(QStringLiteral("drag band from 10 20 to 30.5 -4"), 1, &step, &isStep, &error));
         QCOMPARE(step.point, std::optional<QPointF>(QPointF(10, 20)));
         QCOMPARE(step.dragTo, std::optional<QPointF>(QPointF(30.5, -4)));
+
+
+        QVERIFY(parser().parseLine(QStringLiteral("wait property a.b not 3"), 1, &step, &isStep, &error));
+        QVERIFY(step.negated);
+        QVERIFY(!step.within);
+        QVERIFY(parser().parseLine(QStringLiteral("check a.b 3 within 0.25"), 1, &step, &isStep, &error));
+        QVERIFY(!step.negated);
+        QCOMPARE(step.within, std::optional<double>(0.25));
+        QVERIFY(parser().parseLine(QStringLiteral("check a.b 3"), 1, &step, &isStep, &error));
+        QVERIFY(!step.negated);
+        QVERIFY(!step.within);
 
         QVERIFY(parser().parseLine(QStringLiteral("key Shift+Tab"), 1, &step, &isStep, &error));
         QCOMPARE(step.keys[0], QKeyCombination(Qt::ShiftModifier, Qt::Key_Tab));
@@ -200,8 +219,12 @@ private slots:
         QTest::newRow("wait property without value") << "wait property a.b" << "usage: wait property";
         QTest::newRow("wait property without property") << "wait property dashboard true" << "names no property";
         QTest::newRow("wait property, empty chain name") << "wait property a..b true" << "is no item path with a property";
+        QTest::newRow("within no number") << "wait property a.b x within 1" << "is no number with a tolerance";
+        QTest::newRow("within a negative tolerance") << "check a.b 3 within -1" << "is no number with a tolerance";
+        QTest::newRow("not within") << "wait property a.b not 3 within 1" << "is no number with a tolerance";
+        QTest::newRow("wait property not, a word too many") << "wait property a.b not 3 4 5" << "usage: wait property";
         QTest::newRow("wait log empty") << "wait log \"\"" << "an empty text";
-        QTest::newRow("check with a time-out") << "check a.b 1 500" << "usage: check PATH.PROPERTY VALUE";
+        QTest::newRow("check with a time-out") << "check a.b 1 500" << "usage: check PATH.PROPERTY";
         QTest::newRow("picture in a folder") << "picture ../a.png" << "is no plain file name ending in .png";
         QTest::newRow("picture not png") << "picture a.jpg" << "is no plain file name ending in .png";
         QTest::newRow("pixel colour") << "expect-pixel a.png 1 2 red" << "is no colour #rrggbb";

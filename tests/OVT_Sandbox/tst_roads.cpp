@@ -95,11 +95,28 @@ private slots:
         QCOMPARE(QColor(picture.pixel(523, 394)), QColor(0x22, 0x22, 0x22));
     }
 
+    void aWaitThatTimesOutSaysWhatItSaw_data()
+    {
+        QTest::addColumn<QByteArray>("wait");
+        QTest::addColumn<QByteArray>("told");
+        QTest::newRow("a value") << QByteArray("wait property login/loginButton.visible false 2000")
+                                 << QByteArray("login/loginButton.visible is \"true\", not \"false\" (waited 2000 ms)");
+        QTest::newRow("another value") << QByteArray("wait property login/loginButton.visible not true 2000")
+                                       << QByteArray("login/loginButton.visible is still \"true\" (waited 2000 ms)");
+        QTest::newRow("a number near") << QByteArray("wait property login/loginButton.visible 5 within 0.5 2000")
+                                       << QByteArray("login/loginButton.visible is \"true\", not within 0.5 of 5");
+    }
+
     void aWaitThatTimesOutSaysWhatItSaw()
     {
+        QFETCH(QByteArray, wait);
+        QFETCH(QByteArray, told);
+        // The steps before it hold: "not" and "within" as a road meets them.
         const QString file = writtenRoad(QStringLiteral("timeout.road"),
                                          "wait visible login 60000\n"
-                                         "wait property login/loginButton.visible false 2000\n"
+                                         "check login/loginButton.visible not false\n"
+                                         "check login/loginButton.opacity 1 within 0.01\n"
+                                         + wait + "\n"
                                          "quit\n");
         RoadRun road(file);
         {
@@ -108,9 +125,8 @@ private slots:
         }
         QVERIFY(road.run());
         QString why;
-        QVERIFY2(road.failedAt(2, &why), qPrintable(why));
-        QVERIFY2(road.output().contains("login/loginButton.visible is \"true\", not \"false\" (waited 2000 ms)"),
-                 road.output().right(3000).constData());
+        QVERIFY2(road.failedAt(4, &why), qPrintable(why));
+        QVERIFY2(road.output().contains(told), road.output().right(3000).constData());
     }
 
     // A road that does not read is refused before the program starts, naming the line.

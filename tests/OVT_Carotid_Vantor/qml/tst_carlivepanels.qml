@@ -55,6 +55,118 @@ TestMainWindow {
             compare(bands(view).length, 0, "emptying the list removes every band at once")
         }
 
+        // ---- what the panel paints ----
+
+        function isColour(pixel, colour) {
+            const want = Qt.color(String(colour))
+            return Math.abs(pixel.r - want.r) < 0.04 && Math.abs(pixel.g - want.g) < 0.04
+                   && Math.abs(pixel.b - want.b) < 0.04
+        }
+
+        // The columns x0 .. x1 of a row that are of the colour.
+        function countColour(picture, row, x0, x1, colour) {
+            let count = 0
+            for (let x = Math.max(0, Math.round(x0)); x <= Math.min(picture.width - 1, Math.round(x1)); ++x) {
+                if (isColour(picture.pixel(x, row), colour))
+                    ++count
+            }
+            return count
+        }
+
+        // "" when every column x0 .. x1 of the row is of the colour, else the first that is not.
+        function notAll(picture, row, x0, x1, colour) {
+            for (let x = Math.round(x0); x <= Math.round(x1); ++x) {
+                if (!isColour(picture.pixel(x, row), colour))
+                    return "(" + x + ", " + row + ") is " + picture.pixel(x, row)
+            }
+            return ""
+        }
+
+        // The graph as the window shows it, in the graph's own pixels. The test's grabImage() places an
+        // item by its position in its parent, so the view (at the window's corner) is taken and the
+        // graph's area read from it.
+        function paintedGraph(view) {
+            const graph = diameterPanel(view).instantDiameterGraph
+            verify(graph.width > 100 && graph.height > 30, "the graph is laid out: " + graph.width + " x " + graph.height)
+            compare(Qt.point(view.x, view.y), Qt.point(0, 0))
+            waitForRendering(graph)
+            const image = grabImage(view)
+            const origin = graph.mapToItem(view, 0, 0)
+            return {
+                width: graph.width,
+                height: graph.height,
+                pixel: (x, y) => image.pixel(Math.round(origin.x + x), Math.round(origin.y + y))
+            }
+        }
+
+        // 25 s of a curve (flat unless given): the window shows its last 10 s, the settings' recording time.
+        function scrolledView(valueAt) {
+            const view = stiffnessView()
+            compare(view.studyDuration, 10)
+            const series = view.instantDiameterGraphData
+            fillSeries(series, 25, valueAt ? (t) => valueAt(t, series) : undefined)
+            return view
+        }
+
+        // The bands as the graph paints them: gone once older than the window, cut at its left edge
+        // while partly inside it, whole inside it.
+        function test_bandsScrollOutAndAreCutAtTheLeftEdge() {
+            const view = scrolledView()
+            const graph = diameterPanel(view).instantDiameterGraph
+            const left = 25 - view.studyDuration
+            const band = graph.intervalOddColor
+            view.pulses = [left - 4, left - 3.9, left - 2, left - 1.9]
+            compare(bands(view).length, 1)
+            let image = paintedGraph(view)
+            compare(countColour(image, 3, 0, graph.width, band), 0, "a band older than the window is not painted")
+
+            view.pulses = []
+            addPair(view, left - 2, left - 1.9)
+            addPair(view, left + 1, left + 1.1)
+            addPair(view, left + 3, left + 3.1)
+            compare(bands(view).length, 2)
+            image = paintedGraph(view)
+            const cut = graph.timeToPx(left + 1)
+            const inner = [graph.timeToPx(left + 1), graph.timeToPx(left + 3)]
+            verify(cut > 20 && inner[1] < graph.width - 20, "the bands lie where the test reads them")
+            compare(notAll(image, 3, 0, cut - 2, band), "", "the cut band fills the window from its left edge")
+            compare(notAll(image, 3, inner[0] + 2, inner[1] - 2, band), "", "the inner band is whole")
+            compare(countColour(image, 3, inner[1] + 2, graph.width - 1, band), 0, "no band after the last foot")
+        }
+
+        // Each pulse time shows its dot where the graph maps its time and value, the feet blue and the
+        // peaks red; a time the series holds no value for shows none. The dots follow the list at once.
+        function test_dotsSitOnTheCurveWhereTheSeriesHasValues() {
+            const hole = (t) => t > 21.9 && t < 22.1
+            const view = scrolledView((t, series) => hole(t) ? series.nullValue()
+                                                             : 6 + 0.5 * Math.sin(2 * Math.PI * t / 5))
+            const graph = diameterPanel(view).instantDiameterGraph
+            const series = view.instantDiameterGraphData
+            const times = [17, 18.2, 22, 23.2]
+            view.pulses = times
+            const image = paintedGraph(view)
+            for (let i = 0; i < times.length; ++i) {
+                const x = Math.round(graph.timeToPx(times[i]))
+                if (hole(times[i])) {
+                    for (let y = 0; y < graph.height; ++y) {
+                        verify(!isColour(image.pixel(x, y), "blue") && !isColour(image.pixel(x, y), "red"),
+                               "no dot at " + times[i] + " s (" + x + ", " + y + ")")
+                    }
+                    continue
+                }
+                const y = Math.round(graph.valueToPx(series.valueAt(times[i])))
+                verify(y > 3 && y < graph.height - 3, "the dot lies inside the graph: " + y)
+                const colour = i % 2 === 0 ? "blue" : "red"
+                verify(isColour(image.pixel(x, y), colour), times[i] + " s: " + image.pixel(x, y) + " at (" + x + ", " + y + ")")
+            }
+
+            view.pulses = []
+            const emptied = paintedGraph(view)
+            const x = Math.round(graph.timeToPx(times[0]))
+            const y = Math.round(graph.valueToPx(series.valueAt(times[0])))
+            verify(!isColour(emptied.pixel(x, y), "blue"), "emptying the list takes the dots away")
+        }
+
         function test_clearedDataRemovesTheBands() {
             const view = stiffnessView()
             addPair(view, 0.2, 0.35)

@@ -203,6 +203,33 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
         }
         return true;
     };
+    // After the path: [not] VALUE [within TOLERANCE], then what `rest` more words allow.
+    const auto takeExpected = [&words, &parsed, error](const char* form, qsizetype rest) {
+        // "not" alone is a value.
+        parsed.negated = words.size() >= 3 && words.at(1) == QLatin1String("not");
+        const qsizetype value = parsed.negated ? 2 : 1;
+        const bool within = words.size() > value + 2 && words.at(value + 1) == QLatin1String("within");
+        const qsizetype count = words.size() - value - 1 - (within ? 2 : 0);
+        if (words.size() <= value || count < 0 || count > rest) {
+            *error = QStringLiteral("usage: %1").arg(QLatin1String(form));
+            return false;
+        }
+        parsed.text = words.at(value);
+        if (within) {
+            double expected = 0;
+            double tolerance = 0;
+            if (parsed.negated || !toNumber(parsed.text, &expected) || !toNumber(words.at(value + 2), &tolerance)
+                || tolerance < 0) {
+                *error = QStringLiteral("\"%1 within %2\" is no number with a tolerance")
+                             .arg(parsed.text, words.at(value + 2));
+                return false;
+            }
+            parsed.within = tolerance;
+            words.remove(value + 1, 2);
+        }
+        words.remove(1, value);
+        return true;
+    };
     const auto takePath = [&parsed, error](const QString& word) {
         if (!isPath(word)) {
             *error = QStringLiteral("\"%1\" is no item path (objectNames separated by \"/\")").arg(word);
@@ -283,12 +310,12 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
             if (!takePath(words.at(0)))
                 return false;
         } else if (what == QLatin1String("property")) {
-            if (!takeTimeout(2, "wait property PATH.PROPERTY VALUE [TIMEOUT]"))
+            const char* use = "wait property PATH.PROPERTY [not] VALUE [within TOLERANCE] [TIMEOUT]";
+            if (!takeExpected(use, 1) || !takeTimeout(1, use))
                 return false;
             parsed.kind = RoadStep::Kind::WaitProperty;
             if (!takePathAndProperty(words.at(0)))
                 return false;
-            parsed.text = words.at(1);
         } else if (what == QLatin1String("log")) {
             if (!takeTimeout(1, "wait log TEXT [TIMEOUT]"))
                 return false;
@@ -299,16 +326,15 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
                 return false;
             }
         } else {
-            return usage("wait exists|visible PATH, wait property PATH.PROPERTY VALUE or wait log TEXT, "
+            return usage("wait exists|visible PATH, wait property PATH.PROPERTY [not] VALUE or wait log TEXT, "
                          "each with an optional TIMEOUT");
         }
     } else if (name == QLatin1String("check")) {
-        if (words.size() != 2)
-            return usage("check PATH.PROPERTY VALUE");
+        if (!takeExpected("check PATH.PROPERTY [not] VALUE [within TOLERANCE]", 0))
+            return false;
         parsed.kind = RoadStep::Kind::Check;
         if (!takePathAndProperty(words.at(0)))
             return false;
-        parsed.text = words.at(1);
     } else if (name == QLatin1String("picture") || name == QLatin1String("expect-pixel")) {
         const bool pixel = name == QLatin1String("expect-pixel");
         if (pixel ? (words.size() != 4 && words.size() != 5) : words.size() != 1)

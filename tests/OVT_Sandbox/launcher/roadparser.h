@@ -32,9 +32,9 @@ struct RoadStep
         ChooseFile,   // path: typed into the open file dialog, which is then accepted
         WaitExists,   // path
         WaitVisible,  // path
-        WaitProperty, // path.property value
+        WaitProperty, // path.property [not] value [within tolerance]
         WaitLog,      // text: a log line holding it, after the one the previous wait log matched
-        Check,        // path.property value, at once
+        Check,        // path.property [not] value [within tolerance], at once
         Picture,      // file name: the window's picture
         ExpectPixel,  // file name, x, y, colour, tolerance: a pixel of a picture taken before
         Quit,         // the window's close, then Yes on the quit confirmation; the last step
@@ -56,6 +56,10 @@ struct RoadStep
     std::optional<QPointF> point;
     // Where a drag lets go, in the item like `point`.
     std::optional<QPointF> dragTo;
+    // Of the property steps: the value must differ from `text`; or, with `within`, be a number no
+    // further than that from `text`'s.
+    bool negated = false;
+    std::optional<double> within;
     QColor colour;
     int tolerance = 8;
     // Of the waits and of the steps that wait for their item.

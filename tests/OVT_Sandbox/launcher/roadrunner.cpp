@@ -385,9 +385,21 @@ RoadRunner::Progress RoadRunner::waitProperty(const RoadStep& step, QString* why
     QVariant value;
     if (!readProperty(object, step.property, &value, why))
         return Progress::Waiting;
-    if (valueMatches(value, step.text))
+    if (step.within) {
+        // A number or a text that reads as one; a boolean is none.
+        bool isNumber = false;
+        const double number = value.toDouble(&isNumber);
+        if (isNumber && value.typeId() != QMetaType::Bool && qAbs(number - step.text.toDouble()) <= *step.within)
+            return Progress::Done;
+        *why = QStringLiteral("%1.%2 is \"%3\", not within %4 of %5")
+                   .arg(step.path, step.property, valueText(value), QString::number(*step.within), step.text);
+        return Progress::Waiting;
+    }
+    if (valueMatches(value, step.text) != step.negated)
         return Progress::Done;
-    *why = QStringLiteral("%1.%2 is \"%3\", not \"%4\"").arg(step.path, step.property, valueText(value), step.text);
+    *why = step.negated ? QStringLiteral("%1.%2 is still \"%3\"").arg(step.path, step.property, step.text)
+                        : QStringLiteral("%1.%2 is \"%3\", not \"%4\"")
+                              .arg(step.path, step.property, valueText(value), step.text);
     return Progress::Waiting;
 }
 

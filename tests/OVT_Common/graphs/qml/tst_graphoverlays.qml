@@ -231,6 +231,27 @@ TestMainWindow {
             tryVerify(() => Qt.colorEqual(grabImage(graph).pixel(40, 170), "blue"))
         }
 
+        // The dots follow their own times and the graph's range at once, with no change of the series.
+        function test_pointsFollowTheirTimesAndTheRange() {
+            const graph = makeGraph({ color: "transparent" })
+            const points = createTemporaryObject(pointsComponent, graph, { values: [1] })
+            tryVerify(() => Qt.colorEqual(grabImage(graph).pixel(40, 100), "blue"))
+            points.values = [3, 8]
+            tryVerify(() => {
+                const image = grabImage(graph)
+                return Qt.colorEqual(image.pixel(120, 100), "blue") && Qt.colorEqual(image.pixel(320, 100), "red")
+            }, 5000, "the dots move to their new times")
+            compareColor(grabImage(graph).pixel(40, 100), "white")
+            graph.max = 20
+            const y = Math.round(graph.valueToPx(5))
+            verify(y > 120 && y < 190, "5 of 0 .. 20 lies lower: " + y)
+            tryVerify(() => Qt.colorEqual(grabImage(graph).pixel(120, y), "blue"), 5000, "the dots follow the range")
+            compareColor(grabImage(graph).pixel(120, 100), "white")
+            points.values = []
+            tryVerify(() => Qt.colorEqual(grabImage(graph).pixel(120, y), "white"), 5000, "no times, no dots")
+            compareColor(grabImage(graph).pixel(320, y), "white")
+        }
+
         function test_valueDisplayWidthAndColours() {
             const display = createTemporaryObject(displayComponent, window, { label: "L", value: "7" })
             compare(display.width, 60)
