@@ -144,7 +144,11 @@ TestMainWindow {
             tabs.setCurrentIndex(0)
             compare(part(archive, "swipeView").currentIndex, 0)
             verify(part(archive, "studiesPanel").visible)
-            compare(studiesTab.instituteIdFilter, 3)
+            // The Studies tab takes the request once: one institute chip.
+            compare(studiesTab.instituteIdFilter, null)
+            const chips = part(part(archive, "studiesPanel"), "filterObject").guiElements
+            compare(chips.length, 1)
+            compare(chips[0].attribute, "institute")
         }
 
         function test_withoutCustomTagsFiveTabsShow() {
@@ -161,14 +165,21 @@ TestMainWindow {
 
         // Tab and Backtab along the groups: the tabs, the shown panel's table, then Home; the hidden Tags
         // tab is passed over both ways.
+        // The Studies tab's groups that take the focus with nothing selected, in order.
+        readonly property var studiesGroups: ["showFiltersEditingButton", "searchField", "comboDocumentType",
+                                              "comboProtocols", "comboTags", "comboSex", "comboPatients",
+                                              "comboOperators", "comboInstitutes", "comboAge", "comboDate2",
+                                              "lastImportCombo", "studiesButton", "documentsButton", "importStudyButton",
+                                              "importStudiesButton", "tableView"]
+
         function test_keyboardSkipsTheMissingTagsTab_data() {
             return [
                 { tag: "with custom tags", customTags: true,
-                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab", "tagsTab", "tableView",
-                            "homeButton", "studiesTab"] },
+                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab", "tagsTab"].concat(studiesGroups)
+                           .concat(["homeButton", "studiesTab"]) },
                 { tag: "without custom tags", customTags: false,
-                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab", "tableView", "homeButton",
-                            "studiesTab"] }
+                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab"].concat(studiesGroups)
+                           .concat(["homeButton", "studiesTab"]) }
             ]
         }
 
@@ -184,8 +195,8 @@ TestMainWindow {
             compare(outline("studiesTab").width, 2)
             compareColor(outline("studiesTab").color, ovtGS.focusOutlineColor)
             compareColor(outline("patientsTab").color, "transparent")
-            const table = part(part(archive, "studiesPanel"), "tableView")
-            const named = name => name === "tableView" ? table : part(archive, name)
+            const studies = part(archive, "studiesPanel")
+            const named = name => studiesGroups.indexOf(name) >= 0 ? part(studies, name) : part(archive, name)
             for (const name of row.forward) {
                 keyClick(Qt.Key_Tab)
                 verify(named(name).activeFocus, "Tab to " + name)
@@ -212,7 +223,7 @@ TestMainWindow {
                 part(archive, "archiveTabs").setCurrentIndex(i)
                 const panel = part(archive, panels[i])
                 const filters = ["showFiltersEditingButton", "searchCancelButton", "searchField", "comboSex", "ageSlider"]
-                const groups = i === 0 ? [part(panel, "tableView")]
+                const groups = i === 0 ? panel.focusGroups
                                        : (i === 1 ? filters.map(name => part(panel, name)) : [part(panel, "searchField")])
                                          .concat([part(panel, "tableView"), part(panel, "addButton")])
                 const expected = tabs.concat(groups).concat([part(archive, "homeButton")])
