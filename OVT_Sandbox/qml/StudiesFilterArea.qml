@@ -351,11 +351,13 @@ Rectangle {
                     offered: function() {
                         return []
                     }
-                    onPopupVisibleChanged: {
-                        if (!popupVisible)
-                            return
-                        filters.lastImport.updateFilter()
-                        popup.close()
+                    // Once its (empty) list has opened: the chip, and the list closed again.
+                    Connections {
+                        target: lastImportCombo.popup
+                        function onOpened() {
+                            filters.lastImport.updateFilter()
+                            lastImportCombo.popup.close()
+                        }
                     }
                 }
             }

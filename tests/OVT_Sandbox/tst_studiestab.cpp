@@ -10,8 +10,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovt::test;
@@ -30,6 +32,13 @@ void logInAlice(RoadRun& road)
 {
     road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+}
+
+// A picture of the run, kept in the build folder.
+bool keepPicture(const RoadRun& road, const QString& name)
+{
+    const QImage picture = road.picture(name);
+    return picture.size() == QSize(1366, 768) && picture.save(QStringLiteral(OVT_STUDIES_PICTURES "/") + name);
 }
 
 bool copyFolder(const QString& from, const QString& to)
@@ -51,7 +60,10 @@ class TestStudiesTab : public QObject
 private slots:
     void findsReviewsExportsAndImportsAStudy()
     {
-        QString exported;
+        // Made before the runs: each run's own temporary folder goes with it.
+        QTemporaryDir kept;
+        QVERIFY(kept.isValid());
+        const QString exported = kept.filePath(QStringLiteral("ada.car"));
         {
             RoadRun road(QStringLiteral("studiestab.road"));
             const QString data = road.folders().folder(QStringLiteral("data-files"));
@@ -79,7 +91,7 @@ private slots:
                 QVERIFY(study->save(true));
                 QVERIFY(archive.addDocument(study, new OVTCarotidDocumentStiffnessAndIMT, study->fileList().first()));
                 QSqlQuery creator(*storage::db());
-                for (const QString table : {QStringLiteral("studies"), QStringLiteral("documents")})
+                for (const QString& table : {QStringLiteral("studies"), QStringLiteral("documents")})
                     QVERIFY(creator.exec(QStringLiteral("UPDATE %1 SET creator_id = %2").arg(table).arg(alice)));
                 creator.finish();
                 // Newest first: Mario's study on top.
@@ -89,19 +101,16 @@ private slots:
             QVERIFY(road.run());
             QString why;
             QVERIFY2(road.held(&why), qPrintable(why));
-            QCOMPARE(road.picture(QStringLiteral("studies-review.png")).size(), QSize(1366, 768));
-            QCOMPARE(road.picture(QStringLiteral("studies-exported.png")).size(), QSize(1366, 768));
+            QVERIFY(keepPicture(road, QStringLiteral("studies-review.png")));
+            QVERIFY(keepPicture(road, QStringLiteral("studies-exported.png")));
             // The export folder and the study log beside it.
-            exported = data + QStringLiteral("/exports/ada.car");
-            QVERIFY(QFileInfo(exported + QStringLiteral("/study")).isFile());
+            const QString written = data + QStringLiteral("/exports/ada.car");
+            QVERIFY(QFileInfo(written + QStringLiteral("/study")).isFile());
             const QStringList logs = QDir(data + QStringLiteral("/exports"))
                                          .entryList({QStringLiteral("exportReport_*.csv")}, QDir::Files);
             QCOMPARE(logs.size(), 1);
             QVERIFY(QFileInfo(QDir(data + QStringLiteral("/exports")).filePath(logs.first())).size() > 0);
-            const QString kept = QDir::temp().filePath(QStringLiteral("studiestab-ada.car"));
-            QDir(kept).removeRecursively();
-            QVERIFY(copyFolder(exported, kept));
-            exported = kept;
+            QVERIFY(copyFolder(written, exported));
         }
         RoadRun road(QStringLiteral("studiesimport.road"));
         {
@@ -109,12 +118,11 @@ private slots:
             QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
         }
         QVERIFY(copyFolder(exported, road.folders().folder(QStringLiteral("data-files")) + QStringLiteral("/ada.car")));
-        QDir(exported).removeRecursively();
         logInAlice(road);
         QVERIFY(road.run());
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
-        QCOMPARE(road.picture(QStringLiteral("studies-imported.png")).size(), QSize(1366, 768));
+        QVERIFY(keepPicture(road, QStringLiteral("studies-imported.png")));
         QVERIFY(road.openLeftArchive());
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM documents")), 1);

@@ -64,6 +64,8 @@ StudyViewsWindow {
             // An export names the study's institute and its creator.
             sql("UPDATE studies SET institute_id = 1, creator_id = last_modifier_id")
             sql("UPDATE documents SET creator_id = last_modifier_id")
+            // As the program stores it (the import compares the text).
+            sql("UPDATE studies SET plugin_uuid = '{" + fmd + "}' WHERE id = " + fmdMade.id)
             return { carotid: carotidMade, fmd: fmdMade }
         }
 
