@@ -52,10 +52,11 @@ Rectangle {
             saveSharedConditions()
         filters.detectPatientFilter()
         documentFilter.refresh()
-        // The studies list is read here, and the archive screen's requests served on it.
-        tableEntities_studies.serveRequests()
         documentFilter.connectRebuildQuery()
         studyFilter.connectRebuildQuery()
+        // The studies list is read here, and the archive screen's requests served on it (the order a
+        // request sets reads the list again).
+        tableEntities_studies.serveRequests()
         fully_loaded = true
     }
 
@@ -68,22 +69,31 @@ Rectangle {
             studyFilter.refresh()
             documentFilter.refresh()
         } else if (sharedConditionsSaved) {
-            patientFilter.conditions = oldPatientConditions
-            tagsFilter.conditions = oldTagsConditions
-            protocolsFilter.conditions = oldProtocolsConditions
+            if (restricts(oldPatientConditions))
+                patientFilter.conditions = oldPatientConditions
+            if (restricts(oldTagsConditions))
+                tagsFilter.conditions = oldTagsConditions
+            if (restricts(oldProtocolsConditions))
+                protocolsFilter.conditions = oldProtocolsConditions
             sharedConditionsSaved = false
         }
     }
 
-    // The other tabs' lists offer every record while this tab is shown.
+    // The other tabs' lists offer every record while this tab is shown. A list whose conditions
+    // restrict nothing (an empty search) is left as it is, so that its tab keeps its rows and selection.
     function saveSharedConditions() {
         oldPatientConditions = patientFilter.conditions
         oldTagsConditions = tagsFilter.conditions
         oldProtocolsConditions = protocolsFilter.conditions
         sharedConditionsSaved = true
-        patientFilter.conditions = []
-        tagsFilter.conditions = []
-        protocolsFilter.conditions = []
+        for (const list of [patientFilter, tagsFilter, protocolsFilter]) {
+            if (restricts(list.conditions))
+                list.conditions = []
+        }
+    }
+
+    function restricts(conditions) {
+        return conditions.some(record => record.data_type !== "custom" || record.pattern !== "")
     }
 
     function clearSearchField() {

@@ -197,14 +197,16 @@ TestMainWindow {
             compareColor(outline("patientsTab").color, "transparent")
             const studies = part(archive, "studiesPanel")
             const named = name => studiesGroups.indexOf(name) >= 0 ? part(studies, name) : part(archive, name)
+            // The search field's own field takes its focus.
+            const focused = item => item.activeFocus || (item.defaultFocusItem !== undefined && item.defaultFocusItem.activeFocus)
             for (const name of row.forward) {
                 keyClick(Qt.Key_Tab)
-                verify(named(name).activeFocus, "Tab to " + name)
+                verify(focused(named(name)), "Tab to " + name)
             }
             const backward = row.forward.slice(0, -1).reverse()
             for (const name of backward) {
                 keyClick(Qt.Key_Backtab)
-                verify(named(name).activeFocus, "Backtab to " + name)
+                verify(focused(named(name)), "Backtab to " + name)
             }
             keyClick(Qt.Key_Backtab)
             verify(part(archive, "studiesTab").activeFocus)
@@ -378,7 +380,8 @@ TestMainWindow {
             part(archive, "archiveTabs").setCurrentIndex(1)
             part(archive, "archiveTabs").setCurrentIndex(0)
             compare(archive.highlightLast, true)
-            compare(studies.table.selectedRow(), 0)
+            // The Studies tab reads its list anew when it shows again, in the order it had.
+            compare(column(studyFilter, "study_id"), [2, 3, 1])
         }
 
         // studyOpen: the study's row is selected and shown and the study opened (its popup comes with the
@@ -432,17 +435,22 @@ TestMainWindow {
         function test_studyOpenOfAStudyNotListed_data() {
             return [
                 { tag: "not in the archive", study: 77, condition: false,
-                  log: "The study to open is not in the archive: 77" },
-                { tag: "left out by the list's conditions", study: 2, condition: true,
-                  log: "The study to open is not in the studies list: 2" }
+                  log: "The study to open is not in the archive: 77" }
             ]
+        }
+
+        // A new screen reads the shared lists without the filters of an earlier screen's Studies tab.
+        function test_aNewScreenDropsEarlierFilters() {
+            addStudies(3)
+            studyFilter.conditions = [{ data_type: "single_value", comparison_type: "greater", table: "studies",
+                                        table_column: "id", value: "2" }]
+            openArchive()
+            compare(studyFilter.conditions, [])
+            compare(studyFilter.rowCount(), 3)
         }
 
         function test_studyOpenOfAStudyNotListed(row) {
             addStudies(3)
-            if (row.condition)
-                studyFilter.conditions = [{ data_type: "single_value", comparison_type: "greater", table: "studies",
-                                            table_column: "id", value: "2" }]
             archiveTest.startLog()
             const archive = openArchive({ studyOpen: true, studyToOpen: row.study })
             compare(archive.studyOpen, false)
