@@ -450,8 +450,8 @@ QImage sortArrow(bool up)
     return stroked(path, 18, QColor(0x88, 0x88, 0x88));
 }
 
-// A sheet with a folded corner and a pulse wave across it: a study.
-QImage study()
+// A sheet with its top right corner folded over, the outline of a study and of a document.
+QPainterPath foldedSheet()
 {
     QPainterPath path;
     path.moveTo(80, 12);
@@ -462,6 +462,13 @@ QImage study()
     path.lineTo(80, 12);
     path.lineTo(80, 36);
     path.lineTo(104, 36);
+    return path;
+}
+
+// A sheet with a folded corner and a pulse wave across it: a study.
+QImage study()
+{
+    QPainterPath path = foldedSheet();
     path.moveTo(36, 80);
     path.lineTo(50, 80);
     path.lineTo(58, 56);
@@ -656,15 +663,7 @@ QImage importSingle()
 // A sheet with a folded corner and three lines of text: a document.
 QImage document()
 {
-    QPainterPath path;
-    path.moveTo(80, 12);
-    path.lineTo(24, 12);
-    path.lineTo(24, 116);
-    path.lineTo(104, 116);
-    path.lineTo(104, 36);
-    path.lineTo(80, 12);
-    path.lineTo(80, 36);
-    path.lineTo(104, 36);
+    QPainterPath path = foldedSheet();
     for (const qreal y : {60.0, 78.0, 96.0}) {
         path.moveTo(40, y);
         path.lineTo(88, y);
