@@ -99,7 +99,7 @@ Rectangle {
                     onClicked: area.showFilterGrid = !area.showFilterGrid
                 }
 
-                ScrollView {
+                Flickable {
                     id: chipView
                     objectName: "chipView"
                     readonly property bool overflowing: filtersRow.width > width
@@ -108,14 +108,12 @@ Rectangle {
                     height: parent.height
                     contentWidth: filtersRow.width
                     contentHeight: 40
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
                     clip: true
-                    ScrollBar.vertical.policy: ScrollBar.AlwaysOff
+
                     ScrollBar.horizontal: ScrollBar {
                         objectName: "chipScrollBar"
-                        parent: chipView
-                        x: 0
-                        y: chipView.height - height
-                        width: chipView.width
                         height: 6
                         policy: chipView.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                         background: Rectangle {
@@ -352,13 +350,12 @@ Rectangle {
                         return []
                     }
                     // Once its (empty) list has opened: the chip, and the list closed again.
-                    Connections {
-                        target: lastImportCombo.popup
-                        function onOpened() {
-                            filters.lastImport.updateFilter()
-                            lastImportCombo.popup.close()
-                        }
-                    }
+                    Component.onCompleted: popup.openedChanged.connect(() => {
+                        if (!popup.opened)
+                            return
+                        filters.lastImport.updateFilter()
+                        popup.close()
+                    })
                 }
             }
         }
@@ -526,21 +523,16 @@ Rectangle {
         // A chooser whose real list is a popup of its own: its list opens empty.
         property bool emptyList: false
 
-        Component.onCompleted: {
-            if (emptyList)
-                popup.implicitHeight = 0
-        }
 
         width: filterGrid.cellWidth
         height: 40
         iconVisible: comboIconVisible
         model: []
 
-        Connections {
-            target: popup
-            function onAboutToShow() {
-                model = offered()
-            }
+        Component.onCompleted: {
+            popup.aboutToShow.connect(() => model = offered())
+            if (emptyList)
+                popup.implicitHeight = 0
         }
     }
 }
