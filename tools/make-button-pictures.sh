@@ -450,8 +450,8 @@ QImage sortArrow(bool up)
     return stroked(path, 18, QColor(0x88, 0x88, 0x88));
 }
 
-// A sheet with its top right corner folded over, the outline of a study and of a document.
-QPainterPath foldedSheet()
+// A sheet with its top right corner turned down.
+QPainterPath sheet()
 {
     QPainterPath path;
     path.moveTo(80, 12);
@@ -468,7 +468,7 @@ QPainterPath foldedSheet()
 // A sheet with a folded corner and a pulse wave across it: a study.
 QImage study()
 {
-    QPainterPath path = foldedSheet();
+    QPainterPath path = sheet();
     path.moveTo(36, 80);
     path.lineTo(50, 80);
     path.lineTo(58, 56);
@@ -658,17 +658,6 @@ QImage importSingle()
     path.lineTo(112, 112);
     path.lineTo(112, 82);
     return stroked(path, 14, Qt::black);
-}
-
-// A sheet with a folded corner and three lines of text: a document.
-QImage document()
-{
-    QPainterPath path = foldedSheet();
-    for (const qreal y : {60.0, 78.0, 96.0}) {
-        path.moveTo(40, y);
-        path.lineTo(88, y);
-    }
-    return stroked(path, 10, Qt::black);
 }
 
 // Arrows down into an open tray, one behind the other: several studies imported.
@@ -1119,6 +1108,152 @@ QImage noSource()
     return picture;
 }
 
+// A sheet with its corner turned down and three lines of text: a stored document.
+QImage document()
+{
+    QPainterPath path = sheet();
+    for (const qreal y : {60.0, 78.0, 96.0}) {
+        path.moveTo(40, y);
+        path.lineTo(88, y);
+    }
+    return stroked(path, 10, Qt::black);
+}
+
+// Three sliders, their knobs at different places: a stored set-up.
+QImage presetSliders()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    const qreal knobs[] = {44, 84, 60};
+    for (int i = 0; i < 3; ++i) {
+        const qreal x = 28 + i * 36;
+        painter.drawLine(QPointF(x, 16), QPointF(x, 112));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 3; ++i)
+        painter.drawRoundedRect(QRectF(28 + i * 36 - 14, knobs[i] - 9, 28, 18), 5, 5);
+    return picture;
+}
+
+// A frame with a strip along its top, filled when the strip is shown, outlined when it is not.
+QImage setupPanel(bool on)
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(12, 20, 104, 88), 8, 8);
+    const QRectF strip(24, 32, 80, 26);
+    if (on) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRect(strip);
+    } else {
+        painter.setPen(QPen(Qt::black, 5, Qt::DashLine));
+        painter.drawRect(strip);
+    }
+    return picture;
+}
+
+// A film frame with a plus beside it: a new source for the study.
+QImage addSource()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawRoundedRect(QRectF(10, 30, 72, 60), 6, 6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 4; ++i) {
+        painter.drawRect(QRectF(18 + i * 16, 38, 8, 8));
+        painter.drawRect(QRectF(18 + i * 16, 74, 8, 8));
+    }
+    painter.setPen(QPen(Qt::black, 10, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(102, 66), QPointF(102, 110));
+    painter.drawLine(QPointF(80, 88), QPointF(124, 88));
+    return picture;
+}
+
+// Two walls of a vessel, apart as they move with the pulse: stiffness.
+QImage stiffnessWalls()
+{
+    QPainterPath path;
+    path.moveTo(10, 40);
+    path.cubicTo(40, 20, 60, 20, 64, 34);
+    path.cubicTo(70, 50, 90, 48, 118, 36);
+    path.moveTo(10, 88);
+    path.cubicTo(40, 108, 60, 108, 64, 94);
+    path.cubicTo(70, 78, 90, 80, 118, 92);
+    path.moveTo(64, 50);
+    path.lineTo(64, 78);
+    return stroked(path, 9, Qt::black);
+}
+
+// A wall with its two layers and the thickness between them marked: intima-media thickness.
+QImage intimaMedia()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(12, 44), QPointF(116, 44));
+    painter.drawLine(QPointF(12, 84), QPointF(116, 84));
+    painter.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(64, 54), QPointF(64, 74));
+    QPainterPath heads;
+    heads.moveTo(54, 62);
+    heads.lineTo(64, 52);
+    heads.lineTo(74, 62);
+    heads.moveTo(54, 66);
+    heads.lineTo(64, 76);
+    heads.lineTo(74, 66);
+    painter.drawPath(heads);
+    return picture;
+}
+
+// A vessel wall with a plaque bulging into the lumen.
+QImage plaque()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 30), QPointF(118, 30));
+    painter.drawLine(QPointF(10, 98), QPointF(118, 98));
+    QPainterPath bulge;
+    bulge.moveTo(30, 98);
+    bulge.cubicTo(40, 56, 88, 56, 98, 98);
+    bulge.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(bulge);
+    return picture;
+}
+
+// A snowflake: the picture held still.
+QImage freeze()
+{
+    QPainterPath path;
+    const QPointF centre(64, 64);
+    for (int i = 0; i < 6; ++i) {
+        const qreal a = M_PI / 3 * i;
+        const QPointF tip(centre.x() + 52 * qCos(a), centre.y() + 52 * qSin(a));
+        path.moveTo(centre);
+        path.lineTo(tip);
+        const QPointF mid(centre.x() + 34 * qCos(a), centre.y() + 34 * qSin(a));
+        for (const qreal side : {-1.0, 1.0}) {
+            const qreal b = a + side * M_PI / 4;
+            path.moveTo(mid);
+            path.lineTo(mid.x() + 16 * qCos(b), mid.y() + 16 * qSin(b));
+        }
+    }
+    return stroked(path, 8, Qt::black);
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -1175,7 +1310,6 @@ int main(int argc, char** argv)
         { QStringLiteral("import-multi.png"), importMulti() },
         { QStringLiteral("export-single.png"), exportStudies(false) },
         { QStringLiteral("export-multi.png"), exportStudies(true) },
-        { QStringLiteral("document.png"), document() },
         { QStringLiteral("duplicate.png"), duplicate() },
         { QStringLiteral("export-document.png"), exportDocument() },
         { QStringLiteral("fmd.png"), flowMediatedDilation() },
@@ -1203,6 +1337,15 @@ int main(int argc, char** argv)
         { QStringLiteral("sourceDicoms.png"), dicomSheet(true) },
         { QStringLiteral("sourceGrabber.png"), grabber() },
         { QStringLiteral("noSource.png"), noSource() },
+        { QStringLiteral("document.png"), document() },
+        { QStringLiteral("preset.png"), presetSliders() },
+        { QStringLiteral("setupPanelOn.png"), setupPanel(true) },
+        { QStringLiteral("setupPanelOff.png"), setupPanel(false) },
+        { QStringLiteral("add_source.png"), addSource() },
+        { QStringLiteral("stiffness.png"), stiffnessWalls() },
+        { QStringLiteral("imt.png"), intimaMedia() },
+        { QStringLiteral("plaque.png"), plaque() },
+        { QStringLiteral("freeze.png"), freeze() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

@@ -56,6 +56,10 @@ Rectangle {
         ListElement { value: 2; name: qsTr("Plaque"); iconPath: "qrc:/OVT_Common/images/plaque.png"; enabled: true }
     }
 
+    // What the plug-in's information popup names the screen.
+    readonly property string title: (currentAnalysisMode >= 0 && currentAnalysisMode < analysisModes.count
+                                     ? analysisModes.get(currentAnalysisMode).name : "") + " - " + qsTr("Analysis")
+
     // Settings.
     property var currentSettings: CAR.getPluginSettings()
     property real studyDuration: currentSettings["recordingTime"]
@@ -220,8 +224,20 @@ Rectangle {
     readonly property int g_sensHeightOff: 75
     readonly property int g_sensHeightOn: 170
     readonly property bool g_blockCorner: true
-    // The setup panel's groups; the top bar's and the page buttons' join them when they are built.
-    readonly property var focusGroups: vantorSetupPanel.focusGroups
+    // Tab order of the screen; the focus manager skips what is hidden, disabled or disarmed.
+    readonly property var focusGroups: [topBar.modeSelectorCenter, topBar.reviewDocumentsButton,
+        topBar.saveDocumentButton, topBar.cancelAnalysisButton, topBar.stopAnalysisButton,
+        topBar.startAnalysisButton, topBar.freezePlayButton, previousTile.button]
+        .concat(vantorSetupPanel.focusGroups,
+                [nextTile.button, testAreaButton, diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine,
+                 dopplerYCalibrationLine, dopplerRoi, plaqueCanvas].filter((item) => !!item),
+                probePanel && probePanel.focusGroups ? probePanel.focusGroups : [],
+                player && player.focusGroups ? player.focusGroups : [],
+                [topBar.appIconLeft, topBar.homeButton, topBar.archiveButton, topBar.openSourceButton,
+                 topBar.setupPanelButton, topBar.tagButton, topBar.presetInterfaceButton,
+                 topBar.generalSettingsButton, topBar.cancelOperation])
+    // The presets object of the preset popup; the presets flow gives it.
+    property var presets: null
 
     // A recording the grabber is still closing: reloaded once the recorder says it is complete.
     property bool recordingCloseAwaited: false
@@ -954,7 +970,104 @@ Rectangle {
         label.y = roi.roiPosition.y - label.height / 2
     }
     function initReAnalize() {}
-    function storeAnalysisImage() {}
+
+    // ---- Documents ----
+
+    function getCurrentImage() { return documentSaver.getCurrentImage() }
+    function storeAnalysisImage() { documentSaver.storeAnalysisImage() }
+    function createAndSaveDocument() { return documentSaver.createAndSaveDocument() }
+    function computeValidPulses(pulses, tstart, tend) { return documentSaver.computeValidPulses(pulses, tstart, tend) }
+    function computeCalibrationValue(doc, calibrationLines) {
+        return documentSaver.computeCalibrationValue(doc, calibrationLines)
+    }
+
+    // The save command: the Stiffness and IMT mode keeps the picture taken at the start.
+    function saveDocument() {
+        if (isStiffnessAnalysis())
+            createAndSaveDocument()
+        else
+            storeAnalysisImage()
+    }
+
+    // ---- Commands ----
+
+    function stopLiveRecording() {
+        if (isStiffnessAnalysis() && isOnlineSource && player)
+            player.stopRecordingPlayer()
+    }
+
+    function leaveToDashboard() {
+        stopLiveRecording()
+        showDashboardScreen()
+    }
+
+    function leaveToArchive() {
+        showArchiveScreenAndOpenStudy(CAR.currentStudy ? CAR.currentStudy.id : -1)
+    }
+
+    function goHome() {
+        if (dataSaved)
+            leaveToDashboard()
+        else
+            exitHomeDialog.open()
+    }
+
+    function goToArchive() {
+        if (dataSaved)
+            leaveToArchive()
+        else
+            exitArchiveDialog.open()
+    }
+
+    function newSource() {
+        if (dataSaved)
+            openSource()
+        else
+            openSourceDialog.open()
+    }
+
+    // The study creation popup adds a source to the current study and loads this view again.
+    function openSource() {
+        const component = typeof addDocumentWindowComponent !== "undefined" ? addDocumentWindowComponent : null
+        if (!component || component.status !== Component.Ready) {
+            console.log("component not ready")
+            return
+        }
+        const popup = component.createObject(mainItem, { newStudy: false, fromAnalysis: true,
+                                                         study: CAR.currentStudy, plugin: CAR })
+        if (popup)
+            popup.open()
+    }
+
+    function reviewDocuments() {
+        if (isGrabberSource) {
+            if (isStiffnessAnalysis())
+                grabberStopAnalysis()
+            else if (player)
+                player.pausePlayer()
+        }
+        reviewDocumentsArea.plugin_ = CAR
+        reviewDocumentsArea.listSavedDocuments()
+        reviewDocumentsArea.open()
+    }
+
+    // Ends the drawing started last from the setup panel.
+    function cancelCurrentOperation() {
+        const selector = vantorSetupPanel.activeSelector
+        if (selector && (selector === diameterRoi || selector === dopplerRoi))
+            selector.reset()
+        else if (selector && (bMode_LineCreation || doppler_XLineCreation || doppler_YLineCreation))
+            selector.enabled = false
+        const canvas = plaqueCanvas
+        if (isPlaqueAnalysis() && canvas) {
+            if (plaque_border1Creation || plaque_border2Creation) {
+                canvas.deselectAll()
+                canvas.reset()
+            } else if (plaque_plaqueCreation) {
+                canvas.abortPlaqueCreation()
+            }
+        }
+    }
 
     function computeCenterLine() {
         if (singleImagePlaquesControls)
@@ -1488,9 +1601,22 @@ Rectangle {
 
     // ---- Layout ----
 
+    CAR_Analysis_TopBar {
+        id: topBar
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+    }
+
     Item {
         id: screenArea
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: topBar.bottom
+        anchors.bottom: resultsStrip.top
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
 
         Loader {
             id: filePlayerLoader
@@ -1539,7 +1665,9 @@ Rectangle {
         objectName: "setupPanelFrame"
 
         readonly property bool opacityRule: carotidAnalysis.viewSetupPanel && !carotidAnalysis.objectModifyMode
-        readonly property real shownY: 0
+                                            && !tagsManager.visible && !presetInterface.visible
+                                            && !(typeof settingsPopup !== "undefined" && settingsPopup.visible)
+        readonly property real shownY: screenArea.y
         readonly property real hiddenY: -height
         readonly property bool setupPanelHovered: frameHover.hovered
         readonly property int sideWidth: 50 + 2 * ovtGS.spcContentMargin
@@ -1682,6 +1810,7 @@ Rectangle {
                 width: setupPanelFrame.sideWidth
                 height: parent.height
                 PageTile {
+                    id: nextTile
                     anchors.left: parent.left
                     anchors.bottom: parent.bottom
                     anchors.margins: ovtGS.spcContentMargin
@@ -1795,6 +1924,91 @@ Rectangle {
         target: carotidAnalysis.player ? carotidAnalysis.player.videoAreaLoader : null
         property: "source"
         value: carotidAnalysis.isFilePlayerActive() && carotidAnalysis.mediaPanel ? carotidAnalysis.workAreaUrl : ""
+    }
+
+    CAR_Analysis_Documents {
+        id: documentSaver
+        onSaveFailed: (reason) => {
+            saveFailedMessage.content = reason
+            saveFailedMessage.open()
+        }
+    }
+
+    TagsOSD {
+        id: tagsOSD
+        objectName: "tagsOSD"
+        x: screenArea.x + 10
+        y: screenArea.y + 10
+    }
+
+    TagsArea {
+        id: tagsManager
+        objectName: "tagsManager"
+        documentType: carotidAnalysis.getCurrentDocumentType()
+        // A re-analysed document keeps the tags it had.
+        docId: carotidAnalysis.reAnalizeMode && carotidAnalysis.docToReAnalize ? carotidAnalysis.docToReAnalize.id : -1
+        onModelUpdated: tagsOSD.model = tagsManager.selectedTags
+    }
+
+    InfoGlobal {
+        id: appInfo
+        objectName: "appInfo"
+        plugin: CAR
+        study: CAR.currentStudy
+    }
+
+    ReviewDocumentsPanel {
+        id: reviewDocumentsArea
+        objectName: "reviewDocumentsArea"
+        plugin_: CAR
+    }
+
+    PresetInterface {
+        id: presetInterface
+        objectName: "presetInterface"
+        presets: carotidAnalysis.presets
+        study_modality: carotidAnalysis.presetModality
+        accentColor: carotidAnalysis.colorOn
+    }
+
+    readonly property string unsavedDataText: qsTr("There is unsaved data.") + "<br>"
+        + qsTr("Are you sure you want to discard unsaved data and exit Carotid Vantor?")
+
+    OVTDialog {
+        id: exitHomeDialog
+        objectName: "exitHomeDialog"
+        title: qsTr("Exit Carotid Vantor?")
+        text: carotidAnalysis.unsavedDataText
+        icon: ovtGS.iconWarning
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: carotidAnalysis.leaveToDashboard()
+    }
+
+    OVTDialog {
+        id: exitArchiveDialog
+        objectName: "exitArchiveDialog"
+        title: qsTr("Exit Carotid Vantor?")
+        text: carotidAnalysis.unsavedDataText
+        icon: ovtGS.iconWarning
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: carotidAnalysis.leaveToArchive()
+    }
+
+    OVTDialog {
+        id: openSourceDialog
+        objectName: "openSourceDialog"
+        title: carotidAnalysis.isStiffnessAnalysis() ? qsTr("Open a new video?") : qsTr("Open a new video/image?")
+        text: qsTr("There is unsaved data. Are you sure you want to discard unsaved data?")
+        icon: ovtGS.iconWarning
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: carotidAnalysis.openSource()
+    }
+
+    WarningMessagePopup {
+        id: saveFailedMessage
+        objectName: "saveFailedMessage"
+        message: qsTr("ERROR: The document could not be saved")
+        content: ""
     }
 
     WarningMessagePopup {

@@ -449,7 +449,10 @@ Item {
             readonly property alias infoButton: info.button
             readonly property alias infoPopup: info.popup
             readonly property alias dopplerSwitchBlock: switchBlock
-            readonly property var focusGroups: [dopplerSwitch, info.button]
+            readonly property alias dopplerXPage: dopplerX
+            readonly property alias dopplerYPage: dopplerY
+            readonly property alias dopplerRoiPage: dopplerRoiPage
+            readonly property var focusGroups: [dopplerSwitch, dopplerX, dopplerY, dopplerRoiPage, info.button]
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -505,10 +508,30 @@ Item {
                         colorTrigger: switchBlock.lit
                     }
                 }
-                // The Doppler calibration and region pages take these places.
-                Item { objectName: "dopplerXPlace"; width: 240; height: ovtGS.spcHeight }
-                Item { objectName: "dopplerYPlace"; width: 240; height: ovtGS.spcHeight }
-                Item { objectName: "dopplerRoiPlace"; width: 240; height: ovtGS.spcHeight }
+                CAR_Analysis_SetupPanel_DopplerCalibrationX {
+                    id: dopplerX
+                    width: 240
+                    height: ovtGS.spcHeight
+                    externalHovered: info.hovered
+                    enabled: dopplerEnabled && !dataCollecting
+                    onDrawingEnabled: setupPanel.startDopplerXLine()
+                }
+                CAR_Analysis_SetupPanel_DopplerCalibrationY {
+                    id: dopplerY
+                    width: 240
+                    height: ovtGS.spcHeight
+                    externalHovered: info.hovered
+                    enabled: dopplerEnabled && !dataCollecting
+                    onDrawingEnabled: setupPanel.startDopplerYLine()
+                }
+                CAR_Analysis_SetupPanel_DopplerROI {
+                    id: dopplerRoiPage
+                    width: 240
+                    height: ovtGS.spcHeight
+                    externalHovered: info.hovered
+                    enabled: dopplerEnabled
+                    onDrawingEnabled: setupPanel.startDopplerRoi()
+                }
                 InfoSquare {
                     id: info
                     title: doppler.infoTitle

@@ -313,13 +313,30 @@ Rectangle {
         return inputs
     }
 
-    // The completion popup first when an input is missing. The results popup that sends the request is
-    // not part of this view yet.
+    // The results popup sends what it is given when it has opened.
+    function openSolverResults(inputs) {
+        resultsPopup.sbp = inputs.sbp
+        resultsPopup.dbp = inputs.dbp
+        resultsPopup.map = inputs.map
+        resultsPopup.age = inputs.age
+        resultsPopup.sex = inputs.sex
+        resultsPopup.diameterHeight = inputs.height
+        resultsPopup.diameterWidth = inputs.width
+        resultsPopup.diameterWave = inputs.diameterWave
+        resultsPopup.tDiameterWave = inputs.tDiameterWave
+        resultsPopup.calibration = inputs.calibration
+        resultsPopup.bpLocation = inputs.bpLocation
+        resultsPopup.open()
+    }
+
+    // The completion popup first when an input is missing, else the results at once.
     function requestSolver() {
         const inputs = solverInputs()
         solverRequest = inputs
-        if (inputs.complete)
+        if (inputs.complete) {
+            openSolverResults(inputs)
             return
+        }
         dataCompletePopup.newSbpValue = inputs.sbp
         dataCompletePopup.newDbpValue = inputs.dbp
         const patient = currentStudy ? currentStudy.patient : null
@@ -1673,7 +1690,13 @@ Rectangle {
             request.sex = newSexValue
             request.age = newAgeValue
             carotidReview.solverRequest = request
+            carotidReview.openSolverResults(request)
         }
+    }
+
+    VozIdidezPopup {
+        id: resultsPopup
+        objectName: "resultsPopup"
     }
 
     OVTDialog {

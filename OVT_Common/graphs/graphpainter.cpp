@@ -202,6 +202,37 @@ void GraphPainter::paintCurve(QPainter* painter, int first, int last, double lo,
             painter->drawPolyline(run.constData(), int(run.size()));
         run.clear();
     };
+    auto append = [&](const QPointF& point) {
+        if (run.size() == piece) {
+            const QPointF joint = run.last();
+            flush();
+            run.append(joint);
+        }
+        run.append(point);
+    };
+    // Where several samples share a pixel column, the column's first sample goes out as it is and the
+    // rest as its lowest, highest and last value: what a repaint costs then follows the width, not the
+    // series' length, and the picture stays the same.
+    const bool decimate = frames / std::max(m_width, 1.0) > 2;
+    struct Column
+    {
+        bool open = false;
+        bool merged = false;
+        double index = 0;
+        double x = 0;
+        double low = 0;
+        double high = 0;
+        double last = 0;
+    } column;
+    auto closeColumn = [&] {
+        if (column.open && column.merged) {
+            append(QPointF(column.x, column.low));
+            append(QPointF(column.x, column.high));
+            append(QPointF(column.x, column.last));
+        }
+        column.open = false;
+        column.merged = false;
+    };
     bool penDown = false;
     // A point that cannot be placed (a value the range cannot map) is a gap, as a null sample is.
     auto place = [&](double u, double value) {
@@ -213,14 +244,20 @@ void GraphPainter::paintCurve(QPainter* painter, int first, int last, double lo,
             penDown = false;
             return;
         }
-        if (!penDown)
+        if (!penDown) {
+            closeColumn();
             flush();
-        if (run.size() == piece) {
-            const QPointF joint = run.last();
-            flush();
-            run.append(joint);
         }
-        run.append(QPointF(x, y));
+        if (decimate && penDown && column.open && std::floor(x) == column.index) {
+            column.merged = true;
+            column.low = std::min(column.low, y);
+            column.high = std::max(column.high, y);
+            column.last = y;
+            return;
+        }
+        closeColumn();
+        append(QPointF(x, y));
+        column = {true, false, std::floor(x), x, y, y, y};
         penDown = true;
     };
 
@@ -265,13 +302,16 @@ void GraphPainter::paintCurve(QPainter* painter, int first, int last, double lo,
             break;
         }
     }
+    closeColumn();
     flush();
 }
 
 void GraphPainter::paintMarker(QPainter* painter, int last) const
 {
     const int mode = m_mapping.settings().visualize;
-    if (!m_look.marker || (mode != graphaxis::Wrapped && mode != graphaxis::WrappedClear))
+    // A sweep needs two samples, as its trace does.
+    if (!m_look.marker || (mode != graphaxis::Wrapped && mode != graphaxis::WrappedClear)
+        || m_mapping.series()->values().size() < 2)
         return;
     const double fps = m_mapping.series()->fps();
     const double x = m_mapping.timeToPx(double(last) / fps, m_width);

@@ -266,11 +266,20 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
     if (!OVTModel::save(preserveDates))
         return false;
 
-    if (!DocumentsPreviewsQueryFilter::addPreview(id(), getPreview()))
-        DocumentsPreviewsQueryFilter::updatePreview(id(), getPreview());
+    // A document saved again replaces its one preview row.
+    if (!archive::runStatement(QStringLiteral("StudyDocument::save"),
+                               QStringLiteral("INSERT OR REPLACE INTO documents_previews (document_id, preview) VALUES "
+                                              "(:document_id, :preview)"),
+                               {{QStringLiteral(":document_id"), id()}, {QStringLiteral(":preview"), getPreview()}}))
+        return false;
+    // A link the document already has stays as it is.
     for (const QPointer<StudyFile>& file : std::as_const(m_files)) {
-        if (file)
-            FilesQueryFilter::createDocumentFileAssociation(id(), file->id());
+        if (file && !archive::runStatement(QStringLiteral("StudyDocument::save"),
+                                           QStringLiteral("INSERT OR IGNORE INTO documents_files (document_id, file_id) "
+                                                          "VALUES (:document_id, :file_id)"),
+                                           {{QStringLiteral(":document_id"), id()},
+                                            {QStringLiteral(":file_id"), file->id()}}))
+            return false;
     }
 
     // Written to a pending file that the commit makes the data file, also across a kill.

@@ -595,7 +595,7 @@ Item {
             id: bloodPressureItem
             readonly property int idxItem: 3
             readonly property string title: qsTr("Blood pressure setup")
-            readonly property var focusGroups: [bloodPressureInfo]
+            readonly property var focusGroups: [bloodPressurePage, bloodPressureInfo]
             objectName: "bloodPressureStep"
             enabled: stack.currentItem === bloodPressureItem
 
@@ -605,11 +605,14 @@ Item {
                 spacing: ovtGS.spcSpacing
                 height: ovtGS.spcHeight
 
-                // The blood pressure page comes with its own view.
                 Item {
-                    objectName: "bloodPressurePlace"
                     width: 250
                     height: ovtGS.spcHeight
+                    FMD_Analysis_SetupPanel_BloodPressure {
+                        id: bloodPressurePage
+                        enabled: true
+                        externalHovered: bloodPressureInfo.hovered
+                    }
                 }
 
                 InfoButton {

@@ -15,6 +15,11 @@ Item {
     readonly property bool elementHovered: hoverArea.containsMouse || externalHovered
     property bool focused: false
     property var focusGroups: []
+    // A line under the header, and the content bar filled by hover; a page may draw its own instead.
+    property color headerLineColor: "transparent"
+    property bool contentFilled: true
+    // While a page's popup is open its keys wait: an Escape would leave the page under the popup.
+    property bool keysHeld: false
     default property alias content: contentRow.data
     readonly property alias contentRow: contentRow
 
@@ -49,6 +54,10 @@ Item {
     Keys.onTabPressed: (event) => tabKey(event, true)
     Keys.onBacktabPressed: (event) => tabKey(event, false)
     Keys.onPressed: (event) => {
+        if (keysHeld) {
+            event.accepted = event.key === Qt.Key_Escape
+            return
+        }
         if (!navigationOn)
             return
         if (isActivationKey(event)) {
@@ -93,6 +102,13 @@ Item {
             font.pixelSize: 12
             color: element.elementHovered ? ovtGS.spcTitleColorHovered : ovtGS.spcTitleColor
         }
+
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: element.headerLineColor
+        }
     }
 
     Rectangle {
@@ -100,7 +116,8 @@ Item {
         y: header.height
         width: parent.width
         height: ovtGS.spcContentHeight
-        color: element.elementHovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
+        color: !element.contentFilled ? "transparent"
+                                      : (element.elementHovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor)
 
         Row {
             id: contentRow

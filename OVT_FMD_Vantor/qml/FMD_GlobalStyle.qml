@@ -8,6 +8,7 @@ QtObject {
     readonly property color dopplerROIresizeColor: "#00FF00"
     readonly property color diameterCalibrationLineColor: "#3399FF"
     readonly property color dopplerCalibrationLineColor: "#00CC66"
+    readonly property color istantDiameterLineColor: "cyan"
     readonly property color meanDiameterLineColor: "cyan"
     readonly property color shearLineColor: "#00FF00"
     readonly property color velocityLineColor: "orange"

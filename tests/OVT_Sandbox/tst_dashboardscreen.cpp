@@ -4,6 +4,7 @@
 #include "roaddata.h"
 #include "roadrun.h"
 #include "screentestsupport.h"
+#include "syntheticwall.h"
 
 #include "archive/institute.h"
 #include "archive/user.h"
@@ -68,6 +69,19 @@ static int wizardArchive(RoadRun& road)
     road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
     return patientId;
+}
+
+// The brachial video the FMD wizard roads choose, "brachial.mp4" in the run's data files: each phase
+// `framesPerPhase` frames at 25 fps.
+static bool writeBrachialVideo(RoadRun& road, int framesPerPhase)
+{
+    DiameterCurve curve;
+    curve.baselineFrames = framesPerPhase;
+    curve.cuffFrames = framesPerPhase;
+    curve.dilationFrames = framesPerPhase;
+    const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
+    const QString data = road.folders().folder(QStringLiteral("data-files"));
+    return videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount());
 }
 
 // The real program on an X server with both analysis plug-ins, along the roads of the dashboard: an
@@ -291,18 +305,45 @@ private slots:
         closeArchive();
     }
 
+    // Through the wizard to the carotid analysis of a pulsating artery, analysed and saved: the
+    // StiffnessAndIMT document's row, its link to the study's video and its data file are in the archive.
+    void savesACarotidStiffnessDocument()
+    {
+        RoadRun road(QStringLiteral("carotidsave.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        WallSequence pulse;
+        QVERIFY(videos::writeCarotid(data + QStringLiteral("/carotid.mp4"), pulse, 250));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QCOMPARE(road.picture(QStringLiteral("carotid-saved.png")).size(), QSize(1366, 768));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT id, study_id FROM documents WHERE document_type = 'StiffnessAndIMT'")));
+        QVERIFY(query.next());
+        const int documentId = query.value(0).toInt();
+        const int studyId = query.value(1).toInt();
+        QVERIFY(!query.next());
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM documents_files JOIN files ON files.id = "
+                                          "documents_files.file_id WHERE document_id = %1 AND files.study_id = %2")
+                               .arg(documentId)
+                               .arg(studyId)));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 1);
+        query.finish();
+        const QString dataFile = storage::storageDir().filePath(QStringLiteral("%1/%2").arg(studyId).arg(documentId));
+        QVERIFY2(QFileInfo::exists(dataFile), qPrintable(dataFile));
+        closeArchive();
+    }
+
     void createsAnFmdStudyThroughTheWizard()
     {
         RoadRun road(QStringLiteral("fmdstudy.road"));
         const int patientId = wizardArchive(road);
         QVERIFY(patientId > 0);
-        const QString data = road.folders().folder(QStringLiteral("data-files"));
-        DiameterCurve curve;
-        curve.baselineFrames = 25;
-        curve.cuffFrames = 25;
-        curve.dilationFrames = 25;
-        const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
-        QVERIFY(videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount()));
+        QVERIFY(writeBrachialVideo(road, 25));
         QVERIFY(road.run());
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
@@ -316,6 +357,21 @@ private slots:
         QCOMPARE(query.value(1).toString(), QStringLiteral("FMD_Vantor"));
         QVERIFY(!query.next());
         closeArchive();
+    }
+
+    // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the
+    // phases fitted to it, the B-mode calibration line traced and the B-mode region drawn with the
+    // mouse on the frame, Next and Previous through the steps.
+    void walksTheFmdSetupPanel()
+    {
+        RoadRun road(QStringLiteral("fmdsetup.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        QVERIFY(writeBrachialVideo(road, 100));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        for (const char* name : {"fmdsetup-timeline.png", "fmdsetup-bmode.png", "fmdsetup-steps.png"})
+            QCOMPARE(road.picture(QLatin1String(name)).size(), QSize(1366, 768));
     }
 
     // With the flags that show them, every test button opens its view in the real program; the player

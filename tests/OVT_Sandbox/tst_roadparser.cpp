@@ -53,6 +53,10 @@ private slots:
                                       << "" << "" << 2000;
         QTest::newRow("double-press at a point") << "double-press band at 3 4" << K::DoublePress << "band" << ""
                                                  << "" << standard;
+        QTest::newRow("drag") << "drag work/selector from 10 20 to 30.5 40" << K::Drag << "work/selector" << ""
+                              << "" << standard;
+        QTest::newRow("drag, time-out") << "drag selector from 0 0 to 5 5 900" << K::Drag << "selector" << "" << ""
+                                        << 900;
         QTest::newRow("type with spaces and quotes") << "type \"say \\\"hi\\\" \\\\ there\"" << K::Type << ""
                                                      << "" << "say \"hi\" \\ there" << standard;
         QTest::newRow("type a variable inside a word") << "type x${OVT_USER}y" << K::Type << "" << "" << "xalicey"
@@ -126,6 +130,9 @@ private slots:
         QCOMPARE(step.point, std::optional<QPointF>(QPointF(10, 5.5)));
         QVERIFY(parser().parseLine(QStringLiteral("press band"), 1, &step, &isStep, &error));
         QVERIFY(!step.point);
+        QVERIFY(parser().parseLine(QStringLiteral("drag band from 10 20 to 30.5 -4"), 1, &step, &isStep, &error));
+        QCOMPARE(step.point, std::optional<QPointF>(QPointF(10, 20)));
+        QCOMPARE(step.dragTo, std::optional<QPointF>(QPointF(30.5, -4)));
 
         QVERIFY(parser().parseLine(QStringLiteral("key Shift+Tab"), 1, &step, &isStep, &error));
         QCOMPARE(step.keys[0], QKeyCombination(Qt::ShiftModifier, Qt::Key_Tab));
@@ -178,6 +185,10 @@ private slots:
         QTest::newRow("press a path with a dot") << "press login.button" << "is no item path";
         QTest::newRow("press at half a point") << "press band at 10" << "usage: press PATH";
         QTest::newRow("double-press nothing") << "double-press" << "usage: double-press PATH";
+        QTest::newRow("drag without its end") << "drag selector from 10 20" << "usage: drag PATH from X Y to X Y";
+        QTest::newRow("drag without from") << "drag selector 10 20 to 30 40" << "usage: drag PATH from X Y to X Y";
+        QTest::newRow("drag to no number") << "drag selector from 1 2 to x 4" << "usage: drag PATH from X Y to X Y";
+        QTest::newRow("drag a bad path") << "drag a..b from 1 2 to 3 4" << "is no item path";
         QTest::newRow("press at no number") << "press band at x 3" << "usage: press PATH";
         QTest::newRow("press with a bad time-out") << "press band soon" << "\"soon\" is no time-out";
         QTest::newRow("zero time-out") << "wait visible band 0" << "\"0\" is no time-out";

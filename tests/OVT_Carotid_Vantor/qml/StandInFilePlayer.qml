@@ -35,6 +35,13 @@ Item {
         property real videoFps: 25
         property size videoResolution: Qt.size(240, 240)
         property real frameTime: 0
+        readonly property real realPosition: frameTime
+        readonly property Item mediaContainerArea: mediaPanel
+        // The picture kept by storeImage(), and the frame getImage() answers (the picture unless a case
+        // sets one).
+        property var storedImage: null
+        property var storedImageArgs: []
+        property var currentImage: undefined
         property real durationSeconds: 10
         property string playerState: "Stopped"
         readonly property bool isPlaying: playerState === "Playing"
@@ -71,7 +78,14 @@ Item {
         function playWithRefreshPlayer() { called("playWithRefreshPlayer"); playerState = "Playing" }
         function pausePlayer() { called("pausePlayer"); playerState = "Paused"; playerPaused() }
         function goToStartPlayer() { called("goToStartPlayer"); frameTime = 0 }
-        function getImage() { return null }
+        function getImage() { return currentImage === undefined ? storedImage : currentImage }
+        function storeImage(image, w, h, nearRoi, x, y, rw, rh) {
+            called("storeImage")
+            storedImage = image
+            storedImageArgs = [w, h, nearRoi, x, y, rw, rh]
+        }
+        function getStoredImage() { return storedImage }
+        function stopAndPlayPlayer() { called("stopAndPlayPlayer"); playerState = "Playing" }
         function startRecordingPlayer() {
             called("startRecordingPlayer")
             mediaController.mdkEncoder.recording = true

@@ -5,10 +5,13 @@
 
 #include "dialogs/dialogtypes.h"
 #include "media/mediatypes.h"
+#include "media/presetmanager.h"
 #include "player/playertypes.h"
 #include "plugin/ovtcarotidvantor.h"
 #include "probe/probetypes.h"
+#include "services/datafolders.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqml.h>
@@ -30,15 +33,22 @@ void CarotidViewSetup::applicationAvailable()
     qmlRegisterType<FrameFeeder>("OVTCarotidTest", 1, 0, "FrameFeeder");
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;
+    m_solver.applicationAvailable();
 }
 
 void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     m_archive.qmlEngineAvailable(engine);
+    m_solver.qmlEngineAvailable(engine);
     m_grabbers->reset();
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("GrabberManager"), m_grabbers);
     context->setContextProperty(QStringLiteral("viewFixtures"), m_fixtures);
+    // The program's preset store over the data folder the program makes at its start.
+    QDir().mkpath(getDataLocationDirectory());
+    auto* presets = new PresetManager(engine);
+    presets->loadPresets();
+    context->setContextProperty(QStringLiteral("presetManager"), presets);
 }
 
 void CarotidViewSetup::cleanupTestCase()
@@ -47,6 +57,7 @@ void CarotidViewSetup::cleanupTestCase()
     delete m_grabbers;
     m_fixtures = nullptr;
     m_grabbers = nullptr;
+    m_solver.cleanupTestCase();
     m_archive.cleanupTestCase();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "archiveqmlsetup.h"
+#include "solverqmlsetup.h"
 
 #include <QObject>
 
@@ -13,7 +14,8 @@ class ViewFixtures;
 
 // The carotid views' QML tests: the harness over an archive of the test's own with the real carotid
 // plug-in published as "CAR", the library's media, probe and player types, the test views' fixtures
-// (`viewFixtures`, `GrabberManager`, viewfixtures.h) and the frame feeder of "OVTCarotidTest" 1.0.
+// (`viewFixtures`, `GrabberManager`, viewfixtures.h), the frame feeder of "OVTCarotidTest" 1.0 and the
+// central-pressure link to the stand-in service (`vozIdidez`, `solverStandIn`, solverqmlsetup.h).
 class CarotidViewSetup : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public slots:
 
 private:
     ArchiveQmlSetup m_archive;
+    solvertest::SolverQmlSetup m_solver;
     TestGrabberManager* m_grabbers = nullptr;
     ViewFixtures* m_fixtures = nullptr;
 };

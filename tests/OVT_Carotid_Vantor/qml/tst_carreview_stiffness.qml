@@ -959,6 +959,19 @@ TestMainWindow {
             verify(inputs.diameterWave.length > 0)
         }
 
+        // The results popup's request as the stand-in service received it, once the popup has its answer.
+        function answeredRequest(popup) {
+            // On real time: the service's process, the link and the fade-in run on their own.
+            testClock.release()
+            tryVerify(() => popup.opened, 10000, "the results popup opens")
+            tryVerify(() => popup.status !== "waiting", 60000, "the service answers")
+            compare(popup.status, "", popup.statusText)
+            verify(popup.result, "the results")
+            const requests = solverStandIn.requests()
+            verify(requests.length > 0)
+            return requests[requests.length - 1]
+        }
+
         function test_solverButtonAsksForMissingData_data() {
             return [ { tag: "unknown sex", sex: "U", systolic: 120, opens: true },
                      { tag: "no systolic", sex: "F", systolic: 0, opens: true },
@@ -971,12 +984,28 @@ TestMainWindow {
             const view = openReview(doc).view
             const button = child(view, "solverButton")
             verify(button.visible)
+            const inputs = view.solverInputs()
             press(button)
             const popup = child(view, "dataCompletePopup")
+            const results = child(view, "resultsPopup")
             compare(popup.visible, data.opens)
             compare(view.solverRequest.sex, data.sex === "F" ? 2 : 0)
-            if (!data.opens)
+            if (!data.opens) {
+                // Both pressures and a known sex: the results at once, with the document's values.
+                const request = answeredRequest(results)
+                compare(request.sex, 2)
+                compare(request.sbp, 120)
+                compare(request.dbp, 80)
+                compare(request.age, view.solverAge())
+                compare(request.bpLocation, 1)
+                compare(request.calibration, 2)
+                compare(request.map, -1)
+                compare(request.diameterWave.length, inputs.diameterWave.length)
+                compare(request.tDiameterWave, inputs.tDiameterWave)
+                compare(vozIdidez.studyDocumentData, doc.getGeneralDocumentData())
                 return
+            }
+            verify(!results.visible, "the results wait for the missing data")
             compare(popup.newSbpValue, data.systolic)
             compare(popup.newDbpValue, 80)
             compare(popup.newAgeValue, view.solverAge())
@@ -991,6 +1020,10 @@ TestMainWindow {
             compare(view.solverRequest.sbp, 130)
             compare(view.solverRequest.sex, 1)
             compare(doc.systolicPressure, data.systolic, "nothing is written back")
+            const request = answeredRequest(results)
+            compare(request.sbp, 130, "the completed values go out")
+            compare(request.sex, 1)
+            compare(request.dbp, 80)
         }
 
         function test_rightsDisableCommands() {

@@ -105,12 +105,24 @@ TestMainWindow {
 
         // ---- steps ----
 
+        // The setup panel's groups stand between the page buttons in the view's order.
+        function panelGroupsOf(view) {
+            return panelGroupsIn(view.focusGroups)
+        }
+
+        function panelGroupsIn(groups) {
+            const from = groups.findIndex((item) => item && item.objectName === "buttonP")
+            const to = groups.findIndex((item) => item && item.objectName === "buttonN")
+            verify(from >= 0 && to > from, "the page buttons frame the panel's groups")
+            return groups.slice(from + 1, to)
+        }
+
         function test_theStepFollowsTheMode() {
             const view = setupView()
             const panel = panelOf(view)
             compare(panel.panelIndex, panel.stiffnessPanelIndex)
             compare(panel.currentStep.objectName, "stiffnessStep")
-            compare(view.focusGroups, panel.focusGroups)
+            compare(panelGroupsOf(view), panel.focusGroups)
             const stiffness = panel.currentStep
             compare(panel.focusGroups, [stiffness.calibrationPage, stiffness.roiPage, stiffness.bloodPressurePage,
                                         stiffness.infoButton])
@@ -122,15 +134,16 @@ TestMainWindow {
             testClock.advance(300)
             compare(panel.currentStep.x, 0)
             compare(panel.currentStep.opacity, 1)
-            compare(view.focusGroups.length, 3)
-            compare(view.focusGroups[0], panel.currentStep.calibrationPage)
+            compare(panelGroupsOf(view).length, 3)
+            compare(panelGroupsOf(view)[0], panel.currentStep.calibrationPage)
             view.setPlaqueAnalysis()
             compare(panel.currentStep.objectName, "plaquesStep")
             compare(panel.focusGroups, [panel.currentStep.calibrationPage, panel.currentStep.infoButton])
             panel.panelIndex = panel.dopplerPanelIndex
             compare(panel.currentStep.objectName, "dopplerStep")
-            compare(panel.focusGroups.length, 2)
             const doppler = panel.currentStep
+            compare(panel.focusGroups, [findChild(doppler, "dopplerSwitch"), doppler.dopplerXPage,
+                                        doppler.dopplerYPage, doppler.dopplerRoiPage, doppler.infoButton])
             panel.panelIndex = 7
             compare(panel.currentStep, doppler, "an index outside the steps shows nothing new")
         }
@@ -223,13 +236,14 @@ TestMainWindow {
             window.enableKeyboardNavigation = true
             const view = setupView()
             const panel = panelOf(view)
-            compare(focusManager.groups, panel.focusGroups)
+            compare(focusManager.groups, view.focusGroups)
+            compare(panelGroupsIn(focusManager.groups), panel.focusGroups)
             view.setPlaqueAnalysis()
-            compare(focusManager.groups.length, 2)
-            compare(focusManager.groups, panel.focusGroups, "the step's groups replace the last ones")
+            compare(panelGroupsIn(focusManager.groups).length, 2)
+            compare(panelGroupsIn(focusManager.groups), panel.focusGroups, "the step's groups replace the last ones")
             panel.panelIndex = panel.dopplerPanelIndex
             const sw = findChild(panel.currentStep, "dopplerSwitch")
-            compare(focusManager.groups[0], sw)
+            compare(panelGroupsIn(focusManager.groups)[0], sw)
             sw.forceActiveFocus()
             keyClick(Qt.Key_Space)
             compare(view.dopplerEnabled, true, "Space flips the switch")

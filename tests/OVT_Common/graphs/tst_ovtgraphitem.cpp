@@ -486,6 +486,55 @@ private slots:
         QVERIFY(isTransparent(image, 200, 20));
     }
 
+    // A hundred samples a pixel column: a single high sample and a gap still show where they lie.
+    void denseSeriesKeepsSpikesAndGaps()
+    {
+        auto item = reportItem(400, 100);
+        fill(item->values(), 40000, 25, 5, 30000, 30500);
+        item->values()->insert(9.0, 20000);
+        item->setInterval(1600);
+        item->setScaling(Item::FixedScaling);
+        item->setMin(5);
+        item->setMax(9);
+        item->setValueLabels(false);
+        item->setColor(QColor(0, 0, 255));
+        const QImage image = paintOffScreen(*item);
+        // 5 lies at 85 % of the height, 9 at 15 %.
+        QVERIFY(qBlue(image.pixel(100, 85)) > 100);
+        QVERIFY(qBlue(image.pixel(200, 15)) > 100);
+        QVERIFY(qBlue(image.pixel(200, 50)) > 100);
+        QVERIFY(isTransparent(image, 100, 15));
+        QVERIFY(isTransparent(image, 302, 85));
+        QVERIFY(qBlue(image.pixel(310, 85)) > 100);
+    }
+
+    // Fewer than two samples: neither a trace nor the sweep marker.
+    void sweepMarkerNeedsTwoSamples_data()
+    {
+        QTest::addColumn<int>("samples");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+    }
+
+    void sweepMarkerNeedsTwoSamples()
+    {
+        QFETCH(int, samples);
+        auto item = reportItem(400, 200);
+        item->values()->setFps(25);
+        for (int i = 0; i < samples; ++i)
+            item->values()->append(5);
+        item->setVisualize(Item::WrappedVisualize);
+        item->setInterval(8);
+        item->setValueLabels(false);
+        item->setMarker(true);
+        item->setMarkerColor(QColor(255, 0, 0));
+        const QImage image = paintOffScreen(*item);
+        for (int y = 0; y < 200; y += 10) {
+            for (int x = 0; x < 400; ++x)
+                QVERIFY(isTransparent(image, x, y));
+        }
+    }
+
     void invertedDirectionMirrorsTheCurve()
     {
         auto item = reportItem(1000, 200);

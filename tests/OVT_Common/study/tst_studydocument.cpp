@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(loaded.creation_date(), document->creation_date());
     }
 
+    // A second save replaces the preview row and keeps the one file link; no statement fails on the way.
+    void savedAgainKeepsOnePreviewRow()
+    {
+        NewStudy fresh;
+        QVERIFY(fresh.document->save());
+        fresh.document->setMeasurement(QStringLiteral("second"));
+        MessageCatcher log;
+        QVERIFY(fresh.document->save());
+        QVERIFY2(!log.contains(QStringLiteral("UNIQUE")), qPrintable(log.messages().join('\n')));
+        QCOMPARE(rowsWhere(QStringLiteral("documents_previews"),
+                           QStringLiteral("document_id = %1").arg(fresh.document->id())),
+                 1);
+        QCOMPARE(storedPreview(fresh.document->id()), QStringLiteral("<p>second</p>"));
+        QCOMPARE(rowsWhere(QStringLiteral("documents_files"),
+                           QStringLiteral("document_id = %1").arg(fresh.document->id())),
+                 1);
+    }
+
     void unwritableDataFileRollsEverythingBack()
     {
         NewStudy fresh;

@@ -268,11 +268,12 @@ TestMainWindow {
             setUpBMode(view)
             setUpDoppler(view)
             recordFrames(view, 3, data.velocity === undefined ? view.nullValue : data.velocity)
+            // Read before the save: a late seek of the player clears the view's buffers.
+            const recorded = view.pwVelocityBuffer.datasize() + view.pwVelocityExtraBuffer.datasize()
             const doc = saveAndWait(view)
             const copy = readBack(doc)
             compare(copy.dopplerEnabled, data.enabled)
-            compare(copy.pwVelBuffer.datasize(), view.pwVelocityBuffer.datasize() + view.pwVelocityExtraBuffer.datasize(),
-                    "the envelope and then the extra values")
+            compare(copy.pwVelBuffer.datasize(), recorded, "the envelope and then the extra values")
             verify(copy.pwVelBuffer.datasize() > 0)
             compare(copy.pwVelStartTime, 5)
         }

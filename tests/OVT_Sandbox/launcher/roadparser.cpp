@@ -233,6 +233,22 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
         }
         if (!takeTimeout(1, use) || !takePath(words.at(0)))
             return false;
+    } else if (name == QLatin1String("drag")) {
+        const char* use = "drag PATH from X Y to X Y [TIMEOUT]";
+        double x0 = 0;
+        double y0 = 0;
+        double x1 = 0;
+        double y1 = 0;
+        if (words.size() < 7 || words.at(1) != QLatin1String("from") || words.at(4) != QLatin1String("to")
+            || !toNumber(words.at(2), &x0) || !toNumber(words.at(3), &y0) || !toNumber(words.at(5), &x1)
+            || !toNumber(words.at(6), &y1))
+            return usage(use);
+        parsed.kind = RoadStep::Kind::Drag;
+        parsed.point = QPointF(x0, y0);
+        parsed.dragTo = QPointF(x1, y1);
+        words.remove(1, 6);
+        if (!takeTimeout(1, use) || !takePath(words.at(0)))
+            return false;
     } else if (name == QLatin1String("type")) {
         if (words.size() != 1)
             return usage("type TEXT (in quotes when it holds spaces)");

@@ -26,6 +26,7 @@ struct RoadStep
         Login,        // user, password: typed into the login screen, then its Login pressed
         Press,        // path [at x y]: a mouse click at the item's centre or at (x, y) inside it
         DoublePress,  // path [at x y]: a double click there, as press places it
+        Drag,         // path, from x y, to x y: the left button down at the first point, moved, up at the second
         Type,         // text: typed into the item with the keyboard focus
         Key,          // a key sequence ("Return", "Ctrl+A"), pressed and released
         ChooseFile,   // path: typed into the open file dialog, which is then accepted
@@ -53,6 +54,8 @@ struct RoadStep
     QString secret;
     QKeySequence keys;
     std::optional<QPointF> point;
+    // Where a drag lets go, in the item like `point`.
+    std::optional<QPointF> dragTo;
     QColor colour;
     int tolerance = 8;
     // Of the waits and of the steps that wait for their item.

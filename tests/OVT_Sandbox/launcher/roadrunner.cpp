@@ -249,6 +249,7 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
         return login(step, why);
     case RoadStep::Kind::Press:
     case RoadStep::Kind::DoublePress:
+    case RoadStep::Kind::Drag:
         return press(step, why);
     case RoadStep::Kind::Type:
         if (!hasKeyboard(why))
@@ -341,10 +342,21 @@ RoadRunner::Progress RoadRunner::press(const RoadStep& step, QString* why)
                    .arg(step.path);
         return Progress::Waiting;
     }
-    if (step.kind == RoadStep::Kind::DoublePress)
+    if (step.kind == RoadStep::Kind::Drag) {
+        const QPointF end = item->mapToScene(*step.dragTo);
+        if (!QRectF(QPointF(0, 0), QSizeF(m_window->size())).contains(end)) {
+            *why = QStringLiteral("the drag's end (%1, %2) in \"%3\" lies outside the window")
+                       .arg(step.dragTo->x())
+                       .arg(step.dragTo->y())
+                       .arg(step.path);
+            return Progress::Waiting;
+        }
+        userinput::drag(m_window, scene, end);
+    } else if (step.kind == RoadStep::Kind::DoublePress) {
         userinput::doubleClick(m_window, scene);
-    else
+    } else {
         userinput::click(m_window, scene);
+    }
     return Progress::Done;
 }
 

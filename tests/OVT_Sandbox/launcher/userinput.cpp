@@ -20,6 +20,16 @@ void doubleClick(QQuickWindow* window, const QPointF& point)
     QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+void drag(QQuickWindow* window, const QPointF& from, const QPointF& to)
+{
+    constexpr int steps = 10;
+    QTest::mouseMove(window, from.toPoint());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(window, (from + (to - from) * i / steps).toPoint());
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+}
+
 void typeText(QQuickWindow* window, const QString& text)
 {
     for (const QChar c : text) {

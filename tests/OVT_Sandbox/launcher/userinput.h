@@ -14,6 +14,8 @@ namespace userinput {
 void click(QQuickWindow* window, const QPointF& point);
 // Two clicks there within the double-click interval, as a user double-clicks.
 void doubleClick(QQuickWindow* window, const QPointF& point);
+// The left button down at `from`, the pointer moved to `to` in steps, the button up there.
+void drag(QQuickWindow* window, const QPointF& from, const QPointF& to);
 // Each character as a key press and release with its text, to the window's focused item.
 void typeText(QQuickWindow* window, const QString& text);
 void pressKeys(QQuickWindow* window, QKeyCombination keys);

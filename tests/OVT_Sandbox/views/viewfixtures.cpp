@@ -126,6 +126,17 @@ QString ViewFixtures::makeFile(const QString& name) const
     return QUrl::fromLocalFile(file.fileName()).toString();
 }
 
+QString ViewFixtures::makeFolder(const QString& name) const
+{
+    const QString path = m_folder.filePath(name);
+    return QDir().mkpath(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+
+QStringList ViewFixtures::filesIn(const QString& folder) const
+{
+    return QDir(localPath(folder)).entryList(QDir::Files, QDir::Name);
+}
+
 bool ViewFixtures::fileExists(const QString& file) const
 {
     return QFile::exists(localPath(file));

@@ -69,6 +69,10 @@ public:
     Q_INVOKABLE QString fileUrl(const QString& name) const;
     // An empty file in the fixtures' folder; its URL text.
     Q_INVOKABLE QString makeFile(const QString& name) const;
+    // A folder in the fixtures' folder, made; its URL text.
+    Q_INVOKABLE QString makeFolder(const QString& name) const;
+    // The names of the files in a folder (URL text or path), sorted.
+    Q_INVOKABLE QStringList filesIn(const QString& folder) const;
     // For a URL text or a path.
     Q_INVOKABLE bool fileExists(const QString& file) const;
     Q_INVOKABLE bool removeFile(const QString& file) const;
