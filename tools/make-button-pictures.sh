@@ -660,6 +660,43 @@ QImage importSingle()
     return stroked(path, 14, Qt::black);
 }
 
+// Arrows down into an open tray, one behind the other: several studies imported.
+QImage importMulti()
+{
+    QPainterPath path;
+    for (const qreal x : {44.0, 84.0}) {
+        path.moveTo(x, 12);
+        path.lineTo(x, 72);
+        path.moveTo(x - 20, 52);
+        path.lineTo(x, 74);
+        path.lineTo(x + 20, 52);
+    }
+    path.moveTo(16, 82);
+    path.lineTo(16, 112);
+    path.lineTo(112, 112);
+    path.lineTo(112, 82);
+    return stroked(path, 12, Qt::black);
+}
+
+// An arrow up out of an open tray: studies exported, one or (with a second arrow) several.
+QImage exportStudies(bool several)
+{
+    QPainterPath path;
+    const QList<qreal> arrows = several ? QList<qreal>{44.0, 84.0} : QList<qreal>{64.0};
+    for (const qreal x : arrows) {
+        path.moveTo(x, 78);
+        path.lineTo(x, 16);
+        path.moveTo(x - (several ? 20 : 26), several ? 36 : 42);
+        path.lineTo(x, 14);
+        path.lineTo(x + (several ? 20 : 26), several ? 36 : 42);
+    }
+    path.moveTo(16, 82);
+    path.lineTo(16, 112);
+    path.lineTo(112, 112);
+    path.lineTo(112, 82);
+    return stroked(path, several ? 12 : 14, Qt::black);
+}
+
 // Two sheets, the front one overlapping the one behind: a document duplicated.
 QImage duplicate()
 {
@@ -1270,6 +1307,9 @@ int main(int argc, char** argv)
         { QStringLiteral("clock.png"), clockFace() },
         { QStringLiteral("ultrasound.png"), ultrasound() },
         { QStringLiteral("import-single.png"), importSingle() },
+        { QStringLiteral("import-multi.png"), importMulti() },
+        { QStringLiteral("export-single.png"), exportStudies(false) },
+        { QStringLiteral("export-multi.png"), exportStudies(true) },
         { QStringLiteral("duplicate.png"), duplicate() },
         { QStringLiteral("export-document.png"), exportDocument() },
         { QStringLiteral("fmd.png"), flowMediatedDilation() },

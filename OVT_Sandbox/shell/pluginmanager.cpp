@@ -2,20 +2,14 @@
 
 #include "archive/ovt_storage.h"
 #include "archive/statementrunner.h"
-#include "archive/storedproperties.h"
-#include "services/regularfile.h"
 #include "services/stringsmanager.h"
 #include "shell/bundlelayout.h"
 #include "plugin/ovtplugininterface.h"
-#include "study/studyentity.h"
+#include "study/exportfolderplugin.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QDataStream>
-#include <QFile>
-#include <QFileInfo>
-#include <QMetaProperty>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QQmlContext>
@@ -129,45 +123,9 @@ OVTPluginInterface* PluginManager::getPluginByType(const QString& type) const
     return nullptr;
 }
 
-// Reads the record's stored study properties only up to plugin_uuid, so that a record of a later
-// class version still names its plug-in.
 QVariant PluginManager::pluginForStudyImport(const QUrl& studyUrl) const
 {
-    const QVariant none = QVariant::fromValue<OVTPluginInterface*>(nullptr);
-    const QString record = QDir(studyUrl.toLocalFile()).filePath(QStringLiteral("study"));
-    const QFileInfo info(record);
-    if (!info.exists())
-        return none;
-    // A pipe would keep the GUI thread waiting; a link would read a record from elsewhere.
-    if (!info.isFile() || info.isSymLink()) {
-        qDebug().noquote() << QStringLiteral("PluginManager::pluginForStudyImport: not a regular file: ") + record;
-        return none;
-    }
-    QFile file(record);
-    if (!ovt::openRegularFile(file, ovt::sizelimit::record))
-        return none;
-    QDataStream stream(&file);
-    quint32 magic = 0;
-    quint32 version = 0;
-    stream >> magic >> version;
-    if (stream.status() != QDataStream::Ok || magic != StudyEntity::classMagic)
-        return none;
-    // The record's values up to the plug-in's id; the first version has no id code.
-    QString pluginUuid;
-    bool found = false;
-    archive::readStoredProperties(
-        stream, StudyEntity::staticMetaObject,
-        [version](const QMetaProperty& property) { return version != 1 || qstrcmp(property.name(), "id_ovt") != 0; },
-        [&](const QMetaProperty& property, const QVariant& value) {
-            if (qstrcmp(property.name(), "plugin_uuid") != 0)
-                return true;
-            pluginUuid = value.toString();
-            found = true;
-            return false;
-        });
-    if (!found)
-        return none;
-    return QVariant::fromValue(getPlugin(pluginUuid));
+    return QVariant::fromValue(getPlugin(studyrecords::exportFolderPluginUuid(studyUrl)));
 }
 
 QImage PluginManager::requestImage(const QString& id, QSize* size, const QSize& requestedSize)

@@ -100,6 +100,6 @@ public:
     // The ids joined with ", ", as the last-import condition takes them.
     Q_INVOKABLE QString getImport() const;
     // An id already listed is replaced, not doubled.
-    static bool addStudy(int study_id);
-    static bool clearImport();
+    Q_INVOKABLE static bool addStudy(int study_id);
+    Q_INVOKABLE static bool clearImport();
 };

@@ -144,7 +144,11 @@ TestMainWindow {
             tabs.setCurrentIndex(0)
             compare(part(archive, "swipeView").currentIndex, 0)
             verify(part(archive, "studiesPanel").visible)
-            compare(studiesTab.instituteIdFilter, 3)
+            // The Studies tab takes the request once: one institute chip.
+            compare(studiesTab.instituteIdFilter, null)
+            const chips = part(part(archive, "studiesPanel"), "filterObject").guiElements
+            compare(chips.length, 1)
+            compare(chips[0].attribute, "institute")
         }
 
         function test_withoutCustomTagsFiveTabsShow() {
@@ -161,14 +165,21 @@ TestMainWindow {
 
         // Tab and Backtab along the groups: the tabs, the shown panel's table, then Home; the hidden Tags
         // tab is passed over both ways.
+        // The Studies tab's groups that take the focus with nothing selected, in order.
+        readonly property var studiesGroups: ["showFiltersEditingButton", "searchField", "comboDocumentType",
+                                              "comboProtocols", "comboTags", "comboSex", "comboPatients",
+                                              "comboOperators", "comboInstitutes", "comboAge", "comboDate2",
+                                              "lastImportCombo", "studiesButton", "documentsButton", "importStudyButton",
+                                              "importStudiesButton", "tableView"]
+
         function test_keyboardSkipsTheMissingTagsTab_data() {
             return [
                 { tag: "with custom tags", customTags: true,
-                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab", "tagsTab", "tableView",
-                            "homeButton", "studiesTab"] },
+                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab", "tagsTab"].concat(studiesGroups)
+                           .concat(["homeButton", "studiesTab"]) },
                 { tag: "without custom tags", customTags: false,
-                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab", "tableView", "homeButton",
-                            "studiesTab"] }
+                  forward: ["patientsTab", "operatorsTab", "institutesTab", "protocolsTab"].concat(studiesGroups)
+                           .concat(["homeButton", "studiesTab"]) }
             ]
         }
 
@@ -184,16 +195,18 @@ TestMainWindow {
             compare(outline("studiesTab").width, 2)
             compareColor(outline("studiesTab").color, ovtGS.focusOutlineColor)
             compareColor(outline("patientsTab").color, "transparent")
-            const table = part(part(archive, "studiesPanel"), "tableView")
-            const named = name => name === "tableView" ? table : part(archive, name)
+            const studies = part(archive, "studiesPanel")
+            const named = name => studiesGroups.indexOf(name) >= 0 ? part(studies, name) : part(archive, name)
+            // The search field's own field takes its focus.
+            const focused = item => item.activeFocus || (item.defaultFocusItem !== undefined && item.defaultFocusItem.activeFocus)
             for (const name of row.forward) {
                 keyClick(Qt.Key_Tab)
-                verify(named(name).activeFocus, "Tab to " + name)
+                verify(focused(named(name)), "Tab to " + name)
             }
             const backward = row.forward.slice(0, -1).reverse()
             for (const name of backward) {
                 keyClick(Qt.Key_Backtab)
-                verify(named(name).activeFocus, "Backtab to " + name)
+                verify(focused(named(name)), "Backtab to " + name)
             }
             keyClick(Qt.Key_Backtab)
             verify(part(archive, "studiesTab").activeFocus)
@@ -212,7 +225,7 @@ TestMainWindow {
                 part(archive, "archiveTabs").setCurrentIndex(i)
                 const panel = part(archive, panels[i])
                 const filters = ["showFiltersEditingButton", "searchCancelButton", "searchField", "comboSex", "ageSlider"]
-                const groups = i === 0 ? [part(panel, "tableView")]
+                const groups = i === 0 ? panel.focusGroups
                                        : (i === 1 ? filters.map(name => part(panel, name)) : [part(panel, "searchField")])
                                          .concat([part(panel, "tableView"), part(panel, "addButton")])
                 const expected = tabs.concat(groups).concat([part(archive, "homeButton")])
@@ -367,7 +380,8 @@ TestMainWindow {
             part(archive, "archiveTabs").setCurrentIndex(1)
             part(archive, "archiveTabs").setCurrentIndex(0)
             compare(archive.highlightLast, true)
-            compare(studies.table.selectedRow(), 0)
+            // The Studies tab reads its list anew when it shows again, in the order it had.
+            compare(column(studyFilter, "study_id"), [2, 3, 1])
         }
 
         // studyOpen: the study's row is selected and shown and the study opened (its popup comes with the
@@ -421,17 +435,22 @@ TestMainWindow {
         function test_studyOpenOfAStudyNotListed_data() {
             return [
                 { tag: "not in the archive", study: 77, condition: false,
-                  log: "The study to open is not in the archive: 77" },
-                { tag: "left out by the list's conditions", study: 2, condition: true,
-                  log: "The study to open is not in the studies list: 2" }
+                  log: "The study to open is not in the archive: 77" }
             ]
+        }
+
+        // A new screen reads the shared lists without the filters of an earlier screen's Studies tab.
+        function test_aNewScreenDropsEarlierFilters() {
+            addStudies(3)
+            studyFilter.conditions = [{ data_type: "single_value", comparison_type: "greater", table: "studies",
+                                        table_column: "id", value: "2" }]
+            openArchive()
+            compare(studyFilter.conditions, [])
+            compare(studyFilter.rowCount(), 3)
         }
 
         function test_studyOpenOfAStudyNotListed(row) {
             addStudies(3)
-            if (row.condition)
-                studyFilter.conditions = [{ data_type: "single_value", comparison_type: "greater", table: "studies",
-                                            table_column: "id", value: "2" }]
             archiveTest.startLog()
             const archive = openArchive({ studyOpen: true, studyToOpen: row.study })
             compare(archive.studyOpen, false)

@@ -164,8 +164,11 @@ TestMainWindow {
             compare(part(archive, "archiveTabs").currentIndex, 0)
             const studiesTab = part(archive, "studiesTab")
             compare(studiesTab.tableFilter, "studies")
-            compare(studiesTab[row.filter], row.id)
             verify(studiesTab[row.selected] !== null && studiesTab[row.selected] !== undefined)
+            // The Studies tab takes the request once: one chip of the record.
+            compare(studiesTab[row.filter], null)
+            const chips = part(part(archive, "studiesPanel"), "filterObject").guiElements
+            compare(chips.length, 1)
         }
 
         // Without the write permission: no add button, a row still opens read-only.

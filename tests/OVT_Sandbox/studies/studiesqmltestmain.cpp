@@ -1,9 +1,7 @@
 #include "archiveqmlsetup.h"
-#include "dialogs/dialogtypes.h"
 #include "dicomserver/dicomservertypes.h"
 #include "media/mediatypes.h"
 #include "ovt_testsupport.h"
-#include "player/playertypes.h"
 #include "probe/probetypes.h"
 #include "studiestestfixture.h"
 #include "viewfixtures.h"
@@ -15,7 +13,7 @@
 
 namespace {
 
-// The archive harness with both shipped plug-ins, the program's file dialog and picture types, and
+// The archive harness with both shipped plug-ins, and
 // `studiesTest`, which catches what the views hand to the desktop; the study creation wizard's services:
 // `dicomManager`, the probe types and the test views' `GrabberManager`, whose devices the test announces.
 class StudiesQmlSetup : public QObject
@@ -33,8 +31,6 @@ public slots:
     void applicationAvailable()
     {
         m_archive.applicationAvailable();
-        dialogtypes::registerTypes();
-        playertypes::registerTypes(nullptr);
         mediatypes::registerTypes(nullptr);
         probetypes::registerTypes();
         dicomservertypes::registerTypes();

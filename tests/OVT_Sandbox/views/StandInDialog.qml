@@ -4,6 +4,9 @@ import QtQuick
 // close, accepted, rejected) without a dialog: the test plays the user's answer.
 Item {
     property string title: ""
+    // What the view set for the save and folder dialogs: the file types and the proposed name.
+    property var nameFilters: []
+    property string filename: ""
     property url selectedFile: ""
     property url fileUrl: ""
     property int opened: 0

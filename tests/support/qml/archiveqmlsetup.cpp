@@ -3,6 +3,8 @@
 #include "archive/archivetypes.h"
 #include "archive/authenticationmanager.h"
 #include "archivefixture.h"
+#include "dialogs/dialogtypes.h"
+#include "player/playertypes.h"
 #include "ovt_testsupport.h"
 #include "quick/pictureprovider.h"
 #include "services/stringsmanager.h"
@@ -26,6 +28,9 @@ void ArchiveQmlSetup::applicationAvailable()
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     QCoreApplication::setOrganizationName(QString());
     archivetypes::registerTypes(nullptr);
+    // The archive's views hold the program's file dialogs and picture items.
+    dialogtypes::registerTypes();
+    playertypes::registerTypes(nullptr);
     SettingsManager::init(qApp, nullptr);
     if (!openFreshArchive())
         qFatal("The test archive could not be made");

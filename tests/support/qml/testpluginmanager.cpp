@@ -1,6 +1,7 @@
 #include "testpluginmanager.h"
 
 #include "plugin/ovtplugininterface.h"
+#include "study/exportfolderplugin.h"
 
 #include <QUuid>
 
@@ -51,6 +52,11 @@ OVTPluginInterface* TestPluginManager::getPluginByType(const QString& type) cons
             return plugin;
     }
     return nullptr;
+}
+
+QVariant TestPluginManager::pluginForStudyImport(const QUrl& studyUrl) const
+{
+    return QVariant::fromValue(getPlugin(studyrecords::exportFolderPluginUuid(studyUrl)));
 }
 
 } // namespace ovt::test

@@ -18,6 +18,23 @@ TestMainWindow {
     property var docUtils: utils
     readonly property Item viewEntity: entities
     property var reviewComponent: null
+    // The archive screen's, as the Studies tab reaches them.
+    property bool comboIconVisible: true
+    property color filterAreaBackground: "#ccc"
+    property bool customTags: true
+    readonly property QtObject studiesTab: QtObject {
+        property var patientIdFilter
+        property var operatorIdFilter
+        property var instituteIdFilter
+        property var protocolIdFilter
+        property var tagIdFilter
+        property var tableFilter
+        property var patientSelected
+        property var operatorSelected
+        property var instituteSelected
+        property var protocolSelected
+        property var tagSelected
+    }
     readonly property string supportedVideoFileExts: settingsManager.getSupportedVideoFileExts()
     readonly property string supportedImageFileExts: settingsManager.getSupportedImageFileExts()
     readonly property string dicomFileExts: settingsManager.getDicomFileExts()
@@ -43,6 +60,11 @@ TestMainWindow {
         mainLoader.source = ""
         mainLoader.properties = {}
         mainLoader.loads = 0
+        customTags = true
+        for (const name of ["patientIdFilter", "operatorIdFilter", "instituteIdFilter", "protocolIdFilter", "tagIdFilter",
+                            "tableFilter", "patientSelected", "operatorSelected", "instituteSelected", "protocolSelected",
+                            "tagSelected"])
+            studiesTab[name] = undefined
         if (!reviewComponent)
             reviewComponent = Qt.createComponent("qrc:/qml/ReviewPopup.qml")
     }
