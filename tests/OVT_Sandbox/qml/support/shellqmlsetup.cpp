@@ -2,10 +2,12 @@
 
 #include "archive/archivetypes.h"
 #include "archive/authenticationmanager.h"
+#include "dialogs/dialogtypes.h"
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
 #include "ovt_memorycredentialstore.h"
 #include "ovt_testsupport.h"
+#include "player/playertypes.h"
 #include "settings/settingsmanager.h"
 #include "shellfixture.h"
 
@@ -34,6 +36,9 @@ void ShellQmlSetup::applicationAvailable()
     QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
     QCoreApplication::setOrganizationName(QString());
     archivetypes::registerTypes(nullptr);
+    // The archive screen's Studies tab holds the file dialogs and the documents' pictures.
+    dialogtypes::registerTypes();
+    playertypes::registerTypes(nullptr);
     SettingsManager::init(qApp, nullptr);
     AuthenticationManager::init(qApp, nullptr);
     if (!openFreshArchive())
