@@ -49,10 +49,11 @@ void OVTCommon::init(QQmlContext* context, const std::function<void()>& typesRea
     archivetypes::registerTypes(nullptr);
     studytypes::registerTypes();
     graphtypes::registerTypes();
+    // Before the presets are read: they hold regions (RectExt), which do not read back unregistered.
+    drawing::registerTypes();
     mediatypes::registerTypes(context);
     solvertypes::registerTypes(context);
     probetypes::registerTypes();
-    drawing::registerTypes();
     playertypes::registerTypes(context);
     dialogtypes::registerTypes();
     dicomservertypes::registerTypes();

@@ -149,6 +149,7 @@ void FMDFrameRecorder::showRecordedDiameter(double value, double t)
 
 void FMDFrameRecorder::onDiameterReady(const QVariantMap& results)
 {
+    emit diameterArriving();
     const double t = number(results, "timestamp");
     const double current = number(results, "currDiameter");
     if (t != ovt::nullValue && diameterRecorded(t)) {

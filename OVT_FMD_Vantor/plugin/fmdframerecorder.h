@@ -148,6 +148,8 @@ public slots:
     void onDopplerReady(const QVariantMap& results);
 
 signals:
+    // A diameter result arrived; emitted before anything of it is recorded.
+    void diameterArriving();
     void pluginChanged();
     void inputsChanged();
     void valuesChanged();

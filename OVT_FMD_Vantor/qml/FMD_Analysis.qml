@@ -198,16 +198,18 @@ Item {
     property bool editPreset: false
     property bool testLayout: false
 
+    // The panels of the content that the view's own functions reach.
+    readonly property Item vantorSetupPanel: setupPanelFrame.setupPanel
+    readonly property Item meanDiameterPanel: bottomGraphs.meanDiameterChart
+
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
-    property var focusGroups: [modeSelectorCenter, stopAnalysisButton, startAnalysisButton, buttonP]
-        .concat(vantorSetupPanel.focusGroups,
-                [buttonN, diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine, dopplerYCalibrationLine, dopplerRoi],
+    property var focusGroups: topBar.leadingGroups
+        .concat([setupPanelFrame.previousButton], vantorSetupPanel.focusGroups,
+                [setupPanelFrame.nextButton, testArea.button, diameterCalibrationLine, diameterRoi,
+                 dopplerXCalibrationLine, dopplerYCalibrationLine, dopplerRoi],
                 probePanel ? probePanel.focusGroups : [], isProbeSource ? [] : player.focusGroups,
-                [appIconLeft, homeButton, archiveButton, openSourceButton, setupPanelButton, tagButton,
-                 generalSettingsButton])
+                topBar.trailingGroups)
     property bool groupsPushed: false
-    // What the unsaved-data question leads to on Yes.
-    property var pendingExit: null
 
     signal documentSaved(var doc)
     signal documentSaveFailed(var doc)
@@ -390,23 +392,34 @@ Item {
         showArchiveScreenAndOpenStudy(FMD.currentStudy.id)
     }
 
-    // Leaving, or adding a source, with unsaved data asks first.
-    function leave(exit) {
-        if (dataSaved) {
-            exit()
-            return
-        }
-        pendingExit = exit
-        unsavedDataDialog.open()
-    }
-
-    function discardAndLeave() {
-        const exit = pendingExit
-        pendingExit = null
+    // A live recording not yet saved leaves the study with its media file; a stored video never does.
+    function removeUnsavedRecording() {
         if (isOnlineSource && !dataSaved && FMD.currentStudy && FMD.currentStudyFile)
             FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
-        if (exit)
-            exit()
+    }
+
+    function discardAndDo(exit) {
+        removeUnsavedRecording()
+        exit()
+    }
+
+    function openDocumentsReview() {
+        reviewDocumentsArea.plugin_ = FMD
+        reviewDocumentsArea.listSavedDocuments()
+        reviewDocumentsArea.open()
+    }
+
+    // Ends the drawing the setup panel started: a region is reset, a line's selector switched off.
+    function cancelCurrentOperation() {
+        const selector = vantorSetupPanel.activeSelector
+        if (!selector)
+            return
+        if (selector === diameterRoi)
+            diameterRoi.reset()
+        else if (selector === dopplerRoi)
+            dopplerRoi.reset()
+        else
+            selector.enabled = false
     }
 
     function openPluginSettings() {
@@ -456,7 +469,7 @@ Item {
         }
         dataCollecting = true
         storeAnalysisImage()
-        focusCommand(stopAnalysisButton)
+        focusCommand(topBar.stopButton)
     }
 
     // The pause command; the result of the last frame in flight is still recorded.
@@ -470,8 +483,8 @@ Item {
             player.pausePlayer()
             player.refreshFrame()
         }
-        stopAnalysisTimer.start()
-        focusCommand(startAnalysisButton)
+        topBar.pauseTimer.start()
+        focusCommand(topBar.startButton)
     }
 
     // The save command: a live recording asks first, since the save ends it.
@@ -480,7 +493,7 @@ Item {
             saveOfflineDialog.open()
             return
         }
-        workaroundTimer.start()
+        topBar.saveTimer.start()
     }
 
     function runSave() {
@@ -500,8 +513,7 @@ Item {
                 probePanel.stopProbe()
                 probePanel.mediaController.stopRecording()
             }
-            if (!dataSaved && FMD.currentStudy && FMD.currentStudyFile)
-                FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
+            removeUnsavedRecording()
         } else {
             player.goToStartPlayer()
         }
@@ -908,6 +920,7 @@ Item {
         dopplerY_CalibrationLines = doc.dopplerY_CalibrationLines
         zeroLines = doc.zeroLines
         updateLines = doc.updateLines
+        meanDiameterPanel.restore()
         reAnalizeTimer.start()
     }
 
@@ -1257,29 +1270,8 @@ Item {
                     setFromDicom()
             }
             if (isProbeSource && probePanel)
-                probePanel.mediaController.durationSeconds = intervalHolder.total
+                probePanel.mediaController.durationSeconds = Qt.binding(() => intervalHolder.total)
         }
-    }
-
-    // Ends the recording state after a pause, once the result of the last frame in flight is in.
-    Timer {
-        id: stopAnalysisTimer
-        objectName: "stopAnalysisTimer"
-        interval: 10
-        repeat: false
-        onTriggered: {
-            dataCollecting = false
-            viewSetupPanel = true
-        }
-    }
-
-    // Runs the save of the source kind.
-    Timer {
-        id: workaroundTimer
-        objectName: "workaroundTimer"
-        interval: 100
-        repeat: false
-        onTriggered: runSave()
     }
 
     Timer {
@@ -1466,254 +1458,190 @@ Item {
         }
     }
 
-    // The command bar.
-    Row {
-        id: commandBar
-        objectName: "commandBar"
-        x: windowMargin
-        y: windowTopMargin
-        height: ovtGS.topBarHeight
-        spacing: ovtGS.topBarSpacing
-
-        AppIcon {
-            id: appIconLeft
-            objectName: "appIconLeft"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            plugin: FMD
-            onClicked: appInfo.open()
-        }
-
-        ButtonSet02 {
-            id: homeButton
-            objectName: "homeButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            imageSource: "qrc:/OVT_Common/images/home.png"
-            tooltipText: qsTr("Home")
-            onClicked: leave(goToHome)
-        }
-
-        ButtonSet02 {
-            id: archiveButton
-            objectName: "archiveButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            imageSource: "qrc:/OVT_Common/images/study.png"
-            tooltipText: qsTr("Archive")
-            onClicked: leave(goToArchive)
-        }
-
-        ButtonSet02 {
-            id: openSourceButton
-            objectName: "openSourceButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            imageSource: "qrc:/OVT_Common/images/new.png"
-            tooltipText: qsTr("Add a new source")
-            onClicked: leave(openSource)
-        }
-
-        ModeSelector {
-            id: modeSelectorCenter
-            objectName: "modeSelectorCenter"
-            model: analysisModes
-            modelIndex: currentAnalysisMode
-            locked: reAnalizeMode || dataCollecting
-            showLabel: true
-            onTargetIndexChanged: {
-                if (targetIndex >= 0)
-                    currentAnalysisMode = targetIndex
-            }
-        }
-
-        ButtonSet02 {
-            id: startAnalysisButton
-            objectName: "startAnalysisButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            visible: !dataCollecting
-            disarmed: objectModifyMode || !recReady || (isOnlineSource && player.realPosition >= intervalHolder.total)
-                      || (isProbeSource && !(probePanel && probePanel.isScan))
-            imageSource: "qrc:/OVT_Common/images/go.png"
-            tooltipText: isOnlineSource ? qsTr("Start recording") : qsTr("Start the analysis")
-            onClicked: startAnalysis()
-        }
-
-        ButtonSet02 {
-            id: stopAnalysisButton
-            objectName: "stopAnalysisButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            visible: dataCollecting
-            disarmed: objectModifyMode
-            imageSource: "qrc:/OVT_Common/images/pause.png"
-            tooltipText: isOnlineSource ? qsTr("Pause recording") : qsTr("Pause the analysis")
-            onClicked: pauseAnalysis()
-        }
-
-        ButtonSet02 {
-            id: setupPanelButton
-            objectName: "setupPanelButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            imageSource: "qrc:/OVT_Common/images/settingsvideo.png"
-            tooltipText: qsTr("Setup")
-            onClicked: viewSetupPanel = !viewSetupPanel
-        }
-
-        ButtonSet02 {
-            id: tagButton
-            objectName: "tagButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            imageSource: "qrc:/OVT_Common/images/tag.png"
-            tooltipText: qsTr("Tags")
-            viewBadge: nTagSaved > 0
-            badgeValue: nTagSaved
-            onClicked: tagsManager.open()
-        }
-
-        ButtonSet02 {
-            id: generalSettingsButton
-            objectName: "generalSettingsButton"
-            width: ovtGS.topBarButtonDim
-            height: ovtGS.topBarButtonDim
-            tooltipText: qsTr("Settings")
-            onClicked: openPluginSettings()
-        }
-    }
-
-    // The setup frame over the top of the frame area: Previous, the setup panel's steps, Next.
+    // The screen's content; a later item lies above the earlier ones where they overlap.
     Rectangle {
-        id: setupPanelFrame
-        objectName: "setupPanelFrame"
-        z: 2
-        x: mediaPanel1.x
-        y: mediaPanel1.y
-        width: mediaPanel1.width
-        height: ovtGS.spcHeight + 10
-        visible: viewSetupPanel
-        color: ovtGS.spColor
-        border.width: 1
-        border.color: ovtGS.spBorderColor
+        id: fmdContent
+        objectName: "fmdContent"
+        anchors.fill: parent
+        anchors.leftMargin: windowMargin
+        anchors.rightMargin: windowMargin
+        anchors.bottomMargin: windowMargin
+        anchors.topMargin: windowTopMargin
+        color: "transparent"
 
-        Item {
-            id: setupPanelFrameArea
-            objectName: "setupPanelFrameArea"
-            anchors.fill: parent
-            anchors.topMargin: 5
-            anchors.bottomMargin: 5
-
-            HoverHandler {
-                onHoveredChanged: fmdAnalysis.setupPanelHovered = hovered
-            }
-
-            Rectangle {
-                id: buttonPArea
-                objectName: "buttonPArea"
-                x: 5
-                width: 50
-                height: 50
-                anchors.bottom: parent.bottom
-                visible: vantorSetupPanel.idxItem !== 0
-                color: buttonP.hovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
-
-                ButtonSet02 {
-                    id: buttonP
-                    objectName: "buttonP"
-                    anchors.fill: parent
-                    imageSource: "qrc:/OVT_Common/images/previous.png"
-                    tooltipText: qsTr("Previous")
-                    onClicked: vantorSetupPanel.goBack(vantorSetupPanel.idxItem)
-                }
-            }
-
-            Item {
-                id: setupPanelArea
-                objectName: "setupPanelArea"
-                x: 60 + 5
-                width: parent.width - 2 * (60 + 5)
-                height: 150
-                clip: true
-
-                FMD_Analysis_SetupPanel {
-                    id: vantorSetupPanel
-                    objectName: "vantorSetupPanel"
-                    anchors.fill: parent
-                }
-            }
-
-            Rectangle {
-                id: buttonNArea
-                objectName: "buttonNArea"
-                x: parent.width - 5 - width
-                width: 50
-                height: 50
-                anchors.bottom: parent.bottom
-                visible: vantorSetupPanel.idxItem !== (bloodPressureBlockVisible ? 3 : 2)
-                color: buttonN.hovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
-
-                ButtonSet02 {
-                    id: buttonN
-                    objectName: "buttonN"
-                    anchors.fill: parent
-                    imageSource: "qrc:/OVT_Common/images/next.png"
-                    tooltipText: qsTr("Next")
-                    onClicked: {
-                        vantorSetupPanel.goNext(vantorSetupPanel.idxItem)
-                        if (!buttonNArea.visible && navigationOn)
-                            buttonP.forceActiveFocus()
-                    }
-                }
-            }
+        FMD_Analysis_TopBar {
+            id: topBar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
         }
-    }
 
-    MediaPanel {
-        id: mediaPanel1
-        objectName: "mediaPanel1"
+        OVTDialog {
+            id: cancelAnalysisDialog
+            objectName: "cancelAnalysisDialog"
+            //: title in the reset dialog
+            title: qsTr("Reset")
+            text: qsTr("Are you sure you want to discard the recorded data?")
+            icon: ovtGS.iconWarning
+            standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+            onYes: discardRecordedData()
+        }
 
-        property AbstractROI aROI_rectangleVP_doppler: null
+        OVTDialog {
+            id: saveOfflineDialog
+            objectName: "saveOfflineDialog"
+            title: qsTr("Saving document?")
+            text: qsTr("Saving data will stop the analysis. Are you sure you want to continue?")
+            icon: ovtGS.iconWarning
+            standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+            onYes: topBar.saveTimer.start()
+        }
 
-        x: windowMargin
-        y: commandBar.y + commandBar.height + mediaPanelTopMargin
-        width: parent.width - 2 * windowMargin
-        height: parent.height - y - bottomGraphsHeight - mediaPanelBottomMargin
+        OVTDialog {
+            id: exitHomeDialog
+            objectName: "exitHomeDialog"
+            title: qsTr("Discard data?")
+            text: qsTr("There are unsaved data. Are you sure you want to discard unsaved data?")
+            icon: ovtGS.iconWarning
+            standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+            onYes: discardAndDo(goToHome)
+        }
 
-        PlayerMdk {
-            id: playerMDK
-            objectName: "playerMDK"
-            anchors.fill: parent
+        OVTDialog {
+            id: exitArchiveDialog
+            objectName: "exitArchiveDialog"
+            title: qsTr("Discard data?")
+            text: qsTr("There are unsaved data. Are you sure you want to discard unsaved data?")
+            icon: ovtGS.iconWarning
+            standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+            onYes: discardAndDo(goToArchive)
+        }
+
+        OVTDialog {
+            id: openSourceDialog
+            objectName: "openSourceDialog"
+            title: qsTr("Open a new video?")
+            text: qsTr("There are unsaved data. Are you sure you want to discard unsaved data?")
+            icon: ovtGS.iconWarning
+            standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+            onYes: discardAndDo(openSource)
+        }
+
+        ReviewDocumentsPanel {
+            id: reviewDocumentsArea
+            objectName: "reviewDocumentsArea"
+        }
+
+        MediaPanel {
+            id: mediaPanel1
+            objectName: "mediaPanel1"
+
+            property AbstractROI aROI_rectangleVP_doppler: null
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: topBar.bottom
+            anchors.topMargin: mediaPanelTopMargin
+            anchors.bottom: bottomGraphs.top
+            anchors.bottomMargin: mediaPanelBottomMargin
             visible: !isProbeSource
-            zoomable: true
-            plugin: FMD
-            cropArea: fmdAnalysis.cropArea
-            // A stored video or a still image; a grabber has no file.
-            source: (isVideoFileSource || isImageFileSource) && FMD.currentStudyFile ? FMD.currentStudyFile.fileUrl()
-                                                                                     : ""
-            grabberDevice: isGrabberSource && fmdAnalysis.grabberDevice ? fmdAnalysis.grabberDevice : null
-            durationSeconds: intervalHolder.total
+
+            PlayerMdk {
+                id: playerMDK
+                objectName: "playerMDK"
+                anchors.fill: parent
+                zoomable: true
+                plugin: FMD
+                cropArea: fmdAnalysis.cropArea
+                // A stored video or a still image; a grabber has no file.
+                source: (isVideoFileSource || isImageFileSource) && FMD.currentStudyFile ? FMD.currentStudyFile.fileUrl()
+                                                                                         : ""
+                grabberDevice: isGrabberSource && fmdAnalysis.grabberDevice ? fmdAnalysis.grabberDevice : null
+                outputFile: FMD.currentStudyFile ? FMD.currentStudyFile.fileUrl() : ""
+                durationSeconds: intervalHolder.total
+                validIntervals: isVideoFileSource ? instantDiameterData.validIntervals : []
+            }
         }
 
+        // Made only for a probe source, in the media panel's place.
         Loader {
             id: probeLoader
             objectName: "probeLoader"
-            anchors.fill: parent
+            anchors.fill: mediaPanel1
             active: isProbeSource
             sourceComponent: ProbePanel {
+                objectName: "probePanel"
+
+                // The depth changed while frozen: the line is rebuilt when scanning starts.
+                property bool resetCalibrationLine: false
+
                 plugin: FMD
+                outputFile: FMD.currentStudyFile ? FMD.currentStudyFile.fileUrl() : ""
+
+                Component.onCompleted: initialize(fmdAnalysis.grabberDevice)
+                onIsScanChanged: {
+                    if (isScan && resetCalibrationLine) {
+                        resetCalibrationLine = false
+                        fmdAnalysis.setProbeCalibrationLine()
+                    }
+                }
+                onDepthValueChanged: {
+                    if (isScan)
+                        porbeCalibrationChangeTimer.start()
+                    else
+                        resetCalibrationLine = true
+                }
+                onVideoResolutionWidthChanged: {
+                    if (videoResolutionWidth > 0 && videoResolutionHeight > 0)
+                        porbeCalibrationChangeTimer.start()
+                }
             }
+        }
+
+        // The tags chosen for the next document, over the frame.
+        Rectangle {
+            id: tagsOverlay
+            objectName: "tagsOverlay"
+            x: mediaPanel1.x
+            y: mediaPanel1.y
+            width: mediaPanel1.width
+            height: mediaPanel1.height
+            color: "transparent"
+
+            TagsOSD {
+                id: tagsOSD
+                objectName: "tagsOSD"
+                x: 10
+                y: 10
+            }
+        }
+
+        FMD_Analysis_GraphStrip {
+            id: bottomGraphs
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+        }
+
+        FMD_Analysis_SetupFrame {
+            id: setupPanelFrame
+            x: mediaPanel1.x
+            width: mediaPanel1.width
+            shownY: mediaPanel1.y
         }
     }
 
-    TagsOSD {
-        id: tagsOSD
-        objectName: "tagsOSD"
-        x: mediaPanel1.x + 10
-        y: mediaPanel1.y + 10
+    FMD_Analysis_TestArea {
+        id: testArea
+        x: 0
+        y: 120
     }
 
+    // Counts as they were before the frame is recorded.
+    Connections {
+        target: frameRecorder
+        function onDiameterArriving() { testArea.refresh() }
+    }
     TagsArea {
         id: tagsManager
         objectName: "tagsManager"
@@ -1758,38 +1686,6 @@ Item {
         objectName: "appInfo"
         plugin: FMD
         study: FMD.currentStudy
-    }
-
-    OVTDialog {
-        id: unsavedDataDialog
-        objectName: "unsavedDataDialog"
-        title: qsTr("Unsaved data")
-        text: qsTr("There are unsaved data. Are you sure you want to discard unsaved data?")
-        icon: ovtGS.iconQuestion
-        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
-        onYes: discardAndLeave()
-        onNo: pendingExit = null
-    }
-
-    OVTDialog {
-        id: saveOfflineDialog
-        objectName: "saveOfflineDialog"
-        title: qsTr("Saving document?")
-        text: qsTr("Saving data will stop the analysis. Are you sure you want to continue?")
-        icon: ovtGS.iconWarning
-        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
-        onYes: workaroundTimer.start()
-    }
-
-    OVTDialog {
-        id: cancelAnalysisDialog
-        objectName: "cancelAnalysisDialog"
-        //: title in the reset dialog
-        title: qsTr("Reset")
-        text: qsTr("Are you sure you want to discard the recorded data?")
-        icon: ovtGS.iconWarning
-        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
-        onYes: discardRecordedData()
     }
 
     WarningMessagePopup {

@@ -5,8 +5,9 @@ import OVTCommon 1.0
 // The work area over the frame of the FMD analysis view, one unit per frame pixel: the B-mode and
 // Doppler regions, the size label of the B-mode region and the three calibration lines with their
 // selectors. Each object hands itself to the view when it is made; the view's connections, setup pages
-// and presets work on them from then on. Reached by name: the hosting player `mediaPlayer`, its media
-// panel `mediaPanel` and the view `fmdAnalysis`.
+// and presets work on them from then on; a pointer layer gives presses to the region under the pointer.
+// Reached by name: the hosting player `mediaPlayer`, its media panel `mediaPanel` and the view
+// `fmdAnalysis`.
 Rectangle {
     id: workArea
 
@@ -78,6 +79,15 @@ Rectangle {
         scale: workArea.scaleFactor
         visible: aROI_rectangle.valid && (aROI_rectangle.state === AbstractROI.CREATION || aROI_rectangle.hovered)
         Component.onCompleted: fmdAnalysis.roi_text = roiText
+    }
+
+    // Only the region under the pointer takes presses; where both lie, the B-mode region.
+    RoiHoverLayer {
+        id: pointerLayer
+        objectName: "pointerLayer"
+        z: 5
+        anchors.fill: parent
+        rois: workArea.rois
     }
 
     CalibrationLine {

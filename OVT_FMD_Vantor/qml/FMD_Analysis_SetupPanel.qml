@@ -89,6 +89,8 @@ Item {
         if (index < 0)
             return false
         diameterCalibrationIndex = index
+        // Also when the entry was chosen already: the line's length may have been set apart from it.
+        applyDiameterLength()
         return true
     }
 
@@ -97,6 +99,7 @@ Item {
         if (index < 0)
             return false
         dopplerCalibrationXIndex = index
+        applyDopplerXLength()
         return true
     }
 
@@ -105,6 +108,7 @@ Item {
         if (index < 0)
             return false
         dopplerCalibrationYIndex = index
+        applyDopplerYLength()
         return true
     }
 

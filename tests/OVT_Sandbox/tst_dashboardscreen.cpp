@@ -9,12 +9,15 @@
 #include "archive/institute.h"
 #include "archive/user.h"
 #include "archive/ovt_storage.h"
+#include "drawing/rectext.h"
+#include "media/presetmanager.h"
 #include "settings/settingsmanager.h"
 #include "study/studyentity.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPointF>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
@@ -351,6 +354,62 @@ private slots:
         QVERIFY2(road.held(&why), qPrintable(why));
         for (const char* name : {"fmdsetup-timeline.png", "fmdsetup-bmode.png", "fmdsetup-steps.png"})
             QCOMPARE(road.picture(QLatin1String(name)).size(), QSize(1366, 768));
+    }
+
+    // A whole FMD test in the real program: a study of a 13 s brachial video through the wizard, the
+    // set-up from a preset the test stored, the analysis run to the video's end and saved from the
+    // command bar. The document row and its data file are in the archive the program left; the window
+    // is copied to the build folder as "fmd-saved.png". The preset is read at the program's start,
+    // before any view: its region reads back only with the region type registered by then.
+    void savesAnFmdTestThroughTheCommandBar()
+    {
+        QFile::remove(QStringLiteral(OVT_FMD_SAVED_SCREENSHOT));
+        RoadRun road(QStringLiteral("fmdsave.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        DiameterCurve curve;
+        curve.baselineFrames = 125;
+        curve.cuffFrames = 75;
+        curve.dilationFrames = 125;
+        const BrachialScene scene = BrachialSequence::centredScene(10, curve, 0, 20, 1);
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        QVERIFY(videos::writeBrachial(data + QStringLiteral("/brachial.mp4"), scene, curve, curve.frameCount()));
+
+        // A 10 mm line of 10 px/mm beside the artery and a 20 mm region over it: what an operator's
+        // own preset holds.
+        const cv::Rect region = BrachialSequence(scene, curve).region(20, 1.5);
+        const QPointF lineTop(scene.width - 20, 10);
+        QVariantMap preset{{QStringLiteral("preset_name"), QStringLiteral("brachial")},
+                           {QStringLiteral("modalityType"), QStringLiteral("fmd")},
+                           {QStringLiteral("analysisMode"), QStringLiteral("FMD")},
+                           {QStringLiteral("baseline"), 5},
+                           {QStringLiteral("ischemia"), 3},
+                           {QStringLiteral("vasodilation"), 5},
+                           {QStringLiteral("diameterCalibrationLength"), 10},
+                           {QStringLiteral("diameterCalibrationP0"), lineTop},
+                           {QStringLiteral("diameterCalibrationP1"), lineTop + QPointF(0, 100)},
+                           {QStringLiteral("diameterRoi"),
+                            QVariant::fromValue(RectExt(region.x + region.width / 2.0, region.y + region.height / 2.0,
+                                                        region.width, region.height, 0))}};
+        QVERIFY(PresetManager().savePreset(preset, QStringLiteral("brachial"), QStringLiteral("FMD")));
+
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        const QImage saved = road.picture(QStringLiteral("fmd-saved.png"));
+        QCOMPARE(saved.size(), QSize(1366, 768));
+        QVERIFY(saved.save(QStringLiteral(OVT_FMD_SAVED_SCREENSHOT)));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT id, study_id, document_type FROM documents")));
+        QVERIFY2(query.next(), "the document row");
+        const QString document = QStringLiteral("%1/%2").arg(query.value(1).toInt()).arg(query.value(0).toInt());
+        QCOMPARE(query.value(2).toString(), QStringLiteral("FMD"));
+        QVERIFY(!query.next());
+        query.finish();
+        const QFileInfo dataFile(storage::storageDir().filePath(document));
+        QVERIFY2(dataFile.isFile() && dataFile.size() > 0, qPrintable(dataFile.filePath()));
+        closeArchive();
     }
 
     // With the flags that show them, every test button opens its view in the real program; the player

@@ -637,7 +637,7 @@ TestMainWindow {
             const home = findChild(view, "homeButton")
             mouseMove(home)
             mouseClick(home)
-            const dialog = findChild(view, "unsavedDataDialog")
+            const dialog = findChild(view, "exitHomeDialog")
             tryCompare(dialog, "opened", true)
             compare(dialog.text, "There are unsaved data. Are you sure you want to discard unsaved data?")
             compare(dashboardCalls, 0)
@@ -654,7 +654,7 @@ TestMainWindow {
             const view = makeView({ sourceOrigin: "GRABBER" })
             view.dataSaved = false
             mouseClick(findChild(view, "archiveButton"))
-            const dialog = findChild(view, "unsavedDataDialog")
+            const dialog = findChild(view, "exitArchiveDialog")
             tryCompare(dialog, "opened", true)
             const no = findChild(dialog.contentItem, "cancelButton")
             tryVerify(function() { return no && no.visible })
@@ -668,7 +668,7 @@ TestMainWindow {
             const view = makeView({ sourceOrigin: "VIDEOFILE" })
             mouseClick(findChild(view, "archiveButton"))
             compare(archiveCalls, [study.id])
-            verify(!findChild(view, "unsavedDataDialog").opened)
+            verify(!findChild(view, "exitArchiveDialog").opened)
         }
 
         function test_newSourceWithoutThePopup() {

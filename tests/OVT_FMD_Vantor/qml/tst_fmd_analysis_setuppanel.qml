@@ -301,7 +301,7 @@ TestMainWindow {
             const holder = holderOf(view)
             holder.values = [25, 125, 100]
             compare(holder.videoLength, 250)
-            const total = findChild(view, "totalTime")
+            const total = findChild(panelOf(view), "totalTime")
             compare(total.text, "250 / 250")
             compare(total.borderWidth, 1)
             mouseClick(findChild(view, "vasodilationValue"))
@@ -351,7 +351,7 @@ TestMainWindow {
         // The ischemia blocks go; the spacers keep the total where it stands in the mode "FMD".
         function test_timelineVasodilationModeKeepsTheTotal() {
             const view = videoView()
-            const total = findChild(view, "totalTime")
+            const total = findChild(panelOf(view), "totalTime")
             const place = total.mapToItem(null, 0, 0)
             view.currentAnalysisMode = view.vasodilationMode
             verify(!findChild(view, "ischemiaValue").visible)

@@ -106,8 +106,12 @@ TestMainWindow {
             useStudy(tenSeconds)
             const view = makeView(Object.assign({ sourceOrigin: "VIDEOFILE", processingMode: "ANALYSIS_MODE" },
                                                 properties || {}))
+            // The start-up load ends with a seek to the start, which clears the Doppler envelope: it may
+            // come after the video is paused.
+            const seeks = spy(view.player, "seeked")
             tryCompare(view.player, "durationSeconds", 10, 30000)
             tryCompare(view.player, "isPaused", true, 30000)
+            tryCompare(seeks, "count", 1, 30000)
             tryVerify(function() { return view.player.videoResolution.width === 160 }, 30000)
             return view
         }
