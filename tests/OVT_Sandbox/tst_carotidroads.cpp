@@ -60,8 +60,8 @@ void keepPictures(const RoadRun& road, const QStringList& names)
 } // namespace
 
 // The carotid analysis view in the real program, from the dashboard's tile through the wizard, on a
-// pulsating artery of known size: the calibration, the region, the live diameter; the setup pages and
-// the blood pressure page.
+// pulsating artery of known size: the calibration, the region, the live diameter and its heart cycles;
+// the setup pages and the blood pressure page.
 class TestCarotidRoads : public QObject
 {
     Q_OBJECT
@@ -89,6 +89,16 @@ private slots:
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
         keepPictures(road, {QStringLiteral("carotid-calibrated.png"), QStringLiteral("carotid-diameter.png")});
+    }
+
+    void showsTheHeartCyclesOfALiveAnalysis()
+    {
+        RoadRun road(QStringLiteral("carotidlive.road"));
+        QVERIFY(prepare(road));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        keepPictures(road, {QStringLiteral("carotid-live.png"), QStringLiteral("carotid-live-reviewed.png")});
     }
 
     void walksTheSetupPagesAndTheBloodPressure()
