@@ -149,21 +149,26 @@ BaseMediaPlayer {
         playerPaused()
     }
 
-    function reportPlayRequest() {
-        if (vplayer.isStoppedMdk())
+    // The state is read before the request: the item may already be playing when the call returns.
+    function reportPlayRequest(wasStopped, wasPaused) {
+        if (wasStopped)
             playedAfterStop()
-        if (vplayer.isPausedMdk())
+        if (wasPaused)
             playedAfterPause()
     }
 
     function playPlayer() {
+        const wasStopped = vplayer.isStoppedMdk()
+        const wasPaused = vplayer.isPausedMdk()
         vplayer.playMdk()
-        reportPlayRequest()
+        reportPlayRequest(wasStopped, wasPaused)
     }
 
     function playWithRefreshPlayer() {
+        const wasStopped = vplayer.isStoppedMdk()
+        const wasPaused = vplayer.isPausedMdk()
         vplayer.playWithRefreshMdk()
-        reportPlayRequest()
+        reportPlayRequest(wasStopped, wasPaused)
     }
 
     function stopPlayer() {

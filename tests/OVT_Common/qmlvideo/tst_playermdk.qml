@@ -411,11 +411,12 @@ TestMainWindow {
             tryCompare(forward, "count", 1, 30000)
             // Space acts on the state the item has reported.
             tryCompare(player, "isPaused", true, 30000)
+            // The signals follow the item's report of its new state.
             keyClick(Qt.Key_Space)
-            compare(played.count, 1)
+            tryCompare(played, "count", 1, 30000)
             tryVerify(function() { return player.isPlaying }, 30000)
             keyClick(Qt.Key_Space)
-            compare(paused.count, 1)
+            tryCompare(paused, "count", 1, 30000)
             tryVerify(function() { return player.isPaused }, 30000)
         }
 
