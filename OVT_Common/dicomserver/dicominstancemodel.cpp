@@ -121,6 +121,17 @@ const DicomInstanceModel::Instance& DicomInstanceModel::instanceAt(int row) cons
     return m_instances.at(m_visible.at(row));
 }
 
+int DicomInstanceModel::rowOf(const QString& instanceId) const
+{
+    if (instanceId.isEmpty())
+        return -1;
+    for (int row = 0; row < m_visible.size(); ++row) {
+        if (m_instances.at(m_visible.at(row)).instanceId == instanceId)
+            return row;
+    }
+    return -1;
+}
+
 bool DicomInstanceModel::isVisible(const Instance& instance) const
 {
     if (!m_selectedKeys.isEmpty() && !m_selectedKeys.contains(instance.patientKey))

@@ -67,6 +67,8 @@ public:
     void sort();
     // The instance shown at `row`; the caller passes a row below rowCount().
     const Instance& instanceAt(int row) const;
+    // The row that shows the instance of that server ID now; -1 when none does.
+    Q_INVOKABLE int rowOf(const QString& instanceId) const;
 
 private:
     bool isVisible(const Instance& instance) const;

@@ -113,8 +113,8 @@ Rectangle {
     }
 
     // The icon in the state's colour: the picture's own pixels recoloured, or with an inverted mask
-    // the colour everywhere but the picture. The inverted form needs a shader effect and so comes from
-    // a file of its own, loaded only by the buttons that ask for it.
+    // the colour everywhere but the picture, painted by a file of its own that only the buttons that
+    // ask for it load.
     Item {
         id: icon
         objectName: "icon"

@@ -335,6 +335,8 @@ ComboBox {
         contentItem: Item {
             Text {
                 objectName: "oneRow"
+                // Entries can be a server's texts: never read as markup.
+                textFormat: Text.PlainText
                 visible: root.customLayout < 0
                 anchors.fill: parent
                 text: entry.oneRowText
@@ -353,6 +355,7 @@ ComboBox {
 
                 Text {
                     objectName: "nameRow"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: entry.nameText
                     font.family: root.font.family
@@ -364,6 +367,7 @@ ComboBox {
 
                 Text {
                     objectName: "idRow"
+                    textFormat: Text.PlainText
                     width: parent.width
                     text: entry.idText
                     font.family: root.font.family

@@ -266,19 +266,11 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
     if (!OVTModel::save(preserveDates))
         return false;
 
-    // A document saved again replaces its one preview row.
-    if (!archive::runStatement(QStringLiteral("StudyDocument::save"),
-                               QStringLiteral("INSERT OR REPLACE INTO documents_previews (document_id, preview) VALUES "
-                                              "(:document_id, :preview)"),
-                               {{QStringLiteral(":document_id"), id()}, {QStringLiteral(":preview"), getPreview()}}))
+    // A document saved again keeps its one preview row and its file links; a refused statement fails the save.
+    if (!DocumentsPreviewsQueryFilter::setPreview(id(), getPreview()))
         return false;
-    // A link the document already has stays as it is.
     for (const QPointer<StudyFile>& file : std::as_const(m_files)) {
-        if (file && !archive::runStatement(QStringLiteral("StudyDocument::save"),
-                                           QStringLiteral("INSERT OR IGNORE INTO documents_files (document_id, file_id) "
-                                                          "VALUES (:document_id, :file_id)"),
-                                           {{QStringLiteral(":document_id"), id()},
-                                            {QStringLiteral(":file_id"), file->id()}}))
+        if (file && !FilesQueryFilter::keepDocumentFileAssociation(id(), file->id()))
             return false;
     }
 

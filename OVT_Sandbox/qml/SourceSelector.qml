@@ -52,9 +52,7 @@ Item {
     }
 
     function readsDicomData() {
-        return settingsManager.getGeneralSettingValue("use_dicom_patient_data") === true
-            || settingsManager.getGeneralSettingValue("use_dicom_bmode_calibration") === true
-            || settingsManager.getGeneralSettingValue("use_dicom_doppler_calibration") === true
+        return parentWindow.readsDicomData()
     }
 
     function openNewFile() {
@@ -415,8 +413,7 @@ Item {
                             objectName: "openFilesButton"
                             host: sourceSelector
                             label: "Open files"
-                            // The merge dialog comes with its own view; until then a file at a time.
-                            onTriggered: sourceSelector.openNewFile()
+                            onTriggered: mergeVideoFilesDialog.open()
                         }
                     }
                     ColumnLayout {
@@ -634,10 +631,13 @@ Item {
         objectName: "dicomServerPopup"
     }
 
-    // The DICOM server browser comes with its own view; until then its opening is a placeholder.
-    Popup {
+    MergeVideoFilesDialog {
+        id: mergeVideoFilesDialog
+        sourceStep: sourceSelector
+    }
+
+    SelectDicomFilePopup {
         id: selectDicomFilePopup
-        objectName: "selectDicomFilePopup"
-        modal: true
+        sourceStep: sourceSelector
     }
 }

@@ -19,6 +19,8 @@ Popup {
     property var sourceFilenames: []
     property var dicom_data: null
     property bool dicomFileDownloading: false
+    // The cache file of the chosen server instance whose download is awaited; only its end ends the wait.
+    property string dicomAwaitedFile: ""
     property bool live: false
     property var grabDevice: null
     property string liveDevice: ""
@@ -326,13 +328,50 @@ Popup {
         mainLoader.setSource(plugin.getPluginAnalysisQMLFile(), properties)
     }
 
+    function readsDicomData() {
+        return settingsManager.getGeneralSettingValue("use_dicom_patient_data") === true
+            || settingsManager.getGeneralSettingValue("use_dicom_bmode_calibration") === true
+            || settingsManager.getGeneralSettingValue("use_dicom_doppler_calibration") === true
+    }
+
+    // The DICOM information of a chosen file, when a DICOM setting asks for it.
+    function readDicomData(url) {
+        if (readsDicomData())
+            dicom_data = plugin.preprocessFile(url)
+    }
+
+    function awaitDicomFile(url) {
+        dicomAwaitedFile = String(url)
+        dicomFileDownloading = true
+    }
+
+    // A file URL or a path, as a path.
+    function localPath(file) {
+        const text = String(file)
+        return text.startsWith("file://") ? decodeURIComponent(text.substring(7)) : text
+    }
+
     Connections {
         target: dicomManager
         function onInstanceReady(fileUrl, ready) {
-            studyCreationPopup.dicomFileDownloading = false
+            const w = studyCreationPopup
+            // The download of an instance chosen earlier is not the one the wizard waits for.
+            if (!w.dicomFileDownloading || w.localPath(fileUrl) !== w.localPath(w.dicomAwaitedFile))
+                return
+            const awaited = w.dicomAwaitedFile
+            w.dicomFileDownloading = false
+            w.dicomAwaitedFile = ""
             dicomDownloadingDialog.close()
-            if (studyCreationPopup.studyStarted)
-                studyCreationPopup.startStudy()
+            // Read once the file is there; a choice made before is resolved against the patient now.
+            const isSource = w.sourceType === "DICOM file" && w.sourceFilenames.length === 1
+                             && String(w.sourceFilenames[0]) === awaited
+            if (ready && isSource && !w.editingSource && w.readsDicomData()) {
+                w.readDicomData(awaited)
+                if (w.newStudy && !w.studyStarted && w.dicom_data && w.dicom_data.PatientID && w.dicom_data.PatientFirstName)
+                    w.resolveDicomPatient()
+            }
+            if (w.studyStarted)
+                w.startStudy()
         }
     }
 

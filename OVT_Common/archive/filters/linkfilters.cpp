@@ -182,6 +182,14 @@ bool FilesQueryFilter::createDocumentFileAssociation(int documentId, int fileId)
                         {{QStringLiteral(":document_id"), documentId}, {QStringLiteral(":file_id"), fileId}});
 }
 
+bool FilesQueryFilter::keepDocumentFileAssociation(int documentId, int fileId)
+{
+    return runStatement(QStringLiteral("FilesQueryFilter::keepDocumentFileAssociation()"),
+                        QStringLiteral("INSERT OR IGNORE INTO documents_files (document_id, file_id) VALUES "
+                                       "(:document_id, :file_id)"),
+                        {{QStringLiteral(":document_id"), documentId}, {QStringLiteral(":file_id"), fileId}});
+}
+
 void FilesQueryFilter::removeDocumentFileAssociation(int documentId, int fileId) const
 {
     runStatement(QStringLiteral("FilesQueryFilter::removeDocumentFileAssociation()"),
@@ -247,6 +255,14 @@ bool DocumentsPreviewsQueryFilter::updatePreview(int document_id, QString previe
                         QStringLiteral("UPDATE documents_previews SET preview = :preview WHERE document_id = "
                                        ":document_id"),
                         {{QStringLiteral(":preview"), preview}, {QStringLiteral(":document_id"), document_id}});
+}
+
+bool DocumentsPreviewsQueryFilter::setPreview(int document_id, QString preview)
+{
+    return runStatement(QStringLiteral("DocumentsPreviewsQueryFilter::setPreview()"),
+                        QStringLiteral("INSERT OR REPLACE INTO documents_previews (document_id, preview) VALUES "
+                                       "(:document_id, :preview)"),
+                        {{QStringLiteral(":document_id"), document_id}, {QStringLiteral(":preview"), preview}});
 }
 
 bool DocumentsPreviewsQueryFilter::removePreview(int document_id)

@@ -60,6 +60,8 @@ public:
     explicit FilesQueryFilter(QObject* parent = nullptr);
 
     static bool createDocumentFileAssociation(int documentId, int fileId);
+    // The association made unless it is there already.
+    static bool keepDocumentFileAssociation(int documentId, int fileId);
     Q_INVOKABLE void removeDocumentFileAssociation(int documentId, int fileId) const;
     Q_INVOKABLE int countFilesForDocument(int documentId) const;
     // "id-name" texts of the media files of a document.
@@ -82,6 +84,8 @@ public:
     // preview it computed for a document without one.
     Q_INVOKABLE static bool addPreview(int document_id, QString preview);
     static bool updatePreview(int document_id, QString preview);
+    // The document's one preview row, made or replaced.
+    static bool setPreview(int document_id, QString preview);
     static bool removePreview(int document_id);
 };
 

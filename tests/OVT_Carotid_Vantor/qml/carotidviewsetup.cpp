@@ -1,5 +1,6 @@
 #include "carotidviewsetup.h"
 
+#include "carotiddocumentfixture.h"
 #include "framefeeder.h"
 #include "viewfixtures.h"
 
@@ -34,6 +35,7 @@ void CarotidViewSetup::applicationAvailable()
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;
     m_solver.applicationAvailable();
+    m_documents = new CarotidDocumentFixture;
 }
 
 void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
@@ -49,10 +51,13 @@ void CarotidViewSetup::qmlEngineAvailable(QQmlEngine* engine)
     auto* presets = new PresetManager(engine);
     presets->loadPresets();
     context->setContextProperty(QStringLiteral("presetManager"), presets);
+    context->setContextProperty(QStringLiteral("carotidFixture"), m_documents);
 }
 
 void CarotidViewSetup::cleanupTestCase()
 {
+    delete m_documents;
+    m_documents = nullptr;
     delete m_fixtures;
     delete m_grabbers;
     m_fixtures = nullptr;

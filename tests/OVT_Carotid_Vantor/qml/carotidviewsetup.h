@@ -9,13 +9,15 @@ class QQmlEngine;
 
 namespace ovt::test {
 
+class CarotidDocumentFixture;
 class TestGrabberManager;
 class ViewFixtures;
 
 // The carotid views' QML tests: the harness over an archive of the test's own with the real carotid
 // plug-in published as "CAR", the library's media, probe and player types, the test views' fixtures
-// (`viewFixtures`, `GrabberManager`, viewfixtures.h), the frame feeder of "OVTCarotidTest" 1.0 and the
-// central-pressure link to the stand-in service (`vozIdidez`, `solverStandIn`, solverqmlsetup.h).
+// (`viewFixtures`, `GrabberManager`, viewfixtures.h), the carotid documents' value types
+// (`carotidFixture`), the frame feeder of "OVTCarotidTest" 1.0 and the central-pressure link to the
+// stand-in service (`vozIdidez`, `solverStandIn`, solverqmlsetup.h).
 class CarotidViewSetup : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,7 @@ private:
     solvertest::SolverQmlSetup m_solver;
     TestGrabberManager* m_grabbers = nullptr;
     ViewFixtures* m_fixtures = nullptr;
+    CarotidDocumentFixture* m_documents = nullptr;
 };
 
 } // namespace ovt::test

@@ -121,6 +121,12 @@ void TestArchiveLinks::documentFiles()
     QCOMPARE(files.countFilesForDocument(1), 0);
     QVERIFY(FilesQueryFilter::createDocumentFileAssociation(1, 1));
     QCOMPARE(files.countFilesForDocument(1), 1);
+    {
+        MessageCatcher quiet;
+        QVERIFY(FilesQueryFilter::keepDocumentFileAssociation(1, 1));
+        QVERIFY(quiet.messages().isEmpty());
+    }
+    QCOMPARE(files.countFilesForDocument(1), 1);
     QCOMPARE(items(files.getAssociatedFiles(1)), (QVariantList{"1-clip"}));
     QCOMPARE(items(files.getAssociatedDocuments(1)), (QVariantList{"1-IMT"}));
     files.removeDocumentFileAssociation(1, 1);
@@ -144,6 +150,11 @@ void TestArchiveLinks::previewAddThenUpdate()
     QVERIFY(previews.getPreview(2).isEmpty());
     QVERIFY(DocumentsPreviewsQueryFilter::removePreview(1));
     QVERIFY(previews.getPreview(1).isEmpty());
+    // Set makes the row, then replaces it.
+    QVERIFY(DocumentsPreviewsQueryFilter::setPreview(1, "<p>made</p>"));
+    QVERIFY(DocumentsPreviewsQueryFilter::setPreview(1, "<p>replaced</p>"));
+    QCOMPARE(previews.getPreview(1), QStringLiteral("<p>replaced</p>"));
+    QVERIFY(!catcher.contains("DocumentsPreviewsQueryFilter::setPreview()"));
 }
 
 void TestArchiveLinks::lastImport()

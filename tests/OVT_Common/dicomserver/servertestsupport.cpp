@@ -1,5 +1,7 @@
 #include "servertestsupport.h"
 
+#include "orthancprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMetaMethod>
@@ -110,6 +112,15 @@ QStringList SignalLog::without(const QStringList& left) const
             names << name;
     }
     return names;
+}
+
+QString orthancUnavailable()
+{
+    if (qEnvironmentVariableIsSet("OVT_NO_NETNS"))
+        return QStringLiteral("No network namespace of the test's own: ") + qEnvironmentVariable("OVT_NO_NETNS");
+    if (!OrthancProcess::isInstalled())
+        return QStringLiteral("Orthanc is not installed");
+    return QString();
 }
 
 } // namespace dicomserver_test

@@ -17,6 +17,10 @@ QSslConfiguration makeServerCertificate(const QString& folder, const QString& na
 // Lets the process's TLS clients trust that certificate (as a system would trust its CA).
 void trustCertificate(const QSslConfiguration& server);
 
+// Why the tests' Orthanc cannot run here: no network namespace of the test's own, or no Orthanc
+// installed (under CI a failure the caller reports). Empty when it can.
+QString orthancUnavailable();
+
 // A DICOM file written by the toolkit's dump2dcm from attributes given as "(gggg,eeee) VR value" lines;
 // the pixels (8-bit MONOCHROME2, `frames` of width x height) come from a file of their own. False when
 // dump2dcm failed.

@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(reset.count(), 1);
     }
 
+    // The browser keeps its choice by ID: the row it names now, whatever the order or filters did.
+    void rowOfFollowsTheInstance()
+    {
+        DicomInstanceModel model;
+        model.addInstances({instance("old", 20230101, 0), instance("new", 20240101, 0, "MR")});
+        QCOMPARE(model.rowOf(QStringLiteral("old")), 1);
+        model.setSortAscending(true);
+        QCOMPARE(model.rowOf(QStringLiteral("old")), 0);
+        QCOMPARE(model.rowOf(QStringLiteral("new")), 1);
+        model.applyFilters({}, true, 0, 0, QString());
+        QCOMPARE(model.rowOf(QStringLiteral("new")), -1);
+        QCOMPARE(model.rowOf(QStringLiteral("old")), 0);
+        QCOMPARE(model.rowOf(QStringLiteral("missing")), -1);
+        QCOMPARE(model.rowOf(QString()), -1);
+    }
+
     void filters_data()
     {
         QTest::addColumn<QStringList>("keys");

@@ -3,6 +3,7 @@
 #include "fakerestserver.h"
 #include "managerfixture.h"
 #include "orthancprocess.h"
+#include "requestedtagsfront.h"
 #include "servertestsupport.h"
 #include "tlsfront.h"
 
@@ -31,10 +32,6 @@ namespace {
 const QString user = QStringLiteral("alice");
 const QString password = QStringLiteral("wonder-land");
 
-const QStringList requestedTags = {"PatientName",      "PatientID",        "StudyDate",
-                                   "StudyTime",        "StudyDescription", "StudyInstanceUID",
-                                   "ReferringPhysicianName", "Modality"};
-
 // The least plug-in: study creation is the base's own.
 class CreationPlugin : public InProcessPlugin
 {
@@ -45,79 +42,6 @@ public:
     StudyDocument* createPluginStudyDocument(uint) const override { return nullptr; }
     StudyDocument* createPluginStudyDocument(const QString&) const override { return nullptr; }
     bool pluginSupportsImages() const override { return true; }
-};
-
-// Before a real Orthanc, the answer of the instance query as Orthanc 1.11 and later give it: each
-// element with "RequestedTags" read from the server's own tags of the instance. Every other request goes
-// to the server unchanged.
-class RequestedTagsFront : public QObject
-{
-public:
-    explicit RequestedTagsFront(quint16 backPort) : m_backPort(backPort)
-    {
-        m_server.setHandler([this](const HttpRequest& request, const FakeRestServer::Respond& respond) {
-            forward(request, respond);
-        });
-    }
-    bool listen() { return m_server.listen(); }
-    quint16 port() const { return m_server.port(); }
-    FakeRestServer& server() { return m_server; }
-
-private:
-    QNetworkReply* send(const QByteArray& method, const QByteArray& target, const QByteArray& authorization,
-                        const QByteArray& body)
-    {
-        QNetworkRequest request(QUrl::fromEncoded("http://127.0.0.1:" + QByteArray::number(m_backPort) + target));
-        if (!authorization.isEmpty())
-            request.setRawHeader("Authorization", authorization);
-        if (!body.isEmpty())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        return m_network.sendCustomRequest(request, method, body);
-    }
-
-    void forward(const HttpRequest& request, const FakeRestServer::Respond& respond)
-    {
-        const QByteArray authorization = request.headers.value("authorization");
-        QNetworkReply* reply = send(request.method, request.target, authorization, request.body);
-        connect(reply, &QNetworkReply::finished, this, [=] {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QByteArray body = reply->readAll();
-            if (request.target == "/tools/find" && status == 200)
-                addRequestedTags(QJsonDocument::fromJson(body).array(), authorization, respond);
-            else
-                respond({status == 0 ? 502 : status, body, {}});
-        });
-    }
-
-    void addRequestedTags(const QJsonArray& elements, const QByteArray& authorization,
-                          const FakeRestServer::Respond& respond)
-    {
-        auto answer = std::make_shared<QJsonArray>(elements);
-        auto left = std::make_shared<int>(int(elements.size()));
-        if (*left == 0)
-            respond({200, "[]", {}});
-        for (int i = 0; i < elements.size(); ++i) {
-            const QByteArray id = elements.at(i).toObject().value("ID").toString().toUtf8();
-            QNetworkReply* reply = send("GET", "/instances/" + id + "/simplified-tags", authorization, {});
-            connect(reply, &QNetworkReply::finished, this, [=] {
-                reply->deleteLater();
-                const QJsonObject all = QJsonDocument::fromJson(reply->readAll()).object();
-                QJsonObject tags;
-                for (const QString& name : requestedTags)
-                    tags.insert(name, all.value(name));
-                QJsonObject element = answer->at(i).toObject();
-                element.insert(QStringLiteral("RequestedTags"), tags);
-                answer->replace(i, element);
-                if (--*left == 0)
-                    respond({200, QJsonDocument(*answer).toJson(), {}});
-            });
-        }
-    }
-
-    quint16 m_backPort;
-    FakeRestServer m_server;
-    QNetworkAccessManager m_network;
 };
 
 enum class Peer

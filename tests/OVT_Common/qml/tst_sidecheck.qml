@@ -19,6 +19,14 @@ TestMainWindow {
         }
     }
 
+    Component {
+        id: addComponent
+        AddButton {
+            x: 300
+            y: 100
+        }
+    }
+
     OVTTestCase {
         name: "SideCheck"
 
@@ -164,6 +172,52 @@ TestMainWindow {
             compareColor(part(strip, "failMark").backLight, "#262626")
             compareColor(part(strip, "circle").color, "white")
             compareColor(part(strip, "topLine").color, "#dddddd")
+        }
+
+        // What a mark looks like as the tests' software renderer draws it: a disc of the mark's colour
+        // with its shape cut out, the background showing through the cut. The marks were masked by a
+        // shader effect, which that renderer does not draw: ticks, crosses and "+" all stayed blank.
+        function test_marksArePainted_data() {
+            return [
+                { tag: "tick", props: { "marker.check": true }, mark: "okMark", colour: "#8DDD44" },
+                { tag: "grey tick", props: { "marker.check": true, "marker.trigger": true }, mark: "okMark",
+                  colour: "#d0d0d0" },
+                { tag: "cross", props: { "marker.fail": true }, mark: "failMark", colour: "red" },
+                { tag: "add sign", props: {}, mark: "", colour: "steelblue" }
+            ]
+        }
+
+        function test_marksArePainted(row) {
+            const holder = createTemporaryObject(row.mark === "" ? addComponent : stripComponent, window, row.props)
+            const mark = row.mark === "" ? findChild(holder, "innerButton") : part(holder, row.mark)
+            const loader = findChild(mark, "invertedIcon")
+            tryVerify(() => loader.item && loader.item.drawn, 5000, "icon painted")
+            waitForRendering(window)
+            // The window as it is drawn (a grab of the item alone leaves a painted canvas out).
+            const icon = findChild(mark, "icon")
+            const origin = icon.mapToItem(window, 0, 0)
+            const image = grabImage(window)
+            const side = icon.width
+            const want = Qt.color(row.colour)
+            let inColour = 0, cutOut = 0
+            const near = (a, b) => Math.abs(a - b) <= 24
+            for (let y = 0; y < side; ++y) {
+                for (let x = 0; x < side; ++x) {
+                    const dx = x + 0.5 - side / 2, dy = y + 0.5 - side / 2
+                    // Inside the disc, off its anti-aliased rim.
+                    if (dx * dx + dy * dy > Math.pow(side / 2 - 2, 2))
+                        continue
+                    const px = Math.round(origin.x) + x, py = Math.round(origin.y) + y
+                    if (near(image.red(px, py), want.r * 255) && near(image.green(px, py), want.g * 255)
+                            && near(image.blue(px, py), want.b * 255))
+                        ++inColour
+                    else if (image.red(px, py) > 230 && image.green(px, py) > 230 && image.blue(px, py) > 230)
+                        ++cutOut
+                }
+            }
+            const area = Math.PI * Math.pow(side / 2 - 2, 2)
+            verify(inColour > area / 3, inColour + " of " + Math.round(area) + " disc pixels in the colour")
+            verify(cutOut > area / 20, cutOut + " pixels of the cut-out shape")
         }
     }
 }

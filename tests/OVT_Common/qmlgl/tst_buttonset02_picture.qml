@@ -92,6 +92,8 @@ TestMainWindow {
             const reference = createTemporaryObject(referenceComponent, window, { button: button })
             const picture = findChild(button, "iconPicture")
             tryCompare(picture, "status", Image.Ready)
+            if (row.props.invertMask)
+                tryVerify(() => findChild(button, "invertedIcon").item && findChild(button, "invertedIcon").item.drawn)
             waitForRendering(window)
             const ours = grabImage(button)
             const theirs = grabImage(reference)
@@ -115,9 +117,13 @@ TestMainWindow {
             }
             // Not two empty squares: the reference shows a good part of the icon.
             verify(inked > ours.width * ours.height / 20, "reference drew " + inked + " pixels")
-            // Edges filtered apart by a step or two; no area of another colour.
-            verify(differing <= ours.width * ours.height / 100,
+            // Edges filtered apart by a step or two; no area of another colour. The inverted icon is
+            // painted from the full-size picture, so its cut edges are filtered otherwise than the
+            // effect sampled them: a rim of a pixel, never a shape.
+            const edgeShare = row.props.invertMask ? 8 : 100
+            verify(differing <= ours.width * ours.height / edgeShare,
                    differing + " of " + ours.width * ours.height + " pixels differ (worst " + worst + ")")
+            verify(!row.props.invertMask || worst <= 128, "worst difference " + worst)
         }
 
         // Held, the icon shrinks to four fifths, as the effect did.

@@ -224,7 +224,9 @@ private slots:
         QVERIFY(fresh.study->save());
         fresh.document->addFile(second);
         fresh.document->setMeasurement(QStringLiteral("second"));
+        MessageCatcher log;
         QVERIFY(fresh.document->save());
+        QVERIFY2(log.messages().isEmpty(), qPrintable(log.messages().join('\n')));
         QCOMPARE(rowCount(QStringLiteral("documents")), 1);
         QCOMPARE(storedPreview(fresh.document->id()), QStringLiteral("<p>second</p>"));
         QCOMPARE(rowCount(QStringLiteral("documents_previews")), 1);

@@ -1,5 +1,6 @@
 #include "archiveqmlsetup.h"
 #include "dicomserver/dicomservertypes.h"
+#include "media/mediatypes.h"
 #include "ovt_testsupport.h"
 #include "probe/probetypes.h"
 #include "studiestestfixture.h"
@@ -30,6 +31,7 @@ public slots:
     void applicationAvailable()
     {
         m_archive.applicationAvailable();
+        mediatypes::registerTypes(nullptr);
         probetypes::registerTypes();
         dicomservertypes::registerTypes();
         m_grabbers = new ovt::test::TestGrabberManager;

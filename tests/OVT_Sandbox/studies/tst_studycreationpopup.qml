@@ -40,6 +40,12 @@ StudyViewsWindow {
                 return dicomInfo
             }
             function removeDicomFile() {}
+            // Every conversion writes the same preview file, as the plug-ins do, each time with other frames.
+            property int conversions: 0
+            function processDicomFile(url) {
+                conversions++
+                return "file://" + archiveTest.writeVideo("dcmVideo.mp4", conversions * 25)
+            }
             function processAborted() { aborted++ }
             function studyCreationErrorNumber() { return errorNumber }
             function studyCreationErrorString() { return errorString }
@@ -180,6 +186,20 @@ StudyViewsWindow {
             backOnSummary(made)
             verify(made.sourceValid)
             verify(!made.readyToGo)
+            // The source's tick is drawn: green pixels in its mark, as the window shows them.
+            const tick = findChild(findChild(part(made, "summarySource"), "check"), "okMark")
+            verify(tick.visible)
+            const painter = findChild(tick, "invertedIcon")
+            tryVerify(() => painter.item && painter.item.drawn, 5000, "tick painted")
+            waitForRendering(made.contentItem)
+            const icon = findChild(tick, "icon")
+            const origin = icon.mapToItem(window, 0, 0)
+            const image = grabImage(window)
+            let green = 0
+            for (let y = Math.round(origin.y); y < origin.y + icon.height; ++y)
+                for (let x = Math.round(origin.x); x < origin.x + icon.width; ++x)
+                    green += image.green(x, y) > 180 && image.red(x, y) < 180 && image.blue(x, y) < 110 ? 1 : 0
+            verify(green > icon.width * icon.height / 4, green + " green pixels in the tick")
             choosePatient(made)
             compare(made.study.patient_id, patientId)
             verify(!made.readyToGo, "no institute yet")
@@ -228,6 +248,9 @@ StudyViewsWindow {
                   origin: "VIDEOFILE" },
                 { tag: "grabber", file: "grabber", type: "Video Grabber", image: false, dicom: null, settings: {},
                   origin: "GRABBER" },
+                // A media file of a stored study: no creation job, the view opened on that file.
+                { tag: "stored file", file: "stored", type: "Stored video file", image: false, dicom: null,
+                  settings: {}, origin: "VIDEOFILE" },
             ]
         }
 
@@ -238,10 +261,23 @@ StudyViewsWindow {
             verify(settingsManager.setGeneralSettings(settings))
             settingsManager.saveLastInstitute(String(instituteId))
             plugin.dicomInfo = data.dicom
-            const made = wizard()
+            let stored = null
+            if (data.file === "stored") {
+                stored = carotidStudy([])
+                stored.institute_id = instituteId
+                stored.patient_id = patientId
+                verify(stored.save(false))
+            }
+            const made = stored ? wizard({ newStudy: false, study: stored }) : wizard()
             const completed = createTemporaryObject(spyComponent, window, { target: made, signalName: "creationCompleted" })
             let url = ""
-            if (data.file === "grabber") {
+            if (data.file === "stored") {
+                const page = openSource(made)
+                const row = findChild(page, "storedRow0")
+                verify(row, "the stored file's row")
+                url = String(stored.files[0].fileUrl())
+                click(row)
+            } else if (data.file === "grabber") {
                 const page = openSource(made)
                 tryVerify(() => GrabberManager.requests > 0, 5000)
                 GrabberManager.announce([{ name: "cam0", friendlyName: "Capture One", id: "c1" }])
@@ -257,6 +293,23 @@ StudyViewsWindow {
             compare(made.isImageFile, data.image)
             compare(made.dicom_data, data.dicom)
             compare(plugin.preprocessed.length, data.dicom ? 1 : 0)
+            if (stored) {
+                compare(made.sourceFilenames.map(String), [url])
+                // The stored study's own plug-in takes the study and the file.
+                const owner = pluginManager.getPlugin(stored.plugin_uuid) || plugin
+                compare(owner.currentStudy, stored)
+                compare(owner.currentStudyFile, stored.files[0])
+                start(made)
+                settle(() => window.mainLoader.loads === 1, "analysis view loaded")
+                compare(plugin.calls.length, 0, "a stored file needs no creation job")
+                compare(window.mainLoader.source, analysisView)
+                compare(window.mainLoader.properties, { dicom_data: null, sourceOrigin: data.origin,
+                                                        processingMode: "ANALYSIS_MODE", sourceType: data.type })
+                compare(plugin.currentStudy, stored)
+                compare(completed.count, 1)
+                verify(!made.visible)
+                return
+            }
             choosePatient(made)
             start(made)
             settle(() => window.mainLoader.loads === 1, "analysis view loaded")
@@ -448,6 +501,177 @@ StudyViewsWindow {
             }
         }
 
+        // The merge dialog of the source step, opened with "Open files"; its files come through the step's
+        // file dialog.
+        function mergeDialog(made) {
+            const page = openSource(made)
+            click(part(page, "openFilesButton"))
+            const dialog = part(page, "mergeVideoFilesDialog")
+            settle(() => dialog.opened, "merge dialog open")
+            return dialog
+        }
+
+        function addToMerge(page, dialog, url) {
+            click(part(dialog, "mergeAddButton"))
+            const files = page.genericFileDialog
+            settle(() => files.visible, "file dialog shown")
+            const filters = files.nameFilters
+            files.selectedFile = url
+            files.close()
+            files.accepted()
+            return filters
+        }
+
+        function mergeRows(dialog) {
+            const rows = []
+            for (let i = 0; i < dialog.visualModel.items.count; ++i)
+                rows.push(dialog.visualModel.items.get(i).model.filename.replace(/.*\//, ""))
+            return rows
+        }
+
+        function rowOf(dialog, name) {
+            const list = part(dialog, "fileList")
+            let found = null
+            tryVerify(() => {
+                for (let i = 0; i < list.contentItem.children.length && !found; ++i) {
+                    const slot = list.contentItem.children[i]
+                    if (slot.filename === undefined || !slot.filename.endsWith("/" + name))
+                        continue
+                    for (let k = 0; k < slot.children.length; ++k) {
+                        if (String(slot.children[k].objectName).startsWith("mergeRow"))
+                            found = slot.children[k]
+                    }
+                }
+                return found !== null
+            }, 5000, "row of " + name)
+            return found
+        }
+
+        function test_mergeVideoFiles() {
+            const made = wizard()
+            const dialog = mergeDialog(made)
+            const page = selector(made)
+            const folder = studiesTest.newFolder()
+            const urls = ["a.mp4", "b.AVI", "c.mp4"].map(name => studiesTest.writeFile(folder, name))
+            const first = addToMerge(page, dialog, urls[0])
+            compare(first.length, 3, "all three filters before the first file")
+            verify(first[0].startsWith("All supported files "))
+            compare(made.sourceType, "Video file")
+            const later = addToMerge(page, dialog, urls[1])
+            compare(later.length, 1)
+            verify(later[0].startsWith("Video Files"), "the first file fixed the kind")
+            addToMerge(page, dialog, urls[2])
+            compare(made.sourceType, "Video files")
+            verify(dialog.opened, "the dialog stays open")
+            compare(mergeRows(dialog), ["a.mp4", "b.AVI", "c.mp4"])
+            // Only .mp4 and .avi show the video icon.
+            compare(String(findChild(rowOf(dialog, "b.AVI"), "typeIcon").source), "qrc:/OVT_Common/images/sourceVideo.png")
+
+            // c dragged by its handle above a.
+            const c = rowOf(dialog, "c.mp4")
+            const handle = findChild(c, "dragHandle")
+            const top = rowOf(dialog, "a.mp4")
+            // In the window's coordinates: the handle moves with its row, which starts to follow only
+            // past the drag threshold, so the pointer goes to a's top edge to bring c's middle into a.
+            const from = handle.mapToItem(window, 20, 20)
+            const to = top.mapToItem(window, 20, 0)
+            mouseMove(window, from.x, from.y)
+            mousePress(window, from.x, from.y)
+            for (let step = 1; step <= 12; ++step)
+                mouseMove(window, from.x, from.y + (to.y - from.y) * step / 12, -1, Qt.LeftButton)
+            mouseRelease(window, from.x, to.y)
+            tryVerify(() => mergeRows(dialog)[0] === "c.mp4", 5000, "c moved to the top")
+            compare(mergeRows(dialog), ["c.mp4", "a.mp4", "b.AVI"])
+            compare(page.fileNames.map(String), urls, "the order of acceptance is kept until OK")
+
+            // a removed with its button.
+            const a = rowOf(dialog, "a.mp4")
+            mouseMove(a, a.width / 2, a.height / 2)
+            const remove = findChild(a, "removeButton")
+            tryVerify(() => remove.visible)
+            click(remove)
+            tryCompare(dialog.visualModel.items, "count", 2)
+            compare(page.fileNames.map(String), [urls[1], urls[2]])
+            compare(made.sourceFilenames.map(String), [urls[1], urls[2]])
+
+            click(part(dialog, "mergeOkButton"))
+            backOnSummary(made)
+            compare(made.sourceFilenames.map(String), [urls[2], urls[1]], "the shown order")
+            compare(made.sourceType, "Video files")
+            compare(made.dicom_data, null)
+            verify(!made.editingSource)
+        }
+
+        function test_mergeDicomFilesAndCancel() {
+            const settings = settingsManager.getGeneralSettings()
+            settings.use_dicom_bmode_calibration = true
+            verify(settingsManager.setGeneralSettings(settings))
+            plugin.dicomInfo = { single_image: false, PatientID: "" }
+            const made = wizard()
+            let dialog = mergeDialog(made)
+            const page = selector(made)
+            const folder = studiesTest.newFolder()
+            const urls = ["one.dcm", "two.DCM", "three.dcm"].map(name => studiesTest.writeFile(folder, name))
+            addToMerge(page, dialog, urls[0])
+            compare(made.sourceType, "DICOM file")
+            const later = addToMerge(page, dialog, urls[1])
+            compare(later.length, 1)
+            verify(later[0].startsWith("Dicom Files"))
+            addToMerge(page, dialog, urls[2])
+            compare(made.sourceType, "DICOM files")
+            compare(plugin.preprocessed, [], "nothing read before OK")
+            // The earliest-added file gone: the information comes from the next one.
+            const one = rowOf(dialog, "one.dcm")
+            mouseMove(one, one.width / 2, one.height / 2)
+            click(findChild(one, "removeButton"))
+            tryCompare(dialog.visualModel.items, "count", 2)
+            click(part(dialog, "mergeOkButton"))
+            backOnSummary(made)
+            compare(plugin.preprocessed, [urls[1]])
+            compare(made.dicom_data, plugin.dicomInfo)
+            compare(made.sourceFilenames.map(String), [urls[1], urls[2]])
+
+            // A second opening, cancelled: no source at all.
+            const again = openSource(made)
+            click(part(again, "openFilesButton"))
+            dialog = part(again, "mergeVideoFilesDialog")
+            settle(() => dialog.opened, "merge dialog open")
+            const filters = addToMerge(again, dialog, urls[0])
+            compare(filters.length, 3, "a new page starts with no kind")
+            click(part(dialog, "mergeCancelButton"))
+            settle(() => !dialog.visible, "merge dialog closed")
+            compare(made.sourceType, "")
+            verify(!made.sourceDefined)
+            compare(made.sourceFilenames, [])
+            compare(again.fileNamesModel.count, 0)
+            verify(!again.firstFileChosen)
+            compare(made.contentItem.currentItem, again, "the source step stays")
+        }
+
+        // Each preview reloads the player, also when a DICOM conversion writes the same file name again.
+        function test_mergePreviewShowsEachConversion() {
+            const made = wizard()
+            const dialog = mergeDialog(made)
+            const page = selector(made)
+            const folder = studiesTest.newFolder()
+            addToMerge(page, dialog, studiesTest.writeFile(folder, "one.dcm"))
+            addToMerge(page, dialog, studiesTest.writeFile(folder, "two.dcm"))
+            const player = dialog.videoPlayerWindow
+            click(rowOf(dialog, "one.dcm"))
+            settle(() => player.opened, "preview open")
+            const playerItem = player.player
+            compare(plugin.conversions, 1)
+            tryVerify(() => Math.abs(playerItem.durationSeconds - 1) < 0.1, 10000, "the first conversion shown")
+            const source = String(player.source)
+            keyClick(Qt.Key_Escape)
+            settle(() => !player.visible, "preview closed")
+            click(rowOf(dialog, "two.dcm"))
+            settle(() => player.opened, "preview open again")
+            compare(plugin.conversions, 2)
+            compare(String(player.source), source, "the same preview name")
+            tryVerify(() => Math.abs(playerItem.durationSeconds - 2) < 0.1, 10000, "the second conversion shown")
+        }
+
         // A start that waited for a download runs once, when the download ends; a later download does
         // not start the study by itself.
         function test_startWaitsForDownload() {
@@ -456,14 +680,18 @@ StudyViewsWindow {
             chooseFile(made, videoUrl())
             backOnSummary(made)
             choosePatient(made)
-            made.dicomFileDownloading = true
+            made.awaitDicomFile("file:///tmp/x.dcm")
             plugin.refuse = true
             start(made)
             verify(made.studyStarted)
             verify(part(made, "dicomDownloadingDialog").visible)
             compare(plugin.calls.length, 0)
-            dicomManager.instanceReady("file:///tmp/x.dcm", false)
+            dicomManager.instanceReady("/tmp/other.dcm", true)
+            compare(plugin.calls.length, 0, "another instance's download ends no wait")
+            verify(made.dicomFileDownloading)
+            dicomManager.instanceReady("/tmp/x.dcm", false)
             compare(plugin.calls.length, 1, "the start ran again, whatever ready said")
+            verify(!made.dicomFileDownloading)
             verify(!made.studyStarted)
             settle(() => part(made, "errorCreating").visible, "error shown")
             part(made, "errorCreating").close()

@@ -1,0 +1,50 @@
+#include "carotiddocumentfixture.h"
+
+#include "drawing/plaquedata.h"
+#include "drawing/rectext.h"
+
+#include <QFile>
+#include <QPolygonF>
+
+namespace ovt::test {
+
+QVariant CarotidDocumentFixture::rectExt(double centreX, double centreY, double width, double height) const
+{
+    return QVariant::fromValue(RectExt(centreX, centreY, width, height, 0));
+}
+
+QVariant CarotidDocumentFixture::polygon(const QVariantList& points) const
+{
+    QPolygonF result;
+    for (const QVariant& point : points)
+        result.append(point.toPointF());
+    return QVariant::fromValue(result);
+}
+
+QVariant CarotidDocumentFixture::plaque(const QString& border, double t0, double t1, const QVariantList& points,
+                                        const QVariantMap& measures) const
+{
+    PlaqueData data;
+    data.border = border;
+    data.t0 = float(t0);
+    data.t1 = float(t1);
+    for (const QVariant& point : points)
+        data.polygon.append(point.toPointF());
+    data.area = measures.value(QStringLiteral("area")).toDouble();
+    data.perimeter = measures.value(QStringLiteral("perimeter")).toDouble();
+    data.mean = measures.value(QStringLiteral("mean")).toDouble();
+    data.stddev = measures.value(QStringLiteral("stddev")).toDouble();
+    data.skewness = measures.value(QStringLiteral("skewness")).toDouble();
+    data.kurtosis = measures.value(QStringLiteral("kurtosis")).toDouble();
+    return QVariant::fromValue(data);
+}
+
+bool CarotidDocumentFixture::overwrite(const QString& path, const QString& text) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+} // namespace ovt::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace ovt::test {
+
+// The value types of the carotid documents that QML cannot write itself, made for the review tests'
+// fixtures, published as `carotidFixture`.
+class CarotidDocumentFixture : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // A region of interest: centre, size, no rotation.
+    Q_INVOKABLE QVariant rectExt(double centreX, double centreY, double width, double height) const;
+    // A polygon from a list of points.
+    Q_INVOKABLE QVariant polygon(const QVariantList& points) const;
+    // A stored plaque on `border` ("border_0" or "border_1") over [t0, t1] with its contour and the
+    // measures named in `measures` (area, perimeter, mean, stddev, skewness, kurtosis).
+    Q_INVOKABLE QVariant plaque(const QString& border, double t0, double t1, const QVariantList& points,
+                                const QVariantMap& measures) const;
+    // Replaces the file's content; false when it cannot be written.
+    Q_INVOKABLE bool overwrite(const QString& path, const QString& text) const;
+};
+
+} // namespace ovt::test

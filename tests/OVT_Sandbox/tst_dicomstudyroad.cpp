@@ -1,0 +1,144 @@
+#include "ovt_testmain.h"
+#include "ovt_memorycredentialstore.h"
+#include "orthancprocess.h"
+#include "requestedtagsfront.h"
+#include "roaddata.h"
+#include "roadrun.h"
+#include "servertestsupport.h"
+#include "archive/institute.h"
+#include "archive/ovt_storage.h"
+#include "dicomserver/dicommanager.h"
+#include "dicomserver/dicomserverconfig.h"
+#include "settings/settingsmanager.h"
+
+#include <QFile>
+#include <QImage>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+using namespace ovt::test;
+
+namespace {
+
+// The front that gives Orthanc 1.10's instance query the 1.11 answer, on a thread of its own: the
+// road's run waits for the program on this one.
+class FrontThread
+{
+public:
+    ~FrontThread()
+    {
+        if (m_context)
+            QMetaObject::invokeMethod(m_context, [this] { delete m_front; delete m_context; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool start(quint16 backPort)
+    {
+        m_thread.start();
+        m_context = new QObject;
+        m_context->moveToThread(&m_thread);
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            m_context,
+            [&] {
+                m_front = new RequestedTagsFront(backPort);
+                listening = m_front->listen();
+                m_port = m_front->port();
+            },
+            Qt::BlockingQueuedConnection);
+        return listening;
+    }
+    quint16 port() const { return m_port; }
+
+private:
+    QThread m_thread;
+    QObject* m_context = nullptr;
+    RequestedTagsFront* m_front = nullptr;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+// The real program on an X server, in a network namespace of its own with Debian's Orthanc as its DICOM
+// server: a carotid study made through the wizard from an instance the browser downloads (road
+// dicomstudy.road); the browser's picture copied to the build folder as "dicom-browser.png".
+class TestDicomStudyRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void makesACarotidStudyFromAServerInstance()
+    {
+        const QString unavailable = dicomserver_test::orthancUnavailable();
+        if (!unavailable.isEmpty()) {
+            if (!OrthancProcess::isInstalled() && qEnvironmentVariable("CI") == QLatin1String("true"))
+                QFAIL("Orthanc is not installed (tools/debian-packages.txt lists it)");
+            QSKIP(qPrintable(unavailable));
+        }
+        QTemporaryDir files;
+        OrthancProcess orthanc;
+        QString error;
+        QVERIFY2(orthanc.start(&error), qPrintable(error));
+        dicomserver_test::DicomAttributes loop;
+        loop.patientName = QStringLiteral("Doe^Jane");
+        loop.patientId = QStringLiteral("PID-73");
+        loop.studyDate = QStringLiteral("20240312");
+        loop.studyTime = QStringLiteral("93015");
+        loop.studyDescription = QStringLiteral("Carotid left");
+        loop.studyInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7302.1");
+        loop.seriesInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7302.1.1");
+        loop.sopInstanceUID = QStringLiteral("1.2.826.0.1.3680043.9.7302.1.1.1");
+        loop.width = 160;
+        loop.height = 120;
+        loop.frames = 25;
+        const QString path = files.filePath(QStringLiteral("loop.dcm"));
+        QVERIFY(dicomserver_test::writeDicom(path, loop));
+        QVERIFY(!orthanc.upload(path).isEmpty());
+        FrontThread front;
+        QVERIFY(front.start(orthanc.port()));
+
+        RoadRun road(QStringLiteral("dicomstudy.road"));
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            Institute north;
+            north.set_name(QStringLiteral("Clinica Nord"));
+            QVERIFY(north.save());
+            // The server's configuration as the settings popup saves it; no password to keep.
+            DicomManager manager(nullptr, std::make_shared<MemoryCredentialStore>(DicomServerConfig::passwordService()));
+            manager.setIpAddress(QStringLiteral("http://127.0.0.1"));
+            manager.setPort(front.port());
+            manager.save();
+            QVERIFY(manager.hasConfiguration());
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        QFile config(SettingsManager::configFilePath());
+        QVERIFY(config.open(QIODevice::WriteOnly) && config.write(R"({"ENABLE_DICOMSERVER": true})") > 0);
+        config.close();
+
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        const QImage browser = road.picture(QStringLiteral("dicom-browser.png"));
+        QCOMPARE(browser.size(), QSize(1366, 768));
+        QVERIFY(browser.save(QStringLiteral(OVT_DICOM_BROWSER_SCREENSHOT)));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT s.study_type, p.id_ovt FROM studies s JOIN patients p ON p.id = s.patient_id")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Carotid_Vantor"));
+        QCOMPARE(query.value(1).toString(), QStringLiteral("PID-73"));
+        QVERIFY(!query.next());
+        closeArchive();
+    }
+};
+
+OVT_TEST_MAIN(TestDicomStudyRoad)
+#include "tst_dicomstudyroad.moc"
