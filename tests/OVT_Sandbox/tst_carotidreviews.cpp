@@ -30,17 +30,24 @@ const QString carotidType = QStringLiteral("Carotid_Vantor");
 constexpr int kFrames = 300;
 constexpr double kFps = 25;
 
-void logInAlice(RoadRun& road)
+// Alice logs in and walks the road to its end; its picture `name` is kept in the build folder. False,
+// with the reason, otherwise.
+bool walkAsAlice(RoadRun& road, const QString& name, QString* why)
 {
     road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-}
-
-// A picture of the run, kept in the build folder.
-bool keepPicture(const RoadRun& road, const QString& name)
-{
+    if (!road.run()) {
+        *why = QStringLiteral("the launcher did not start");
+        return false;
+    }
+    if (!road.held(why))
+        return false;
     const QImage picture = road.picture(name);
-    return picture.size() == QSize(1366, 768) && picture.save(QStringLiteral(OVT_REVIEW_PICTURES "/") + name);
+    if (picture.size() != QSize(1366, 768) || !picture.save(QStringLiteral(OVT_REVIEW_PICTURES "/") + name)) {
+        *why = QStringLiteral("no picture %1 of the window").arg(name);
+        return false;
+    }
+    return true;
 }
 
 // An analysed recording as the analysis view leaves it: a diameter and an IMT value per frame, a
@@ -177,11 +184,8 @@ private slots:
         road.setEnvironment(QStringLiteral("OVT_ROAD_DOCUMENT"), QString::number(id));
         road.setEnvironment(QStringLiteral("OVT_ROAD_MIN_IMT"), minImt);
         road.setEnvironment(QStringLiteral("OVT_ROAD_MAX_IMT"), maxImt);
-        logInAlice(road);
-        QVERIFY(road.run());
         QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        QVERIFY(keepPicture(road, QStringLiteral("carotid-review.png")));
+        QVERIFY2(walkAsAlice(road, QStringLiteral("carotid-review.png"), &why), qPrintable(why));
     }
 
     void savesAPressureChangedInTheReview()
@@ -194,11 +198,8 @@ private slots:
         const int id = storeStudy(video, document);
         QVERIFY(id > 0);
         road.setEnvironment(QStringLiteral("OVT_ROAD_DOCUMENT"), QString::number(id));
-        logInAlice(road);
-        QVERIFY(road.run());
         QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        QVERIFY(keepPicture(road, QStringLiteral("carotid-pressure-saved.png")));
+        QVERIFY2(walkAsAlice(road, QStringLiteral("carotid-pressure-saved.png"), &why), qPrintable(why));
 
         // The archive holds the new pressures and the stiffness computed from them.
         QVERIFY(road.openLeftArchive());
@@ -240,11 +241,8 @@ private slots:
         const int id = storeStudy(picture, document);
         QVERIFY(id > 0);
         road.setEnvironment(QStringLiteral("OVT_ROAD_DOCUMENT"), QString::number(id));
-        logInAlice(road);
-        QVERIFY(road.run());
         QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        QVERIFY(keepPicture(road, pictureName));
+        QVERIFY2(walkAsAlice(road, pictureName, &why), qPrintable(why));
     }
 };
 
