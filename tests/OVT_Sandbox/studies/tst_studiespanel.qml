@@ -779,6 +779,25 @@ StudyViewsWindow {
             pressButton(part(failed.contentItem, "okButton"))
         }
 
+        // The keyboard's groups: the toggle, the chips, the choosers, the views' buttons, the actions bar, the
+        // tables; a new chip takes its place among them.
+        function test_focusGroups() {
+            archive()
+            openPanel()
+            part(panel, "studiesFilters").filterSex.applyFilter(1)
+            const names = panel.focusGroups.map(item => item.objectName)
+            compare(names.slice(0, 16), ["showFiltersEditingButton", "filterChip", "searchCancelButton", "searchField",
+                                         "comboDocumentType", "comboProtocols", "comboTags", "comboSex", "comboPatients",
+                                         "comboOperators", "comboInstitutes", "comboAge", "comboDate2", "lastImportCombo",
+                                         "studiesButton", "documentsButton"])
+            compare(names.slice(16, 21), ["importStudyButton", "importStudiesButton", "exportStudiesButton",
+                                          "exportDocumentsButton", "deleteStudiesButton"])
+            compare(names.slice(21, 24), ["duplicateButtonTableViewRow", "singleMultipleDocumentExport",
+                                          "deleteButtonTableViewRow"])
+            compare(panel.focusGroups.slice(24), [part(panel, "tableEntities_studies").table,
+                                                  part(panel, "tableEntities_documents").table])
+        }
+
         function test_withoutWritePermissionTheActionsAreOff() {
             archive()
             archiveTest.logOut()
