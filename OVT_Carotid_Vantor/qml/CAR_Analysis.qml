@@ -236,8 +236,12 @@ Rectangle {
                 [topBar.appIconLeft, topBar.homeButton, topBar.archiveButton, topBar.openSourceButton,
                  topBar.setupPanelButton, topBar.tagButton, topBar.presetInterfaceButton,
                  topBar.generalSettingsButton, topBar.cancelOperation])
-    // The presets object of the preset popup; the presets flow gives it.
-    property var presets: null
+    // The presets object of the preset popup.
+    readonly property alias analysisSetupPanel: vantorSetupPanel
+    property QtObject presets: CAR_Analysis_Presets {
+        analysis: carotidAnalysis
+        presetInterface: presetInterface
+    }
 
     // A recording the grabber is still closing: reloaded once the recorder says it is complete.
     property bool recordingCloseAwaited: false
@@ -1246,9 +1250,13 @@ Rectangle {
         function onDopplerZeroLineChanged() {
             carotidAnalysis.writeStudyFile("dopplerZeroLine", carotidAnalysis.twoDecimals(CAR.dopplerZeroLine))
         }
+        // A save writes the file even when nothing changed: the recording is dropped only for a change.
         function onSettingsChanged() {
-            carotidAnalysis.currentSettings = CAR.getPluginSettings()
-            carotidAnalysis.studyDuration = carotidAnalysis.currentSettings["recordingTime"]
+            const settings = CAR.getPluginSettings()
+            if (JSON.stringify(settings) === JSON.stringify(carotidAnalysis.currentSettings))
+                return
+            carotidAnalysis.currentSettings = settings
+            carotidAnalysis.studyDuration = settings["recordingTime"]
             carotidAnalysis.clearRecordedData()
         }
     }
@@ -1969,6 +1977,32 @@ Rectangle {
         presets: carotidAnalysis.presets
         study_modality: carotidAnalysis.presetModality
         accentColor: carotidAnalysis.colorOn
+    }
+
+    OVTDialog {
+        id: presetOverwriteDialog
+        objectName: "presetOverwriteDialog"
+        property string newPresetName: ""
+        title: qsTr("Overwrite confirmation")
+        text: qsTr("Preset already exists! Overwrite?")
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        // Through the popup, which tells a save the store refused.
+        onYes: presetInterface.savePreset(newPresetName)
+    }
+
+    OVTDialog {
+        id: confirmPresetDeletion
+        objectName: "confirmPresetDeletion"
+        property string presetName: ""
+        title: qsTr("Preset deletion confirmation")
+        text: qsTr("Are you sure you want to delete the preset") + " \"" + presetName + "\"?"
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: {
+            presetManager.deletePreset("CAR", carotidAnalysis.presetModality, presetName)
+            carotidAnalysis.presets.updatePresetsList()
+        }
     }
 
     readonly property string unsavedDataText: qsTr("There is unsaved data.") + "<br>"

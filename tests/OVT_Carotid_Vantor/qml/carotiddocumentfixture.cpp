@@ -2,8 +2,13 @@
 
 #include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
+#include "media/presetmanager.h"
+#include "plugin/carotidsettingsfile.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPolygonF>
 
 namespace ovt::test {
@@ -45,6 +50,33 @@ bool CarotidDocumentFixture::overwrite(const QString& path, const QString& text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+bool CarotidDocumentFixture::clearPresets() const
+{
+    QDir folder(PresetManager::presetsFolder());
+    return !folder.exists() || folder.removeRecursively();
+}
+
+QStringList CarotidDocumentFixture::presetFiles() const
+{
+    const QDir folder(PresetManager::presetsFolder());
+    QStringList files;
+    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(folder.relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+QString CarotidDocumentFixture::settingsPath() const
+{
+    return CarotidSettingsFile(QStringLiteral("Carotid_Vantor_5")).path();
+}
+
+bool CarotidDocumentFixture::fileExists(const QString& path) const
+{
+    return QFileInfo::exists(path);
 }
 
 } // namespace ovt::test
