@@ -120,20 +120,21 @@ Rectangle {
     readonly property GraphValues pwVelocityBuffer: GraphValues { fps: carotidAnalysis.seriesFps }
     readonly property GraphValues pwVelocityExtraBuffer: GraphValues { fps: carotidAnalysis.seriesFps }
 
-    readonly property TimedList diameterRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList diameterCalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerX_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerY_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList diameterPointsLIBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList diameterPointsMABuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList centerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerPosPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerNegPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerEDPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList zeroLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList updateLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    // A re-analysis makes them the document's own lists.
+    property TimedList diameterRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList diameterCalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerX_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerY_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList diameterPointsLIBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList diameterPointsMABuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList centerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerPosPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerNegPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerEDPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList zeroLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList updateLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
     readonly property var frameLists: [diameterRectsBuffer, dopplerRectsBuffer, diameterCalibrationLinesBuffer,
         dopplerX_CalibrationLinesBuffer, dopplerY_CalibrationLinesBuffer, diameterPointsLIBuffer,
         diameterPointsMABuffer, centerPointsBuffer, dopplerPointsBuffer, dopplerPosPeakPointsBuffer,
@@ -238,6 +239,7 @@ Rectangle {
                  topBar.generalSettingsButton, topBar.cancelOperation])
     // The presets object of the preset popup.
     readonly property alias analysisSetupPanel: vantorSetupPanel
+    readonly property alias resultsStrip: resultsStrip
     property QtObject presets: CAR_Analysis_Presets {
         analysis: carotidAnalysis
         presetInterface: presetInterface
@@ -973,7 +975,8 @@ Rectangle {
         label.x = roi.roiPosition.x - label.width / 2
         label.y = roi.roiPosition.y - label.height / 2
     }
-    function initReAnalize() {}
+    readonly property QtObject reAnalysis: CAR_Analysis_ReAnalysis { analysis: carotidAnalysis }
+    function initReAnalize() { return reAnalysis.start() }
 
     // ---- Documents ----
 
