@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPolygonF>
 
 namespace ovt::test {
@@ -50,6 +51,17 @@ bool CarotidDocumentFixture::overwrite(const QString& path, const QString& text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+QVariant CarotidDocumentFixture::vesselImage(int width, int height, int top, int bottom) const
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const int grey = y < top || y > bottom ? 200 : 20;
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(grey, grey, grey));
+    }
+    return image;
 }
 
 bool CarotidDocumentFixture::clearPresets() const

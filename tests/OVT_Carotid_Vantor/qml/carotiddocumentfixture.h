@@ -29,6 +29,8 @@ public:
     // Replaces the file's content; false when it cannot be written.
     Q_INVOKABLE bool overwrite(const QString& path, const QString& text) const;
 
+    // A grey frame: bright walls above `top` and below `bottom`, a dark lumen between them.
+    Q_INVOKABLE QVariant vesselImage(int width, int height, int top, int bottom) const;
     // The preset store's folder emptied; the paths below it, sorted.
     Q_INVOKABLE bool clearPresets() const;
     Q_INVOKABLE QStringList presetFiles() const;
