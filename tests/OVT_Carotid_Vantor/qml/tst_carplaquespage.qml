@@ -153,6 +153,22 @@ TestMainWindow {
             compare(made.view.plaqueMinDiameter, "kept")
         }
 
+        // The diameters are in mm: a new length recomputes them, a line moved whole keeps them.
+        function test_aCalibrationChangeRecomputesTheDiameters() {
+            const made = plaqueView(1)
+            const view = made.view
+            const before = view.plaqueMinDiameter
+            verify(before !== "-.--", "computed on the restored elements")
+            const line = view.diameterCalibrationLine
+            view.plaqueMinDiameter = "moved"
+            line.setFromPoints(Qt.point(30, 10), Qt.point(30, 110))
+            compare(view.plaqueMinDiameter, "moved", "moving the whole line computes nothing")
+            verify(findChild(view, "vantorSetupPanel").setCalibrationLength(20))
+            compare(line.logicalLength, 20)
+            verify(view.plaqueMinDiameter !== "moved")
+            fuzzyCompare(Number(view.plaqueMinDiameter), Number(before) * 2, 0.02)
+        }
+
         function test_selectingABorderBlanksThePlaqueValues() {
             const made = plaqueView(1)
             const canvas = made.canvas
