@@ -169,6 +169,17 @@ TestMainWindow {
             fuzzyCompare(Number(view.plaqueMinDiameter), Number(before) * 2, 0.02)
         }
 
+        // Without a plaque the engine's linear stenosis is negative.
+        function test_aNegativeStenosisShowsNoValue() {
+            const made = plaqueView(0)
+            made.view.plaqueLinearStenosis = "12.0"
+            made.view.plaqueAreaStenosis = "20.0"
+            made.page.performComputation()
+            compare(made.view.plaqueLinearStenosis, "-.-")
+            compare(made.view.plaqueAreaStenosis, "-.-")
+            verify(made.view.plaqueMinDiameter !== "-.--", "the diameters are still given")
+        }
+
         function test_selectingABorderBlanksThePlaqueValues() {
             const made = plaqueView(1)
             const canvas = made.canvas
