@@ -120,20 +120,21 @@ Rectangle {
     readonly property GraphValues pwVelocityBuffer: GraphValues { fps: carotidAnalysis.seriesFps }
     readonly property GraphValues pwVelocityExtraBuffer: GraphValues { fps: carotidAnalysis.seriesFps }
 
-    readonly property TimedList diameterRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList diameterCalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerX_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerY_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList diameterPointsLIBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList diameterPointsMABuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList centerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerPosPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerNegPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList dopplerEDPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList zeroLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
-    readonly property TimedList updateLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    // A re-analysis makes them the document's own lists.
+    property TimedList diameterRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerRectsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList diameterCalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerX_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerY_CalibrationLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList diameterPointsLIBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList diameterPointsMABuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList centerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerPosPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerNegPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList dopplerEDPeakPointsBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList zeroLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
+    property TimedList updateLinesBuffer: TimedList { fps: carotidAnalysis.seriesFps }
     readonly property var frameLists: [diameterRectsBuffer, dopplerRectsBuffer, diameterCalibrationLinesBuffer,
         dopplerX_CalibrationLinesBuffer, dopplerY_CalibrationLinesBuffer, diameterPointsLIBuffer,
         diameterPointsMABuffer, centerPointsBuffer, dopplerPointsBuffer, dopplerPosPeakPointsBuffer,
@@ -236,8 +237,13 @@ Rectangle {
                 [topBar.appIconLeft, topBar.homeButton, topBar.archiveButton, topBar.openSourceButton,
                  topBar.setupPanelButton, topBar.tagButton, topBar.presetInterfaceButton,
                  topBar.generalSettingsButton, topBar.cancelOperation])
-    // The presets object of the preset popup; the presets flow gives it.
-    property var presets: null
+    // The presets object of the preset popup.
+    readonly property alias analysisSetupPanel: vantorSetupPanel
+    readonly property alias resultsStrip: resultsStrip
+    property QtObject presets: CAR_Analysis_Presets {
+        analysis: carotidAnalysis
+        presetInterface: presetInterface
+    }
 
     // A recording the grabber is still closing: reloaded once the recorder says it is complete.
     property bool recordingCloseAwaited: false
@@ -969,7 +975,8 @@ Rectangle {
         label.x = roi.roiPosition.x - label.width / 2
         label.y = roi.roiPosition.y - label.height / 2
     }
-    function initReAnalize() {}
+    readonly property QtObject reAnalysis: CAR_Analysis_ReAnalysis { analysis: carotidAnalysis }
+    function initReAnalize() { return reAnalysis.start() }
 
     // ---- Documents ----
 
@@ -1246,9 +1253,13 @@ Rectangle {
         function onDopplerZeroLineChanged() {
             carotidAnalysis.writeStudyFile("dopplerZeroLine", carotidAnalysis.twoDecimals(CAR.dopplerZeroLine))
         }
+        // A save writes the file even when nothing changed: the recording is dropped only for a change.
         function onSettingsChanged() {
-            carotidAnalysis.currentSettings = CAR.getPluginSettings()
-            carotidAnalysis.studyDuration = carotidAnalysis.currentSettings["recordingTime"]
+            const settings = CAR.getPluginSettings()
+            if (JSON.stringify(settings) === JSON.stringify(carotidAnalysis.currentSettings))
+                return
+            carotidAnalysis.currentSettings = settings
+            carotidAnalysis.studyDuration = settings["recordingTime"]
             carotidAnalysis.clearRecordedData()
         }
     }
@@ -1969,6 +1980,32 @@ Rectangle {
         presets: carotidAnalysis.presets
         study_modality: carotidAnalysis.presetModality
         accentColor: carotidAnalysis.colorOn
+    }
+
+    OVTDialog {
+        id: presetOverwriteDialog
+        objectName: "presetOverwriteDialog"
+        property string newPresetName: ""
+        title: qsTr("Overwrite confirmation")
+        text: qsTr("Preset already exists! Overwrite?")
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        // Through the popup, which tells a save the store refused.
+        onYes: presetInterface.savePreset(newPresetName)
+    }
+
+    OVTDialog {
+        id: confirmPresetDeletion
+        objectName: "confirmPresetDeletion"
+        property string presetName: ""
+        title: qsTr("Preset deletion confirmation")
+        text: qsTr("Are you sure you want to delete the preset") + " \"" + presetName + "\"?"
+        icon: ovtGS.iconQuestion
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        onYes: {
+            presetManager.deletePreset("CAR", carotidAnalysis.presetModality, presetName)
+            carotidAnalysis.presets.updatePresetsList()
+        }
     }
 
     readonly property string unsavedDataText: qsTr("There is unsaved data.") + "<br>"

@@ -11,6 +11,9 @@ Rectangle {
 
     readonly property alias resultsStack: resultsStack
     readonly property var currentResults: resultsStack.currentItem
+    // The graph panels of the Stiffness and IMT page, once it is made.
+    property Item instantDiameterPanel: null
+    property Item imtPanel: null
 
     function showResults(mode) {
         const component = mode === stiffnessMode ? stiffnessAndIMTResults
@@ -160,6 +163,7 @@ Rectangle {
 
                     CAR_Analysis_InstantDiameterPanel {
                         id: instantDiameterPanel
+                        Component.onCompleted: bottomGraphsFrame.instantDiameterPanel = instantDiameterPanel
                         width: graphsArea.width / graphsArea.cells
                         height: parent.height
                         enabled: true
@@ -169,6 +173,7 @@ Rectangle {
                     }
                     CAR_Analysis_ImtPanel {
                         id: imtPanel
+                        Component.onCompleted: bottomGraphsFrame.imtPanel = imtPanel
                         width: graphsArea.width / graphsArea.cells
                         height: parent.height
                         enabled: true

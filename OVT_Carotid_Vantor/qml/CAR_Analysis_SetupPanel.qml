@@ -409,7 +409,8 @@ Item {
             readonly property alias infoButton: info.button
             readonly property alias infoPopup: info.popup
             readonly property alias calibrationPage: calibration
-            readonly property var focusGroups: [calibration, info.button]
+            readonly property alias plaquesPage: plaquesPage
+            readonly property var focusGroups: [calibration, plaquesPage, info.button]
 
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -424,11 +425,18 @@ Item {
                     enabled: !dataCollecting && !isProbeSource
                     onDrawingEnabled: setupPanel.startDiameterLine()
                 }
-                // The plaques page takes this place.
-                Item {
-                    objectName: "plaquesPlace"
+                CAR_Analysis_SetupPanel_Plaques {
+                    id: plaquesPage
                     width: 350
                     height: ovtGS.spcHeight
+                    canvas: mediaPanel ? mediaPanel.canvas : null
+                    calibration: diameterCalibrationLine ? diameterCalibrationLine.value : 0
+                    externalHovered: info.hovered
+                    Component.onCompleted: singleImagePlaquesControls = plaquesPage
+                    Component.onDestruction: {
+                        if (singleImagePlaquesControls === plaquesPage)
+                            singleImagePlaquesControls = null
+                    }
                 }
                 InfoSquare {
                     id: info

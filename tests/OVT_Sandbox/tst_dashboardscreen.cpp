@@ -341,6 +341,23 @@ private slots:
         closeArchive();
     }
 
+    // The carotid settings section in the real program: what is typed there is written when the
+    // section is left and shown again when it is made anew (the screen copied to the build folder as
+    // "carotid-settings.png").
+    void showsTheStoredCarotidSettings()
+    {
+        RoadRun road(QStringLiteral("carotidsettings.road"));
+        prepareAlice(road);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        const QImage picture = road.picture(QStringLiteral("carotid-settings.png"));
+        QCOMPARE(picture.size(), QSize(1366, 768));
+        QVERIFY(picture.save(QStringLiteral(OVT_CAROTID_SETTINGS_SCREENSHOT)));
+    }
+
     // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the
     // phases fitted to it, the B-mode calibration line traced and the B-mode region drawn with the
     // mouse on the frame, Next and Previous through the steps.

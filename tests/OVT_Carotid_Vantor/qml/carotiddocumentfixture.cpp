@@ -2,8 +2,14 @@
 
 #include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
+#include "media/presetmanager.h"
+#include "plugin/carotidsettingsfile.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPolygonF>
 
 namespace ovt::test {
@@ -45,6 +51,44 @@ bool CarotidDocumentFixture::overwrite(const QString& path, const QString& text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+QVariant CarotidDocumentFixture::vesselImage(int width, int height, int top, int bottom) const
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        const int grey = y < top || y > bottom ? 200 : 20;
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(grey, grey, grey));
+    }
+    return image;
+}
+
+bool CarotidDocumentFixture::clearPresets() const
+{
+    QDir folder(PresetManager::presetsFolder());
+    return !folder.exists() || folder.removeRecursively();
+}
+
+QStringList CarotidDocumentFixture::presetFiles() const
+{
+    const QDir folder(PresetManager::presetsFolder());
+    QStringList files;
+    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(folder.relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+QString CarotidDocumentFixture::settingsPath() const
+{
+    return CarotidSettingsFile(QStringLiteral("Carotid_Vantor_5")).path();
+}
+
+bool CarotidDocumentFixture::fileExists(const QString& path) const
+{
+    return QFileInfo::exists(path);
 }
 
 } // namespace ovt::test

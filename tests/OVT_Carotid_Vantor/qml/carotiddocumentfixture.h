@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -27,6 +28,15 @@ public:
                                 const QVariantMap& measures) const;
     // Replaces the file's content; false when it cannot be written.
     Q_INVOKABLE bool overwrite(const QString& path, const QString& text) const;
+
+    // A grey frame: bright walls above `top` and below `bottom`, a dark lumen between them.
+    Q_INVOKABLE QVariant vesselImage(int width, int height, int top, int bottom) const;
+    // The preset store's folder emptied; the paths below it, sorted.
+    Q_INVOKABLE bool clearPresets() const;
+    Q_INVOKABLE QStringList presetFiles() const;
+    // The carotid plug-in's settings file.
+    Q_INVOKABLE QString settingsPath() const;
+    Q_INVOKABLE bool fileExists(const QString& path) const;
 };
 
 } // namespace ovt::test

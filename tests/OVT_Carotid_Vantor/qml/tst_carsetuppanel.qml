@@ -138,7 +138,8 @@ TestMainWindow {
             compare(panelGroupsOf(view)[0], panel.currentStep.calibrationPage)
             view.setPlaqueAnalysis()
             compare(panel.currentStep.objectName, "plaquesStep")
-            compare(panel.focusGroups, [panel.currentStep.calibrationPage, panel.currentStep.infoButton])
+            compare(panel.focusGroups, [panel.currentStep.calibrationPage, panel.currentStep.plaquesPage,
+                                        panel.currentStep.infoButton])
             panel.panelIndex = panel.dopplerPanelIndex
             compare(panel.currentStep.objectName, "dopplerStep")
             const doppler = panel.currentStep
@@ -239,7 +240,7 @@ TestMainWindow {
             compare(focusManager.groups, view.focusGroups)
             compare(panelGroupsIn(focusManager.groups), panel.focusGroups)
             view.setPlaqueAnalysis()
-            compare(panelGroupsIn(focusManager.groups).length, 2)
+            compare(panelGroupsIn(focusManager.groups).length, 3)
             compare(panelGroupsIn(focusManager.groups), panel.focusGroups, "the step's groups replace the last ones")
             panel.panelIndex = panel.dopplerPanelIndex
             const sw = findChild(panel.currentStep, "dopplerSwitch")

@@ -1,0 +1,150 @@
+import QtQuick
+import QtTest
+import ROIs 1.0
+import OVTTest 1.0
+
+// A stored carotid document of each kind sent back to the analysis view: the view takes the
+// document's mode, values, overlays and calibration once the player has opened the file.
+TestMainWindow {
+    id: window
+
+    CarotidViewCase {
+        name: "CAR_ReAnalysis"
+
+        readonly property real fps: 25
+
+        function reAnalysedView(doc, time) {
+            const view = makeView({ sourceOrigin: "VIDEOFILE", width: 1100, reAnalizeMode: true,
+                                    docToReAnalize: doc, docToReAnalizeID: doc.id, reAnalizeTime: time || 0 })
+            testClock.advance(60)
+            view.player.playerInitialized()
+            return view
+        }
+
+        // Regions and lines stored at frames 0..9 only: the region's centre tells the frame.
+        function stiffnessDocument() {
+            const study = currentStudy([archiveTest.writeVideo("clip.mp4", 50)])
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), 0)
+            verify(doc)
+            for (const list of [doc.roisDiameter, doc.calibrationLines, doc.instantDiameter])
+                list.fps = fps
+            for (let i = 0; i < 10; ++i) {
+                const t = i / fps + 0.001
+                doc.instantDiameter.append(6 + i / 10)
+                doc.roisDiameter.insert(carotidFixture.rectExt(100 + i, 120, 120, 160), t)
+                doc.calibrationLines.insert({ p0: Qt.point(150, 10), p1: Qt.point(150, 110 + i), logicalLength: 10,
+                                              value: 10 + i / 10 }, t)
+            }
+            doc.endTime = 9 / fps
+            doc.imtEditing = [[0.1, 0.2]]
+            doc.dopplerEnabled = false
+            return doc
+        }
+
+        function test_aStiffnessDocumentOpensAtItsTime_data() {
+            return [
+                { tag: "a stored frame", time: 4 / fps, centre: 104 },
+                { tag: "past the stored frames: the nearest", time: 30 / fps, centre: 109 },
+            ]
+        }
+
+        function test_aStiffnessDocumentOpensAtItsTime(data) {
+            const doc = stiffnessDocument()
+            const view = reAnalysedView(doc, data.time)
+            verify(view.isStiffnessAnalysis())
+            compare(view.player.frameTime, data.time, "the player sought the review position")
+            compare(doc.imtEditing, [], "the review's cuts are dropped")
+            compare(view.diameterRectsBuffer, doc.roisDiameter, "the document's own list")
+            compare(view.instantDiameterData.datasize(), doc.instantDiameter.datasize())
+            verify(view.instantDiameterData !== doc.instantDiameter, "the series is a copy")
+            compare(view.diameterRoi.center().x, data.centre)
+            verify(view.diameterRoi.visible)
+            compare(view.diameterCalibrationLine.logicalLength, 10)
+        }
+
+        // The Part's rule: the new acquisition clears the document's own lists, then fills them.
+        function test_aNewAcquisitionRefillsTheDocumentsLists() {
+            const doc = stiffnessDocument()
+            const view = reAnalysedView(doc, 0)
+            makeReady(view)
+            view.startAcquisition()
+            compare(doc.roisDiameter.actual_length(), 0, "emptied by the new acquisition")
+            for (let k = 0; k < 5; ++k) {
+                view.player.frameTime = k / fps
+                CAR.diameterReady(diameterResult(k / fps))
+            }
+            verify(doc.roisDiameter.actual_length() > 0, "filled by it")
+        }
+
+        function test_anImtDocumentBringsItsCalibration() {
+            const study = currentStudy([archiveTest.writeVideo("clip.mp4", 5)])
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidIMT(), 0)
+            verify(doc)
+            doc.meanDiameter = 6.5
+            doc.meanIMT = 0.7
+            doc.diameter_CalibrationLogicalLength = 20
+            doc.setDiameterCalibrationLine(Qt.point(40, 20), Qt.point(40, 270))
+            doc.diameter_CalibrationValue = 12.5
+            doc.roiDiameter = carotidFixture.rectExt(120, 110, 100, 140)
+            const view = makeView({ sourceOrigin: "VIDEOFILE", width: 1100 })
+            testClock.advance(60)
+            verify(findChild(view, "vantorSetupPanel").setCalibrationLength(5))
+            view.reAnalizeMode = true
+            view.docToReAnalize = doc
+            view.player.playerInitialized()
+            verify(view.isImtAnalysis())
+            compare(view.diameterCalibrationLine.logicalLength, 20)
+            compare(view.diameterCalibrationLine.value, 12.5)
+            verify(view.diameterCalibrationLine.visible)
+            compare(view.diameterRoi.center(), Qt.point(120, 110))
+            verify(view.diameterRoi.initialized)
+            compare(view.diameterRoi.state, AbstractROI.NORMAL)
+        }
+
+        function test_aPlaqueDocumentRecreatesItsElements() {
+            const study = currentStudy([archiveTest.writeVideo("clip.mp4", 5)])
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidPlaque(), 0)
+            verify(doc)
+            const top = [Qt.point(20, 60), Qt.point(120, 60), Qt.point(220, 60)]
+            const bottom = [Qt.point(20, 180), Qt.point(120, 180), Qt.point(220, 180)]
+            doc.border0 = carotidFixture.polygon(top)
+            doc.border1 = carotidFixture.polygon(bottom)
+            doc.centerLine = carotidFixture.polygon([Qt.point(20, 120), Qt.point(220, 120)])
+            const plaques = []
+            for (let i = 0; i < 3; ++i) {
+                const x = 40 + 60 * i
+                plaques.push(carotidFixture.plaque("border_0", 0, 1,
+                                                   [Qt.point(x, 60), Qt.point(x + 10, 80), Qt.point(x + 20, 60)],
+                                                   { area: 1 + i }))
+            }
+            doc.plaques = plaques
+            doc.calibrationLogicalLength = 10
+            doc.setCalibrationLine(Qt.point(10, 10), Qt.point(10, 110))
+            doc.calibrationValue = 10
+            const view = reAnalysedView(doc, 0)
+            verify(view.isPlaqueAnalysis())
+            const canvas = view.plaqueCanvas
+            verify(canvas)
+            const names = []
+            const elements = canvas.elements()
+            for (let i = 0; i < elements.length; ++i)
+                names.push(elements[i].name)
+            compare(names.sort(), ["border_0", "border_1", "centerLine", "plaque_0", "plaque_1", "plaque_2"])
+            compare(canvas.numPlacche, 3)
+            verify(canvas.editable)
+            verify(!canvas.modified)
+            compare(view.diameterCalibrationLine.value, 10)
+        }
+
+        function test_aPlaqueDocumentWithoutCentreLine() {
+            const study = currentStudy([archiveTest.writeVideo("clip.mp4", 5)])
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidPlaque(), 0)
+            doc.border0 = carotidFixture.polygon([Qt.point(20, 60), Qt.point(220, 60)])
+            doc.border1 = carotidFixture.polygon([Qt.point(20, 180), Qt.point(220, 180)])
+            const view = reAnalysedView(doc, 0)
+            const elements = view.plaqueCanvas.elements()
+            compare(elements.length, 2)
+            compare(view.plaqueCanvas.centerLine, null)
+        }
+    }
+}
