@@ -194,6 +194,8 @@ TestMainWindow {
             click(part(page, "downloadButton"))
             settle(() => popup.opened, "browser open again")
             verify(!connecting.visible)
+            // The browser may open before the fake server has counted the request.
+            tryVerify(() => browserTest.findQueries() >= 2, 5000)
             compare(browserTest.findQueries(), 2, "one query per opening")
             click(part(popup, "browserCancelButton"))
             settle(() => !popup.visible, "browser closed")
