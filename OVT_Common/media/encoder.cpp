@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -229,6 +230,7 @@ bool Encoder::openOutput(int width, int height)
     m_processedFrames = 0;
     m_writtenPackets = 0;
     m_otherSizeNoted = false;
+    m_lastIndex = std::numeric_limits<qint64>::min();
     m_opened = true;
     return true;
 }
@@ -344,6 +346,13 @@ void Encoder::processCvFrame(cv::Mat frame, double timestamp)
         return;
     const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
     const qint64 index = std::llround(timestamp / 1000.0 * fps);
+    // A time already written (the live clock pulled back after a burst) is not given to the codec: it
+    // would refuse or shift that frame and the ones after it.
+    if (index <= m_lastIndex) {
+        qDebug() << "Frame dropped: its time is already recorded, frame" << index;
+        return;
+    }
+    m_lastIndex = index;
     // Bytes the file did not take (a full disk, a lost device) cut the recording short, which its owner
     // must hear of; a frame the muxer refused for its time (a clock pulled back) is only that frame.
     // The last statement, since a receiver may close the file at once.

@@ -120,6 +120,7 @@ private:
     cv::Mat m_rgbFrame; // reused: a new buffer per frame would cost a page-faulted allocation
     cv::Mat m_fittedFrame; // a frame of another size on the recording's, reused as m_rgbFrame
     bool m_otherSizeNoted = false;
+    qint64 m_lastIndex = 0; // of the last live frame written
 
     // Frames arrive on one thread while the file may be finished on another: one call at a time.
     mutable QRecursiveMutex m_lock;

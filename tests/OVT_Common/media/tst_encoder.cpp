@@ -128,7 +128,8 @@ void TestEncoder::liveTimestampsFollowTheClock_data()
     QTest::addColumn<QList<qint64>>("indices");
     QTest::newRow("0/40/80 ms") << QList<double>{0, 40, 80} << QList<qint64>{0, 1, 2};
     QTest::newRow("20 ms rounds up") << QList<double>{0, 20, 80} << QList<qint64>{0, 1, 2};
-    QTest::newRow("10 ms rounds to 0") << QList<double>{0, 10, 80} << QList<qint64>{0, 0, 2};
+    QTest::newRow("10 ms falls on the frame at 0") << QList<double>{0, 10, 80} << QList<qint64>{0, 2};
+    QTest::newRow("clock pulled back") << QList<double>{0, 40, 80, 40, 80, 120} << QList<qint64>{0, 1, 2, 3};
     QTest::newRow("gap in the clock") << QList<double>{0, 40, 400} << QList<qint64>{0, 1, 10};
 }
 
