@@ -322,6 +322,15 @@ void Encoder::processCvFrame(cv::Mat frame, double timestamp)
         qDebug() << "Frame dropped: layout differs from the recording" << frame.cols << "x" << frame.rows;
         return;
     }
+    const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
+    const qint64 index = std::llround(timestamp / 1000.0 * fps);
+    // A time already written (the live clock pulled back after a burst) is not given to the codec: it
+    // would refuse or shift that frame and the ones after it.
+    if (index <= m_lastIndex) {
+        qDebug() << "Frame dropped: its time is already recorded, frame" << index;
+        return;
+    }
+    m_lastIndex = index;
     // The scaler reads the first frame's size. A probe whose Doppler strip comes or goes mid-recording
     // sends another height: its frame keeps its top-left pixels on the recording's size (cropped or
     // padded with black), so no image is lost and the image's geometry holds for its measurements.
@@ -344,17 +353,8 @@ void Encoder::processCvFrame(cv::Mat frame, double timestamp)
     const int strides[1] = {static_cast<int>(m_rgbFrame.step[0])};
     if (!scaleInto(planes, strides, AV_PIX_FMT_BGR24))
         return;
-    const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
-    const qint64 index = std::llround(timestamp / 1000.0 * fps);
-    // A time already written (the live clock pulled back after a burst) is not given to the codec: it
-    // would refuse or shift that frame and the ones after it.
-    if (index <= m_lastIndex) {
-        qDebug() << "Frame dropped: its time is already recorded, frame" << index;
-        return;
-    }
-    m_lastIndex = index;
     // Bytes the file did not take (a full disk, a lost device) cut the recording short, which its owner
-    // must hear of; a frame the muxer refused for its time (a clock pulled back) is only that frame.
+    // must hear of; a frame the muxer refused is only that frame.
     // The last statement, since a receiver may close the file at once.
     if (!encodeAt(av_rescale_q(index, m_codec->time_base, m_stream->time_base)) && m_format->pb
         && m_format->pb->error < 0)
