@@ -7,7 +7,9 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -227,6 +229,8 @@ bool Encoder::openOutput(int width, int height)
     m_openingTime = QDateTime::currentMSecsSinceEpoch();
     m_processedFrames = 0;
     m_writtenPackets = 0;
+    m_otherSizeNoted = false;
+    m_lastIndex = std::numeric_limits<qint64>::min();
     m_opened = true;
     return true;
 }
@@ -314,22 +318,43 @@ void Encoder::processCvFrame(cv::Mat frame, double timestamp)
     QMutexLocker lock(&m_lock);
     if (!m_opened && !openOutputFile(frame))
         return;
-    // The scaler reads the first frame's size: another size or layout would be read out of bounds.
-    if (frame.cols != m_sourceWidth || frame.rows != m_sourceHeight || frame.type() != CV_8UC4) {
-        qDebug() << "Frame dropped: size or layout differs from the recording" << frame.cols << "x" << frame.rows;
+    if (frame.empty() || frame.type() != CV_8UC4) {
+        qDebug() << "Frame dropped: layout differs from the recording" << frame.cols << "x" << frame.rows;
         return;
+    }
+    const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
+    const qint64 index = std::llround(timestamp / 1000.0 * fps);
+    // A time already written (the live clock pulled back after a burst) is not given to the codec: it
+    // would refuse or shift that frame and the ones after it.
+    if (index <= m_lastIndex) {
+        qDebug() << "Frame dropped: its time is already recorded, frame" << index;
+        return;
+    }
+    m_lastIndex = index;
+    // The scaler reads the first frame's size. A probe whose Doppler strip comes or goes mid-recording
+    // sends another height: its frame keeps its top-left pixels on the recording's size (cropped or
+    // padded with black), so no image is lost and the image's geometry holds for its measurements.
+    const cv::Mat* source = &frame;
+    if (frame.cols != m_sourceWidth || frame.rows != m_sourceHeight) {
+        if (!m_otherSizeNoted)
+            qDebug() << "Frames of" << frame.cols << "x" << frame.rows << "recorded at" << m_sourceWidth << "x"
+                     << m_sourceHeight << "from their top left";
+        m_otherSizeNoted = true;
+        m_fittedFrame.create(m_sourceHeight, m_sourceWidth, CV_8UC4);
+        m_fittedFrame.setTo(cv::Scalar::all(0));
+        const cv::Rect shared(0, 0, std::min(frame.cols, m_sourceWidth), std::min(frame.rows, m_sourceHeight));
+        frame(shared).copyTo(m_fittedFrame(shared));
+        source = &m_fittedFrame;
     }
     // Three bytes in B, G, R order: swscale has a direct path from them to YUV420P, about twice as
     // fast as its general one from R, G, B.
-    cv::cvtColor(frame, m_rgbFrame, cv::COLOR_BGRA2BGR);
+    cv::cvtColor(*source, m_rgbFrame, cv::COLOR_BGRA2BGR);
     const uint8_t* planes[1] = {m_rgbFrame.data};
     const int strides[1] = {static_cast<int>(m_rgbFrame.step[0])};
     if (!scaleInto(planes, strides, AV_PIX_FMT_BGR24))
         return;
-    const double fps = ovt::ff::timeBaseFrameRate(AVRational{m_timeBaseNum, m_timeBaseDen});
-    const qint64 index = std::llround(timestamp / 1000.0 * fps);
     // Bytes the file did not take (a full disk, a lost device) cut the recording short, which its owner
-    // must hear of; a frame the muxer refused for its time (a clock pulled back) is only that frame.
+    // must hear of; a frame the muxer refused is only that frame.
     // The last statement, since a receiver may close the file at once.
     if (!encodeAt(av_rescale_q(index, m_codec->time_base, m_stream->time_base)) && m_format->pb
         && m_format->pb->error < 0)

@@ -118,6 +118,9 @@ private:
     // that the last frame is not cut off by the file's edit list.
     qint64 m_packetDuration = 0;
     cv::Mat m_rgbFrame; // reused: a new buffer per frame would cost a page-faulted allocation
+    cv::Mat m_fittedFrame; // a frame of another size on the recording's, reused as m_rgbFrame
+    bool m_otherSizeNoted = false;
+    qint64 m_lastIndex = 0; // of the last live frame written
 
     // Frames arrive on one thread while the file may be finished on another: one call at a time.
     mutable QRecursiveMutex m_lock;

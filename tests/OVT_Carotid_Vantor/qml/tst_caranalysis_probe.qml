@@ -18,6 +18,23 @@ TestMainWindow {
                 keyClick(c)
         }
 
+        property Component spyComponent: SignalSpy {}
+
+        // The images a recorder given `spy`'s frame times writes: each at its time on the probe's clock at
+        // `fps`, and none at a time already written (one the clock pulled back).
+        function writtenFrames(spy, fps) {
+            let written = 0
+            let last = -Infinity
+            for (let i = 0; i < spy.count; ++i) {
+                const index = Math.round(spy.signalArguments[i][0] * fps)
+                if (index > last) {
+                    ++written
+                    last = index
+                }
+            }
+            return written
+        }
+
         // A probe acquisition on the simulator records the probe's images into the study's next file,
         // which is then reviewed in the file player.
         function test_aProbeAcquisitionRecordsAndIsReviewedInTheFilePlayer() {
@@ -44,14 +61,21 @@ TestMainWindow {
 
             makeReady(view, Qt.point(320, 240), Qt.point(200, 200))
             view.studyDuration = 1
+            const process = findChild(panel, "process")
             view.startAcquisition()
+            // From here on each image reaches the recorder.
+            const images = createTemporaryObject(spyComponent, window, { target: process, signalName: "frameTimeChanged" })
             verify(view.dataCollecting)
             compare(CAR.currentStudyFile.namePrefix, "data_0")
             compare(panel.outputFile, CAR.currentStudyFile.fileUrl().toString())
             verify(panel.recording)
             compare(view.instantDiameterData.fps, panel.videoFps)
             compare(view.diameterRectsBuffer.fps, panel.videoFps)
-            tryVerify(() => view.instantDiameterData.actual_length() > 1.5, 20000, "1.5 s of the probe's images")
+            // The probe's clock also counts the images that never came, as a loaded machine loses them: 1.5 s
+            // of it may hold only a few.
+            tryVerify(() => view.instantDiameterData.actual_length() > 1.5 && writtenFrames(images, process.frameRate) > 10,
+                      20000, "1.5 s of the probe's images, more than 10 of them recorded")
+            const recorded = writtenFrames(images, process.frameRate)
 
             view.stopAcquisition()
             compare(view.dataCollecting, false)
@@ -62,7 +86,7 @@ TestMainWindow {
             tryVerify(() => view.player.count("restartPlayer") === 2, 5000, "the recording is loaded for review")
             const url = CAR.currentStudyFile.fileUrl().toString()
             compare(view.player.source, url)
-            verify(viewFixtures.videoFrames(url) > 10, "the probe's recording reads")
+            compare(viewFixtures.videoFrames(url), recorded, "the probe's recording holds every image it was given")
             compare(study.files.length, 1)
         }
 

@@ -24,7 +24,7 @@ private slots:
     void liveOpensAtFirstFrameSize();
     void liveTimestampsFollowTheClock_data();
     void liveTimestampsFollowTheClock();
-    void liveFrameOfAnotherSizeIsDropped();
+    void liveFrameOfAnotherSizeIsRecordedAtTheFirstSize();
     void dicomFramesAreNumbered();
     void stopWithoutFrame();
     void startWhileOpen();
@@ -128,7 +128,8 @@ void TestEncoder::liveTimestampsFollowTheClock_data()
     QTest::addColumn<QList<qint64>>("indices");
     QTest::newRow("0/40/80 ms") << QList<double>{0, 40, 80} << QList<qint64>{0, 1, 2};
     QTest::newRow("20 ms rounds up") << QList<double>{0, 20, 80} << QList<qint64>{0, 1, 2};
-    QTest::newRow("10 ms rounds to 0") << QList<double>{0, 10, 80} << QList<qint64>{0, 0, 2};
+    QTest::newRow("10 ms falls on the frame at 0") << QList<double>{0, 10, 80} << QList<qint64>{0, 2};
+    QTest::newRow("clock pulled back") << QList<double>{0, 40, 80, 40, 80, 120} << QList<qint64>{0, 1, 2, 3};
     QTest::newRow("gap in the clock") << QList<double>{0, 40, 400} << QList<qint64>{0, 1, 10};
 }
 
@@ -151,8 +152,9 @@ void TestEncoder::liveTimestampsFollowTheClock()
     QCOMPARE(seen, indices);
 }
 
-// The scaler is set up for the first frame: another size must not be read through it.
-void TestEncoder::liveFrameOfAnotherSizeIsDropped()
+// A frame of another size (a probe's Doppler strip coming or going) is neither read through the scaler
+// set up for the first frame nor lost: it is recorded at the recording's size, at its own time.
+void TestEncoder::liveFrameOfAnotherSizeIsRecordedAtTheFirstSize()
 {
     Encoder encoder;
     encoder.setFrameRate(25);
@@ -160,11 +162,19 @@ void TestEncoder::liveFrameOfAnotherSizeIsDropped()
     encoder.processCvFrame(bgraFrame(64, 48, 0), 0);
     encoder.processCvFrame(bgraFrame(32, 24, 1), 40);
     encoder.processCvFrame(bgraFrame(128, 96, 2), 80);
-    encoder.processCvFrame(bgraFrame(64, 48, 3), 120);
+    encoder.processCvFrame(bgraFrame(64, 96, 3), 120);
+    encoder.processCvFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(0)), 160);
+    encoder.processCvFrame(bgraFrame(64, 48, 5), 200);
     encoder.stopRecording();
     const VideoFacts facts = readVideo(encoder.outputFile.fileName());
     QCOMPARE(facts.size, QSize(64, 48));
-    QCOMPARE(facts.frames, 2);
+    // The three-channel frame is another layout, which the recorder cannot read: only that one is dropped.
+    QCOMPARE(facts.frames, 5);
+    const qint64 ticksPerFrame = facts.timeBaseDen / 25;
+    QList<qint64> seen;
+    for (qint64 pts : facts.pts)
+        seen.append(pts / ticksPerFrame);
+    QCOMPARE(seen, (QList<qint64>{0, 1, 2, 3, 5}));
 }
 
 void TestEncoder::dicomFramesAreNumbered()
