@@ -107,6 +107,8 @@ Rectangle {
                 sensHeightOff: fmdAnalysis.g_sensHeightOff
                 sensHeightOn: fmdAnalysis.g_sensHeightOn
                 blockCorner: fmdAnalysis.g_blockCorner
+                linecolor_shear: fmdGS.shearLineColor
+                linecolor_velocity: fmdGS.velocityLineColor
                 enabled: fmdAnalysis.dopplerEnabled
                 vasodilationGripEnable: fmdAnalysis.isVideoFileSource
             }

@@ -14,6 +14,7 @@
 #include "settings/settingsmanager.h"
 #include "study/studyentity.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -415,6 +416,10 @@ private slots:
         const QImage saved = road.picture(QStringLiteral("fmd-saved.png"));
         QCOMPARE(saved.size(), QSize(1366, 768));
         QVERIFY(saved.save(QStringLiteral(OVT_FMD_SAVED_SCREENSHOT)));
+        const QImage chart = road.picture(QStringLiteral("fmd-meandiameter.png"));
+        QCOMPARE(chart.size(), QSize(1366, 768));
+        QVERIFY(chart.save(QFileInfo(QStringLiteral(OVT_FMD_SAVED_SCREENSHOT)).dir().filePath(
+            QStringLiteral("fmd-meandiameter.png"))));
 
         QVERIFY(road.openLeftArchive());
         QSqlQuery query(*storage::db());

@@ -336,11 +336,17 @@ TestMainWindow {
             doc.vasodilationDuration = 3
             doc.dopplerEnabled = false
             doc.instantDiameter.resize(10)
+            doc.meanDiameter.append(4.2)
+            doc.meanDiameter.append(4.5)
             const view = makeView({ sourceOrigin: "VIDEOFILE", reAnalizeMode: true, docToReAnalize: doc,
                                     docToReAnalizeID: doc.id })
             verify(!part(view, "openSourceButton").visible)
             verify(!part(view, "reviewDocumentsButton").visible)
             verify(part(view, "modeSelectorCenter").locked)
+            // The mean diameter chart's range follows the stored series' first value, not its default.
+            const chart = part(view, "meanDiameterGraph")
+            compare(chart.min, 4.2)
+            fuzzyCompare(chart.max, 4.2 * 1.15, 1e-9)
         }
 
         // The setup button shows the frame's state and toggles it.
