@@ -35,7 +35,7 @@ TestMainWindow {
         function storedDocument(options) {
             const o = Object.assign({ mode: "FMD", seconds: 60, phases: [20, 10, 30], originals: null, cuts: [],
                                       diameter: function(t) { return 4 + 0.001 * t }, shear: null, video: "",
-                                      calibration: 10 }, options || {})
+                                      calibration: 10, calibrationLineSeconds: 0 }, options || {})
             const study = archiveTest.addStudy(FMD.getPluginUUID().toString(), "FMD_Vantor", -1,
                                                o.video !== "" ? [o.video] : [])
             verify(study, "the study is stored")
@@ -45,8 +45,21 @@ TestMainWindow {
             const series = [doc.meanDiameter, doc.instantDiameter, doc.shearPositive, doc.velocityPositive]
             for (let s = 0; s < series.length; ++s)
                 series[s].fps = fps
+            const lists = [doc.roisDiameter, doc.roisDoppler, doc.calibrationLines, doc.dopplerX_CalibrationLines,
+                           doc.dopplerY_CalibrationLines]
+            for (let l = 0; l < lists.length; ++l)
+                lists[l].fps = fps
             const frames = Math.round(o.seconds * fps)
             for (let i = 0; i < frames; ++i) {
+                // As the analysis view records them: an entry per frame, at a time within the frame.
+                const at = i / fps + 0.001
+                if (o.calibrationLineSeconds > 0) {
+                    doc.roisDiameter.insert(Qt.rect(20, 20, 100, 60), at)
+                    doc.roisDoppler.insert(Qt.rect(30, 30, 50, 40), at)
+                    if (i / fps < o.calibrationLineSeconds)
+                        doc.calibrationLines.insert({ p0: Qt.point(150, 10), p1: Qt.point(150, 110), logicalLength: 10,
+                                                      value: 10 }, at)
+                }
                 const d = o.diameter(i / fps)
                 doc.meanDiameter.append(d === undefined ? nullValue : d)
                 doc.instantDiameter.append(d === undefined ? nullValue : d)
@@ -164,6 +177,32 @@ TestMainWindow {
             verify(view.bLoadedDocument)
             fuzzyCompare(view.fmd, doc.fmd, 1e-12)
             fuzzyCompare(view.fmdr, doc.fmdr, 1e-12)
+        }
+
+        // Without Doppler data the Doppler region and lines stay hidden; past the calibration list's end
+        // the line hides while the region stays.
+        function test_overlaysFollowTheStoredLists() {
+            const video = archiveTest.writeVideo("clip.mp4", 300)
+            verify(video !== "")
+            const view = openReview(storedDocument({ seconds: 12, phases: [6, 1, 5], video: video,
+                                                     calibrationLineSeconds: 6 })).view
+            tryCompare(view, "pageShown", true, 30000)
+            tryCompare(view.player, "durationSeconds", 12, 30000)
+            compare(view.modifiedDocument, false)
+            const roi = child(view, "diameterRoi")
+            const line = child(view, "diameterCalibrationLine")
+            for (const t of [0.5, 2.0, 5.9]) {
+                view.drawOverlay(t)
+                verify(roi.visible, "the region at " + t)
+                verify(line.visible, "the calibration line at " + t)
+                verify(!child(view, "dopplerRoi").visible)
+                verify(!child(view, "dopplerXCalibrationLine").visible)
+                verify(!child(view, "dopplerYCalibrationLine").visible)
+            }
+            compare(line.value, 10)
+            view.drawOverlay(9)
+            verify(roi.visible)
+            verify(!line.visible, "no calibration line after its list")
         }
 
         // ---- The time of the maximum ----
