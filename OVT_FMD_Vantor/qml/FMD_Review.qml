@@ -220,7 +220,10 @@ Rectangle {
         maximumTimeDiameter = doc.maximumTimeDiameter
     }
 
+    // The work area has its size: the overlays of the frame on show are placed (a paused player's
+    // position does not change by itself); the first time, what loading set counts as no change.
     function pageReady() {
+        drawOverlay(Math.max(0, playerMDK.realPosition))
         if (pageShown)
             return
         pageShown = true
