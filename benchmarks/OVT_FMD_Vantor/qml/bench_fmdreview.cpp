@@ -1,15 +1,10 @@
-#include "archiveqmlsetup.h"
+#include "fmdviewbenchmain.h"
 #include "ovt_framewalltimes.h"
-#include "ovt_testsupport.h"
 
 #include "documents/ovtfmddocumentfmd.h"
-#include "media/mediatypes.h"
-#include "player/playertypes.h"
 #include "plugin/ovtfmdvantor.h"
-#include "probe/probetypes.h"
 #include "series/ovtgraphvalues.h"
 
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -176,15 +171,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    isolateUserFolders();
-    QGuiApplication app(argc, argv);
-    ArchiveQmlSetup setup({[]() -> OVTPluginInterface* { return new OVTFMDVantor; }});
-    setup.applicationAvailable();
-    mediatypes::registerTypes(nullptr);
-    probetypes::registerTypes();
-    playertypes::registerTypes(nullptr);
-    BenchFMDReview bench(&setup);
-    return QTest::qExec(&bench, argc, argv);
+    return runFmdViewBenchmark<BenchFMDReview>(argc, argv);
 }
 
 #include "bench_fmdreview.moc"
