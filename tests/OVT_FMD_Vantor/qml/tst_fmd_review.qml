@@ -367,6 +367,31 @@ TestMainWindow {
             message.close()
         }
 
+        // The points are focus groups after the video section, in the panel's order, and open their
+        // message from the keyboard too.
+        function test_warningPointsTakeTheKeyboard() {
+            const view = openReview(storedDocument({ phases: [4, 2, 3], seconds: 9 })).view
+            const groups = view.focusGroups
+            const names = ["videoSection", "baselineFaultButton", "baselineAlertButton", "maximumFaultButton",
+                           "recoveryFaultButton", "recoveryAlertButton", "noValidCalibrationSet",
+                           "noValidCalibrationDopplerXSet", "noValidCalibrationDopplerYSet",
+                           "bloodPressureSettingsArea", "videoFaultButton"]
+            let last = -1
+            for (const name of names) {
+                const at = groups.indexOf(child(view, name))
+                verify(at > last, name + " follows in the groups")
+                last = at
+            }
+            window.enableKeyboardNavigation = true
+            const point = child(view, "videoFaultButton")
+            point.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            const message = child(view, "videoFaultMessage")
+            tryCompare(message, "opened", true)
+            message.close()
+            window.enableKeyboardNavigation = false
+        }
+
         function test_vasodilationModeHasNoRecoveryRows() {
             const view = openReview(storedDocument({ mode: "GTN", phases: [20, 0, 40], shear: function(t) { return 50 } })).view
             verify(shown(view, "areaShearDisplay"))
