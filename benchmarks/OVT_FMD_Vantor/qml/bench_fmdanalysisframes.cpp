@@ -1,14 +1,9 @@
-#include "archiveqmlsetup.h"
+#include "fmdviewbenchmain.h"
 #include "ovt_framewalltimes.h"
-#include "ovt_testsupport.h"
 
-#include "media/mediatypes.h"
-#include "player/playertypes.h"
 #include "plugin/ovtfmdvantor.h"
-#include "probe/probetypes.h"
 #include "series/ovtgraphvalues.h"
 
-#include <QGuiApplication>
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -177,15 +172,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    isolateUserFolders();
-    QGuiApplication app(argc, argv);
-    ArchiveQmlSetup setup({[]() -> OVTPluginInterface* { return new OVTFMDVantor; }});
-    setup.applicationAvailable();
-    mediatypes::registerTypes(nullptr);
-    probetypes::registerTypes();
-    playertypes::registerTypes(nullptr);
-    BenchFMDAnalysisFrames bench(&setup);
-    return QTest::qExec(&bench, argc, argv);
+    return runFmdViewBenchmark<BenchFMDAnalysisFrames>(argc, argv);
 }
 
 #include "bench_fmdanalysisframes.moc"
