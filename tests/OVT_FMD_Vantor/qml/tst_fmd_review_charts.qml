@@ -1,0 +1,268 @@
+import QtQuick
+import QtTest
+import OVTTest 1.0
+
+// The charts column of the FMD review over a stand-in review holding a real FMD document of the
+// archive: cuts with their history, the buttons that recompute, the reference lines under the tools,
+// the vertical range of the mean-diameter chart and the phase grips; all by mouse through the window.
+TestMainWindow {
+    id: window
+
+    property var addDocumentWindowComponent: null
+
+    function showDashboardScreen() {
+    }
+
+    function showArchiveScreenAndOpenStudy(studyId) {
+    }
+
+    FmdViewCase {
+        id: chartsCase
+        name: "FmdReviewCharts"
+
+        readonly property var reviewComponent: Qt.createComponent("StandInReview.qml")
+        readonly property int fps: 10
+        readonly property int seconds: 600
+
+        // A stored FMD document of 600 s at 10 fps: 4 mm over the baseline, 4.2 mm after it; phases
+        // 60, 300 and 240 s.
+        function fmdDocument() {
+            useStudy()
+            const doc = archiveTest.addDocument(study, "FMD")
+            verify(doc, "the document is made")
+            doc.baselineDuration = 60
+            doc.ischemiaDuration = 300
+            doc.vasodilationDuration = 240
+            doc.dopplerEnabled = false
+            doc.meanDiameter.fps = fps
+            for (let i = 0; i < seconds * fps; ++i)
+                doc.meanDiameter.append(i < 60 * fps ? 4 : 4.2)
+            doc.computeImplicitValues()
+            return doc
+        }
+
+        function makeReview() {
+            compare(reviewComponent.status, Component.Ready, reviewComponent.errorString())
+            const review = createTemporaryObject(reviewComponent, window)
+            verify(review)
+            review.load(fmdDocument())
+            waitForRendering(review)
+            return review
+        }
+
+        function validSeconds(review) {
+            return review.meanDiameterData.countValidData(0, seconds) / fps
+        }
+
+        // A horizontal drag over the mean-diameter chart from x0 to x1.
+        function drag(chart, x0, x1) {
+            const y = chart.height / 2
+            mousePress(chart, x0, y)
+            mouseMove(chart, (x0 + x1) / 2, y)
+            mouseMove(chart, x1, y)
+            mouseRelease(chart, x1, y)
+        }
+
+        function cutTool(review, on) {
+            if (review.editAction !== on)
+                mouseClick(review.charts.editActionButton)
+            compare(review.editAction, on)
+        }
+
+        function test_emptySelectionsChangeNothing() {
+            const review = makeReview()
+            const chart = review.charts.meanDiameterGraph
+            cutTool(review, true)
+            const all = validSeconds(review)
+            // Zero width.
+            drag(chart, 200, 200)
+            compare(chart.getAppliedHistory().length, 0)
+            verify(!chart.canUndo)
+            compare(review.recomputeCount, 0)
+            compare(validSeconds(review), all)
+            // One cut, then a selection over samples it removed already.
+            drag(chart, 200, 300)
+            compare(chart.getAppliedHistory().length, 1)
+            compare(review.recomputeCount, 1)
+            const cut = validSeconds(review)
+            verify(cut < all)
+            drag(chart, 220, 280)
+            compare(chart.getAppliedHistory().length, 1)
+            compare(review.recomputeCount, 1)
+            compare(validSeconds(review), cut)
+            verify(review.modified_meanDiameterGraph)
+        }
+
+        function test_aNewCutAfterAnUndoDropsTheRedo() {
+            const review = makeReview()
+            const chart = review.charts.meanDiameterGraph
+            cutTool(review, true)
+            drag(chart, 100, 150)
+            const first = chart.getAppliedHistory()[0]
+            drag(chart, 300, 350)
+            compare(chart.getAppliedHistory().length, 2)
+            mouseClick(review.charts.undoButton)
+            verify(review.charts.redoButton.enabled)
+            drag(chart, 500, 550)
+            const history = chart.getAppliedHistory()
+            compare(history.length, 2)
+            compare(history[0], first)
+            fuzzyCompare(history[1][0], chart.pxToTime(500), 1e-9)
+            fuzzyCompare(history[1][1], chart.pxToTime(550), 1e-9)
+            verify(!chart.canRedo)
+            verify(!review.charts.redoButton.enabled)
+            // The stand-in hands the applied cuts to the document, as the review does.
+            compare(review.currentDocument.meanDiameterEditing.length, 2)
+        }
+
+        // Undo and redo recompute themselves, once, with the cut tool on or off.
+        function test_undoAndRedoRecompute() {
+            const review = makeReview()
+            const chart = review.charts.meanDiameterGraph
+            cutTool(review, true)
+            // A cut over the whole vasodilation window of the maximum moves the maximum to the baseline's.
+            drag(chart, chart.timeToPx(50), chart.width)
+            compare(review.recomputeCount, 1)
+            verify(review.maximumFault || !review.currentDocument.isValid(review.maximumDiameter)
+                   || review.maximumDiameter < 4.2)
+            cutTool(review, false)
+            mouseClick(review.charts.undoButton)
+            compare(review.recomputeCount, 2)
+            fuzzyCompare(review.maximumDiameter, 4.2, 1e-9)
+            mouseClick(review.charts.redoButton)
+            compare(review.recomputeCount, 3)
+            cutTool(review, true)
+            mouseClick(review.charts.undoButton)
+            compare(review.recomputeCount, 4)
+            mouseClick(review.charts.recomputeButton)
+            compare(review.recomputeCount, 5)
+        }
+
+        function test_toolsLockTheReferenceLines() {
+            const review = makeReview()
+            const line = review.charts.baselineDiameterLine
+            const x = review.charts.meanDiameterGraph.timeToPx(30)
+            function dragLine() {
+                const y = line.lineY
+                mousePress(line, x, y)
+                mouseMove(line, x, y + 10)
+                mouseMove(line, x, y + 30)
+                mouseRelease(line, x, y + 30)
+            }
+            const before = review.baselineDiameter
+            fuzzyCompare(before, 4, 1e-3)
+            mouseClick(review.charts.cursorButton)
+            verify(review.eyeAction && review.toolActive)
+            dragLine()
+            compare(review.baselineDiameter, before)
+            verify(!review.modified_meanDiameterGraph)
+            // The cut tool switches the cursor off; off again, the line follows the pointer.
+            cutTool(review, true)
+            verify(!review.eyeAction)
+            cutTool(review, false)
+            dragLine()
+            verify(review.baselineDiameter < before - 0.01, "the line went down: " + review.baselineDiameter)
+            verify(review.modified_meanDiameterGraph)
+        }
+
+        function test_zoomAndMoveTheDiameterRange() {
+            const review = makeReview()
+            const chart = review.charts.meanDiameterGraph
+            const button = name => findChild(review.charts, name)
+            compare(chart.min, 4)
+            fuzzyCompare(chart.max, 4.6, 1e-9)
+            // The controls show while the pointer is over the panel.
+            mouseMove(review.charts.meanDiameterPanel, 300, 100)
+            tryVerify(() => button("zoomInButton").visible)
+            const min = chart.min
+            const max = chart.max
+            const c = (min + max) / 2
+            mouseClick(button("zoomInButton"))
+            fuzzyCompare(chart.max, 0.8 * max + 0.2 * c, 1e-9)
+            fuzzyCompare(chart.min, 0.8 * min + 0.2 * c, 1e-9)
+            verify(review.modified_meanDiameterGraph)
+            mouseClick(button("zoomOutButton"))
+            fuzzyCompare(chart.max, max, 1e-9)
+            fuzzyCompare(chart.min, min, 1e-9)
+            const step = (max - min) / 8
+            mouseClick(button("moveUpButton"))
+            fuzzyCompare(chart.max, max - step, 1e-9)
+            fuzzyCompare(chart.min, min - step, 1e-9)
+            mouseClick(button("moveDownButton"))
+            mouseClick(button("moveDownButton"))
+            fuzzyCompare(chart.max, max + step, 1e-9)
+            mouseClick(button("resetGraphButton"))
+            compare(chart.min, 4)
+            fuzzyCompare(chart.max, 4.6, 1e-9)
+        }
+
+        // The first showing keeps a stored range whose both ends are set, else the first value's.
+        function test_firstRangeFromTheStoredOne() {
+            const review = makeReview()
+            const chart = review.charts.meanDiameterGraph
+            review.minMeanDiameterChartValue = 3.5
+            review.maxMeanDiameterChartValue = 5
+            chart.resetVisualization(true)
+            compare([chart.min, chart.max], [3.5, 5])
+            verify(!review.modified_meanDiameterGraph)
+            review.minMeanDiameterChartValue = 0
+            chart.resetVisualization(true)
+            compare(chart.min, 4)
+            fuzzyCompare(chart.max, 4.6, 1e-9)
+            review.meanDiameterData.clear()
+            chart.resetVisualization(false)
+            compare([chart.min, chart.max], [1, 2])
+            verify(review.modified_meanDiameterGraph)
+        }
+
+        function test_gripsMoveThePhasesAndRecomputeOnRelease() {
+            const review = makeReview()
+            const charts = review.charts
+            const grip = findChild(charts, "diameterBaselineGrip")
+            verify(!grip.visible)
+            mouseClick(charts.timelineButton)
+            verify(review.showIntervalsGuides && grip.visible)
+            const shearGrip = findChild(charts, "shearIschemiaGrip")
+            verify(shearGrip.enabled)
+            const x = grip.lineX + 0.5
+            const y = grip.height / 2
+            mousePress(grip, x, y)
+            mouseMove(grip, x + 10, y)
+            mouseMove(grip, x + 40, y)
+            const moved = review.intervalHolder.values
+            verify(moved[0] > 60, "the baseline grows while dragging: " + moved)
+            // The end of the ischemia stays where it was.
+            compare(moved[0] + moved[1], 360)
+            compare(review.recomputeCount, 0)
+            compare(review.documentTimesCount, 0)
+            verify(charts.baselineGripActive)
+            mouseRelease(grip, x + 40, y)
+            compare(review.documentTimesCount, 1)
+            compare(review.recomputeCount, 1)
+            compare(review.currentDocument.baselineDuration, moved[0])
+            // Restore returns the phases and recomputes.
+            mouseClick(charts.restoreButton)
+            compare(review.intervalHolder.values, [60, 300, 240])
+            compare(review.recomputeCount, 2)
+        }
+
+        function test_withoutDopplerTheLowerPanelSaysSo() {
+            const review = makeReview()
+            const charts = review.charts
+            verify(findChild(charts, "dopplerDisabled").visible)
+            verify(!findChild(charts, "chartSwitch").visible)
+            verify(!charts.shearRateGraph.visible)
+            review.dopplerEnabled = true
+            verify(charts.shearRateGraph.visible)
+            const shearButton = findChild(charts, "buttonShearRate")
+            const velocityButton = findChild(charts, "buttonFlowVelocity")
+            verify(!shearButton.enabled && velocityButton.enabled)
+            mouseClick(velocityButton)
+            verify(review.flowVelocityGraphVisible && !review.shearRateGraphVisible)
+            verify(charts.flowVelocityGraph.visible && !charts.shearRateGraph.visible)
+            verify(shearButton.enabled && !velocityButton.enabled)
+            mouseClick(shearButton)
+            verify(charts.shearRateGraph.visible)
+        }
+    }
+}
