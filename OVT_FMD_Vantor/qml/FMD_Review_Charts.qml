@@ -17,12 +17,8 @@ Item {
     readonly property var player: review.player
     readonly property var fmdGS: review.fmdGS
     readonly property bool flowMediated: review.analysisMode === "FMD"
-    readonly property real baselineEnd: phases.values[0]
     readonly property real ischemiaEnd: phases.values[0] + phases.values[1]
     readonly property real vasodilationEnd: phases.values[0] + phases.values[1] + phases.values[2]
-    // The maximum window of the diameter, its time, the shear rate and the velocity.
-    readonly property var maximumSpan: [ischemiaEnd, ischemiaEnd + (flowMediated ? Math.min(120, phases.values[2])
-                                                                                  : phases.values[2])]
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     readonly property bool flowVelocityHidden: settingsManager.getConfigSettingValue("HIDE_FMD_FLOW_VELOCITY") === true
     readonly property bool dopplerResultsShown: settingsManager.getConfigSettingValue("SHOW_DOPPLER_INST_RESULTS") === true
@@ -35,6 +31,20 @@ Item {
     readonly property bool vasodilationGripActive: gripActive(diameterVasodilationGrip)
                                                    || gripActive(shearVasodilationGrip)
                                                    || gripActive(velocityVasodilationGrip)
+    // The column's focus groups, in the review's order.
+    readonly property var focusGroups: [meanDiameterPanel, editActionButton, undoButton, redoButton, restoreButton,
+                                        recomputeButton, cursorButton, timelineButton, shearRatePanel]
+    // The review's property of the reference line under the pointer's press, "" for none.
+    readonly property string pressedLine: {
+        for (const line of [baselineDiameterLine, maximumDiameterLine, recoveryDiameterLine, maximumTimeDiameterLine,
+                            baselineShearLine, baselineShearLineDummy, maximumShearLine, maximumTimeDiameterLineShear,
+                            baselineVelocityLine, baselineVelocityLineDummy, maximumVelocityLine,
+                            maximumTimeDiameterLineVelocity]) {
+            if (line.pressed)
+                return line.index
+        }
+        return ""
+    }
     property bool meanDiameterPanelEntered: false
     property bool shearRatePanelEntered: false
     // Undo and redo recompute themselves: the chart's own signal then does not again.
@@ -62,6 +72,8 @@ Item {
     readonly property alias maximumShearLine: maximumShearLine
     readonly property alias baselineVelocityLine: baselineVelocityLine
     readonly property alias maximumVelocityLine: maximumVelocityLine
+
+    onPressedLineChanged: review.pressedReferenceLine = pressedLine
 
     function gripActive(grip) {
         return grip.hovered || grip.pressed || grip.activeFocus
@@ -422,7 +434,7 @@ Item {
                     objectName: "baselineDiameterLine"
                     index: "baselineDiameter"
                     label: qsTr("BASELINE")
-                    visualizeIntervals: [0, charts.baselineEnd]
+                    visualizeIntervals: charts.review.windows.baseline
                     visible: !charts.review.baselineFault
                 }
 
@@ -431,7 +443,7 @@ Item {
                     objectName: "maximumDiameterLine"
                     index: "maximumDiameter"
                     label: qsTr("MAXIMUM")
-                    visualizeIntervals: charts.maximumSpan
+                    visualizeIntervals: charts.review.windows.maximum
                     visible: !charts.review.maximumFault
                 }
 
@@ -440,7 +452,7 @@ Item {
                     objectName: "recoveryDiameterLine"
                     index: "recoveryDiameter"
                     label: qsTr("RECOVERY")
-                    visualizeIntervals: [Math.max(charts.ischemiaEnd, charts.vasodilationEnd - 30), charts.vasodilationEnd]
+                    visualizeIntervals: charts.review.windows.recovery
                     visible: !charts.review.recoveryFault
                 }
 
@@ -694,7 +706,7 @@ Item {
                     objectName: "baselineShearLine"
                     index: "baselineShear"
                     label: qsTr("BASELINE")
-                    visualizeIntervals: [0, charts.baselineEnd]
+                    visualizeIntervals: charts.review.windows.baseline
                     visible: charts.review.dopplerEnabled && !charts.review.videoDurationFault
                 }
 
@@ -714,7 +726,7 @@ Item {
                     objectName: "maximumShearLine"
                     index: "maximumShear"
                     label: qsTr("MAXIMUM")
-                    visualizeIntervals: charts.maximumSpan
+                    visualizeIntervals: charts.review.windows.maximum
                     visible: charts.review.dopplerEnabled && !charts.review.videoDurationFault
                 }
 
@@ -785,7 +797,7 @@ Item {
                     objectName: "baselineVelocityLine"
                     index: "baselineVelocity"
                     label: qsTr("BASELINE")
-                    visualizeIntervals: [0, charts.baselineEnd]
+                    visualizeIntervals: charts.review.windows.baseline
                     visible: charts.review.dopplerEnabled && !charts.review.videoDurationFault
                 }
 
@@ -805,7 +817,7 @@ Item {
                     objectName: "maximumVelocityLine"
                     index: "maximumVelocity"
                     label: qsTr("MAXIMUM")
-                    visualizeIntervals: charts.maximumSpan
+                    visualizeIntervals: charts.review.windows.maximum
                     visible: charts.review.dopplerEnabled && !charts.review.videoDurationFault
                 }
 

@@ -24,6 +24,15 @@ Item {
         }
     }
     property var focusGroups: []
+    // The windows of the reference values, which the review takes from the document's rules.
+    readonly property var windows: {
+        const v = intervalHolder.values
+        const t1 = v[0] + v[1]
+        const t2 = t1 + v[2]
+        return { baseline: [0, v[0]], maximum: [t1, analysisMode === "FMD" ? t1 + Math.min(120, v[2]) : t2],
+                 recovery: [Math.max(t1, t2 - 30), t2] }
+    }
+    property string pressedReferenceLine: ""
 
     readonly property GraphValues meanDiameterData: GraphValues {}
     readonly property GraphValues shearPosData: GraphValues {}

@@ -142,12 +142,16 @@ TestMainWindow {
             const review = makeReview()
             const line = review.charts.baselineDiameterLine
             const x = review.charts.meanDiameterGraph.timeToPx(30)
+            // The name of the pressed line while it is dragged.
             function dragLine() {
                 const y = line.lineY
                 mousePress(line, x, y)
                 mouseMove(line, x, y + 10)
                 mouseMove(line, x, y + 30)
+                const pressed = review.pressedReferenceLine
                 mouseRelease(line, x, y + 30)
+                compare(review.pressedReferenceLine, "")
+                return pressed
             }
             const before = review.baselineDiameter
             fuzzyCompare(before, 4, 1e-3)
@@ -263,6 +267,67 @@ TestMainWindow {
             verify(shearButton.enabled && !velocityButton.enabled)
             mouseClick(shearButton)
             verify(charts.shearRateGraph.visible)
+            // Over the maximum time, its copies show on the Doppler charts.
+            const line = charts.maximumTimeDiameterLine
+            verify(!findChild(charts, "maximumTimeDiameterLineShear").visible)
+            mouseMove(line, line.lineX + 0.5, line.height / 2)
+            tryVerify(() => findChild(charts, "maximumTimeDiameterLineShear").visible)
+        }
+
+        // One arrow-key step of a focused grip is a completed move, as a release is.
+        function test_anArrowStepOnAGripRecomputes() {
+            const review = makeReview()
+            window.enableKeyboardNavigation = true
+            mouseClick(review.charts.timelineButton)
+            const grip = findChild(review.charts, "diameterVasodilationGrip")
+            grip.forceActiveFocus()
+            keyClick(Qt.Key_Left)
+            compare(review.intervalHolder.values, [60, 300, 239])
+            compare(review.documentTimesCount, 1)
+            compare(review.recomputeCount, 1)
+            verify(review.charts.vasodilationGripActive)
+            verify(findChild(review.charts, "shearVasodilationGrip").dummyHovering)
+        }
+
+        // Entering a chart panel pushes its controls and lines; Escape leaves it.
+        function test_enteringAChartPanel() {
+            const review = makeReview()
+            const charts = review.charts
+            window.enableKeyboardNavigation = true
+            focusManager.groups = charts.focusGroups
+            focusManager.focusGroupItem(charts.meanDiameterPanel)
+            keyClick(Qt.Key_Space)
+            verify(charts.meanDiameterPanelEntered)
+            compare(focusManager.groups.length, 9)
+            compare(focusManager.groups[0], findChild(charts, "moveDownButton"))
+            compare(focusManager.groups[8], charts.maximumTimeDiameterLine)
+            charts.meanDiameterPanel.forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            verify(!charts.meanDiameterPanelEntered)
+            compare(focusManager.groups, charts.focusGroups)
+        }
+
+        // Vasodilation: no ischemia grip, no recovery line, the maximum over the whole vasodilation.
+        function test_vasodilationMode() {
+            compare(reviewComponent.status, Component.Ready, reviewComponent.errorString())
+            const review = createTemporaryObject(reviewComponent, window, { analysisMode: "GTN" })
+            useStudy()
+            const doc = archiveTest.addDocument(study, "Vasodilation")
+            verify(doc)
+            doc.baselineDuration = 60
+            doc.vasodilationDuration = 240
+            doc.meanDiameter.fps = fps
+            for (let i = 0; i < 300 * fps; ++i)
+                doc.meanDiameter.append(i < 60 * fps ? 4 : 4.2)
+            doc.computeImplicitValues()
+            review.load(doc)
+            const charts = review.charts
+            verify(!charts.recoveryDiameterLine.visible)
+            compare(charts.maximumDiameterLine.visualizeIntervals, [60, 300])
+            mouseClick(charts.timelineButton)
+            verify(findChild(charts, "diameterBaselineGrip").visible)
+            verify(!findChild(charts, "diameterIschemiaGrip").visible)
+            verify(!findChild(charts, "shearIschemiaGrip").visible)
         }
     }
 }
