@@ -76,7 +76,7 @@ Item {
     onPressedLineChanged: review.pressedReferenceLine = pressedLine
 
     function gripActive(grip) {
-        return grip.hovered || grip.pressed || grip.activeFocus
+        return grip.hovered || grip.pressed || grip.focused
     }
 
     // ---- Tools: at most one is on ----
@@ -521,12 +521,25 @@ Item {
                 }
             }
 
-            GraphTitle {
+            // The title's plate as wide as its text, so that the controls beside it leave it whole.
+            Rectangle {
                 id: meanDiameterTitle
+                objectName: "meanDiameterTitle"
                 x: 2
                 y: 2
-                width: 130
-                text: qsTr("Mean diameter [mm]")
+                width: titleText.implicitWidth + 8
+                height: 22
+                radius: 4
+                color: "black"
+
+                TextNormal {
+                    id: titleText
+                    x: 4
+                    anchors.verticalCenter: parent.verticalCenter
+                    font.pixelSize: 13
+                    color: ovtGS.colorOn
+                    text: qsTr("Mean diameter [mm]")
+                }
             }
 
             Row {

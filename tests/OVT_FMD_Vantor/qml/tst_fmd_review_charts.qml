@@ -280,6 +280,7 @@ TestMainWindow {
             window.enableKeyboardNavigation = true
             mouseClick(review.charts.timelineButton)
             const grip = findChild(review.charts, "diameterVasodilationGrip")
+            window.keyboardActive = true
             grip.forceActiveFocus()
             keyClick(Qt.Key_Left)
             compare(review.intervalHolder.values, [60, 300, 239])
