@@ -322,8 +322,7 @@ Item {
             height: (parent.height - graphBar.height) / 2
             color: "transparent"
             border.width: 2
-            border.color: keyboardActive && (activeFocus || meanDiameterGraph.activeFocus
-                                             || diameterTooltip.activeFocus || charts.meanDiameterPanelEntered)
+            border.color: keyboardActive && (activeFocus || meanDiameterGraph.activeFocus || diameterTooltip.activeFocus)
                           ? ovtGS.focusOutlineColor
                           : (charts.review.editAction && !keyboardActive ? "red" : ovtGS.menuItemColorOff)
 
@@ -672,8 +671,7 @@ Item {
             height: (parent.height - graphBar.height) / 2
             color: "transparent"
             border.width: 2
-            border.color: keyboardActive && (activeFocus || shearRateTooltip.activeFocus
-                                             || flowVelocityTooltip.activeFocus || charts.shearRatePanelEntered)
+            border.color: keyboardActive && (activeFocus || shearRateTooltip.activeFocus || flowVelocityTooltip.activeFocus)
                           ? ovtGS.focusOutlineColor : ovtGS.menuItemColorOff
 
             Keys.onPressed: (event) => charts.panelKeys(event, charts.shearRatePanelEntered,

@@ -24,6 +24,12 @@ TestMainWindow {
         readonly property int fps: 10
         readonly property int seconds: 600
 
+        // The flags the column reads once, when it is made.
+        onPrepared: {
+            archiveTest.setConfigFlag("SHOW_DOPPLER_INST_RESULTS", false)
+            archiveTest.setConfigFlag("HIDE_FMD_FLOW_VELOCITY", false)
+        }
+
         // A stored FMD document of 600 s at 10 fps: 4 mm over the baseline, 4.2 mm after it; phases
         // 60, 300 and 240 s.
         function fmdDocument() {
@@ -329,6 +335,60 @@ TestMainWindow {
             verify(findChild(charts, "diameterBaselineGrip").visible)
             verify(!findChild(charts, "diameterIschemiaGrip").visible)
             verify(!findChild(charts, "shearIschemiaGrip").visible)
+        }
+
+        // With the cursor tool a click on a chart seeks the player to the frame under the pointer.
+        function test_theCursorSeeksThePlayer() {
+            const review = makeReview()
+            const chart = review.charts.meanDiameterGraph
+            const tooltip = findChild(review.charts, "diameterTooltip")
+            verify(!tooltip.visible)
+            mouseClick(review.charts.cursorButton)
+            verify(tooltip.visible)
+            mouseClick(chart, chart.timeToPx(100), chart.height / 2)
+            // Within a pixel and a frame.
+            fuzzyCompare(review.player.realPosition, 100, chart.pxToTime(1) + 1 / fps)
+            // Not beyond the end of the vasodilation.
+            compare(tooltip.xMaxLimit, findChild(review.charts, "diameterVasodilationGrip").lineX)
+        }
+
+        // The Doppler charts: the readout of the series at the player's position, the hidden flow
+        // velocity, and a baseline line that marks the Doppler chart as changed and shows its copy.
+        function test_dopplerChartsAndReadout() {
+            archiveTest.setConfigFlag("SHOW_DOPPLER_INST_RESULTS", true)
+            archiveTest.setConfigFlag("HIDE_FMD_FLOW_VELOCITY", true)
+            const review = makeReview()
+            const charts = review.charts
+            const readout = findChild(charts, "dopplerResults")
+            verify(!readout.visible)
+            verify(!findChild(charts, "buttonFlowVelocity").visible)
+            review.shearPosData.fps = fps
+            review.velocityPosData.fps = fps
+            for (let i = 0; i < seconds * fps; ++i) {
+                review.shearPosData.append(i < 3600 ? 50 : 120)
+                review.velocityPosData.append(i === 100 ? review.velocityPosData.nullValue() : 12.345)
+            }
+            review.baselineShear = 50
+            review.maximumShear = 120
+            review.dopplerEnabled = true
+            verify(readout.visible)
+            review.player.realPosition = 5
+            compare(findChild(readout, "value").text, "12.35")
+            review.player.realPosition = 10
+            compare(findChild(readout, "value").text, "---")
+            const line = charts.baselineShearLine
+            const x = charts.shearRateGraph.timeToPx(30)
+            const dummy = findChild(charts, "baselineShearLineDummy")
+            verify(!dummy.visible)
+            mousePress(line, x, line.lineY)
+            verify(dummy.visible)
+            mouseMove(line, x, line.lineY - 10)
+            mouseMove(line, x, line.lineY - 20)
+            compare(review.pressedReferenceLine, "baselineShear")
+            mouseRelease(line, x, line.lineY)
+            verify(review.baselineShear > 50)
+            verify(review.modified_shearRateGraph)
+            verify(!review.modified_meanDiameterGraph)
         }
     }
 }
