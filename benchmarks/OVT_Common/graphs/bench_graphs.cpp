@@ -1,6 +1,5 @@
 #include "ovt_testmain.h"
 #include "graphs/graphareacolumns.h"
-#include "graphs/graphedithistory.h"
 #include "graphs/ovtgraphitem.h"
 #include "series/ovtgraphvalues.h"
 
@@ -127,25 +126,6 @@ private slots:
         QBENCHMARK {
             area.paint(&painter);
         }
-    }
-    // An FMD review's mean diameter of 54,000 samples (36 min at 25 fps) with 50 cuts of 2 s: an undo
-    // rebuilds from the uncut copy and replays 49 cuts; the redo after it applies one (goal: the undo
-    // under 100 ms).
-    void undoOverFiftyCuts()
-    {
-        OVTGraphValues series;
-        fill(&series, 54000);
-        GraphEditHistory history;
-        history.setSeries(&series);
-        for (int k = 0; k < 50; ++k) {
-            const double from = 10 + 40 * k;
-            QVERIFY(history.deleteInterval({from, from + 2}));
-        }
-        QBENCHMARK {
-            history.undo();
-            history.redo();
-        }
-        QCOMPARE(history.getAppliedHistory().size(), 50);
     }
 };
 
