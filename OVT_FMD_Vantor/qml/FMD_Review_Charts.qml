@@ -451,7 +451,8 @@ Item {
                     objectName: "recoveryDiameterLine"
                     index: "recoveryDiameter"
                     label: qsTr("RECOVERY")
-                    visualizeIntervals: charts.review.windows.recovery
+                    // No recovery window in the vasodilation mode, where the line stays hidden.
+                    visualizeIntervals: charts.review.windows.recovery || [0, 0]
                     visible: !charts.review.recoveryFault
                 }
 

@@ -29,8 +29,9 @@ Item {
         const v = intervalHolder.values
         const t1 = v[0] + v[1]
         const t2 = t1 + v[2]
-        return { baseline: [0, v[0]], maximum: [t1, analysisMode === "FMD" ? t1 + Math.min(120, v[2]) : t2],
-                 recovery: [Math.max(t1, t2 - 30), t2] }
+        if (analysisMode !== "FMD")
+            return { baseline: [0, v[0]], maximum: [t1, t2] }
+        return { baseline: [0, v[0]], maximum: [t1, t1 + Math.min(120, v[2])], recovery: [Math.max(t1, t2 - 30), t2] }
     }
     property string pressedReferenceLine: ""
 
