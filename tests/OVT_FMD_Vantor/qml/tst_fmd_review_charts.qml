@@ -1,67 +1,116 @@
 import QtQuick
 import QtTest
 import OVTTest 1.0
+import Nuvrel 1.0
 
-// The charts column of the FMD review over a stand-in review holding a real FMD document of the
-// archive: cuts with their history, the buttons that recompute, the reference lines under the tools,
-// the vertical range of the mean-diameter chart and the phase grips; all by mouse through the window.
+// The charts column of the FMD review, in the review view on stored documents of a fresh archive with
+// a 60 s recording: cuts with their history, the buttons that recompute, the reference lines under the
+// tools, the vertical range of the mean-diameter chart, the phase grips, the cursor and the Doppler
+// charts; all by mouse and keys through the window.
 TestMainWindow {
     id: window
+    width: 1400
+    height: 900
 
-    property var addDocumentWindowComponent: null
-
-    function showDashboardScreen() {
-    }
-
-    function showArchiveScreenAndOpenStudy(studyId) {
-    }
-
-    FmdViewCase {
+    OVTTestCase {
         id: chartsCase
-        name: "FmdReviewCharts"
+        name: "FMD_Review_Charts"
 
-        readonly property var reviewComponent: Qt.createComponent("StandInReview.qml")
-        readonly property int fps: 10
-        readonly property int seconds: 600
+        readonly property real fps: 25
+        readonly property real seconds: 60
+        // A manual baseline that only a recomputation replaces.
+        readonly property real manual: 1.234
+        property string video: ""
+        property Component hostComponent: Qt.createComponent("../../OVT_Carotid_Vantor/qml/StandInReviewHost.qml")
+        readonly property GraphValues anySeries: GraphValues {}
 
-        // The flags the column reads once, when it is made.
-        onPrepared: {
+        function init() {
+            verify(archiveTest.freshArchive())
+            verify(archiveTest.logInOperator(15) > 0)
             archiveTest.setConfigFlag("SHOW_DOPPLER_INST_RESULTS", false)
             archiveTest.setConfigFlag("HIDE_FMD_FLOW_VELOCITY", false)
+            if (video === "")
+                video = archiveTest.writeVideo("sixty.mp4", seconds * fps)
+            verify(video !== "", "the video is written")
         }
 
-        // A stored FMD document of 600 s at 10 fps: 4 mm over the baseline, 4.2 mm after it; phases
-        // 60, 300 and 240 s.
-        function fmdDocument() {
-            useStudy()
-            const doc = archiveTest.addDocument(study, "FMD")
+        function cleanup() {
+            FMD.currentReviewDocId = -1
+        }
+
+        // A stored document of `o.mode` on the recording: the mean diameter 4 mm over the baseline and
+        // 4.2 mm after it, phases 20, 10 and 30 s (20 and 40 s in mode "GTN"); with `o.doppler` a shear
+        // rate of 50 s⁻¹, 120 s⁻¹ over the vasodilation, and a tenth of it as the velocity, without a value
+        // at 10 s.
+        function storedDocument(options) {
+            const o = Object.assign({ mode: "FMD", doppler: false, chartRange: [0, 0] }, options || {})
+            const flowMediated = o.mode === "FMD"
+            const study = archiveTest.addStudy(FMD.getPluginUUID().toString(), "FMD_Vantor", -1, [video])
+            verify(study, "the study is stored")
+            const doc = archiveTest.addDocument(study, flowMediated ? FMD.documentTypeFMD() : FMD.documentTypeGTN(), 0)
             verify(doc, "the document is made")
-            doc.baselineDuration = 60
-            doc.ischemiaDuration = 300
-            doc.vasodilationDuration = 240
-            doc.dopplerEnabled = false
-            doc.meanDiameter.fps = fps
-            for (let i = 0; i < seconds * fps; ++i)
-                doc.meanDiameter.append(i < 60 * fps ? 4 : 4.2)
+            for (const series of [doc.meanDiameter, doc.shearPositive, doc.velocityPositive])
+                series.fps = fps
+            const nullValue = anySeries.nullValue()
+            for (let i = 0; i < seconds * fps; ++i) {
+                doc.meanDiameter.append(i < 20 * fps ? 4 : 4.2)
+                if (o.doppler) {
+                    const shear = i >= 30 * fps ? 120 : 50
+                    doc.shearPositive.append(shear)
+                    doc.velocityPositive.append(i === 10 * fps ? nullValue : shear / 10 + 0.0045)
+                }
+            }
+            doc.dopplerEnabled = o.doppler
+            doc.baselineDuration = 20
+            if (flowMediated)
+                doc.ischemiaDuration = 10
+            doc.vasodilationDuration = flowMediated ? 30 : 40
+            doc.minMeanDiameterChartValue = o.chartRange[0]
+            doc.maxMeanDiameterChartValue = o.chartRange[1]
+            doc.computeAlerts()
             doc.computeImplicitValues()
-            return doc
+            doc.computeResults()
+            verify(doc.save(), "the document is stored")
+            const loaded = archiveTest.loadStudy(study.id)
+            verify(loaded)
+            const stored = loaded.documents[0]
+            verify(stored.load(stored.id), "the stored document reads")
+            return stored
         }
 
-        function makeReview() {
-            compare(reviewComponent.status, Component.Ready, reviewComponent.errorString())
-            const review = createTemporaryObject(reviewComponent, window)
-            verify(review)
-            review.load(fmdDocument())
-            waitForRendering(review)
-            return review
+        // The review as the study views open it, once its video is known.
+        function openReview(options) {
+            const doc = storedDocument(options)
+            const host = createTemporaryObject(hostComponent, parent, { width: window.width, height: window.height })
+            verify(host, hostComponent.errorString())
+            FMD.currentReviewDocId = doc.id
+            const url = doc.getDocumentType() === "FMD" ? "qrc:/OVT_FMD_Vantor/qml/FMD_Review_FMD.qml"
+                                                         : "qrc:/OVT_FMD_Vantor/qml/FMD_Review_Vasodilation.qml"
+            const view = host.load(url, doc, doc.study)
+            verify(view, "the review is made: " + host.reviewLoader.status)
+            tryCompare(view.player, "durationSeconds", seconds, 30000)
+            waitForRendering(view)
+            return view
         }
 
-        function validSeconds(review) {
-            return review.meanDiameterData.countValidData(0, seconds) / fps
+        function charts(view) {
+            return part(view, "chartsColumn")
         }
 
-        // A horizontal drag over the mean-diameter chart from x0 to x1.
-        function drag(chart, x0, x1) {
+        function part(view, name) {
+            const item = findChild(view, name)
+            verify(item, name)
+            return item
+        }
+
+        function validSeconds(view) {
+            return view.meanDiameterData.countValidData(0, seconds) / fps
+        }
+
+        // A horizontal drag over the mean-diameter chart between two times.
+        function cut(chart, t0, t1) {
+            const x0 = chart.timeToPx(t0)
+            const x1 = chart.timeToPx(t1)
             const y = chart.height / 2
             mousePress(chart, x0, y)
             mouseMove(chart, (x0 + x1) / 2, y)
@@ -69,120 +118,126 @@ TestMainWindow {
             mouseRelease(chart, x1, y)
         }
 
-        function cutTool(review, on) {
-            if (review.editAction !== on)
-                mouseClick(review.charts.editActionButton)
-            compare(review.editAction, on)
+        function cutTool(view, on) {
+            if (view.editAction !== on)
+                mouseClick(charts(view).editActionButton)
+            compare(view.editAction, on)
+        }
+
+        // Whether `action` recomputed the values: it replaces a manual baseline.
+        function recomputes(view, action) {
+            view.baselineDiameter = manual
+            action()
+            return view.baselineDiameter !== manual
         }
 
         function test_emptySelectionsChangeNothing() {
-            const review = makeReview()
-            const chart = review.charts.meanDiameterGraph
-            cutTool(review, true)
-            const all = validSeconds(review)
-            // Zero width.
-            drag(chart, 200, 200)
-            compare(chart.getAppliedHistory().length, 0)
+            const view = openReview()
+            const chart = charts(view).meanDiameterGraph
+            cutTool(view, true)
+            const all = validSeconds(view)
+            verify(!recomputes(view, () => cut(chart, 40, 40)), "a zero-width selection recomputes nothing")
+            compare(chart.history.length, 0)
             verify(!chart.canUndo)
-            compare(review.recomputeCount, 0)
-            compare(validSeconds(review), all)
-            // One cut, then a selection over samples it removed already.
-            drag(chart, 200, 300)
-            compare(chart.getAppliedHistory().length, 1)
-            compare(review.recomputeCount, 1)
-            const cut = validSeconds(review)
-            verify(cut < all)
-            drag(chart, 220, 280)
-            compare(chart.getAppliedHistory().length, 1)
-            compare(review.recomputeCount, 1)
-            compare(validSeconds(review), cut)
-            verify(review.modified_meanDiameterGraph)
+            compare(validSeconds(view), all)
+            verify(recomputes(view, () => cut(chart, 35, 45)), "a cut recomputes")
+            compare(chart.history.length, 1)
+            const left = validSeconds(view)
+            verify(left < all - 9)
+            verify(!recomputes(view, () => cut(chart, 37, 43)), "a cut of cut samples recomputes nothing")
+            compare(chart.history.length, 1)
+            compare(validSeconds(view), left)
+            verify(view.modified_meanDiameterGraph)
         }
 
         function test_aNewCutAfterAnUndoDropsTheRedo() {
-            const review = makeReview()
-            const chart = review.charts.meanDiameterGraph
-            cutTool(review, true)
-            drag(chart, 100, 150)
-            const first = chart.getAppliedHistory()[0]
-            drag(chart, 300, 350)
-            compare(chart.getAppliedHistory().length, 2)
-            mouseClick(review.charts.undoButton)
-            verify(review.charts.redoButton.enabled)
-            drag(chart, 500, 550)
+            const view = openReview()
+            const columns = charts(view)
+            const chart = columns.meanDiameterGraph
+            cutTool(view, true)
+            cut(chart, 32, 34)
+            const first = chart.history[0]
+            cut(chart, 40, 42)
+            compare(chart.history.length, 2)
+            mouseClick(columns.undoButton)
+            verify(columns.redoButton.enabled)
+            cut(chart, 50, 52)
             const history = chart.getAppliedHistory()
             compare(history.length, 2)
             compare(history[0], first)
-            fuzzyCompare(history[1][0], chart.pxToTime(500), 1e-9)
-            fuzzyCompare(history[1][1], chart.pxToTime(550), 1e-9)
+            fuzzyCompare(history[1][0], chart.pxToTime(Math.round(chart.timeToPx(50))), 1e-6)
             verify(!chart.canRedo)
-            verify(!review.charts.redoButton.enabled)
-            // The stand-in hands the applied cuts to the document, as the review does.
-            compare(review.currentDocument.meanDiameterEditing.length, 2)
+            verify(!columns.redoButton.enabled)
+            // The recomputation hands the applied cuts to the document.
+            compare(view.currentDocument.meanDiameterEditing, history)
         }
 
-        // Undo and redo recompute themselves, once, with the cut tool on or off.
+        // Undo and redo recompute themselves, with the cut tool on or off; so does Recompute.
         function test_undoAndRedoRecompute() {
-            const review = makeReview()
-            const chart = review.charts.meanDiameterGraph
-            cutTool(review, true)
-            // A cut over the whole vasodilation window of the maximum moves the maximum to the baseline's.
-            drag(chart, chart.timeToPx(50), chart.width)
-            compare(review.recomputeCount, 1)
-            verify(review.maximumFault || !review.currentDocument.isValid(review.maximumDiameter)
-                   || review.maximumDiameter < 4.2)
-            cutTool(review, false)
-            mouseClick(review.charts.undoButton)
-            compare(review.recomputeCount, 2)
-            fuzzyCompare(review.maximumDiameter, 4.2, 1e-9)
-            mouseClick(review.charts.redoButton)
-            compare(review.recomputeCount, 3)
-            cutTool(review, true)
-            mouseClick(review.charts.undoButton)
-            compare(review.recomputeCount, 4)
-            mouseClick(review.charts.recomputeButton)
-            compare(review.recomputeCount, 5)
+            const view = openReview()
+            const columns = charts(view)
+            const chart = columns.meanDiameterGraph
+            cutTool(view, true)
+            // The whole maximum window cut: no maximum is left.
+            cut(chart, 29, seconds)
+            verify(view.maximumFault)
+            cutTool(view, false)
+            verify(recomputes(view, () => mouseClick(columns.undoButton)))
+            verify(!view.maximumFault)
+            fuzzyCompare(view.maximumDiameter, 4.2, 1e-9)
+            verify(recomputes(view, () => mouseClick(columns.redoButton)))
+            verify(view.maximumFault)
+            cutTool(view, true)
+            verify(recomputes(view, () => mouseClick(columns.undoButton)))
+            verify(recomputes(view, () => mouseClick(columns.recomputeButton)))
+            compare(view.baselineDiameter, view.currentDocument.baselineDiameter)
         }
 
         function test_toolsLockTheReferenceLines() {
-            const review = makeReview()
-            const line = review.charts.baselineDiameterLine
-            const x = review.charts.meanDiameterGraph.timeToPx(30)
+            const view = openReview()
+            const columns = charts(view)
+            const line = columns.baselineDiameterLine
+            const x = columns.meanDiameterGraph.timeToPx(10)
             // The name of the pressed line while it is dragged.
             function dragLine() {
                 const y = line.lineY
                 mousePress(line, x, y)
                 mouseMove(line, x, y + 10)
                 mouseMove(line, x, y + 30)
-                const pressed = review.pressedReferenceLine
+                const pressed = view.pressedReferenceLine
                 mouseRelease(line, x, y + 30)
-                compare(review.pressedReferenceLine, "")
+                compare(view.pressedReferenceLine, "")
                 return pressed
             }
-            const before = review.baselineDiameter
+            const before = view.baselineDiameter
             fuzzyCompare(before, 4, 1e-3)
-            mouseClick(review.charts.cursorButton)
-            verify(review.eyeAction && review.toolActive)
-            dragLine()
-            compare(review.baselineDiameter, before)
-            verify(!review.modified_meanDiameterGraph)
+            view.resetModifications()
+            mouseClick(columns.cursorButton)
+            verify(view.eyeAction && view.toolActive)
+            compare(dragLine(), "")
+            compare(view.baselineDiameter, before)
+            verify(!view.modified_meanDiameterGraph)
             // The cut tool switches the cursor off; off again, the line follows the pointer.
-            cutTool(review, true)
-            verify(!review.eyeAction)
-            cutTool(review, false)
-            dragLine()
-            verify(review.baselineDiameter < before - 0.01, "the line went down: " + review.baselineDiameter)
-            verify(review.modified_meanDiameterGraph)
+            cutTool(view, true)
+            verify(!view.eyeAction)
+            cutTool(view, false)
+            compare(dragLine(), "baselineDiameter")
+            verify(view.baselineDiameter < before - 0.01, "the line went down: " + view.baselineDiameter)
+            verify(view.modified_meanDiameterGraph)
+            verify(!view.modified_shearRateGraph)
         }
 
         function test_zoomAndMoveTheDiameterRange() {
-            const review = makeReview()
-            const chart = review.charts.meanDiameterGraph
-            const button = name => findChild(review.charts, name)
+            const view = openReview()
+            const columns = charts(view)
+            const chart = columns.meanDiameterGraph
+            const button = name => part(columns, name)
             compare(chart.min, 4)
             fuzzyCompare(chart.max, 4.6, 1e-9)
+            mouseMove(view, view.width - 5, view.height - 5)
+            tryVerify(() => !button("zoomInButton").visible)
             // The controls show while the pointer is over the panel.
-            mouseMove(review.charts.meanDiameterPanel, 300, 100)
+            mouseMove(columns.meanDiameterPanel, 300, 100)
             tryVerify(() => button("zoomInButton").visible)
             const min = chart.min
             const max = chart.max
@@ -190,7 +245,7 @@ TestMainWindow {
             mouseClick(button("zoomInButton"))
             fuzzyCompare(chart.max, 0.8 * max + 0.2 * c, 1e-9)
             fuzzyCompare(chart.min, 0.8 * min + 0.2 * c, 1e-9)
-            verify(review.modified_meanDiameterGraph)
+            verify(view.modified_meanDiameterGraph)
             mouseClick(button("zoomOutButton"))
             fuzzyCompare(chart.max, max, 1e-9)
             fuzzyCompare(chart.min, min, 1e-9)
@@ -201,194 +256,182 @@ TestMainWindow {
             mouseClick(button("moveDownButton"))
             mouseClick(button("moveDownButton"))
             fuzzyCompare(chart.max, max + step, 1e-9)
+            fuzzyCompare(chart.min, min + step, 1e-9)
             mouseClick(button("resetGraphButton"))
             compare(chart.min, 4)
             fuzzyCompare(chart.max, 4.6, 1e-9)
         }
 
         // The first showing keeps a stored range whose both ends are set, else the first value's.
-        function test_firstRangeFromTheStoredOne() {
-            const review = makeReview()
-            const chart = review.charts.meanDiameterGraph
-            review.minMeanDiameterChartValue = 3.5
-            review.maxMeanDiameterChartValue = 5
-            chart.resetVisualization(true)
-            compare([chart.min, chart.max], [3.5, 5])
-            verify(!review.modified_meanDiameterGraph)
-            review.minMeanDiameterChartValue = 0
-            chart.resetVisualization(true)
-            compare(chart.min, 4)
-            fuzzyCompare(chart.max, 4.6, 1e-9)
-            review.meanDiameterData.clear()
-            chart.resetVisualization(false)
-            compare([chart.min, chart.max], [1, 2])
-            verify(review.modified_meanDiameterGraph)
+        function test_firstRangeFromTheStoredOne_data() {
+            return [
+                { tag: "stored", stored: [3.5, 5], range: [3.5, 5] },
+                { tag: "one end not set", stored: [0, 5], range: [4, 4.6] }
+            ]
+        }
+
+        function test_firstRangeFromTheStoredOne(data) {
+            const view = openReview({ chartRange: data.stored })
+            const chart = charts(view).meanDiameterGraph
+            fuzzyCompare(chart.min, data.range[0], 1e-9)
+            fuzzyCompare(chart.max, data.range[1], 1e-9)
+            verify(!view.modifiedDocument)
         }
 
         function test_gripsMoveThePhasesAndRecomputeOnRelease() {
-            const review = makeReview()
-            const charts = review.charts
-            const grip = findChild(charts, "diameterBaselineGrip")
+            const view = openReview()
+            const columns = charts(view)
+            const grip = part(columns, "diameterBaselineGrip")
             verify(!grip.visible)
-            mouseClick(charts.timelineButton)
-            verify(review.showIntervalsGuides && grip.visible)
-            const shearGrip = findChild(charts, "shearIschemiaGrip")
-            verify(shearGrip.enabled)
+            mouseClick(columns.timelineButton)
+            verify(view.showIntervalsGuides && grip.visible)
+            verify(part(columns, "shearIschemiaGrip").enabled)
             const x = grip.lineX + 0.5
             const y = grip.height / 2
+            view.baselineDiameter = manual
+            const step = columns.meanDiameterGraph.timeToPx(3)
             mousePress(grip, x, y)
-            mouseMove(grip, x + 10, y)
-            mouseMove(grip, x + 40, y)
-            const moved = review.intervalHolder.values
-            verify(moved[0] > 60, "the baseline grows while dragging: " + moved)
+            mouseMove(grip, x + step / 2, y)
+            mouseMove(grip, x + step, y)
+            const moved = view.intervalHolder.values
+            verify(moved[0] > 20, "the baseline grows while dragging: " + moved)
             // The end of the ischemia stays where it was.
-            compare(moved[0] + moved[1], 360)
-            compare(review.recomputeCount, 0)
-            compare(review.documentTimesCount, 0)
-            verify(charts.baselineGripActive)
-            mouseRelease(grip, x + 40, y)
-            compare(review.documentTimesCount, 1)
-            compare(review.recomputeCount, 1)
-            compare(review.currentDocument.baselineDuration, moved[0])
+            compare(moved[0] + moved[1], 30)
+            verify(part(columns, "velocityBaselineGrip").dummyHovering)
+            compare(view.baselineDiameter, manual)
+            compare(view.currentDocument.baselineDuration, 20)
+            mouseRelease(grip, x + step, y)
+            compare(view.currentDocument.baselineDuration, moved[0])
+            verify(view.baselineDiameter !== manual, "the release recomputes")
             // Restore returns the phases and recomputes.
-            mouseClick(charts.restoreButton)
-            compare(review.intervalHolder.values, [60, 300, 240])
-            compare(review.recomputeCount, 2)
-        }
-
-        function test_withoutDopplerTheLowerPanelSaysSo() {
-            const review = makeReview()
-            const charts = review.charts
-            verify(findChild(charts, "dopplerDisabled").visible)
-            verify(!findChild(charts, "chartSwitch").visible)
-            verify(!charts.shearRateGraph.visible)
-            review.dopplerEnabled = true
-            verify(charts.shearRateGraph.visible)
-            const shearButton = findChild(charts, "buttonShearRate")
-            const velocityButton = findChild(charts, "buttonFlowVelocity")
-            verify(!shearButton.enabled && velocityButton.enabled)
-            mouseClick(velocityButton)
-            verify(review.flowVelocityGraphVisible && !review.shearRateGraphVisible)
-            verify(charts.flowVelocityGraph.visible && !charts.shearRateGraph.visible)
-            verify(shearButton.enabled && !velocityButton.enabled)
-            mouseClick(shearButton)
-            verify(charts.shearRateGraph.visible)
-            // Over the maximum time, its copies show on the Doppler charts.
-            const line = charts.maximumTimeDiameterLine
-            verify(!findChild(charts, "maximumTimeDiameterLineShear").visible)
-            mouseMove(line, line.lineX + 0.5, line.height / 2)
-            tryVerify(() => findChild(charts, "maximumTimeDiameterLineShear").visible)
+            verify(recomputes(view, () => mouseClick(columns.restoreButton)))
+            compare(view.intervalHolder.values, [20, 10, 30])
+            compare(view.currentDocument.baselineDuration, 20)
         }
 
         // One arrow-key step of a focused grip is a completed move, as a release is.
         function test_anArrowStepOnAGripRecomputes() {
-            const review = makeReview()
+            const view = openReview()
+            const columns = charts(view)
             window.enableKeyboardNavigation = true
-            mouseClick(review.charts.timelineButton)
-            const grip = findChild(review.charts, "diameterVasodilationGrip")
+            mouseClick(columns.timelineButton)
+            const grip = part(columns, "diameterVasodilationGrip")
             window.keyboardActive = true
             grip.forceActiveFocus()
-            keyClick(Qt.Key_Left)
-            compare(review.intervalHolder.values, [60, 300, 239])
-            compare(review.documentTimesCount, 1)
-            compare(review.recomputeCount, 1)
-            verify(review.charts.vasodilationGripActive)
-            verify(findChild(review.charts, "shearVasodilationGrip").dummyHovering)
+            verify(recomputes(view, () => keyClick(Qt.Key_Left)))
+            compare(view.intervalHolder.values, [20, 10, 29])
+            compare(view.currentDocument.vasodilationDuration, 29)
+            verify(columns.vasodilationGripActive)
+            verify(part(columns, "shearVasodilationGrip").dummyHovering)
         }
 
         // Entering a chart panel pushes its controls and lines; Escape leaves it.
         function test_enteringAChartPanel() {
-            const review = makeReview()
-            const charts = review.charts
+            const view = openReview()
+            const columns = charts(view)
             window.enableKeyboardNavigation = true
-            focusManager.groups = charts.focusGroups
-            focusManager.focusGroupItem(charts.meanDiameterPanel)
+            focusManager.groups = view.focusGroups
+            focusManager.focusGroupItem(columns.meanDiameterPanel)
             keyClick(Qt.Key_Space)
-            verify(charts.meanDiameterPanelEntered)
+            verify(columns.meanDiameterPanelEntered)
             compare(focusManager.groups.length, 9)
-            compare(focusManager.groups[0], findChild(charts, "moveDownButton"))
-            compare(focusManager.groups[8], charts.maximumTimeDiameterLine)
-            charts.meanDiameterPanel.forceActiveFocus()
+            compare(focusManager.groups[0], part(columns, "moveDownButton"))
+            compare(focusManager.groups[8], columns.maximumTimeDiameterLine)
+            columns.meanDiameterPanel.forceActiveFocus()
             keyClick(Qt.Key_Escape)
-            verify(!charts.meanDiameterPanelEntered)
-            compare(focusManager.groups, charts.focusGroups)
-        }
-
-        // Vasodilation: no ischemia grip, no recovery line, the maximum over the whole vasodilation.
-        function test_vasodilationMode() {
-            compare(reviewComponent.status, Component.Ready, reviewComponent.errorString())
-            const review = createTemporaryObject(reviewComponent, window, { analysisMode: "GTN" })
-            useStudy()
-            const doc = archiveTest.addDocument(study, "Vasodilation")
-            verify(doc)
-            doc.baselineDuration = 60
-            doc.vasodilationDuration = 240
-            doc.meanDiameter.fps = fps
-            for (let i = 0; i < 300 * fps; ++i)
-                doc.meanDiameter.append(i < 60 * fps ? 4 : 4.2)
-            doc.computeImplicitValues()
-            review.load(doc)
-            const charts = review.charts
-            verify(!charts.recoveryDiameterLine.visible)
-            compare(charts.maximumDiameterLine.visualizeIntervals, [60, 300])
-            mouseClick(charts.timelineButton)
-            verify(findChild(charts, "diameterBaselineGrip").visible)
-            verify(!findChild(charts, "diameterIschemiaGrip").visible)
-            verify(!findChild(charts, "shearIschemiaGrip").visible)
+            verify(!columns.meanDiameterPanelEntered)
+            compare(focusManager.groups, view.focusGroups)
         }
 
         // With the cursor tool a click on a chart seeks the player to the frame under the pointer.
         function test_theCursorSeeksThePlayer() {
-            const review = makeReview()
-            const chart = review.charts.meanDiameterGraph
-            const tooltip = findChild(review.charts, "diameterTooltip")
+            const view = openReview()
+            const columns = charts(view)
+            const chart = columns.meanDiameterGraph
+            const tooltip = part(columns, "diameterTooltip")
             verify(!tooltip.visible)
-            mouseClick(review.charts.cursorButton)
+            mouseClick(columns.cursorButton)
             verify(tooltip.visible)
-            mouseClick(chart, chart.timeToPx(100), chart.height / 2)
+            compare(tooltip.xMaxLimit, part(columns, "diameterVasodilationGrip").lineX)
+            mouseClick(chart, chart.timeToPx(25), chart.height / 2)
             // Within a pixel and a frame.
-            fuzzyCompare(review.player.realPosition, 100, chart.pxToTime(1) + 1 / fps)
-            // Not beyond the end of the vasodilation.
-            compare(tooltip.xMaxLimit, findChild(review.charts, "diameterVasodilationGrip").lineX)
+            tryVerify(() => Math.abs(view.player.realPosition - 25) <= chart.pxToTime(1) + 1 / fps, 30000,
+                      "the player is at " + view.player.realPosition)
         }
 
-        // The Doppler charts: the readout of the series at the player's position, the hidden flow
-        // velocity, and a baseline line that marks the Doppler chart as changed and shows its copy.
-        function test_dopplerChartsAndReadout() {
+        // Vasodilation: no ischemia grip, no recovery line, the maximum over the whole vasodilation.
+        function test_vasodilationMode() {
+            const view = openReview({ mode: "GTN" })
+            const columns = charts(view)
+            verify(!columns.recoveryDiameterLine.visible)
+            compare(columns.maximumDiameterLine.visualizeIntervals, [20, 60])
+            mouseClick(columns.timelineButton)
+            verify(part(columns, "diameterBaselineGrip").visible)
+            verify(!part(columns, "diameterIschemiaGrip").visible)
+            verify(!part(columns, "shearIschemiaGrip").visible)
+        }
+
+        function test_withoutDopplerTheLowerPanelSaysSo() {
+            const view = openReview()
+            const columns = charts(view)
+            verify(part(columns, "dopplerDisabled").visible)
+            verify(!part(columns, "chartSwitch").visible)
+            verify(!columns.shearRateGraph.visible)
+        }
+
+        // The chart switch, and over the maximum time its copies on the Doppler charts.
+        function test_switchingTheDopplerCharts() {
+            const view = openReview({ doppler: true })
+            const columns = charts(view)
+            verify(!part(columns, "dopplerDisabled").visible)
+            verify(columns.shearRateGraph.visible && !columns.flowVelocityGraph.visible)
+            const shearButton = part(columns, "buttonShearRate")
+            const velocityButton = part(columns, "buttonFlowVelocity")
+            verify(!shearButton.enabled && velocityButton.enabled)
+            mouseClick(velocityButton)
+            verify(view.flowVelocityGraphVisible && !view.shearRateGraphVisible)
+            verify(columns.flowVelocityGraph.visible && !columns.shearRateGraph.visible)
+            verify(shearButton.enabled && !velocityButton.enabled)
+            mouseClick(shearButton)
+            verify(columns.shearRateGraph.visible)
+            const line = columns.maximumTimeDiameterLine
+            const copy = part(columns, "maximumTimeDiameterLineShear")
+            verify(!copy.visible)
+            mouseMove(line, line.lineX + 0.5, line.height / 2)
+            tryVerify(() => copy.visible)
+            verify(part(columns, "shearArea").showHighlight)
+        }
+
+        // The readout of the series at the player's position, the hidden flow velocity, and a baseline
+        // line that marks the Doppler chart as changed and shows its copy while pressed.
+        function test_dopplerReadoutAndLines() {
             archiveTest.setConfigFlag("SHOW_DOPPLER_INST_RESULTS", true)
             archiveTest.setConfigFlag("HIDE_FMD_FLOW_VELOCITY", true)
-            const review = makeReview()
-            const charts = review.charts
-            const readout = findChild(charts, "dopplerResults")
-            verify(!readout.visible)
-            verify(!findChild(charts, "buttonFlowVelocity").visible)
-            review.shearPosData.fps = fps
-            review.velocityPosData.fps = fps
-            for (let i = 0; i < seconds * fps; ++i) {
-                review.shearPosData.append(i < 3600 ? 50 : 120)
-                review.velocityPosData.append(i === 100 ? review.velocityPosData.nullValue() : 12.345)
-            }
-            review.baselineShear = 50
-            review.maximumShear = 120
-            review.dopplerEnabled = true
+            const view = openReview({ doppler: true })
+            const columns = charts(view)
+            verify(!part(columns, "buttonFlowVelocity").visible)
+            const readout = part(columns, "dopplerResults")
             verify(readout.visible)
-            review.player.realPosition = 5
-            compare(findChild(readout, "value").text, "12.35")
-            review.player.realPosition = 10
-            compare(findChild(readout, "value").text, "---")
-            const line = charts.baselineShearLine
-            const x = charts.shearRateGraph.timeToPx(30)
-            const dummy = findChild(charts, "baselineShearLineDummy")
+            const meanPositive = findChild(readout, "value")
+            view.player.seekToPlayer(5)
+            tryCompare(meanPositive, "text", "5.00", 30000)
+            view.player.seekToPlayer(10)
+            tryCompare(meanPositive, "text", "---", 30000)
+            view.resetModifications()
+            const line = columns.baselineShearLine
+            const x = columns.shearRateGraph.timeToPx(10)
+            const dummy = part(columns, "baselineShearLineDummy")
             verify(!dummy.visible)
+            const before = view.baselineShear
             mousePress(line, x, line.lineY)
             verify(dummy.visible)
             mouseMove(line, x, line.lineY - 10)
             mouseMove(line, x, line.lineY - 20)
-            compare(review.pressedReferenceLine, "baselineShear")
+            compare(view.pressedReferenceLine, "baselineShear")
             mouseRelease(line, x, line.lineY)
-            verify(review.baselineShear > 50)
-            verify(review.modified_shearRateGraph)
-            verify(!review.modified_meanDiameterGraph)
+            verify(view.baselineShear > before)
+            verify(view.modified_shearRateGraph)
+            verify(!view.modified_meanDiameterGraph)
         }
     }
 }
