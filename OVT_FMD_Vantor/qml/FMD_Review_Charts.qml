@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Nuvrel 1.0
 import OVTCommon 1.0
 
@@ -47,6 +48,7 @@ Item {
     }
     property bool meanDiameterPanelEntered: false
     property bool shearRatePanelEntered: false
+    property bool toolGroupsPushed: false
     // Undo and redo recompute themselves: the chart's own signal then does not again.
     property bool recomputingByCommand: false
 
@@ -81,35 +83,35 @@ Item {
 
     // ---- Tools: at most one is on ----
 
-    function toggleCut() {
+    // The tool's own focus groups are on the focus manager while it is on; switching straight to
+    // another tool takes them off first, so that the stack does not grow.
+    function switchTool(flag, groups) {
+        const on = !review[flag]
+        if (toolGroupsPushed) {
+            toolGroupsPushed = false
+            focusManager.popGroups()
+        }
+        review.editAction = false
         review.eyeAction = false
         review.showIntervalsGuides = false
-        review.editAction = !review.editAction
-        if (review.editAction)
-            focusManager.pushGroups([meanDiameterGraph, editActionButton], review)
-        else
-            focusManager.popGroups()
+        review[flag] = on
+        if (on) {
+            toolGroupsPushed = true
+            focusManager.pushGroups(groups, review)
+        }
+    }
+
+    function toggleCut() {
+        switchTool("editAction", [meanDiameterGraph, editActionButton])
     }
 
     function toggleCursor() {
-        review.editAction = false
-        review.showIntervalsGuides = false
-        review.eyeAction = !review.eyeAction
-        if (review.eyeAction)
-            focusManager.pushGroups([diameterTooltip, shearRateTooltip, flowVelocityTooltip, cursorButton], review)
-        else
-            focusManager.popGroups()
+        switchTool("eyeAction", [diameterTooltip, shearRateTooltip, flowVelocityTooltip, cursorButton])
     }
 
     function toggleTimeline() {
-        review.editAction = false
-        review.eyeAction = false
-        review.showIntervalsGuides = !review.showIntervalsGuides
-        if (review.showIntervalsGuides)
-            focusManager.pushGroups([diameterBaselineGrip, diameterIschemiaGrip, diameterVasodilationGrip,
-                                     timelineButton], review)
-        else
-            focusManager.popGroups()
+        switchTool("showIntervalsGuides", [diameterBaselineGrip, diameterIschemiaGrip, diameterVasodilationGrip,
+                                           timelineButton])
     }
 
     function undoCut() {
@@ -201,20 +203,18 @@ Item {
         }
     }
 
-    // An arrow-key step of a focused grip is a completed move; a mouse drag completes on release.
+    // An arrow-key step of a focused grip is a completed move; a mouse drag completes on release. The
+    // keys go to the grip or, after a press, to its pointer area.
     Connections {
         target: charts.phases
         function onUpdate() {
-            for (const grip of [diameterBaselineGrip, diameterIschemiaGrip, diameterVasodilationGrip,
-                                shearBaselineGrip, shearIschemiaGrip, shearVasodilationGrip,
-                                velocityBaselineGrip, velocityIschemiaGrip, velocityVasodilationGrip]) {
-                if (grip.pressed)
-                    return
-            }
-            for (const grip of [diameterBaselineGrip, diameterIschemiaGrip, diameterVasodilationGrip,
-                                shearBaselineGrip, shearIschemiaGrip, shearVasodilationGrip,
-                                velocityBaselineGrip, velocityIschemiaGrip, velocityVasodilationGrip]) {
-                if (grip.activeFocus) {
+            const grips = [diameterBaselineGrip, diameterIschemiaGrip, diameterVasodilationGrip,
+                           shearBaselineGrip, shearIschemiaGrip, shearVasodilationGrip,
+                           velocityBaselineGrip, velocityIschemiaGrip, velocityVasodilationGrip]
+            if (grips.some(grip => grip.pressed))
+                return
+            for (let item = charts.Window.activeFocusItem; item; item = item.parent) {
+                if (grips.indexOf(item) >= 0) {
                     charts.phaseMoved()
                     return
                 }

@@ -323,6 +323,29 @@ TestMainWindow {
             compare(view.currentDocument.vasodilationDuration, 29)
             verify(columns.vasodilationGripActive)
             verify(part(columns, "shearVasodilationGrip").dummyHovering)
+            // After a click on the grip its pointer area takes the keys.
+            mouseClick(grip, grip.lineX + 0.5, grip.height / 2)
+            verify(recomputes(view, () => keyClick(Qt.Key_Left)))
+            compare(view.intervalHolder.values, [20, 10, 28])
+        }
+
+        // Switching from one tool straight to another leaves one tool's groups on the focus manager.
+        function test_switchingToolsKeepsOneToolsGroups() {
+            const view = openReview()
+            const columns = charts(view)
+            focusManager.groups = view.focusGroups
+            const depth = focusManager.groupStack.length
+            mouseClick(columns.editActionButton)
+            mouseClick(columns.cursorButton)
+            verify(view.eyeAction && !view.editAction)
+            compare(focusManager.groupStack.length, depth + 1)
+            compare(focusManager.groups[3], columns.cursorButton)
+            mouseClick(columns.timelineButton)
+            compare(focusManager.groupStack.length, depth + 1)
+            mouseClick(columns.timelineButton)
+            verify(!view.toolActive)
+            compare(focusManager.groupStack.length, depth)
+            compare(focusManager.groups, view.focusGroups)
         }
 
         // Entering a chart panel pushes its controls and lines; Escape leaves it.
