@@ -220,11 +220,14 @@ Rectangle {
         maximumTimeDiameter = doc.maximumTimeDiameter
     }
 
+    // The work area has its size: the overlays of the frame on show are placed (a paused player's
+    // position does not change by itself); the first time, what loading set counts as no change.
     function pageReady() {
-        if (pageShown)
-            return
-        pageShown = true
-        resetModifications()
+        if (!pageShown) {
+            pageShown = true
+            resetModifications()
+        }
+        drawOverlay(Math.max(0, playerMDK.realPosition))
     }
 
     function resetModifications() {
@@ -288,10 +291,15 @@ Rectangle {
 
     // ---- Overlays of the shown frame ----
 
+    // The list's entry of the frame at `t`; null past its end or for an empty entry (`at` answers 0
+    // past the end, which would pass for an entry).
     function entryAt(list, t) {
         if (!list || t > list.actual_length())
             return null
-        const entry = list.at(list.frameFromTime(t))
+        const frame = list.frameFromTime(t)
+        if (frame < 0 || frame >= list.listSize())
+            return null
+        const entry = list.at(frame)
         return entry === undefined || entry === null || !list.isValid(entry) ? null : entry
     }
 

@@ -42,7 +42,6 @@ Rectangle {
     }
 
     Row {
-        x: 5
         y: 5
         spacing: 15
 

@@ -38,29 +38,34 @@ TestMainWindow {
 }
 )";
 
-// A test of `frames` frames at 25 per second: baseline 60 s, ischemia 300 s, the rest vasodilation;
-// a mean diameter rising by 5 % after the cuff, shear and velocity with a step at the release.
+// A test of `frames` frames at 25 per second, its phases in the proportions of 60 s of baseline and
+// 300 s of ischemia in 36 minutes, the rest vasodilation; a mean diameter rising by 5 % after the cuff,
+// shear and velocity with a step at the release.
 void fill(OVTFMDDocumentFMD& doc, int frames)
 {
+    const double seconds = frames / fps;
+    const double scale = seconds / 2160;
+    const double baseline = 60 * scale;
+    const double release = 360 * scale;
+    const double peak = release + 60 * scale;
     for (OVTGraphValues* series : {doc.meanDiameterPtr(), doc.instantDiameterPtr(), doc.shearPositivePtr(),
                                    doc.velocityPositivePtr()})
         series->setFps(fps);
     for (int i = 0; i < frames; ++i) {
         const double t = i / fps;
-        const double diameter = 4.0 + (t > 360 ? 0.2 * std::exp(-(t - 420) * (t - 420) / 5000) : 0)
-                                + 0.002 * (i % 13);
+        const double rise = (t - peak) / (50 * scale);
+        const double diameter = 4.0 + (t > release ? 0.2 * std::exp(-rise * rise) : 0) + 0.002 * (i % 13);
         doc.meanDiameterPtr()->append(diameter);
         doc.instantDiameterPtr()->append(diameter);
-        doc.shearPositivePtr()->append(t > 360 ? 300 : 100 + i % 17);
-        doc.velocityPositivePtr()->append(t > 360 ? 60 : 20 + i % 5);
+        doc.shearPositivePtr()->append(t > release ? 300 : 100 + i % 17);
+        doc.velocityPositivePtr()->append(t > release ? 60 : 20 + i % 5);
     }
-    const double seconds = frames / fps;
-    doc.setBaselineDuration(60);
-    doc.setIschemiaDuration(300);
-    doc.setVasodilationDuration(seconds - 360);
-    doc.setOriginalBaselineDuration(60);
-    doc.setOriginalIschemiaDuration(300);
-    doc.setOriginalVasodilationDuration(seconds - 360);
+    doc.setBaselineDuration(baseline);
+    doc.setIschemiaDuration(release - baseline);
+    doc.setVasodilationDuration(seconds - release);
+    doc.setOriginalBaselineDuration(baseline);
+    doc.setOriginalIschemiaDuration(release - baseline);
+    doc.setOriginalVasodilationDuration(seconds - release);
     doc.setDopplerEnabled(true);
     doc.setCalibrationValue(10);
     doc.computeAlerts();

@@ -205,6 +205,41 @@ TestMainWindow {
             verify(!line.visible, "no calibration line after its list")
         }
 
+        // The enlarge button gives the video the data panel's room and back; with keyboard navigation
+        // the video section is entered and left as a group.
+        function test_videoSectionEnlargesAndIsEntered() {
+            const video = archiveTest.writeVideo("clip.mp4", 300)
+            const view = openReview(storedDocument({ seconds: 12, phases: [6, 1, 5], video: video })).view
+            tryCompare(view, "pageShown", true, 30000)
+            // The document has no overlay entries at all.
+            verify(!child(view, "diameterRoi").visible)
+            verify(!child(view, "diameterCalibrationLine").visible)
+            const section = child(view, "videoSection")
+            const panel = child(view, "dataPanel")
+            const before = section.height
+            mouseMove(section, section.width / 2, section.height / 2)
+            const enlarge = child(view, "enlargeButton")
+            tryCompare(enlarge, "visible", true)
+            compare(enlarge.imageSource, "qrc:/OVT_Common/images/enlarge.png")
+            mouseClick(enlarge)
+            compare(view.state, "enlarged")
+            verify(!panel.visible)
+            verify(section.height > before)
+            compare(enlarge.imageSource, "qrc:/OVT_Common/images/reduce.png")
+            mouseClick(enlarge)
+            compare(view.state, "default")
+            verify(panel.visible)
+
+            window.enableKeyboardNavigation = true
+            section.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(view.videoSectionEntered)
+            compare(focusManager.groups[0], enlarge)
+            keyClick(Qt.Key_Escape)
+            verify(!view.videoSectionEntered)
+            window.enableKeyboardNavigation = false
+        }
+
         // ---- The time of the maximum ----
 
         function test_maximumTimeStaysInItsWindow_data() {
