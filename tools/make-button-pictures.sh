@@ -815,6 +815,32 @@ QImage turnArrow(bool back)
     return back ? picture : picture.mirrored(true, false);
 }
 
+// Two arrows chasing each other round a circle: the values computed again.
+QImage recompute()
+{
+    QPainterPath path;
+    path.arcMoveTo(QRectF(24, 24, 80, 80), 100);
+    path.arcTo(QRectF(24, 24, 80, 80), 100, 150);
+    path.arcMoveTo(QRectF(24, 24, 80, 80), 280);
+    path.arcTo(QRectF(24, 24, 80, 80), 280, 150);
+    QImage picture = stroked(path, 12, Qt::black);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    // The heads at the ends of the arcs, pointing on round the circle.
+    for (const qreal degrees : {250.0, 70.0}) {
+        const qreal a = qDegreesToRadians(degrees);
+        const QPointF tip(64 + 40 * qCos(a), 64 - 40 * qSin(a));
+        const QPointF along(qSin(a), qCos(a));
+        const QPointF across(qCos(a), -qSin(a));
+        QPolygonF head;
+        head << tip + along * 14 << tip - along * 2 + across * 16 << tip - along * 2 - across * 16;
+        painter.drawPolygon(head);
+    }
+    return picture;
+}
+
 // A mouse pointer: the time cursor of the charts.
 QImage cursor()
 {
@@ -1346,6 +1372,7 @@ int main(int argc, char** argv)
         { QStringLiteral("imt.png"), intimaMedia() },
         { QStringLiteral("plaque.png"), plaque() },
         { QStringLiteral("freeze.png"), freeze() },
+        { QStringLiteral("recompute.png"), recompute() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
