@@ -83,6 +83,12 @@ Rectangle {
         table.table.selectRow(table.currentRow, false)
     }
 
+    // The review lives on the main item and may close after this bar is gone (the program's quit).
+    Component.onDestruction: {
+        if (reviewPopup)
+            reviewPopup.closed.disconnect(selectCurrentDocument)
+    }
+
     function selectCurrentDocument() {
         if (documentsTable)
             documentsTable.selectDocument(documentsTable.currentDocumentID)

@@ -117,6 +117,19 @@ StudyViewsWindow {
             compare(documentsTable.currentDocumentID, docId)
         }
 
+        // The program's quit takes the action bar down before the review it opened closes.
+        function test_closingOnceTheActionsAreGone() {
+            fiveDocuments(false)
+            const review = openReview(1)
+            const gone = actions
+            actions = null
+            gone.destroy()
+            tryVerify(() => findChild(window, "documentsTableButtons") === null, 5000, "action bar gone")
+            const closed = createTemporaryObject(spyComponent, window, { target: review, signalName: "closed" })
+            review.close()
+            closed.wait(5000)
+        }
+
         function test_reAnalysis_data() {
             return [
                 { tag: "IMT", row: 3, analysis: "qrc:/studiestest/CarotidAnalysis.qml", origin: "IMAGEFILE", time: -1 },
