@@ -64,7 +64,7 @@ Rectangle {
         if (!patient)
             return ""
         const first = patient.first_name !== "" ? patient.first_name : patient.id_ovt
-        return first + " " + (patient.middle_name || "") + " " + (patient.last_name || "")
+        return [first, patient.middle_name, patient.last_name].filter(part => !!part).join(" ")
     }
 
     function birthDateText(patient) {

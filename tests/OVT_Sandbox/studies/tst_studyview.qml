@@ -43,9 +43,9 @@ StudyViewsWindow {
 
         function test_thePatientArea_data() {
             return [
-                { tag: "named, born", first: "Ada", birth: "1980-02-03", name: "Ada  Lovelace",
+                { tag: "named, born", first: "Ada", birth: "1980-02-03", name: "Ada Lovelace",
                   date: new Date(1980, 1, 3).toLocaleDateString(Qt.locale(), Locale.ShortFormat) },
-                { tag: "no first name, no birth date", first: "", birth: "", name: "P-7  Lovelace", date: "--.--.--" }
+                { tag: "no first name, no birth date", first: "", birth: "", name: "P-7 Lovelace", date: "--.--.--" }
             ]
         }
 
