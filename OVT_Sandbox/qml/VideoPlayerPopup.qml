@@ -300,29 +300,17 @@ Popup {
                 }
             }
 
+            // Made by name at the first file shown, so that the study view is made without the media kit.
             Loader {
                 id: playerLoader
                 objectName: "playerLoader"
                 width: parent.width
                 height: parent.height - topBar.height
                 active: false
-
-                sourceComponent: Item {
-                    readonly property alias player: playerMDK
-
-                    MediaPanel {
-                        id: mediaPanel
-                        objectName: "mediaPanel"
-                        anchors.fill: parent
-                        anchors.margins: 30
-
-                        PlayerMdk {
-                            id: playerMDK
-                            objectName: "playerMDK"
-                            anchors.fill: parent
-                            zoomable: true
-                        }
-                    }
+                source: "StudyMediaPanel.qml"
+                onStatusChanged: {
+                    if (status === Loader.Error)
+                        console.log("The media player of the study could not be made:", source)
                 }
             }
         }

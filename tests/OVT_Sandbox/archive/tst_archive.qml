@@ -36,7 +36,8 @@ TestMainWindow {
                 return false
             popup.close()
             tryVerify(() => {
-                testClock.advance(50)
+                if (testClock.taken)
+                    testClock.advance(50)
                 return findChild(window, "singleStudyPopup") === null
             }, 20000, "the study popup gone")
             return true
