@@ -210,6 +210,34 @@ StudyViewsWindow {
             compare(viewPart("addButton").visible, data.add)
         }
 
+        // A document deleted through the action bar reloads the study in place: the report goes with
+        // the study's last document.
+        function test_aDeletedDocumentReloadsTheStudy() {
+            carotidStudy([{ type: "IMT", day: 1 }])
+            studyFilter.refresh()
+            openStudy(0)
+            verify(viewPart("reportGenButton").enabled)
+            const documents = view().tableDocsSingleStudy
+            compare(documents.rowCount(), 1)
+            clickCell(documents, 0, 3)
+            compare(documents.selectionCount, 1)
+            pressButton(part(view(), "deleteButtonTableViewRow"))
+            answer(part(view(), "confirmDocumentDeleteIconView"), "okButton")
+            compare(view().study.documents.length, 0)
+            verify(!viewPart("reportGenButton").enabled)
+            compare(documents.rowCount(), 0)
+        }
+
+        // With two studies selected in the table the sheet is hidden.
+        function test_twoSelectedStudiesHideTheSheet() {
+            studies(2)
+            openStudy(0)
+            verify(viewPart("sheet").visible)
+            studiesTable.table.selectRow(1, true)
+            compare(studiesTable.selectionCount, 2)
+            verify(!viewPart("sheet").visible)
+        }
+
         // "Add Analysis" opens the wizard on the study; cancelled, it leaves the view as it was.
         function test_addAnalysisOpensTheWizardForTheStudy() {
             const study = carotidStudy([{ type: "IMT", day: 1 }])
