@@ -1145,6 +1145,18 @@ QImage document()
     return stroked(path, 10, Qt::black);
 }
 
+// A sheet with its corner turned down and three bars of a chart rising on it: the study's report.
+QImage report()
+{
+    QPainterPath path = sheet();
+    const qreal bars[][2] = {{44, 96}, {64, 74}, {84, 58}};
+    for (const auto& bar : bars) {
+        path.moveTo(bar[0], 100);
+        path.lineTo(bar[0], bar[1]);
+    }
+    return stroked(path, 10, Qt::black);
+}
+
 // Three sliders, their knobs at different places: a stored set-up.
 QImage presetSliders()
 {
@@ -1364,6 +1376,7 @@ int main(int argc, char** argv)
         { QStringLiteral("sourceGrabber.png"), grabber() },
         { QStringLiteral("noSource.png"), noSource() },
         { QStringLiteral("document.png"), document() },
+        { QStringLiteral("report.png"), report() },
         { QStringLiteral("preset.png"), presetSliders() },
         { QStringLiteral("setupPanelOn.png"), setupPanel(true) },
         { QStringLiteral("setupPanelOff.png"), setupPanel(false) },

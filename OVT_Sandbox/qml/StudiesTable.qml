@@ -133,7 +133,7 @@ SelectionTable {
         if (!singleStudyComponent)
             singleStudyComponent = Qt.createComponent("SingleStudy.qml")
         if (singleStudyComponent.status !== Component.Ready) {
-            console.log("single study popup error")
+            console.log("single study popup error", singleStudyComponent.errorString())
             return
         }
         const popup = singleStudyComponent.createObject(mainItem, {

@@ -48,6 +48,33 @@ bool copyFolder(const QString& from, const QString& to)
     return copy.waitForFinished(60000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
 }
 
+
+// The pulsating artery of the carotid tests as the run's video; its path, empty on failure.
+QString carotidVideo(RoadRun& road)
+{
+    const QString video = road.folders().folder(QStringLiteral("videos")) + QStringLiteral("/carotid.mp4");
+    WallSequence pulse;
+    return videos::writeCarotid(video, pulse, 50) ? video : QString();
+}
+
+// Ada's carotid study on the video, at an institute (an export names it), with a Stiffness and IMT
+// document; null on failure.
+StudyEntity* addAdasStudy(ArchiveBuilder& archive, const QString& video, QObject* owner)
+{
+    const int ada = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"), QStringLiteral("P-0002"),
+                                       QDate(1815, 12, 10), QStringLiteral("F"));
+    Institute clinic;
+    clinic.set_name(QStringLiteral("Clinica Nord"));
+    if (ada <= 0 || !clinic.save())
+        return nullptr;
+    StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, owner);
+    if (!study)
+        return nullptr;
+    study->setInstituteId(clinic.id());
+    if (!study->save(true) || !archive.addDocument(study, new OVTCarotidDocumentStiffnessAndIMT, study->fileList().first()))
+        return nullptr;
+    return study;
+}
 } // namespace
 
 // The archive's Studies tab in the real program with both plug-ins: a study found by a chip, its
@@ -68,28 +95,18 @@ private slots:
             RoadRun road(QStringLiteral("studiestab.road"));
             const QString data = road.folders().folder(QStringLiteral("data-files"));
             QVERIFY(QDir().mkpath(data + QStringLiteral("/exports")));
-            const QString video = road.folders().folder(QStringLiteral("videos")) + QStringLiteral("/carotid.mp4");
-            WallSequence pulse;
-            QVERIFY(videos::writeCarotid(video, pulse, 50));
+            const QString video = carotidVideo(road);
+            QVERIFY(!video.isEmpty());
             {
                 ArchiveBuilder archive;
                 const int alice = archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!"));
                 QVERIFY(alice > 0);
-                const int ada = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Lovelace"),
-                                                   QStringLiteral("P-0002"), QDate(1815, 12, 10), QStringLiteral("F"));
+                QObject owner;
+                QVERIFY(addAdasStudy(archive, video, &owner));
                 const int mario = archive.addPatient(QStringLiteral("Mario"), QStringLiteral("Rossi"),
                                                      QStringLiteral("P-0001"), QDate(1960, 5, 1), QStringLiteral("M"));
-                QVERIFY(ada > 0 && mario > 0);
-                // An export names the study's institute and its creator.
-                Institute clinic;
-                clinic.set_name(QStringLiteral("Clinica Nord"));
-                QVERIFY(clinic.save());
-                QObject owner;
-                StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, &owner);
-                QVERIFY(study);
-                study->setInstituteId(clinic.id());
-                QVERIFY(study->save(true));
-                QVERIFY(archive.addDocument(study, new OVTCarotidDocumentStiffnessAndIMT, study->fileList().first()));
+                QVERIFY(mario > 0);
+                // An export names the study's creator.
                 QSqlQuery creator(*storage::db());
                 for (const QString& table : {QStringLiteral("studies"), QStringLiteral("documents")})
                     QVERIFY(creator.exec(QStringLiteral("UPDATE %1 SET creator_id = %2").arg(table).arg(alice)));
@@ -127,6 +144,32 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM documents")), 1);
         QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM lastimport")), 1);
+        closeArchive();
+    }
+
+    // A stored study opened from the studies table in its popup, its video played in the study view's
+    // player, and an analysis of that video added through the wizard: the carotid analysis view follows.
+    void opensAStudyPlaysItsVideoAndAddsAnAnalysis()
+    {
+        RoadRun road(QStringLiteral("singlestudy.road"));
+        const QString video = carotidVideo(road);
+        QVERIFY(!video.isEmpty());
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            QObject owner;
+            QVERIFY(addAdasStudy(archive, video, &owner));
+        }
+        logInAlice(road);
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QVERIFY(keepPicture(road, QStringLiteral("single-study.png")));
+        QVERIFY(keepPicture(road, QStringLiteral("study-player.png")));
+        // The analysis view was opened on the study's one stored video: no second file was made.
+        QVERIFY(road.openLeftArchive());
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM files")), 1);
+        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
         closeArchive();
     }
 };

@@ -29,6 +29,20 @@ TestMainWindow {
             window.dashboardCalls = 0
         }
 
+        // The single study popup the table opened, closed again; false when none was made.
+        function studyPopupOpened() {
+            const popup = findChild(window, "singleStudyPopup")
+            if (!popup)
+                return false
+            popup.close()
+            tryVerify(() => {
+                if (testClock.taken)
+                    testClock.advance(50)
+                return findChild(window, "singleStudyPopup") === null
+            }, 20000, "the study popup gone")
+            return true
+        }
+
         readonly property var tabNames: ["studiesTab", "patientsTab", "operatorsTab", "institutesTab", "protocolsTab",
                                          "tagsTab"]
 
@@ -403,7 +417,7 @@ TestMainWindow {
             compare(studies.table.selectedRow(), row.row)
             compare(studyFilter.get(row.row).study_id, row.study)
             cellAt(studies, row.row, 0)
-            verify(archiveTest.logged("single study popup error"))
+            verify(studyPopupOpened())
             verify(!archiveTest.logged("The study to open is not"))
             // Asked again after the table was made, nothing is served.
             archiveTest.startLog()
@@ -411,7 +425,7 @@ TestMainWindow {
             part(archive, "archiveTabs").setCurrentIndex(2)
             part(archive, "archiveTabs").setCurrentIndex(0)
             compare(archive.studyOpen, true)
-            verify(!archiveTest.logged("single study popup error"))
+            verify(!studyPopupOpened())
         }
 
         // A study that was just saved is found although the list was read, in the table's order, before it
@@ -428,7 +442,7 @@ TestMainWindow {
             const studies = part(part(archive, "studiesPanel"), "tableEntities_studies")
             compare(studies.table.selectedRow(), 0)
             compare(studyFilter.get(0).study_id, 3)
-            verify(archiveTest.logged("single study popup error"))
+            verify(studyPopupOpened())
         }
 
         // A study the list does not hold opens nothing, says so in the log, and leaves no request behind.
@@ -457,7 +471,7 @@ TestMainWindow {
             const studies = part(part(archive, "studiesPanel"), "tableEntities_studies")
             compare(studies.table.selectedRow(), -1)
             verify(archiveTest.logged(row.log), row.log)
-            verify(!archiveTest.logged("single study popup error"))
+            verify(!studyPopupOpened())
         }
     }
 }

@@ -68,6 +68,8 @@ private:
 int main(int argc, char** argv)
 {
     ovt::test::isolateUserFolders();
+    // The threaded render loop drives animations itself; the tests' clock needs the basic loop's.
+    qputenv("QSG_RENDER_LOOP", "basic");
     StudiesQmlSetup setup;
     return quick_test_main_with_setup(argc, argv, OVT_QML_TEST_NAME, OVT_QML_TEST_DIR, &setup);
 }

@@ -1,5 +1,7 @@
 #include "studiestestfixture.h"
 
+#include "ovt_pdftext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,11 @@ QString StudiesTestFixture::writeFile(const QString& folder, const QString& rela
     if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
         return QString();
     return QUrl::fromLocalFile(path).toString();
+}
+
+QString StudiesTestFixture::pdfText(const QString& path) const
+{
+    return ovt::test::pdfText(path);
 }
 
 } // namespace ovt::test

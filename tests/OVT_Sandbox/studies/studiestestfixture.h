@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE QString newFolder();
     // A small file at `relativePath` under `folder` (its folders made); its URL, empty on failure.
     Q_INVOKABLE QString writeFile(const QString& folder, const QString& relativePath);
+    // The text of a PDF file as pdftotext reads it, white space simplified; empty when it cannot.
+    Q_INVOKABLE QString pdfText(const QString& path) const;
 
 public slots:
     void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }

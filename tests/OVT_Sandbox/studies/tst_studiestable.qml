@@ -28,6 +28,19 @@ StudyViewsWindow {
             testClock.take()
         }
 
+        // The single study popup the table opened, closed again; false when none was made.
+        function studyPopupOpened() {
+            const popup = findChild(window, "singleStudyPopup")
+            if (!popup)
+                return false
+            popup.close()
+            tryVerify(() => {
+                testClock.advance(50)
+                return findChild(window, "singleStudyPopup") === null
+            }, 20000, "the study popup gone")
+            return true
+        }
+
         function table(properties) {
             return laidOut(make("StudiesTable.qml", Object.assign({ x: 10, y: 10, width: 1300, height: 700 },
                                                                   properties || {})))
@@ -338,7 +351,7 @@ StudyViewsWindow {
             compare(studiesTable.selectionCount, 1)
             compare(studyFilter.rowCount(), 4)
             compare(studyFilter.get(0).study_id, saved.id)
-            compare(archiveTest.logged("single study popup error"), !data.highlight)
+            compare(studyPopupOpened(), !data.highlight)
             verify(!archiveTest.logged("The study to open is not"))
         }
 
@@ -350,7 +363,7 @@ StudyViewsWindow {
             const studiesTable = table()
             compare(window.studyOpen, false)
             compare(selectedRows(studiesTable), [2])
-            verify(archiveTest.logged("single study popup error"))
+            verify(studyPopupOpened())
         }
     }
 }
