@@ -1234,6 +1234,59 @@ QImage plaque()
     return picture;
 }
 
+// Two traced vessel borders, their points marked, with the dashed centre line between them.
+QImage borders()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QList<QPointF> upper = { { 10, 34 }, { 46, 24 }, { 82, 30 }, { 118, 22 } };
+    const QList<QPointF> lower = { { 10, 100 }, { 46, 106 }, { 82, 96 }, { 118, 104 } };
+    for (const QList<QPointF>* border : { &upper, &lower }) {
+        QPainterPath path(border->first());
+        for (int i = 1; i < border->size(); ++i) {
+            const QPointF a = border->at(i - 1);
+            const QPointF b = border->at(i);
+            const qreal mx = (a.x() + b.x()) / 2;
+            path.cubicTo(QPointF(mx, a.y()), QPointF(mx, b.y()), b);
+        }
+        painter.setPen(QPen(Qt::black, 7, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (const QPointF& point : *border)
+            painter.drawEllipse(point, 9, 9);
+    }
+    painter.setPen(QPen(Qt::black, 5, Qt::DashLine, Qt::FlatCap));
+    painter.drawLine(QPointF(14, 65), QPointF(114, 65));
+    return picture;
+}
+
+// Two borders with a plaque grown from each wall into the lumen.
+QImage plaques()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 24), QPointF(118, 24));
+    painter.drawLine(QPointF(10, 104), QPointF(118, 104));
+    QPainterPath top;
+    top.moveTo(16, 24);
+    top.cubicTo(22, 58, 54, 58, 60, 24);
+    top.closeSubpath();
+    QPainterPath bottom;
+    bottom.moveTo(62, 104);
+    bottom.cubicTo(70, 60, 106, 60, 114, 104);
+    bottom.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawPath(top);
+    painter.drawPath(bottom);
+    return picture;
+}
+
 // A snowflake: the picture held still.
 QImage freeze()
 {
@@ -1346,6 +1399,8 @@ int main(int argc, char** argv)
         { QStringLiteral("imt.png"), intimaMedia() },
         { QStringLiteral("plaque.png"), plaque() },
         { QStringLiteral("freeze.png"), freeze() },
+        { QStringLiteral("borders.png"), borders() },
+        { QStringLiteral("plaques.png"), plaques() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))
