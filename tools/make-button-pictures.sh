@@ -1215,23 +1215,37 @@ QImage intimaMedia()
     return picture;
 }
 
-// A vessel wall with a plaque bulging into the lumen.
-QImage plaque()
+// Two vessel walls at `top` and `bottom` with plaques grown from them: each a bulge from (x0, wall) to
+// (x1, wall) whose control points lie `reach` px into the lumen, `inset` px inside its ends.
+struct Bulge {
+    qreal x0, x1, wall, reach, inset;
+};
+
+QImage vesselWithPlaques(qreal top, qreal bottom, const QList<Bulge>& bulges)
 {
     QImage picture = canvas();
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(10, 30), QPointF(118, 30));
-    painter.drawLine(QPointF(10, 98), QPointF(118, 98));
-    QPainterPath bulge;
-    bulge.moveTo(30, 98);
-    bulge.cubicTo(40, 56, 88, 56, 98, 98);
-    bulge.closeSubpath();
+    painter.drawLine(QPointF(10, top), QPointF(118, top));
+    painter.drawLine(QPointF(10, bottom), QPointF(118, bottom));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawPath(bulge);
+    for (const Bulge& b : bulges) {
+        const qreal inward = b.wall < (top + bottom) / 2 ? 1 : -1;
+        QPainterPath path;
+        path.moveTo(b.x0, b.wall);
+        path.cubicTo(b.x0 + b.inset, b.wall + inward * b.reach, b.x1 - b.inset, b.wall + inward * b.reach, b.x1, b.wall);
+        path.closeSubpath();
+        painter.drawPath(path);
+    }
     return picture;
+}
+
+// A vessel wall with a plaque bulging into the lumen.
+QImage plaque()
+{
+    return vesselWithPlaques(30, 98, { { 30, 98, 98, 42, 10 } });
 }
 
 // Two traced vessel borders, their points marked, with the dashed centre line between them.
@@ -1266,25 +1280,7 @@ QImage borders()
 // Two borders with a plaque grown from each wall into the lumen.
 QImage plaques()
 {
-    QImage picture = canvas();
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(10, 24), QPointF(118, 24));
-    painter.drawLine(QPointF(10, 104), QPointF(118, 104));
-    QPainterPath top;
-    top.moveTo(16, 24);
-    top.cubicTo(22, 58, 54, 58, 60, 24);
-    top.closeSubpath();
-    QPainterPath bottom;
-    bottom.moveTo(62, 104);
-    bottom.cubicTo(70, 60, 106, 60, 114, 104);
-    bottom.closeSubpath();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    painter.drawPath(top);
-    painter.drawPath(bottom);
-    return picture;
+    return vesselWithPlaques(24, 104, { { 16, 60, 24, 34, 6 }, { 62, 114, 104, 44, 8 } });
 }
 
 // A snowflake: the picture held still.
