@@ -1253,23 +1253,72 @@ QImage intimaMedia()
     return picture;
 }
 
-// A vessel wall with a plaque bulging into the lumen.
-QImage plaque()
+// Two vessel walls at `top` and `bottom` with plaques grown from them: each a bulge from (x0, wall) to
+// (x1, wall) whose control points lie `reach` px into the lumen, `inset` px inside its ends.
+struct Bulge {
+    qreal x0, x1, wall, reach, inset;
+};
+
+QImage vesselWithPlaques(qreal top, qreal bottom, const QList<Bulge>& bulges)
 {
     QImage picture = canvas();
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::black, 8, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(10, 30), QPointF(118, 30));
-    painter.drawLine(QPointF(10, 98), QPointF(118, 98));
-    QPainterPath bulge;
-    bulge.moveTo(30, 98);
-    bulge.cubicTo(40, 56, 88, 56, 98, 98);
-    bulge.closeSubpath();
+    painter.drawLine(QPointF(10, top), QPointF(118, top));
+    painter.drawLine(QPointF(10, bottom), QPointF(118, bottom));
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawPath(bulge);
+    for (const Bulge& b : bulges) {
+        const qreal inward = b.wall < (top + bottom) / 2 ? 1 : -1;
+        QPainterPath path;
+        path.moveTo(b.x0, b.wall);
+        path.cubicTo(b.x0 + b.inset, b.wall + inward * b.reach, b.x1 - b.inset, b.wall + inward * b.reach, b.x1, b.wall);
+        path.closeSubpath();
+        painter.drawPath(path);
+    }
     return picture;
+}
+
+// A vessel wall with a plaque bulging into the lumen.
+QImage plaque()
+{
+    return vesselWithPlaques(30, 98, { { 30, 98, 98, 42, 10 } });
+}
+
+// Two traced vessel borders, their points marked, with the dashed centre line between them.
+QImage borders()
+{
+    QImage picture = canvas();
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QList<QPointF> upper = { { 10, 34 }, { 46, 24 }, { 82, 30 }, { 118, 22 } };
+    const QList<QPointF> lower = { { 10, 100 }, { 46, 106 }, { 82, 96 }, { 118, 104 } };
+    for (const QList<QPointF>* border : { &upper, &lower }) {
+        QPainterPath path(border->first());
+        for (int i = 1; i < border->size(); ++i) {
+            const QPointF a = border->at(i - 1);
+            const QPointF b = border->at(i);
+            const qreal mx = (a.x() + b.x()) / 2;
+            path.cubicTo(QPointF(mx, a.y()), QPointF(mx, b.y()), b);
+        }
+        painter.setPen(QPen(Qt::black, 7, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        for (const QPointF& point : *border)
+            painter.drawEllipse(point, 9, 9);
+    }
+    painter.setPen(QPen(Qt::black, 5, Qt::DashLine, Qt::FlatCap));
+    painter.drawLine(QPointF(14, 65), QPointF(114, 65));
+    return picture;
+}
+
+// Two borders with a plaque grown from each wall into the lumen.
+QImage plaques()
+{
+    return vesselWithPlaques(24, 104, { { 16, 60, 24, 34, 6 }, { 62, 114, 104, 44, 8 } });
 }
 
 // A snowflake: the picture held still.
@@ -1386,6 +1435,8 @@ int main(int argc, char** argv)
         { QStringLiteral("plaque.png"), plaque() },
         { QStringLiteral("freeze.png"), freeze() },
         { QStringLiteral("recompute.png"), recompute() },
+        { QStringLiteral("borders.png"), borders() },
+        { QStringLiteral("plaques.png"), plaques() },
     };
     for (const auto& [name, picture] : pictures) {
         if (!picture.save(folder + QLatin1Char('/') + name))

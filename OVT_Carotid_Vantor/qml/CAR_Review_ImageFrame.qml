@@ -524,12 +524,21 @@ Rectangle {
 
         // The report under way; its completion is connected for this one report only.
         property url reportUrl
+        property bool reportPending: false
 
+        // Printing holds the window until the report is written, and the completion comes before
+        // exportReport() returns: a progress dialog opened and closed around it stays on screen and
+        // takes every click. The report starts once the dialog is shown.
         function exportPdf(fileUrl) {
-            exportProgressDialog.open()
             reportUrl = fileUrl
+            reportPending = true
+            exportProgressDialog.open()
+        }
+
+        function startReport() {
+            reportPending = false
             imageReview.currentDocument.exportReportComplete.connect(pdfDialog.exportComplete)
-            const started = imageReview.currentDocument.exportReport(fileUrl)
+            const started = imageReview.currentDocument.exportReport(reportUrl)
             console.log("Export launched", started)
             // A report that does not start sends no completion.
             if (!started)
@@ -556,6 +565,11 @@ Rectangle {
         displayedText: qsTr("Exporting document...")
         indeterminateProgressBar: true
         canBeAborted: false
+
+        onOpened: {
+            if (pdfDialog.reportPending)
+                pdfDialog.startReport()
+        }
     }
 
     OVTDialog {

@@ -338,6 +338,11 @@ void CanvasManager::resetElements(bool clearHighlight)
 
 // --- pointer ---------------------------------------------------------------------------------------
 
+void CanvasManager::hoverEnterEvent(QHoverEvent* event)
+{
+    hoverMoveEvent(event);
+}
+
 void CanvasManager::hoverMoveEvent(QHoverEvent* event)
 {
     if (!m_editable || m_keyboardMode != NoKeyboardMode)

@@ -116,6 +116,8 @@ signals:
     void keyboardControlEnabledChanged();
 
 protected:
+    // The entry is the pointer's first position on the canvas: a press may follow it with no move.
+    void hoverEnterEvent(QHoverEvent* event) override;
     void hoverMoveEvent(QHoverEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

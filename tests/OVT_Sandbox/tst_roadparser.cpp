@@ -53,6 +53,8 @@ private slots:
                                       << "" << "" << 2000;
         QTest::newRow("double-press at a point") << "double-press band at 3 4" << K::DoublePress << "band" << ""
                                                  << "" << standard;
+        QTest::newRow("right-press at a point") << "right-press work/canvas at 30 40 900" << K::RightPress
+                                                << "work/canvas" << "" << "" << 900;
         QTest::newRow("drag") << "drag work/selector from 10 20 to 30.5 40" << K::Drag << "work/selector" << ""
                               << "" << standard;
         QTest::newRow("drag, time-out") << "drag selector from 0 0 to 5 5 900" << K::Drag << "selector" << "" << ""
@@ -204,6 +206,7 @@ private slots:
         QTest::newRow("press a path with a dot") << "press login.button" << "is no item path";
         QTest::newRow("press at half a point") << "press band at 10" << "usage: press PATH";
         QTest::newRow("double-press nothing") << "double-press" << "usage: double-press PATH";
+        QTest::newRow("right-press at no number") << "right-press canvas at x 4" << "usage: right-press PATH";
         QTest::newRow("drag without its end") << "drag selector from 10 20" << "usage: drag PATH from X Y to X Y";
         QTest::newRow("drag without from") << "drag selector 10 20 to 30 40" << "usage: drag PATH from X Y to X Y";
         QTest::newRow("drag to no number") << "drag selector from 1 2 to x 4" << "usage: drag PATH from X Y to X Y";

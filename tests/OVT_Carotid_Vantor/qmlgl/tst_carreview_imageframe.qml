@@ -482,12 +482,16 @@ TestMainWindow {
             progressClosed(view)
         }
 
-        function test_pdfThatCannotStartFailsAtOnce() {
+        // The report starts once the progress dialog shows: printing holds the window.
+        function test_pdfThatCannotStartFails() {
             const view = openLoaded(plaqueUrl, storedPlaque({ patient: true })).view
             archiveTest.startLog()
             child(view, "pdfDialog").exportPdf("http://example.invalid/report.pdf")
+            const progress = child(view, "exportProgressDialog")
+            verify(progress.visible)
             const done = child(view, "fileExportCompleted")
-            verify(done.visible, "told at once")
+            verify(!done.visible, "not before the progress dialog is open")
+            tryVerify(() => done.visible, 5000, "told once the progress dialog is open")
             compare(done.text, "An error occurred during export!")
             verify(archiveTest.logged("Error exporting to PDF:"))
             progressClosed(view)

@@ -182,6 +182,22 @@ private slots:
         QVERIFY(plaque->computePerimeter() > 200);
     }
 
+    // The pointer comes onto the canvas from outside (from the plaques button) and is pressed at once:
+    // its entry already places the start on the nearer border.
+    void aStartPressedWhereThePointerEnteredTheCanvas()
+    {
+        m_window->hover(QPoint(-20, -20));
+        ConstrainedSpline* plaque = newPlaque();
+        m_window->hover(QPoint(200, 130));
+        m_window->click(QPoint(200, 130));
+        QCOMPARE(plaque->polygon(), QPolygonF({{200, topY}}));
+        QCOMPARE(plaque->constrainingBorder(), m_border0);
+        hoverAndClick(QPoint(250, 150));
+        hoverAndClick(QPoint(300, 130), Qt::RightButton);
+        QCOMPARE(plaque->state(), GraphicalElement::NORMAL);
+        QCOMPARE(plaque->polygon(), QPolygonF({{200, topY}, {250, 150}, {300, topY}}));
+    }
+
     void rightClickWithOnlyTheStartDoesNothing()
     {
         ConstrainedSpline* plaque = newPlaque();

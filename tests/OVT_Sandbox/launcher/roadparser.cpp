@@ -246,10 +246,14 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
         parsed.text = words.at(0);
         parsed.secret = words.at(1);
         parsed.timeoutMs = defaultWaitMs;
-    } else if (name == QLatin1String("press") || name == QLatin1String("double-press")) {
+    } else if (name == QLatin1String("press") || name == QLatin1String("double-press")
+               || name == QLatin1String("right-press")) {
         const bool twice = name == QLatin1String("double-press");
-        parsed.kind = twice ? RoadStep::Kind::DoublePress : RoadStep::Kind::Press;
-        const char* use = twice ? "double-press PATH [at X Y] [TIMEOUT]" : "press PATH [at X Y] [TIMEOUT]";
+        const bool right = name == QLatin1String("right-press");
+        parsed.kind = twice ? RoadStep::Kind::DoublePress : right ? RoadStep::Kind::RightPress : RoadStep::Kind::Press;
+        const char* use = twice   ? "double-press PATH [at X Y] [TIMEOUT]"
+                          : right ? "right-press PATH [at X Y] [TIMEOUT]"
+                                  : "press PATH [at X Y] [TIMEOUT]";
         if (words.size() >= 4 && words.at(1) == QLatin1String("at")) {
             double x = 0;
             double y = 0;

@@ -40,6 +40,7 @@ struct RoadStep
         Quit,         // the window's close, then Yes on the quit confirmation; the last step
         Stay,         // the road ends and the program keeps running; the last step
         ExpectWarning, // text: a warning of the views the road expects (not a step the runner takes)
+        RightPress,   // path [at x y]: a right-button click there, as press places it (a tracing finished)
     };
 
     Kind kind = Kind::Quit;

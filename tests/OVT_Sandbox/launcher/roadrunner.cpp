@@ -249,6 +249,7 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
         return login(step, why);
     case RoadStep::Kind::Press:
     case RoadStep::Kind::DoublePress:
+    case RoadStep::Kind::RightPress:
     case RoadStep::Kind::Drag:
         return press(step, why);
     case RoadStep::Kind::Type:
@@ -354,6 +355,8 @@ RoadRunner::Progress RoadRunner::press(const RoadStep& step, QString* why)
         userinput::drag(m_window, scene, end);
     } else if (step.kind == RoadStep::Kind::DoublePress) {
         userinput::doubleClick(m_window, scene);
+    } else if (step.kind == RoadStep::Kind::RightPress) {
+        userinput::click(m_window, scene, Qt::RightButton);
     } else {
         userinput::click(m_window, scene);
     }

@@ -5,11 +5,11 @@
 
 namespace userinput {
 
-void click(QQuickWindow* window, const QPointF& point)
+void click(QQuickWindow* window, const QPointF& point, Qt::MouseButton button)
 {
     const QPoint at = point.toPoint();
     QTest::mouseMove(window, at);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(window, button, Qt::NoModifier, at);
 }
 
 void doubleClick(QQuickWindow* window, const QPointF& point)

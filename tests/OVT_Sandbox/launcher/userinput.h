@@ -10,8 +10,8 @@ class QQuickWindow;
 // that shortcuts, popups and focus behave as for real input).
 namespace userinput {
 
-// The pointer moves to the point (window coordinates), then the left button goes down and up.
-void click(QQuickWindow* window, const QPointF& point);
+// The pointer moves to the point (window coordinates), then the button goes down and up.
+void click(QQuickWindow* window, const QPointF& point, Qt::MouseButton button = Qt::LeftButton);
 // Two clicks there within the double-click interval, as a user double-clicks.
 void doubleClick(QQuickWindow* window, const QPointF& point);
 // The left button down at `from`, the pointer moved to `to` in steps, the button up there.
