@@ -63,6 +63,7 @@ Rectangle {
     // Reports started and not yet complete: each completion is told once, to its own export.
     property int pendingReports: 0
     property url reportUrl
+    property bool reportPending: false
     // The last central-pressure request gathered, with what the completion popup gave.
     property var solverRequest: null
 
@@ -251,12 +252,20 @@ Rectangle {
         showExportResult(ok)
     }
 
+    // Printing holds the window until the report is written and the completion comes before
+    // exportReport() returns: a progress dialog opened and closed around it stays on screen and takes
+    // every click. The report starts once the dialog is shown.
     function exportPdf(fileUrl) {
+        reportUrl = fileUrl
+        reportPending = true
         exportProgressDialog.open()
+    }
+
+    function startReport() {
+        reportPending = false
         saveToDocument(currentDocument)
         ++pendingReports
-        reportUrl = fileUrl
-        const started = currentDocument.exportReport(fileUrl)
+        const started = currentDocument.exportReport(reportUrl)
         console.log("Export launched", started)
         if (!started) {
             --pendingReports
@@ -1671,6 +1680,11 @@ Rectangle {
         displayedText: qsTr("Exporting document...")
         indeterminateProgressBar: true
         canBeAborted: false
+
+        onOpened: {
+            if (carotidReview.reportPending)
+                carotidReview.startReport()
+        }
     }
 
     OVTDialog {

@@ -900,7 +900,12 @@ TestMainWindow {
             for (let i = 1; i <= 2; ++i) {
                 const file = viewFixtures.fileUrl("report" + i + ".pdf")
                 view.exportPdf(file)
-                tryVerify(() => told === i, 60000, "report " + i + " told")
+                // The report starts once the progress dialog is shown, and the dialog goes with it.
+                tryVerify(() => {
+                    testClock.advance(50)
+                    return told === i
+                }, 60000, "report " + i + " told")
+                progressClosed(view)
                 compare(done.text, "Export successfully completed!")
                 verify(viewFixtures.readFile(file).startsWith("%PDF"))
                 done.close()
