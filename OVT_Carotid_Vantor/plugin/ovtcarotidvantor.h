@@ -222,9 +222,11 @@ private:
         double profiledNs = 0;
     };
 
-    // The steps of one frame, with the state mutex held.
-    void bmodeStep(bool valid, FrameOutcome& outcome);
-    void dopplerStep(bool valid, FrameOutcome& outcome);
+    // The steps of one frame, with the state mutex held; each tells whether its overlay is drawn, which
+    // drawLive does once both have read the frame.
+    bool bmodeStep(bool valid, FrameOutcome& outcome);
+    bool dopplerStep(bool valid, FrameOutcome& outcome);
+    void drawLive(bool bmode, bool doppler);
     void drawReview();
     // After the mutex is released: the region item, the profiling value and the result signals.
     void publish(const FrameOutcome& outcome, bool onGuiThread);

@@ -1,4 +1,4 @@
-// The per-frame road: the frame is copied, analysed (or, in review, given the stored overlays) and
+// The per-frame road: the frame is analysed in place (or, in review, given the stored overlays) and
 // painted under the state mutex; the region item, the profiling value and the result signals follow
 // once the mutex is released.
 #include "plugin/ovtcarotidvantor.h"
@@ -44,16 +44,19 @@ void OVTCarotidVantor::onFrameReceived(const cv::Mat& img, double timestamp, boo
         if (bValid && !usable && !img.empty())
             qDebug() << "OVTCarotidVantor::onFrameReceived: not a B, G, R, A frame, type" << img.type();
         m_currentFrame = &img;
-        keepLastFrame(img, timestamp, usable);
+        // Both analyses read the frame before any overlay goes into it: no copy of it is needed.
+        viewLastFrame(img, timestamp, usable);
         if (!usable)
             qDebug() << "Unable to convert frame";
         if (m_snapshot.isReview()) {
             drawReview();
         } else {
             outcome.analysed = true;
-            bmodeStep(usable, outcome);
-            dopplerStep(usable, outcome);
+            const bool bmodeDrawn = bmodeStep(usable, outcome);
+            const bool dopplerDrawn = dopplerStep(usable, outcome);
+            drawLive(bmodeDrawn, dopplerDrawn);
         }
+        forgetFrameView();
         m_currentFrame = nullptr;
     }
     if (!onGuiThread)
@@ -61,13 +64,13 @@ void OVTCarotidVantor::onFrameReceived(const cv::Mat& img, double timestamp, boo
     publish(outcome, onGuiThread);
 }
 
-void OVTCarotidVantor::bmodeStep(bool valid, FrameOutcome& outcome)
+bool OVTCarotidVantor::bmodeStep(bool valid, FrameOutcome& outcome)
 {
     if (!valid) {
         m_imt.setInvalid();
         outcome.diameterResults = m_imt.toObject();
         outcome.diameterResults.insert(timestampKey, lastFrameTime());
-        return;
+        return false;
     }
     const ImageBGRA frame = lastFrameView();
     if (m_autoPlacement) {
@@ -83,14 +86,10 @@ void OVTCarotidVantor::bmodeStep(bool valid, FrameOutcome& outcome)
         m_imt.setInvalid();
     outcome.diameterResults = m_imt.toObject();
     outcome.diameterResults.insert(timestampKey, lastFrameTime());
-    if (m_snapshot.drawsLiveBmode()) {
-        const BmodeOverlay overlay{m_imt.contourLI(), m_imt.contourMA(), {m_imt.fwCentral(), m_imt.nwCentral()}};
-        CarotidOverlayPainter(m_drawer).drawBmode(*m_currentFrame, overlay,
-                                                  ConfigFlags::isOn(QStringLiteral("TRANSPARENT_OVERLAY")));
-    }
+    return m_snapshot.drawsLiveBmode();
 }
 
-void OVTCarotidVantor::dopplerStep(bool valid, FrameOutcome& outcome)
+bool OVTCarotidVantor::dopplerStep(bool valid, FrameOutcome& outcome)
 {
     const ImageBGRA frame = lastFrameView();
     if (valid && m_dopplerEnabled && !m_doppler.zeroLineValid()) {
@@ -104,7 +103,7 @@ void OVTCarotidVantor::dopplerStep(bool valid, FrameOutcome& outcome)
         m_doppler.setInvalid();
         outcome.dopplerResults = m_doppler.toObject();
         outcome.dopplerResults.insert(timestampKey, lastFrameTime());
-        return;
+        return false;
     }
     // The profiling service belongs to its thread: elsewhere the tracing is timed here and the value
     // handed over once the frame is done.
@@ -121,9 +120,21 @@ void OVTCarotidVantor::dopplerStep(bool valid, FrameOutcome& outcome)
     }
     outcome.dopplerResults = m_doppler.toObject();
     outcome.dopplerResults.insert(timestampKey, lastFrameTime());
-    const DopplerOverlay overlay{m_doppler.pwdContour(), m_doppler.peakPos(), m_doppler.peakNeg(),
-                                 m_doppler.peakED(),     m_doppler.zeroLine(), m_doppler.updateLine()};
-    CarotidOverlayPainter(m_drawer).drawDoppler(*m_currentFrame, overlay);
+    return true;
+}
+
+void OVTCarotidVantor::drawLive(bool bmode, bool doppler)
+{
+    const CarotidOverlayPainter painter(m_drawer);
+    if (bmode) {
+        const BmodeOverlay overlay{m_imt.contourLI(), m_imt.contourMA(), {m_imt.fwCentral(), m_imt.nwCentral()}};
+        painter.drawBmode(*m_currentFrame, overlay, ConfigFlags::isOn(QStringLiteral("TRANSPARENT_OVERLAY")));
+    }
+    if (doppler) {
+        const DopplerOverlay overlay{m_doppler.pwdContour(), m_doppler.peakPos(), m_doppler.peakNeg(),
+                                     m_doppler.peakED(),     m_doppler.zeroLine(), m_doppler.updateLine()};
+        painter.drawDoppler(*m_currentFrame, overlay);
+    }
 }
 
 void OVTCarotidVantor::drawReview()

@@ -110,6 +110,11 @@ QString ListStatement::joinedCondition(const QString& table, const QString& cond
     return QString();
 }
 
+QString ListStatement::idSpanStatement() const
+{
+    return QString();
+}
+
 QStringList ListStatement::walkIndexes(const QString& key) const
 {
     Q_UNUSED(key)
@@ -383,6 +388,14 @@ const JoinedListStatement::Walk* JoinedListStatement::walkOf(const QString& key)
             return &walk;
     }
     return nullptr;
+}
+
+QString JoinedListStatement::idSpanStatement() const
+{
+    // One row per row of the main table, each with its own row id: each end read from its key alone
+    // (SQLite seeks a lone MIN or MAX, and scans for the two together).
+    return QLatin1String("SELECT (SELECT MAX(rowid) FROM ") + m_table + QLatin1String(") - (SELECT MIN(rowid) FROM ") +
+           m_table + QLatin1String(") + 1");
 }
 
 QStringList JoinedListStatement::walkIndexes(const QString& key) const

@@ -77,6 +77,10 @@ public:
     virtual QString restrictionStatement(const ListFilter& filter) const = 0;
     virtual QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const = 0;
 
+    // The statement of one whole number that is at least the number of the list's rows without any
+    // condition, read without going through them (the span of their ids); empty when there is none.
+    virtual QString idSpanStatement() const;
+
     // The indexes a walk in the order of `key` needs; empty when the key cannot be walked.
     virtual QStringList walkIndexes(const QString& key) const;
     // For a key that can be walked: the key of the rows without its table's row, and the statement that
@@ -186,6 +190,7 @@ public:
     QString rowsStatement(const ListFilter& filter) const override;
     QString restrictionStatement(const ListFilter& filter) const override;
     QString pageStatement(const ListFilter& filter, const ListOrder& order, int limit) const override;
+    QString idSpanStatement() const override;
     QStringList walkIndexes(const QString& key) const override;
     QString orphanKey(const QString& key) const override;
     QString orphanStatement(const QString& key) const override;

@@ -405,6 +405,14 @@ bool OVTQueryModel::isDense(const Plan& plan, int rows)
 {
     if (!restricts(plan.filter))
         return true;
+    // The list's rows are at most as many as the ids between its first and last: rows that fill an eighth
+    // of that span are dense without the whole table counted.
+    const QString span = m_statement->idSpanStatement();
+    if (!span.isEmpty()) {
+        const int most = archive::firstInteger(QStringLiteral("OVTQueryModel::rebuildQuery()"), span);
+        if (most > 0 && qint64(rows) * 8 >= most)
+            return true;
+    }
     const qint64 all = counted(rowsCount(ListFilter(), ListFilter()), plan).rows;
     return all < 0 || qint64(rows) * 8 >= all;
 }

@@ -134,3 +134,20 @@ void OVTPluginInterface::keepLastFrame(const cv::Mat& img, double timestamp, boo
     m_lastFrameTime = timestamp;
     m_lastFrameValid = bValid;
 }
+
+void OVTPluginInterface::viewLastFrame(const cv::Mat& img, double timestamp, bool bValid)
+{
+    // The views read rows of the step's width: only rows without gaps between them are read in place.
+    if (!img.isContinuous()) {
+        keepLastFrame(img, timestamp, bValid);
+        return;
+    }
+    m_lastFrameView = cvMatToImageBGRA(img);
+    m_lastFrameTime = timestamp;
+    m_lastFrameValid = bValid;
+}
+
+void OVTPluginInterface::forgetFrameView()
+{
+    m_lastFrameView = cvMatToImageBGRA(m_lastFrameCopy);
+}

@@ -187,6 +187,11 @@ protected:
     // Keeps a copy of the frame under the caller's frame mutex. The copy reuses its buffer while the
     // frame size stays the same, so a steady stream allocates nothing per frame.
     void keepLastFrame(const cv::Mat& img, double timestamp, bool bValid);
+    // Takes the caller's frame itself as the last frame, without a copy, for a road that reads every
+    // pixel it analyses before it draws into the frame, all within the caller's frame mutex; a frame
+    // whose rows lie apart is copied. forgetFrameView ends it before the call returns.
+    void viewLastFrame(const cv::Mat& img, double timestamp, bool bValid);
+    void forgetFrameView();
 
     // Study export and import as a folder (ovtplugininterface_exchange.cpp). The jobs run on the
     // global thread pool. An import replacing `replacedStudyId` removes it only once the imported

@@ -34,12 +34,11 @@ inline cv::Vec4b pixelAt(const cv::Mat& frame, QPointF point)
     return frame.at<cv::Vec4b>(int(point.y()), int(point.x()));
 }
 
-// The plug-in's copy of the last frame, which the analysis reads.
+// The plug-in's record of the last frame, which the analysis reads.
 class ProbedCarotid : public OVTCarotidVantor
 {
 public:
     using OVTPluginInterface::isLastFrameValid;
-    using OVTPluginInterface::lastFrameCopy;
     using OVTPluginInterface::lastFrameTime;
 };
 

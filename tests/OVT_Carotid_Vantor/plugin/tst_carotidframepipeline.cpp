@@ -215,8 +215,6 @@ private slots:
         live.plugin.onFrameReceived(frame, 0.5, true);
 
         QCOMPARE(changedPixels(frame, original) > 0, drawn);
-        QCOMPARE(changedPixels(live.plugin.lastFrameCopy(), original), 0);
-        QVERIFY(live.plugin.lastFrameCopy().data != frame.data);
         QCOMPARE(live.plugin.lastFrameTime(), 0.5);
         QVERIFY(live.plugin.isLastFrameValid());
         if (drawn) {
@@ -344,8 +342,6 @@ private slots:
             QCOMPARE(changedPixels(frame, original), 0);
             QCOMPARE(live.plugin.carotidResults()->unfilteredDiameter(), before);
         }
-        // The copy is kept on both roads.
-        QCOMPARE(changedPixels(live.plugin.lastFrameCopy(), original), 0);
     }
 
     // A stiffness-and-IMT recording is drawn at the frame of each series that the frame's time
@@ -519,7 +515,6 @@ private slots:
         QVERIFY(spectrum.value("maxVel").toFloat() > 0);
         // The envelope is painted in green into the caller's frame only.
         QVERIFY(changedPixels(frame, original) > 0);
-        QCOMPARE(changedPixels(live.plugin.lastFrameCopy(), original), 0);
         const QPointF envelope = spectrum.value("pwdContour").toList().at(400).toPointF();
         QCOMPARE(pixelAt(frame, envelope), green);
 
