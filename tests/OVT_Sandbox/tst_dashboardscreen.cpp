@@ -359,6 +359,22 @@ private slots:
         QVERIFY(picture.save(QStringLiteral(OVT_CAROTID_SETTINGS_SCREENSHOT)));
     }
 
+    // The FMD settings section in the real program: a typed height is written when the section is
+    // left, a width out of range is not (the screen copied to the build folder as "fmd-settings.png").
+    void showsTheStoredFmdSettings()
+    {
+        RoadRun road(QStringLiteral("fmdsettings.road"));
+        prepareAlice(road);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        const QImage picture = road.picture(QStringLiteral("fmd-settings.png"));
+        QCOMPARE(picture.size(), QSize(1366, 768));
+        QVERIFY(picture.save(QStringLiteral(OVT_FMD_SETTINGS_SCREENSHOT)));
+    }
+
     // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the
     // phases fitted to it, the B-mode calibration line traced and the B-mode region drawn with the
     // mouse on the frame, Next and Previous through the steps.
