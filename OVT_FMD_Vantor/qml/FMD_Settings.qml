@@ -67,7 +67,8 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            textFieldWidth: 30
+            // Room for a value with two decimals.
+            textFieldWidth: 40
             labelOn: false
             fieldMin: 5
             fieldMax: 20
