@@ -52,6 +52,21 @@ void prepareAlice(RoadRun& road)
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
 }
 
+// A settings road by alice; its window picture `pictureName` is copied to `copy`.
+void runSettingsRoad(const QString& roadName, const QString& pictureName, const QString& copy)
+{
+    RoadRun road(roadName);
+    prepareAlice(road);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(road.run());
+    QString why;
+    QVERIFY2(road.held(&why), qPrintable(why));
+    const QImage picture = road.picture(pictureName);
+    QCOMPARE(picture.size(), QSize(1366, 768));
+    QVERIFY(picture.save(copy));
+}
+
 } // namespace
 
 // The brachial video the FMD wizard roads choose, "brachial.mp4" in the run's data files: each phase
@@ -347,32 +362,16 @@ private slots:
     // "carotid-settings.png").
     void showsTheStoredCarotidSettings()
     {
-        RoadRun road(QStringLiteral("carotidsettings.road"));
-        prepareAlice(road);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(road.run());
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        const QImage picture = road.picture(QStringLiteral("carotid-settings.png"));
-        QCOMPARE(picture.size(), QSize(1366, 768));
-        QVERIFY(picture.save(QStringLiteral(OVT_CAROTID_SETTINGS_SCREENSHOT)));
+        runSettingsRoad(QStringLiteral("carotidsettings.road"), QStringLiteral("carotid-settings.png"),
+                        QStringLiteral(OVT_CAROTID_SETTINGS_SCREENSHOT));
     }
 
     // The FMD settings section in the real program: a typed height is written when the section is
     // left, a width out of range is not (the screen copied to the build folder as "fmd-settings.png").
     void showsTheStoredFmdSettings()
     {
-        RoadRun road(QStringLiteral("fmdsettings.road"));
-        prepareAlice(road);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(road.run());
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        const QImage picture = road.picture(QStringLiteral("fmd-settings.png"));
-        QCOMPARE(picture.size(), QSize(1366, 768));
-        QVERIFY(picture.save(QStringLiteral(OVT_FMD_SETTINGS_SCREENSHOT)));
+        runSettingsRoad(QStringLiteral("fmdsettings.road"), QStringLiteral("fmd-settings.png"),
+                        QStringLiteral(OVT_FMD_SETTINGS_SCREENSHOT));
     }
 
     // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the
