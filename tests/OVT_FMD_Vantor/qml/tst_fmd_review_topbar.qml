@@ -255,8 +255,14 @@ TestMainWindow {
             const tags = child(view, "tagsManager")
             const before = tagIds(doc)
             const tag = archiveTest.rows("SELECT id, name FROM tags ORDER BY id")[0]
+            let shown = null
+            view.topBar.tagsModelUpdated.connect(model => shown = model)
             tags.addTag({ id: Number(tag.id), name: tag.name })
             verify(view.modified_tags)
+            compare(view.nTagSaved, 1, "the review's count")
+            verify(child(view, "tagButton").viewBadge)
+            compare(child(view, "tagButton").badgeValue, "1")
+            compare(shown.map(chosen => chosen.name), [tag.name], "for the tags row under the video")
             verify(child(view, "saveButton").enabled)
             press(child(view, "saveButton"))
             verify(!view.modified_tags)
