@@ -9,6 +9,7 @@
 #include "plugin/fmdframerecorder.h"
 #include "plugin/fmdpluginsettings.h"
 #include "plugin/phaseintervals.h"
+#include "plugin/reviewvalues.h"
 #include "study/studyentity.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,7 @@ void OVTFMDVantor::registerProperties(QQmlContext* context)
     qmlRegisterType<OVTFMDDocumentFMD>("Nuvrel", 1, 0, "OVTFMDDocumentFMD");
     qmlRegisterType<OVTFMDDocumentGTN>("Nuvrel", 1, 0, "OVTFMDDocumentGTN");
     qmlRegisterType<FMDPhaseIntervals>("Nuvrel", 1, 0, "FMDPhaseIntervals");
+    qmlRegisterType<FMDReviewValues>("Nuvrel", 1, 0, "FMDReviewValues");
     qmlRegisterType<FMDFrameRecorder>("Nuvrel", 1, 0, "FMDFrameRecorder");
     diameterAlgoClear();
 }

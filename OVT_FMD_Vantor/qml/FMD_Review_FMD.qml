@@ -1,0 +1,1 @@
+FMD_Review { anchors.fill: parent; analysisMode: "FMD" }
