@@ -52,16 +52,24 @@ void prepareAlice(RoadRun& road)
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
 }
 
-// A settings road by alice; its window picture `pictureName` is copied to `copy`.
-void runSettingsRoad(const QString& roadName, const QString& pictureName, const QString& copy)
+// The road run by alice to its end; the test fails when it did not run or did not hold.
+void runAsAlice(RoadRun& road)
 {
-    RoadRun road(roadName);
     prepareAlice(road);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(road.run());
     QString why;
     QVERIFY2(road.held(&why), qPrintable(why));
+}
+
+// A settings road by alice; its window picture `pictureName` is copied to `copy`.
+void runSettingsRoad(const QString& roadName, const QString& pictureName, const QString& copy)
+{
+    RoadRun road(roadName);
+    runAsAlice(road);
+    if (QTest::currentTestFailed())
+        return;
     const QImage picture = road.picture(pictureName);
     QCOMPARE(picture.size(), QSize(1366, 768));
     QVERIFY(picture.save(copy));
@@ -96,12 +104,9 @@ private slots:
     {
         QFile::remove(QStringLiteral(OVT_DASHBOARD_SCREENSHOT));
         RoadRun road(QStringLiteral("dashboard.road"));
-        prepareAlice(road);
+        runAsAlice(road);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(road.run());
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
         const QByteArray& output = road.output();
         QVERIFY(output.contains("loaded plugin:libOVT_Carotid_Vantor.so"));
         QVERIFY(output.contains("loaded plugin:libOVT_FMD_Vantor.so"));
