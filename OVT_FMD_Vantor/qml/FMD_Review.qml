@@ -23,7 +23,7 @@ Rectangle {
     property var currentStudy: null
     // The top bar's groups first (filled by the top bar), then the charts', the video's and the data
     // panel's.
-    property var topBarFocusGroups: []
+    readonly property var topBarFocusGroups: topBar.focusGroups
     property var focusGroups: topBarFocusGroups.concat(chartsColumn.focusGroups || [], [videoSection],
                                                        dataPanel.focusGroups)
 
@@ -111,9 +111,9 @@ Rectangle {
 
     // ---- Modifications ----
 
-    // Aliases of the notes and tags popups once the top bar has them.
-    property bool modified_notes: false
-    property bool modified_tags: false
+    // The notes and tags popups' flags.
+    property alias modified_notes: topBar.modified_notes
+    property alias modified_tags: topBar.modified_tags
     property alias modified_pressure: dataPanel.modified_pressure
     property bool modified_meanDiameterGraph: false
     property bool modified_shearRateGraph: false
@@ -228,6 +228,23 @@ Rectangle {
             resetModifications()
         }
         drawOverlay(Math.max(0, playerMDK.realPosition))
+    }
+
+    // Saving and exports: the top bar's.
+    function saveToDocument(doc) {
+        topBar.saveToDocument(doc)
+    }
+
+    function saveDocument(doc) {
+        return topBar.saveDocument(doc)
+    }
+
+    function makeExport_fromReviewDocument() {
+        topBar.exports.makeExport_fromReviewDocument()
+    }
+
+    function exportToFile(fileUrl) {
+        topBar.exports.exportToFile(fileUrl)
     }
 
     function resetModifications() {
@@ -402,21 +419,16 @@ Rectangle {
         anchors.margins: 30
         anchors.topMargin: 20
 
-        // The commands (previous, next, tags, notes, information, export, delete, save, re-analysis,
-        // close) live here.
-        Rectangle {
+        // The commands: previous, next, tags, notes, information, export, delete, save, re-analysis,
+        // close.
+        FMD_Review_TopBar {
             id: topBar
             objectName: "topBar"
             width: parent.width
-            height: ovtGS.topBarHeight
-            color: "black"
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: root.lineColor
-            }
+            review: root
+            meanDiameterGraph: root.meanDiameterGraph
+            player: playerMDK
+            onTagsModelUpdated: (tags) => tagsOSD.model = tags
         }
 
         Row {
@@ -497,6 +509,7 @@ Rectangle {
                         source: root.currentDocument ? root.currentDocument.fileUrl().toString() : ""
                         videoAreaLoader.sourceComponent: workAreaComponent
                         Component.onCompleted: restartPlayer()
+                        onRightClicked: topBar.openPreviewMenu()
                     }
 
                     ButtonSet02 {

@@ -12,8 +12,7 @@ Rectangle {
     readonly property bool flowMediated: review.flowMediated
     readonly property bool shearSectionShown: review.dopplerEnabled && review.shearRateGraphVisible
     readonly property bool velocitySectionShown: review.dopplerEnabled && review.flowVelocityGraphVisible
-    // Alias of the blood-pressure area's flag once the area is there.
-    property bool modified_pressure: false
+    property alias modified_pressure: bloodPressureSettingsArea.modified_pressure
     readonly property var focusGroups: [baselineFaultButton, baselineAlertButton, maximumFaultButton,
                                         recoveryFaultButton, recoveryAlertButton, noValidCalibrationSet,
                                         noValidCalibrationDopplerXSet, noValidCalibrationDopplerYSet,
@@ -205,17 +204,13 @@ Rectangle {
             width: 230
             spacing: 5
 
-            // The blood-pressure editor's place ("FMDVANTOR_PRESSURE_IN_FMD"); it sets
-            // `modified_pressure` after an accepted edit and signals its two warnings.
-            Item {
+            // The blood-pressure editor ("FMDVANTOR_PRESSURE_IN_FMD"); it sets `modified_pressure`
+            // after an accepted edit and signals its two warnings.
+            FMD_Review_BloodPressure {
                 id: bloodPressureSettingsArea
                 objectName: "bloodPressureSettingsArea"
                 width: parent.width
-                height: 0
                 visible: review.bloodPressureAreaVisible
-
-                signal notLogicalPressureClicked()
-                signal notValidPressureClicked()
 
                 onNotLogicalPressureClicked: panel.showMessage(wrongPressureMessage)
                 onNotValidPressureClicked: panel.showMessage(notValidPressureMessage)

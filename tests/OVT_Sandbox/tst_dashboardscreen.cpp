@@ -52,6 +52,29 @@ void prepareAlice(RoadRun& road)
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
 }
 
+// The road run by alice to its end; the test fails when it did not run or did not hold.
+void runAsAlice(RoadRun& road)
+{
+    prepareAlice(road);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(road.run());
+    QString why;
+    QVERIFY2(road.held(&why), qPrintable(why));
+}
+
+// A settings road by alice; its window picture `pictureName` is copied to `copy`.
+void runSettingsRoad(const QString& roadName, const QString& pictureName, const QString& copy)
+{
+    RoadRun road(roadName);
+    runAsAlice(road);
+    if (QTest::currentTestFailed())
+        return;
+    const QImage picture = road.picture(pictureName);
+    QCOMPARE(picture.size(), QSize(1366, 768));
+    QVERIFY(picture.save(copy));
+}
+
 } // namespace
 
 // The brachial video the FMD wizard roads choose, "brachial.mp4" in the run's data files: each phase
@@ -81,12 +104,9 @@ private slots:
     {
         QFile::remove(QStringLiteral(OVT_DASHBOARD_SCREENSHOT));
         RoadRun road(QStringLiteral("dashboard.road"));
-        prepareAlice(road);
+        runAsAlice(road);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(road.run());
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
         const QByteArray& output = road.output();
         QVERIFY(output.contains("loaded plugin:libOVT_Carotid_Vantor.so"));
         QVERIFY(output.contains("loaded plugin:libOVT_FMD_Vantor.so"));
@@ -347,16 +367,16 @@ private slots:
     // "carotid-settings.png").
     void showsTheStoredCarotidSettings()
     {
-        RoadRun road(QStringLiteral("carotidsettings.road"));
-        prepareAlice(road);
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(road.run());
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        const QImage picture = road.picture(QStringLiteral("carotid-settings.png"));
-        QCOMPARE(picture.size(), QSize(1366, 768));
-        QVERIFY(picture.save(QStringLiteral(OVT_CAROTID_SETTINGS_SCREENSHOT)));
+        runSettingsRoad(QStringLiteral("carotidsettings.road"), QStringLiteral("carotid-settings.png"),
+                        QStringLiteral(OVT_CAROTID_SETTINGS_SCREENSHOT));
+    }
+
+    // The FMD settings section in the real program: a typed height is written when the section is
+    // left, a width out of range is not (the screen copied to the build folder as "fmd-settings.png").
+    void showsTheStoredFmdSettings()
+    {
+        runSettingsRoad(QStringLiteral("fmdsettings.road"), QStringLiteral("fmd-settings.png"),
+                        QStringLiteral(OVT_FMD_SETTINGS_SCREENSHOT));
     }
 
     // The FMD setup panel in the real program on a 12 s brachial video: the timeline page with the

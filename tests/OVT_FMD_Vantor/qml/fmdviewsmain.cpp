@@ -5,9 +5,11 @@
 #include "media/mediatypes.h"
 #include "media/presetmanager.h"
 #include "player/playertypes.h"
+#include "plugin/fmdpluginsettings.h"
 #include "plugin/ovtfmdvantor.h"
 #include "probe/probetypes.h"
 #include "services/datafolders.h"
+#include "settings/pluginsettingsfile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -71,6 +73,19 @@ public:
                                                      | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
                                                      | QFile::ExeOther);
         return QFile::remove(folder) && QDir().rename(folder + QStringLiteral(".locked"), folder);
+    }
+
+    // The plug-in's settings file: its path, a map written into it past the plug-in's own check, and
+    // its bytes (base64) to tell whether it changed.
+    Q_INVOKABLE QString settingsPath() const { return FMDPluginSettings::defaultPath(); }
+    Q_INVOKABLE bool writeSettingsFile(const QVariantMap& settings) const
+    {
+        return PluginSettingsFile(FMDPluginSettings::defaultPath(), FMDPluginSettings::defaults()).write(settings);
+    }
+    Q_INVOKABLE QString fileBytes(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString();
     }
 };
 
