@@ -1,7 +1,7 @@
 #include "ovt_testmain.h"
 #include "ovt_memorycredentialstore.h"
 #include "orthancprocess.h"
-#include "requestedtagsfront.h"
+#include "requestedtagsfrontthread.h"
 #include "roaddata.h"
 #include "roadrun.h"
 #include "servertestsupport.h"
@@ -16,53 +16,10 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 
 using namespace ovt::test;
-
-namespace {
-
-// The front that gives Orthanc 1.10's instance query the 1.11 answer, on a thread of its own: the
-// road's run waits for the program on this one.
-class FrontThread
-{
-public:
-    ~FrontThread()
-    {
-        if (m_context)
-            QMetaObject::invokeMethod(m_context, [this] { delete m_front; delete m_context; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool start(quint16 backPort)
-    {
-        m_thread.start();
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
-        bool listening = false;
-        QMetaObject::invokeMethod(
-            m_context,
-            [&] {
-                m_front = new RequestedTagsFront(backPort);
-                listening = m_front->listen();
-                m_port = m_front->port();
-            },
-            Qt::BlockingQueuedConnection);
-        return listening;
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QThread m_thread;
-    QObject* m_context = nullptr;
-    RequestedTagsFront* m_front = nullptr;
-    quint16 m_port = 0;
-};
-
-} // namespace
 
 // The real program on an X server, in a network namespace of its own with Debian's Orthanc as its DICOM
 // server: a carotid study made through the wizard from an instance the browser downloads (road
@@ -99,7 +56,7 @@ private slots:
         const QString path = files.filePath(QStringLiteral("loop.dcm"));
         QVERIFY(dicomserver_test::writeDicom(path, loop));
         QVERIFY(!orthanc.upload(path).isEmpty());
-        FrontThread front;
+        RequestedTagsFrontThread front;
         QVERIFY(front.start(orthanc.port()));
 
         RoadRun road(QStringLiteral("dicomstudy.road"));
