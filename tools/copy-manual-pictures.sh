@@ -33,5 +33,7 @@ carotid-pressure-saved.png carotid-review-edited.png
 studies-exported.png studies-exported.png
 studies-imported.png studies-imported.png
 carotid-settings.png carotid-settings.png
+exams/exam-central-pressure.png central-pressure.png
+exams/exam-dicom-saved.png dicom-analysis.png
 LIST
 exit $missing

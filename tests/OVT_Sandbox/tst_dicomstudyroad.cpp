@@ -1,23 +1,16 @@
 #include "ovt_testmain.h"
-#include "ovt_memorycredentialstore.h"
+#include "dicomroadarchive.h"
 #include "orthancprocess.h"
 #include "requestedtagsfrontthread.h"
 #include "roaddata.h"
 #include "roadrun.h"
 #include "servertestsupport.h"
-#include "archive/institute.h"
 #include "archive/ovt_storage.h"
-#include "dicomserver/dicommanager.h"
-#include "dicomserver/dicomserverconfig.h"
-#include "settings/settingsmanager.h"
 
-#include <QFile>
 #include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace ovt::test;
 
@@ -60,24 +53,7 @@ private slots:
         QVERIFY(front.start(orthanc.port()));
 
         RoadRun road(QStringLiteral("dicomstudy.road"));
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            Institute north;
-            north.set_name(QStringLiteral("Clinica Nord"));
-            QVERIFY(north.save());
-            // The server's configuration as the settings popup saves it; no password to keep.
-            DicomManager manager(nullptr, std::make_shared<MemoryCredentialStore>(DicomServerConfig::passwordService()));
-            manager.setIpAddress(QStringLiteral("http://127.0.0.1"));
-            manager.setPort(front.port());
-            manager.save();
-            QVERIFY(manager.hasConfiguration());
-        }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-        QFile config(SettingsManager::configFilePath());
-        QVERIFY(config.open(QIODevice::WriteOnly) && config.write(R"({"ENABLE_DICOMSERVER": true})") > 0);
-        config.close();
+        QVERIFY(dicomRoadArchive(road, front.port()));
 
         QVERIFY(road.run());
         QString why;

@@ -1,5 +1,5 @@
-#include "ovt_memorycredentialstore.h"
 #include "ovt_testmain.h"
+#include "dicomroadarchive.h"
 #include "orthancprocess.h"
 #include "requestedtagsfrontthread.h"
 #include "roaddata.h"
@@ -7,21 +7,14 @@
 #include "servertestsupport.h"
 #include "syntheticwall.h"
 
-#include "archive/institute.h"
 #include "archive/ovt_storage.h"
-#include "dicomserver/dicommanager.h"
-#include "dicomserver/dicomserverconfig.h"
-#include "settings/settingsmanager.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <memory>
 
 using namespace ovt::test;
 
@@ -88,23 +81,7 @@ private slots:
         QVERIFY(front.start(orthanc.port()));
 
         RoadRun road(QStringLiteral("exam_dicom.road"));
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            Institute north;
-            north.set_name(QStringLiteral("Clinica Nord"));
-            QVERIFY(north.save());
-            DicomManager manager(nullptr, std::make_shared<MemoryCredentialStore>(DicomServerConfig::passwordService()));
-            manager.setIpAddress(QStringLiteral("http://127.0.0.1"));
-            manager.setPort(front.port());
-            manager.save();
-            QVERIFY(manager.hasConfiguration());
-        }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-        QFile config(SettingsManager::configFilePath());
-        QVERIFY(config.open(QIODevice::WriteOnly) && config.write(R"({"ENABLE_DICOMSERVER": true})") > 0);
-        config.close();
+        QVERIFY(dicomRoadArchive(road, front.port()));
 
         QVERIFY(road.run());
         QString why;
