@@ -55,6 +55,12 @@ bool isReplaceableExport(const QString& path)
     return true;
 }
 
+template <typename T>
+const T* orBlank(const T* record, const T& blank)
+{
+    return record ? record : &blank;
+}
+
 bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Protocol*>& protocols)
 {
     QSaveFile file(path);
@@ -63,20 +69,21 @@ bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Proto
         return false;
     }
     Patient* patient = study->patient();
-    User* creator = study->creator();
-    User* lastModifier = study->lastModifier();
-    Institute* institute = study->institute();
-    if (!patient || !creator || !lastModifier || !institute) {
-        qDebug() << "Error in accessing to study: its patient, operators or institute cannot be loaded";
+    if (!patient) {
+        qDebug() << "Error in accessing to study: its patient cannot be loaded";
         file.cancelWriting();
         return false;
     }
+    // Operators and an institute the study does not name (older archives) go as blank records, which
+    // the import reads as none.
+    const User nobody;
+    const Institute noInstitute;
     QDataStream stream(&file);
     OVTModel::exportObject(stream, study);
     OVTModel::exportObject(stream, patient);
-    OVTModel::exportObject(stream, creator);
-    OVTModel::exportObject(stream, lastModifier);
-    OVTModel::exportObject(stream, institute);
+    OVTModel::exportObject(stream, orBlank(study->creator(), nobody));
+    OVTModel::exportObject(stream, orBlank(study->lastModifier(), nobody));
+    OVTModel::exportObject(stream, orBlank(study->institute(), noInstitute));
     stream << qint32(protocols.size());
     for (const Protocol* protocol : protocols)
         OVTModel::exportObject(stream, protocol);
@@ -102,17 +109,11 @@ bool writeDocumentRecord(const QString& path, StudyDocument* document, const QLi
         qDebug().noquote() << QStringLiteral("exportObject: Error opening output file: ") + file.errorString();
         return false;
     }
-    User* creator = document->creator();
-    User* lastModifier = document->lastModifier();
-    if (!creator || !lastModifier) {
-        qDebug() << "exportObject: the operators of document" << document->id() << "cannot be loaded";
-        file.cancelWriting();
-        return false;
-    }
+    const User nobody;
     QDataStream stream(&file);
     OVTModel::exportObject(stream, document);
-    OVTModel::exportObject(stream, creator);
-    OVTModel::exportObject(stream, lastModifier);
+    OVTModel::exportObject(stream, orBlank(document->creator(), nobody));
+    OVTModel::exportObject(stream, orBlank(document->lastModifier(), nobody));
     stream << qint32(tags.size());
     for (const Tag* tag : tags)
         OVTModel::exportObject(stream, tag);

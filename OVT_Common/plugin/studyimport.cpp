@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QRandomGenerator>
+#include <QUuid>
 
 #include <memory>
 
@@ -128,6 +129,13 @@ int importOperator(User& user)
         return user.id();
     user.setUsername(user.username() + QString::number(QRandomGenerator::global()->bounded(100, 9000)));
     return user.import() ? user.id() : -1;
+}
+
+// The blank record an export writes for an operator the study or document did not name: none here
+// either (-1, stored as NULL).
+int importOperatorOrNone(User& user)
+{
+    return user.username().isEmpty() ? -1 : importOperator(user);
 }
 
 void copyPerson(const User& from, User* to)
@@ -253,16 +261,22 @@ bool StudyImport::readDocumentFiles()
 
 bool StudyImport::storeStudy()
 {
-    const QString ownUuid = m_plugin.getPluginUUID().toString(QUuid::WithBraces);
-    if (m_study.plugin_uuid() != ownUuid) {
-        qDebug() << "Plugin uuid mismatch" << m_study.plugin_uuid() << "vs" << ownUuid;
+    // By value: a folder may spell the plug-in's UUID in other letter case or without braces.
+    const QUuid ownUuid = m_plugin.getPluginUUID();
+    if (ownUuid.isNull() || QUuid::fromString(m_study.plugin_uuid()) != ownUuid) {
+        qDebug() << "Plugin uuid mismatch" << m_study.plugin_uuid() << "vs" << ownUuid.toString(QUuid::WithBraces);
         return false;
     }
+    m_study.setPluginUUID(ownUuid.toString(QUuid::WithBraces));
     // Operators unknown here come in inactive, whoever imports: an inactive operator cannot log in.
     // Study operators get the same second chance as the documents' ones: a user name taken here by
     // someone else must not fail the whole import.
-    if (!m_study.patient()->import() || importOperator(*m_study.creator()) < 0
-        || importOperator(*m_study.lastModifier()) < 0 || !m_study.institute()->import()) {
+    User& creator = *m_study.creator();
+    User& lastModifier = *m_study.lastModifier();
+    Institute& institute = *m_study.institute();
+    if (!m_study.patient()->import() || (!creator.username().isEmpty() && importOperator(creator) < 0)
+        || (!lastModifier.username().isEmpty() && importOperator(lastModifier) < 0)
+        || (!institute.name().isEmpty() && !institute.import())) {
         qDebug() << "Unable to import the patient, operators or institute of the study";
         return false;
     }
@@ -432,8 +446,8 @@ bool StudyImport::importDocument(const QFileInfo& entry)
             qDebug() << "unable to import document";
             return true;
         }
-        document->setCreatorId(importOperator(creator));
-        document->setLastModifierId(importOperator(lastModifier));
+        document->setCreatorId(importOperatorOrNone(creator));
+        document->setLastModifierId(importOperatorOrNone(lastModifier));
     }
     qint32 tagCount = 0;
     in >> tagCount;

@@ -13,7 +13,8 @@ namespace studyrecords {
 template <typename T>
 T* loadChild(QObject* parent, int id)
 {
-    if (id == -1)
+    // No row has an id below 1: a NULL reference (read back as 0) names nothing to load.
+    if (id < 1)
         return nullptr;
     auto* object = new T(parent);
     if (object->load(id))

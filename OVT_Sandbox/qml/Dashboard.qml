@@ -242,7 +242,7 @@ Item {
             objectName: "manualButton"
             bt_label: qsTr("manual")
             img_source: "qrc:/images/manual.png"
-            onClicked: Qt.openUrlExternally(htmlManual)
+            onClicked: userManual.open()
         }
 
         DashButton {

@@ -94,7 +94,7 @@ Item {
     }
 
     function openManual() {
-        Qt.openUrlExternally(htmlManual)
+        userManual.open()
     }
 
     // Tab and Backtab of the view's own controls, under keyboard navigation only.

@@ -365,6 +365,13 @@ Popup {
             // Read once the file is there; a choice made before is resolved against the patient now.
             const isSource = w.sourceType === "DICOM file" && w.sourceFilenames.length === 1
                              && String(w.sourceFilenames[0]) === awaited
+            // A source whose download failed is no source: the operator is told and chooses again (a
+            // start that waited reports the failure itself).
+            if (!ready && isSource && !w.studyStarted) {
+                w.sourceFilenames = []
+                w.showError(qsTr("The DICOM file could not be downloaded from the server."))
+                return
+            }
             if (ready && isSource && !w.editingSource && w.readsDicomData()) {
                 w.readDicomData(awaited)
                 if (w.newStudy && !w.studyStarted && w.dicom_data && w.dicom_data.PatientID && w.dicom_data.PatientFirstName)

@@ -179,7 +179,7 @@ ApplicationWindow {
         id: manualAction
         objectName: "manualAction"
         text: qsTr("User Manual...")
-        onTriggered: Qt.openUrlExternally(htmlManual)
+        onTriggered: userManual.open()
     }
 
     Action {
@@ -316,6 +316,22 @@ ApplicationWindow {
         title: qsTr("Preliminary")
         text: qsTr("This is a preliminary version of Orvanta.\nIt can be unstable and could cause crashes or data loss.\nIt is intended for testing only.")
         onYes: mainItem.showLoginScreen()
+    }
+
+    // A manual that is missing or does not open is told, whichever of its links was used.
+    Connections {
+        target: userManual
+        function onOpenFailed(message) {
+            manualFailedDialog.text = message
+            manualFailedDialog.open()
+        }
+    }
+
+    OVTDialog {
+        id: manualFailedDialog
+        objectName: "manualFailedDialog"
+        icon: ovtGS.iconWarning
+        title: qsTr("User Manual")
     }
 
     OVTDialog {

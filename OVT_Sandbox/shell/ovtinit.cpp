@@ -7,6 +7,7 @@
 #include "services/stringsmanager.h"
 #include "settings/settingsmanager.h"
 #include "shell/bundlelayout.h"
+#include "shell/usermanual.h"
 #include "shell/versionwarningbox.h"
 
 #include <QApplication>
@@ -136,7 +137,9 @@ void OVTInit::publishManual(QQmlContext* context, const QString& language, const
     QString path = pattern.arg(language);
     if (!QFileInfo::exists(path))
         path = pattern.arg(QStringLiteral("en"));
-    context->setContextProperty(QStringLiteral("htmlManual"), QUrl::fromLocalFile(path));
+    const QUrl url = QUrl::fromLocalFile(path);
+    context->setContextProperty(QStringLiteral("htmlManual"), url);
+    context->setContextProperty(QStringLiteral("userManual"), new UserManual(url, context));
 }
 
 void OVTInit::initStrings(QApplication* app, QQmlContext* context)

@@ -33,7 +33,8 @@ public:
     static QString systemLocaleName();
     // "<resources>/languages/ovt_".
     static QString translationPrefix();
-    // Publishes "htmlManual": the manual of `language` in `resources`, else the English one.
+    // Publishes "htmlManual": the manual of `language` in `resources`, else the English one; and
+    // "userManual", which opens it (UserManual).
     static void publishManual(QQmlContext* context, const QString& language, const QString& resources);
     static void initStrings(QApplication* app, QQmlContext* context);
     static void initServices(QApplication* app, QQmlContext* context);

@@ -19,8 +19,8 @@ namespace ovt::test {
 
 namespace {
 
-// The launcher with what the program finds beside it: the common library and its modules, and in its
-// plug-in folder the shipped plug-ins only (the build's also holds the plug-in manager's test
+// The launcher with what the program finds beside it: the common library and its modules, the
+// resources (the user manual), and in its plug-in folder the shipped plug-ins only (the build's also holds the plug-in manager's test
 // plug-in). A copy, since the program finds its folder from its own file, links resolved; made once
 // for the test process.
 QString programFolderLauncher()
@@ -46,6 +46,10 @@ QString programFolderLauncher()
         if (!QFile::link(from.filePath(file), bin.filePath(file)))
             return {};
     }
+    // The resources the installation keeps beside the program's folder (the user manual).
+    const QString resources = QStringLiteral("../Resources");
+    if (!QFile::link(QDir::cleanPath(from.absoluteFilePath(resources)), QDir::cleanPath(bin.absoluteFilePath(resources))))
+        return {};
     if (!QFile::copy(built.absoluteFilePath(), bin.filePath(built.fileName())))
         return {};
     launcher = bin.filePath(built.fileName());
@@ -53,6 +57,12 @@ QString programFolderLauncher()
 }
 
 } // namespace
+
+QString programFolder()
+{
+    const QString launcher = programFolderLauncher();
+    return launcher.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(launcher).absolutePath() + QStringLiteral("/.."));
+}
 
 bool isQmlWarningLine(const QString& line)
 {

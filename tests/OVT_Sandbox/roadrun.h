@@ -87,6 +87,10 @@ private:
     QByteArray m_output;
 };
 
+// The folder of the program the runs start, made on first use: "bin" with the launcher, the libraries
+// and plug-ins, and "Resources" (the build's) beside it. Empty when it could not be made.
+QString programFolder();
+
 // The archive the wizard's roads start from: an administrator the road logs in as (OVT_ROAD_USER,
 // OVT_ROAD_PASSWORD), one patient and one institute to choose. Gives the patient's id, or -1.
 int wizardArchive(RoadRun& road);

@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 #include "roaddata.h"
 #include "roadrun.h"
+#include "exams/analysedstiffness.h"
 #include "syntheticwall.h"
 
 #include "archive/ovt_storage.h"
@@ -27,8 +28,7 @@ const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe
 const QString carotidType = QStringLiteral("Carotid_Vantor");
 
 // 12 s at 25 fps, as the analysis records a recording of that length.
-constexpr int kFrames = 300;
-constexpr double kFps = 25;
+constexpr int kFrames = analysedFrames;
 
 // Alice logs in and walks the road to its end; its picture `name` is kept in the build folder. False,
 // with the reason, otherwise.
@@ -48,39 +48,6 @@ bool walkAsAlice(RoadRun& road, const QString& name, QString* why)
         return false;
     }
     return true;
-}
-
-// An analysed recording as the analysis view leaves it: a diameter and an IMT value per frame, a
-// region and a calibration line per frame, twelve heart cycles of 1 s from 0.2 s (the last one
-// incomplete), the pressures typed in the setup.
-OVTCarotidDocumentStiffnessAndIMT* analysedStiffnessDocument()
-{
-    auto* document = new OVTCarotidDocumentStiffnessAndIMT;
-    for (int i = 0; i < kFrames; ++i) {
-        const double t = i / kFps;
-        document->instantDiameterPtr()->append(6 + 0.4 * std::sin(2 * M_PI * (t - 0.25)));
-        document->imtPtr()->append(0.5 + 0.001 * (i % 50));
-        document->roisDiameterPtr()->insert(QVariant(QRectF(20, 20, 100, 80)), t + 0.001);
-        document->calibrationLinesPtr()->insert(
-            QVariantMap{{QStringLiteral("p0"), QPointF(150, 10)}, {QStringLiteral("p1"), QPointF(150, 110)},
-                        {QStringLiteral("logicalLength"), 10}, {QStringLiteral("value"), 10}},
-            t + 0.001);
-    }
-    QVariantList cycles;
-    for (int i = 0; i < 12; ++i) {
-        const double t0 = 0.2 + i;
-        cycles.append(QVariant(QVariantList{t0, t0 + 0.3, i == 11 ? t0 + 0.3 : t0 + 1, true}));
-    }
-    document->setEndTime((kFrames - 1) / kFps);
-    document->setMaxDuration(kFrames / kFps);
-    document->setPulses(cycles);
-    document->setDopplerEnabled(false);
-    document->setCalibrationValue(10);
-    document->setSystolicPressure(120);
-    document->setDiastolicPressure(80);
-    document->computeImplicitValues();
-    document->computeResults();
-    return document;
 }
 
 // A still picture of a vessel, 400 x 240, the lumen between y = 100 and y = 140.

@@ -1,68 +1,18 @@
 #include "ovt_testmain.h"
-#include "ovt_memorycredentialstore.h"
+#include "dicomroadarchive.h"
 #include "orthancprocess.h"
-#include "requestedtagsfront.h"
+#include "requestedtagsfrontthread.h"
 #include "roaddata.h"
 #include "roadrun.h"
 #include "servertestsupport.h"
-#include "archive/institute.h"
 #include "archive/ovt_storage.h"
-#include "dicomserver/dicommanager.h"
-#include "dicomserver/dicomserverconfig.h"
-#include "settings/settingsmanager.h"
 
-#include <QFile>
 #include <QImage>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <memory>
 
 using namespace ovt::test;
-
-namespace {
-
-// The front that gives Orthanc 1.10's instance query the 1.11 answer, on a thread of its own: the
-// road's run waits for the program on this one.
-class FrontThread
-{
-public:
-    ~FrontThread()
-    {
-        if (m_context)
-            QMetaObject::invokeMethod(m_context, [this] { delete m_front; delete m_context; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    bool start(quint16 backPort)
-    {
-        m_thread.start();
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
-        bool listening = false;
-        QMetaObject::invokeMethod(
-            m_context,
-            [&] {
-                m_front = new RequestedTagsFront(backPort);
-                listening = m_front->listen();
-                m_port = m_front->port();
-            },
-            Qt::BlockingQueuedConnection);
-        return listening;
-    }
-    quint16 port() const { return m_port; }
-
-private:
-    QThread m_thread;
-    QObject* m_context = nullptr;
-    RequestedTagsFront* m_front = nullptr;
-    quint16 m_port = 0;
-};
-
-} // namespace
 
 // The real program on an X server, in a network namespace of its own with Debian's Orthanc as its DICOM
 // server: a carotid study made through the wizard from an instance the browser downloads (road
@@ -99,28 +49,11 @@ private slots:
         const QString path = files.filePath(QStringLiteral("loop.dcm"));
         QVERIFY(dicomserver_test::writeDicom(path, loop));
         QVERIFY(!orthanc.upload(path).isEmpty());
-        FrontThread front;
+        RequestedTagsFrontThread front;
         QVERIFY(front.start(orthanc.port()));
 
         RoadRun road(QStringLiteral("dicomstudy.road"));
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            Institute north;
-            north.set_name(QStringLiteral("Clinica Nord"));
-            QVERIFY(north.save());
-            // The server's configuration as the settings popup saves it; no password to keep.
-            DicomManager manager(nullptr, std::make_shared<MemoryCredentialStore>(DicomServerConfig::passwordService()));
-            manager.setIpAddress(QStringLiteral("http://127.0.0.1"));
-            manager.setPort(front.port());
-            manager.save();
-            QVERIFY(manager.hasConfiguration());
-        }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-        QFile config(SettingsManager::configFilePath());
-        QVERIFY(config.open(QIODevice::WriteOnly) && config.write(R"({"ENABLE_DICOMSERVER": true})") > 0);
-        config.close();
+        QVERIFY(dicomRoadArchive(road, front.port()));
 
         QVERIFY(road.run());
         QString why;

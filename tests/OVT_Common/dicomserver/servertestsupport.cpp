@@ -43,8 +43,10 @@ bool writeDicom(const QString& path, const DicomAttributes& a)
 {
     const QString pixels = path + QStringLiteral(".pixels");
     const QString dump = path + QStringLiteral(".dump");
-    QByteArray frames;
-    for (int f = 0; f < a.frames; ++f) {
+    QByteArray frames = a.pixels;
+    if (!frames.isEmpty() && frames.size() != qsizetype(a.width) * a.height * a.frames)
+        return false;
+    for (int f = 0; frames.size() < qsizetype(a.width) * a.height * a.frames; ++f) {
         for (int y = 0; y < a.height; ++y) {
             for (int x = 0; x < a.width; ++x)
                 frames.append(char(20 + (x * 3 + y * 5 + f * 17) % 200));

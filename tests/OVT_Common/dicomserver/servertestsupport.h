@@ -39,6 +39,8 @@ struct DicomAttributes
     int width = 32;
     int height = 24;
     int frames = 1;
+    // The frames' grey levels, width x height bytes each, in place of the built-in pattern.
+    QByteArray pixels;
 };
 bool writeDicom(const QString& path, const DicomAttributes& attributes);
 

@@ -89,6 +89,9 @@ private slots:
     void overwriteReplacesOnlyWhenComplete();
     void failedOverwriteKeepsExistingStudy();
     void pluginMismatchImportsNothing();
+    void pluginUuidMatchesByValue_data();
+    void pluginUuidMatchesByValue();
+    void studyNamingNoOperatorsOrInstituteMoves();
     void hostileFileNameIsRefused_data();
     void hostileFileNameIsRefused();
     void unknownOperatorsComeInInactiveWhoeverImports_data();
@@ -105,8 +108,9 @@ private slots:
     void oversizedRecordRefusesTheImport();
 
 private:
-    // Stores the source study in the current archive and exports it; false on any failure.
-    bool exportSource();
+    // Stores the source study in the current archive and exports it; false on any failure. Unless
+    // `named`, neither the study nor its document names an operator or an institute (older archives).
+    bool exportSource(bool named = true);
     bool openTarget();
     int importFolder(bool overwrite);
 
@@ -133,7 +137,7 @@ void TestStudyExchange::cleanup()
     closeStudyArchive();
 }
 
-bool TestStudyExchange::exportSource()
+bool TestStudyExchange::exportSource(bool named)
 {
     const int rossi = addOperator(QStringLiteral("rossi"), User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES);
     Patient patient;
@@ -147,9 +151,11 @@ bool TestStudyExchange::exportSource()
 
     QScopedPointer<StudyEntity> study(newStudy());
     study->setPatientId(patient.id());
-    study->setInstituteId(institute.id());
-    study->setCreatorId(rossi);
-    study->setLastModifierId(rossi);
+    if (named) {
+        study->setInstituteId(institute.id());
+        study->setCreatorId(rossi);
+        study->setLastModifierId(rossi);
+    }
     study->set_creation_date(QDateTime(QDate(2026, 3, 4), QTime(14, 0), Qt::UTC));
     study->set_modification_date(QDateTime(QDate(2026, 3, 5), QTime(9, 30), Qt::UTC));
     if (!study->save(true, true))
@@ -164,7 +170,8 @@ bool TestStudyExchange::exportSource()
     media.close();
     auto* document = new TestDocument;
     document->setMeasurement(QStringLiteral("0.61"));
-    document->setCreatorId(rossi);
+    if (named)
+        document->setCreatorId(rossi);
     study->addDocument(document);
     document->addFile(file);
     if (!document->save())
@@ -184,6 +191,11 @@ bool TestStudyExchange::exportSource()
                      studyLink.arg(study->id()).arg(QLatin1String("Rest"))}))
         return false;
 
+    // Rows of older archives: saving names the logged operator.
+    if (!named
+        && !execAll({QStringLiteral("UPDATE studies SET creator_id = NULL, last_modifier_id = NULL, institute_id = NULL"),
+                     QStringLiteral("UPDATE documents SET creator_id = NULL, last_modifier_id = NULL")}))
+        return false;
     StudyEntity loaded;
     if (!loaded.loadWithFactory(&m_plugin, m_sourceStudyId))
         return false;
@@ -393,6 +405,55 @@ void TestStudyExchange::pluginMismatchImportsNothing()
     QCOMPARE(other.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
     QCOMPARE(countRows(QStringLiteral("studies")), 0);
     QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
+}
+
+void TestStudyExchange::pluginUuidMatchesByValue_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::newRow("upper case") << QStringLiteral("{7E57A11E-0000-4000-8000-000000000001}");
+    QTest::newRow("no braces") << QStringLiteral("7e57a11e-0000-4000-8000-000000000001");
+}
+
+// The plug-in manager picks the importing plug-in by the UUID's value; the import takes it by value
+// too, and stores the plug-in's own spelling.
+void TestStudyExchange::pluginUuidMatchesByValue()
+{
+    QFETCH(QString, spelling);
+    QVERIFY(exportSource());
+    QVERIFY(rewriteRecordValue(m_folder + QStringLiteral("/study"), StudyEntity::staticMetaObject, "plugin_uuid",
+                               spelling));
+    QVERIFY(openTarget());
+    const int id = m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder));
+    QVERIFY(id > 0);
+    QCOMPARE(rowsWhere(QStringLiteral("studies"),
+                       QStringLiteral("plugin_uuid = '%1'").arg(QLatin1String(ovt::test::testPluginUuid))),
+             1);
+}
+
+// A study whose rows name no operator and no institute exports and imports whole, and names none here
+// either: no blank operator or institute is made for it.
+void TestStudyExchange::studyNamingNoOperatorsOrInstituteMoves()
+{
+    QVERIFY(exportSource(false));
+    QVERIFY(openTarget());
+    const int id = importFolder(false);
+    QVERIFY(id > 0);
+    QCOMPARE(rowsWhere(QStringLiteral("studies"),
+                       QStringLiteral("id = %1 AND creator_id IS NULL AND last_modifier_id IS NULL "
+                                      "AND institute_id IS NULL")
+                           .arg(id)),
+             1);
+    QCOMPARE(rowsWhere(QStringLiteral("documents"), QStringLiteral("creator_id IS NULL AND last_modifier_id IS NULL")),
+             1);
+    QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = ''")), 0);
+    QCOMPARE(countRows(QStringLiteral("institutes")), 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QCOMPARE(imported.patient()->idOvt(), QStringLiteral("P-EX-1"));
+    QCOMPARE(imported.documentList().size(), 1);
+    auto* document = qobject_cast<TestDocument*>(imported.documentList().first());
+    QVERIFY(document && document->load(document->id()));
+    QCOMPARE(document->measurement(), QStringLiteral("0.61"));
 }
 
 void TestStudyExchange::hostileFileNameIsRefused_data()

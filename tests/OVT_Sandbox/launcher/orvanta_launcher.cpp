@@ -7,6 +7,8 @@
 #include "shell/singleinstancemanager.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +16,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 #include <functional>
@@ -44,6 +47,29 @@ protected:
         }
         return false;
     }
+};
+
+// The desktop's opener of the program's links (the manual, the web site, mail): a road never starts a
+// browser; it finds the link handed over in the log.
+class DesktopOpenerProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopOpenerProbe(QObject* parent)
+        : QObject(parent)
+    {
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
+    }
+    ~DesktopOpenerProbe() override
+    {
+        for (const char* scheme : {"file", "http", "https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+
+public slots:
+    void open(const QUrl& url) { qInfo().noquote() << "launcher: the desktop opener was handed" << url.toString(); }
 };
 
 // Start-up lets pending events through on its way (the splash screen does), so a timer may fire before
@@ -119,6 +145,7 @@ int main(int argc, char** argv)
                             QCoreApplication::applicationPid(), &InstanceLock::lookupProcess);
     RoadRunner* driver = runner.get();
     app.installEventFilter(new SplashLogProbe(&app));
+    const DesktopOpenerProbe opener(&app);
     whenLoopRuns([driver] {
         if (driver)
             driver->start();
@@ -126,3 +153,5 @@ int main(int argc, char** argv)
     const int code = runOrvanta(app, lock);
     return runner ? runner->exitCode(code) : code;
 }
+
+#include "orvanta_launcher.moc"

@@ -325,6 +325,24 @@ TestMainWindow {
             compare(shellTest.openedUrls(), ["" + htmlManual, "https://www.nuvrel.example/"])
         }
 
+        // A manual that is not installed is told to the operator, with where it was looked for; the
+        // desktop is handed nothing.
+        function test_missingManualIsTold() {
+            shellTest.addOperator("alice", "Secret1!", 15, true, "")
+            verify(shellTest.setManualInstalled(false))
+            openWindow()
+            ignoreWarning(new RegExp("^User manual: The user manual is not installed\\."))
+            choose(2, "manualItem")
+            const told = part("manualFailedDialog")
+            tryVerify(() => told.visible, 5000, "the operator is told")
+            compare([told.icon, told.title], [ovtGS.iconWarning, "User Manual"])
+            verify(told.text.startsWith("The user manual is not installed."), told.text)
+            verify(told.text.indexOf(("" + htmlManual).replace("file://", "")) > 0, told.text)
+            compare(shellTest.openedUrls(), [])
+            mouseClick(dialogButton(told, "okButton"))
+            verify(!told.visible)
+        }
+
         function test_settingsForAnUnknownPluginDoNothing() {
             shellTest.addOperator("alice", "Secret1!", 15, true, "")
             verify(authenticationManager.login("alice", "Secret1!"))

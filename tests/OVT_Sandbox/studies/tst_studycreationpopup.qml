@@ -698,6 +698,22 @@ StudyViewsWindow {
             dicomManager.instanceReady("file:///tmp/y.dcm", true)
             compare(plugin.calls.length, 1, "a later download starts nothing")
         }
+
+        // A chosen instance whose download fails is not left standing as the study's source.
+        function test_failedDownloadIsNoSource() {
+            const made = wizard()
+            made.awaitDicomFile("file:///tmp/z.dcm")
+            made.sourceFilenames = ["file:///tmp/z.dcm"]
+            made.sourceType = "DICOM file"
+            verify(made.sourceValid)
+            dicomManager.instanceReady("/tmp/z.dcm", false)
+            verify(!made.dicomFileDownloading)
+            verify(!made.sourceValid, "the source is cleared")
+            settle(() => part(made, "errorCreating").visible, "the operator is told")
+            compare(part(made, "errorCreating").text, "The DICOM file could not be downloaded from the server.")
+            part(made, "errorCreating").close()
+            compare(plugin.calls.length, 0, "nothing started")
+        }
     }
 
     Component {

@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QSqlQuery>
 
@@ -75,6 +77,8 @@ bool ShellFixture::freshArchive()
 {
     m_catcher.reset();
     m_openedUrls.clear();
+    if (!setManualInstalled(true))
+        return false;
     m_pluginStore.clear();
     m_views = 0;
     m_plugins->clear();
@@ -232,6 +236,20 @@ bool ShellFixture::logged(const QString& text) const
 QStringList ShellFixture::openedUrls() const
 {
     return m_openedUrls;
+}
+
+bool ShellFixture::setManualInstalled(bool installed)
+{
+    QFile manual(manualPath());
+    if (!installed)
+        return !manual.exists() || manual.remove();
+    return QDir().mkpath(QFileInfo(manual).path()) && manual.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           manual.write("<html><body>Manual</body></html>") > 0;
+}
+
+QString ShellFixture::manualPath()
+{
+    return userFoldersRoot() + QLatin1String("/manual/en/index.html");
 }
 
 bool ShellFixture::resourceExists(const QString& path) const

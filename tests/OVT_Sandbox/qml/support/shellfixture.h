@@ -95,6 +95,9 @@ public:
     Q_INVOKABLE bool logged(const QString& text) const;
 
     Q_INVOKABLE QStringList openedUrls() const;
+    // The user manual the window's links open (manualPath()), there or not; a fresh archive puts it back.
+    Q_INVOKABLE bool setManualInstalled(bool installed);
+    static QString manualPath();
     Q_INVOKABLE bool resourceExists(const QString& path) const;
     // 1, 2, ...: a number for each fake settings view made since the fresh archive.
     Q_INVOKABLE int nextViewNumber();

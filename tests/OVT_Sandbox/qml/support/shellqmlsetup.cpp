@@ -10,6 +10,7 @@
 #include "player/playertypes.h"
 #include "settings/settingsmanager.h"
 #include "shellfixture.h"
+#include "shell/usermanual.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -61,8 +62,9 @@ void ShellQmlSetup::qmlEngineAvailable(QQmlEngine* engine)
     context->setContextProperty(QStringLiteral("shellTest"), m_fixture);
     // The archive lists as the program publishes them: the archive screen reads them all.
     archivetypes::publishLists(context);
-    context->setContextProperty(QStringLiteral("htmlManual"),
-                                QUrl::fromLocalFile(userFoldersRoot() + QLatin1String("/manual/en/index.html")));
+    const QUrl manual = QUrl::fromLocalFile(ShellFixture::manualPath());
+    context->setContextProperty(QStringLiteral("htmlManual"), manual);
+    context->setContextProperty(QStringLiteral("userManual"), new UserManual(manual, context));
     m_fixture->setContext(context);
 }
 
