@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -28,17 +27,6 @@ constexpr double kPixelsPerMm = 7;
 constexpr double kTolerance = 1 / kPixelsPerMm;
 // 10 s at 25 fps: eleven heart beats at 72 a minute.
 constexpr int kFrames = 250;
-
-// The road's pictures of the main screens, copied to the build folder to be looked at.
-void keepPictures(const RoadRun& road, const QStringList& names)
-{
-    QVERIFY(QDir().mkpath(QStringLiteral(OVT_EXAM_PICTURES)));
-    for (const QString& name : names) {
-        const QImage picture = road.picture(name);
-        QCOMPARE(picture.size(), QSize(1366, 768));
-        QVERIFY(picture.save(QDir(QStringLiteral(OVT_EXAM_PICTURES)).filePath(name)));
-    }
-}
 
 QString readText(const QString& path)
 {
@@ -79,10 +67,11 @@ private slots:
         QVERIFY(road.run(2 * roadRunTimeout));
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
-        keepPictures(road, {QStringLiteral("exam-wizard.png"), QStringLiteral("exam-setup.png"),
-                            QStringLiteral("exam-live.png"), QStringLiteral("exam-saved.png"),
-                            QStringLiteral("exam-archive.png"), QStringLiteral("exam-review.png"),
-                            QStringLiteral("exam-printed.png")});
+        const QStringList pictures{QStringLiteral("exam-wizard.png"), QStringLiteral("exam-setup.png"),
+                                   QStringLiteral("exam-live.png"), QStringLiteral("exam-saved.png"),
+                                   QStringLiteral("exam-archive.png"), QStringLiteral("exam-review.png"),
+                                   QStringLiteral("exam-printed.png")};
+        QVERIFY2(keepPictures(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why), qPrintable(why));
 
         // The truth of the drawn walls, in millimetres.
         const WallScene& diastole = artery.diastole;
@@ -149,7 +138,8 @@ private slots:
         QVERIFY(tsv.contains(QLatin1Char('\t')));
         const QString report = pdfText(exports + QStringLiteral("report.pdf"));
         QVERIFY2(report.contains(QStringLiteral("Hopper")), qPrintable(report));
-        for (const QString& value : {QString::number(stored.meanImt(), 'f', 3), QString::number(stored.distension(), 'f', 3),
+        for (const QString& value : {QString::number(stored.meanImt(), 'f', 3),
+                                     QString::number(stored.distension(), 'f', 3),
                                      QString::number(stored.meanSystolicDiameter(), 'f', 2),
                                      QString::number(stored.meanDiastolicDiameter(), 'f', 2),
                                      QString::number(stored.stiffness(), 'f', 3)})
