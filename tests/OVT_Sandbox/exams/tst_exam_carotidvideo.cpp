@@ -53,12 +53,8 @@ private slots:
     void examinesACarotidFromAVideoFile()
     {
         RoadRun road(QStringLiteral("exam_carotidvideo.road"));
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-        }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        // The wizard's archive: the exam adds a patient and an institute of its own beside those.
+        QVERIFY(wizardArchive(road) > 0);
         const QString data = road.folders().folder(QStringLiteral("data-files"));
         QVERIFY(QDir().mkpath(data + QStringLiteral("/exports")));
         const WallSequence artery = videos::pulsatingCarotid();
