@@ -139,10 +139,13 @@ QtObject {
             own.resizeWithDuration(endTime)
         }
         doc.dopplerEnabled = dopplerEnabled
-        // A re-analysis may hand the view the document's own lists: those stay whole.
+        // The frame lists cover the series' stretch, from the recording's start to its end: a live
+        // recording loaded for review leaves the player at its start, and the review finds each
+        // frame's region and calibration at the frame's own time. A re-analysis may hand the view the
+        // document's own lists: those stay whole.
         for (const [own, recorded] of listsOf(doc)) {
             if (own !== recorded)
-                own.copyFromInterval(recorded, player.realPosition, studyDuration)
+                own.copyFromInterval(recorded, endTime, endTime)
         }
         doc.systolicPressure = systolicPressure
         doc.diastolicPressure = diastolicPressure

@@ -204,6 +204,24 @@ bool writeBrachial(const QString& path, const BrachialScene& scene, const Diamet
     });
 }
 
+WallSequence pulsatingCarotid()
+{
+    WallSequence sequence;
+    WallScene& scene = sequence.diastole;
+    scene.width = 320;
+    scene.height = 400;
+    scene.pivotX = 160;
+    scene.nearMA = {179, 0};
+    scene.nearLI = {184, 0};
+    scene.farLI = {216, 0};
+    scene.farMA = {221, 0};
+    sequence.fps = 25;
+    sequence.bpm = 72;
+    sequence.distension = 4;
+    sequence.firstFoot = 0.3;
+    return sequence;
+}
+
 } // namespace videos
 
 } // namespace ovt::test

@@ -95,6 +95,11 @@ bool writeLavfi(const QString& path, const QString& graph, int seconds);
 bool writeCarotid(const QString& path, const WallSequence& sequence, int frames);
 // A brachial artery whose lumen follows the curve (the FMD tests' synthetic sequence).
 bool writeBrachial(const QString& path, const BrachialScene& scene, const DiameterCurve& curve, int frames);
+// The carotid roads' artery: level walls 42 px apart between the media-adventitia interfaces (6 mm at
+// 7 px/mm), 5 px of intima-media, centred on row 200 of a 320 x 400 frame (whose rows 60 to 270 the
+// window shows below the setup panel); it widens by 4 px at each systolic peak, 72 beats a minute from
+// 0.3 s, at 25 fps.
+WallSequence pulsatingCarotid();
 
 } // namespace videos
 

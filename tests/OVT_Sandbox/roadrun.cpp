@@ -282,4 +282,21 @@ int wizardArchive(RoadRun& road)
     return patientId;
 }
 
+bool keepPictures(const RoadRun& road, const QString& folder, const QStringList& names, QString* why)
+{
+    const QDir kept(folder);
+    if (!kept.mkpath(QStringLiteral("."))) {
+        *why = QStringLiteral("no folder %1").arg(folder);
+        return false;
+    }
+    for (const QString& name : names) {
+        const QImage picture = road.picture(name);
+        if (picture.size() != QSize(1366, 768) || !picture.save(kept.filePath(name))) {
+            *why = QStringLiteral("no picture %1 of the window").arg(name);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace ovt::test

@@ -95,4 +95,8 @@ QString programFolder();
 // OVT_ROAD_PASSWORD), one patient and one institute to choose. Gives the patient's id, or -1.
 int wizardArchive(RoadRun& road);
 
+// The road's pictures `names`, each of the window's size, copied into `folder` (made when missing) to be
+// looked at; false with `why` naming the first that is not.
+bool keepPictures(const RoadRun& road, const QString& folder, const QStringList& names, QString* why);
+
 } // namespace ovt::test

@@ -16,25 +16,10 @@ using namespace ovt::test;
 
 namespace {
 
-// A level artery of 42 px between the media-adventitia interfaces (6 mm at the 7 px/mm the roads trace),
-// 5 px of intima-media, centred on row 200 of a 320 x 400 frame (whose rows 60 to 270 the window shows
-// below the setup panel); it widens by 4 px (6.57 mm) at each systolic peak, 72 beats a minute.
+// The roads' artery, 6 mm at the 7 px/mm the roads trace, widening by 4 px at each systolic peak.
 WallSequence pulsatingArtery()
 {
-    WallSequence sequence;
-    WallScene& scene = sequence.diastole;
-    scene.width = 320;
-    scene.height = 400;
-    scene.pivotX = 160;
-    scene.nearMA = {179, 0};
-    scene.nearLI = {184, 0};
-    scene.farLI = {216, 0};
-    scene.farMA = {221, 0};
-    sequence.fps = 25;
-    sequence.bpm = 72;
-    sequence.distension = 4;
-    sequence.firstFoot = 0.3;
-    return sequence;
+    return videos::pulsatingCarotid();
 }
 
 // The run of a carotid road from the wizard on a 6 s video of the artery.

@@ -185,6 +185,22 @@ TestMainWindow {
             compare(study.documents.length, 1)
         }
 
+        // A live recording is loaded for review with the player at its start and the whole series in the
+        // graph: the document keeps every frame's region and calibration, at the frames' own times.
+        function test_aRecordingReviewedFromItsStartKeepsItsFrameLists() {
+            const view = recordedVideo(300)
+            view.player.frameTime = 0
+            const endTime = view.instantDiameterGraphData.actual_length()
+            verify(endTime > view.studyDuration, "a recording longer than the recording time")
+            press(view, "saveDocumentButton")
+            verify(view.dataSaved)
+            const doc = loadBack(storedDocuments("StiffnessAndIMT")[0].id)
+            compare(doc.endTime, endTime)
+            compare(doc.calibrationValue, 10)
+            for (const list of [doc.roisDiameter, doc.calibrationLines, doc.centerPoints, doc.pointsDiameterLI])
+                compare(list.listSize(), view.diameterRectsBuffer.frameFromTime(endTime) + 1)
+        }
+
         function test_aFailingSaveKeepsTheDataUnsaved() {
             const view = recordedVideo(50)
             const failed = findChild(view, "saveFailedMessage")

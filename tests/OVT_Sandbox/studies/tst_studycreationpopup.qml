@@ -340,6 +340,14 @@ StudyViewsWindow {
             compare(plugin.currentStudy, made.study)
         }
 
+        // The summary names a chosen file by its path, from the root folder on.
+        function test_sourceEntriesArePaths() {
+            const made = wizard({ sourceType: "Video file", sourceFilenames: ["file:///tmp/exam/artery.mp4"] })
+            compare(made.sourceEntries(), ["/tmp/exam/artery.mp4"])
+            const live = wizard({ sourceType: "Probe", sourceFilenames: ["CLARIUS"], live: true })
+            compare(live.sourceEntries(), ["CLARIUS"])
+        }
+
         function test_probeProperties() {
             const made = wizard({ sourceType: "Probe", sourceFilenames: ["CLARIUS"], live: true,
                                   grabDevice: "CLARIUS", liveDevice: "CLARIUS" })
