@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import OVTCommon 1.0
 import Nuvrel 1.0
 
@@ -99,9 +100,11 @@ Item {
             reportDocument.exportReportComplete.disconnect(reportComplete)
     }
 
+    // This item has no size of its own: the popups centre in the window instead.
     ExportDocumentsPopup {
         id: exportDocPopup
         objectName: "exportDocPopup"
+        parent: Overlay.overlay
         onMakeExport: exports.makeExport_fromReviewDocument()
     }
 
@@ -129,6 +132,7 @@ Item {
     OVTDialogWithProgressBar {
         id: exportProgressDialog
         objectName: "exportProgressDialog"
+        parent: Overlay.overlay
         displayedText: qsTr("Exporting document...")
         indeterminateProgressBar: true
         canBeAborted: false
@@ -137,6 +141,7 @@ Item {
     OVTDialog {
         id: fileExportCompleted
         objectName: "fileExportCompleted"
+        parent: Overlay.overlay
         title: qsTr("Done")
     }
 }

@@ -450,6 +450,23 @@ TestMainWindow {
             verify(popup.opened, "the choice stays open behind the file dialog")
         }
 
+        // The exports' popups belong to the top bar but are drawn whole inside the window.
+        function test_exportPopupsLieInTheWindow() {
+            const doc = storedDocument()
+            const view = openReview(doc).view
+            const inWindow = item => {
+                const corner = item.mapToItem(null, 0, 0)
+                return item.width > 0 && corner.x >= 0 && corner.y >= 0 && corner.x + item.width <= window.width
+                       && corner.y + item.height <= window.height
+            }
+            const popup = chooseExport(view, "exportResults", "radioCsvButton")
+            verify(inWindow(popup.contentItem), "the choice lies in the window")
+            view.exportToFile(viewFixtures.fileUrl("results.csv"))
+            const done = waitForDone(view)
+            tryVerify(() => inWindow(done.contentItem), 5000, "the outcome lies in the window")
+            progressClosed(view)
+        }
+
         function test_tableExportCarriesTheUnsavedValues() {
             const doc = storedDocument()
             const view = openReview(doc).view
