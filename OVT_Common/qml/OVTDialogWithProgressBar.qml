@@ -44,20 +44,11 @@ Popup {
         updateRemainingString()
     }
 
-    // A quick job opens and closes the dialog in one step; closed during its enter transition, the
-    // popup can stay shown, transparent, taking every click. It closes once it is open instead.
-    property bool entering: false
-    property bool closeWhenOpened: false
-
     function closeProgressDialog() {
         refreshTimer.stop()
         bar.value = 0
         timestring = ""
         remaining.text = ""
-        if (entering) {
-            closeWhenOpened = true
-            return
-        }
         close()
     }
 
@@ -99,21 +90,11 @@ Popup {
     }
 
     onAboutToShow: {
-        entering = true
-        closeWhenOpened = false
         mainItem.enableClose = false
         if (enableKeyboardNavigation || enableAccessibility)
             focusManager.pushGroups(focusGroups)
     }
-    onOpened: {
-        entering = false
-        if (closeWhenOpened) {
-            closeWhenOpened = false
-            close()
-        }
-    }
     onAboutToHide: {
-        entering = false
         mainItem.enableClose = true
         if (enableKeyboardNavigation || enableAccessibility)
             focusManager.popGroups()

@@ -217,32 +217,6 @@ TestMainWindow {
             compare(dialog.visible, false)
         }
 
-        // A quick job: opened and closed in one step, the dialog goes once it is shown and the view
-        // below takes clicks again.
-        function test_closedWhileItOpensGoes() {
-            const button = createTemporaryObject(viewButtonComponent, window)
-            let clicks = 0
-            button.clicked.connect(() => ++clicks)
-            const dialog = make()
-            dialog.open()
-            dialog.closeProgressDialog()
-            compare(dialog.visible, true)
-            testClock.advance(400)
-            verify(!dialog.opened)
-            testClock.advance(400)
-            compare(dialog.visible, false)
-            compare(mainItem.enableClose, true)
-            mouseClick(button)
-            compare(clicks, 1)
-            // Shown again later, it stays until it is closed.
-            show(dialog)
-            testClock.advance(400)
-            compare(dialog.visible, true)
-            dialog.closeProgressDialog()
-            testClock.advance(400)
-            compare(dialog.visible, false)
-        }
-
         function test_neverClosesByItself() {
             const dialog = make({ canBeAborted: true })
             show(dialog)
