@@ -105,18 +105,21 @@ function(ovt_add_qml_test name)
   target_compile_definitions(${name} PRIVATE OVT_QML_TEST_NAME="${name}" OVT_QML_TEST_DIR="${Q_DIR}")
   target_link_libraries(${name} PRIVATE ovt_qml_harness ${Q_LIBS})
   ovt_set_warnings(${name})
+  # A suite runs every case of its folder in one process: the limit only catches a hang, and the
+  # large suites take well over half of 300 s on a loaded machine.
+  set(qml_timeout 600)
   if(Q_GL)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}> -input ${Q_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS "qml;gl" TIMEOUT 300 RESOURCE_LOCK xvfb
+    set_tests_properties(${name} PROPERTIES LABELS "qml;gl" TIMEOUT ${qml_timeout} RESOURCE_LOCK xvfb
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
   elseif(Q_ISOLATED)
     add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh
                                   $<TARGET_FILE:${name}> -input ${Q_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS "qml;integration" TIMEOUT 300
+    set_tests_properties(${name} PROPERTIES LABELS "qml;integration" TIMEOUT ${qml_timeout}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
   else()
     add_test(NAME ${name} COMMAND ${name} -input ${Q_DIR})
-    set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT 300
+    set_tests_properties(${name} PROPERTIES LABELS qml TIMEOUT ${qml_timeout}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_BACKEND=software")
   endif()
 endfunction()
