@@ -511,7 +511,11 @@ Rectangle {
     function entryAt(list, t) {
         if (!list || t > list.actual_length())
             return null
-        const entry = list.at(list.frameFromTime(t))
+        // Past the list's last slot at() answers 0, which is no entry (a live recording that lost frames).
+        const frame = list.frameFromTime(t)
+        if (frame < 0 || frame >= list.listSize())
+            return null
+        const entry = list.at(frame)
         return entry === undefined || entry === null || !list.isValid(entry) ? null : entry
     }
 
