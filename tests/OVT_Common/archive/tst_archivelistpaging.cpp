@@ -253,15 +253,15 @@ QString keptCountsDiffer()
          "studies.id)) FROM studies WHERE studies.patient_id IS NOT NULL GROUP BY studies.patient_id"},
         {"SELECT gram, id FROM list_search_document_grams",
          "SELECT substr(lower(id_ovt), n, 3), id FROM documents CROSS JOIN list_search_positions WHERE n <= "
-         "length(id_ovt) - 2"},
+         "length(id_ovt) - 2 UNION SELECT '', id FROM documents WHERE length(id_ovt) > 66"},
         {"SELECT gram, id FROM list_search_study_grams",
          "SELECT substr(lower(id_ovt), n, 3), id FROM studies CROSS JOIN list_search_positions WHERE n <= "
-         "length(id_ovt) - 2"},
+         "length(id_ovt) - 2 UNION SELECT '', id FROM studies WHERE length(id_ovt) > 66"},
     };
     for (const auto& [kept, counted] : sets) {
         QSqlQuery q(*storage::db());
-        const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM (%1 EXCEPT %2) UNION ALL SELECT * "
-                                           "FROM (%2 EXCEPT %1))")
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM (SELECT * FROM (%1) EXCEPT SELECT * FROM "
+                                           "(%2)) UNION ALL SELECT * FROM (SELECT * FROM (%2) EXCEPT SELECT * FROM (%1)))")
                                 .arg(QLatin1String(kept), QLatin1String(counted));
         if (!q.exec(sql) || !q.next())
             return QStringLiteral("not read: ") + sql;
@@ -750,7 +750,11 @@ const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
     {"codes changed into and out of the searches",
      {"UPDATE documents SET id_ovt = 'Dast3' WHERE id = 44", "UPDATE documents SET id_ovt = 'D12' WHERE id = 45",
       "UPDATE documents SET id_ovt = 'X' WHERE id IN (12, 123)", "UPDATE studies SET id_ovt = 'S12x' WHERE id = 14",
-      "UPDATE studies SET id_ovt = 'Sast3' WHERE id = 30", "UPDATE studies SET id_ovt = 'S9' WHERE id = 109"}},
+      "UPDATE studies SET id_ovt = 'Sast3' WHERE id = 30", "UPDATE studies SET id_ovt = 'S9' WHERE id = 109",
+      "UPDATE documents SET id_ovt = 'DÄst3' WHERE id = 47"}},
+    {"codes longer than their grams reach",
+     {"UPDATE documents SET id_ovt = 'D12' || printf('%070d', 0) || 'ast3' WHERE id = 46",
+      "UPDATE studies SET id_ovt = printf('%070d', 0) || 'S12' WHERE id = 31"}},
     {"a study removed with its documents",
      {"DELETE FROM documents WHERE study_id = 39", "DELETE FROM studies WHERE id = 39"}},
     {"an operator renamed into the search", {"UPDATE operators SET last_name = 'Opast3' WHERE id = 2"}},
@@ -821,6 +825,8 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
         {"searched studies by patient name", {{true, {search("ast3")}, "patient_fullname", true, true}, {}, false}},
         {"documents searched by code", {{false, {search("D12")}, "doc_creation_date", false, true}, {}, false}},
         {"studies searched by code", {{true, {search("S12")}, "study_creation_date", false, true}, {}, false}},
+        {"documents searched by a letter beyond ASCII",
+         {{false, {search("Äst")}, "doc_creation_date", false, true}, {}, false}},
         {"documents searched by a piece of a name", {{false, {search("ast")}, "doc_patient_fullname", true, true}, {}, false}},
         {"IMT documents by patient name",
          {{false, {equal("documents", "document_type", "IMT")}, "doc_patient_fullname", true, true}, {}, false}},

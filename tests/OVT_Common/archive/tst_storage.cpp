@@ -60,6 +60,16 @@ ProbeRun runProbe(const QString& command, const ProbeOptions& options)
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// A start killed (SIGKILL) at the first statement whose text holds `statement`: when it begins, or
+// with `after` once it has run.
+ProbeRun runKilledAt(const QString& statement, bool after)
+{
+    ProbeOptions options;
+    options.environment = {{QStringLiteral("OVT_PROBE_KILL_AT"), statement},
+                           {QStringLiteral("OVT_PROBE_KILL_WHEN"), after ? QStringLiteral("after") : QString()}};
+    return runProbe(QStringLiteral("killedcreation"), options);
+}
+
 ProbeRun runProbe(const QString& command, const QString& answer = QString())
 {
     ProbeOptions options;
@@ -530,10 +540,7 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(bool, after);
         QFETCH(bool, logLost);
-        ProbeOptions options;
-        options.environment = {{QStringLiteral("OVT_PROBE_KILL_AT"), statement},
-                               {QStringLiteral("OVT_PROBE_KILL_WHEN"), after ? QStringLiteral("after") : QString()}};
-        const ProbeRun run = runProbe(QStringLiteral("killedcreation"), options);
+        const ProbeRun run = runKilledAt(statement, after);
         QCOMPARE(run.status, QProcess::CrashExit);
         QVERIFY2(!run.out.contains("NOT KILLED"), qPrintable(run.out + run.err));
         const QString path = storage::databasePath();
@@ -587,10 +594,7 @@ private slots:
         QVERIFY(writeKeyed(path, rows));
         const QStringList before = readTables(path);
         QVERIFY(!before.contains("list_search_patients"));
-        ProbeOptions options;
-        options.environment = {{QStringLiteral("OVT_PROBE_KILL_AT"), statement},
-                               {QStringLiteral("OVT_PROBE_KILL_WHEN"), after ? QStringLiteral("after") : QString()}};
-        const ProbeRun run = runProbe(QStringLiteral("killedcreation"), options);
+        const ProbeRun run = runKilledAt(statement, after);
         QCOMPARE(run.status, QProcess::CrashExit);
         QVERIFY2(!run.out.contains("NOT KILLED"), qPrintable(run.out + run.err));
         QStringList left = readTables(path);
