@@ -89,7 +89,8 @@ private slots:
                 clinic.set_name(QStringLiteral("Clinica Nord"));
                 QVERIFY(clinic.save());
                 QObject owner;
-                StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, &owner);
+                StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), ada,
+                                                      {video}, &owner);
                 QVERIFY(study);
                 study->setInstituteId(clinic.id());
                 QVERIFY(study->save(true));
