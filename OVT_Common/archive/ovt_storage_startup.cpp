@@ -16,6 +16,7 @@
 #include "archive/cipherpages.h"
 #include "archive/listchanges.h"
 #include "archive/missinglinks.h"
+#include "archive/searchcounts.h"
 #include "archive/storagejournal.h"
 #include "services/threadstart.h"
 #include "settings/configflags.h"
@@ -710,6 +711,15 @@ bool initDatabase()
     if ((madeLog || madeLinks) && !isNew && !createdEarly)
         qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' log and missing links made in %1 ms")
                                   .arg(following.elapsed());
+    // The searches of the lists count from the counts the archive keeps ahead, made for older archives
+    // too.
+    QElapsedTimer counting;
+    counting.start();
+    bool madeCounts = false;
+    archive::SearchCounts::prepare(database, &madeCounts);
+    if (madeCounts && !isNew && !createdEarly)
+        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' search counts made in %1 ms")
+                                  .arg(counting.elapsed());
     setSync(database, durable);
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);

@@ -390,6 +390,20 @@ ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const 
 
 int OVTQueryModel::countRows(Plan& plan)
 {
+    if (!plan.searchRows.isEmpty()) {
+        // A search counted ahead by the archive reads none of its rows; the pages test theirs against
+        // the search itself.
+        QMap<QString, QVariant> values;
+        ListCounts::Count ahead;
+        ahead.statement =
+            getCustomCount(m_searchPlaceholder, plan.values.value(m_searchPlaceholder).toString(), &values);
+        if (!ahead.statement.isEmpty()) {
+            plan.values.insert(values);
+            const ListCounts::Counted rows = counted(ahead, plan);
+            if (rows.rows >= 0)
+                return int(rows.rows);
+        }
+    }
     ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);
     if (count.set && !plan.searchRows.isEmpty())
         count.statement = QLatin1String("SELECT ") + QLatin1String(RowSet::function) +
@@ -703,9 +717,12 @@ QString OVTQueryModel::modifyQueryString(QString baseQuery)
     m_builtCount = buildQueryText(baseQuery, input);
     // A search that is the list's only condition is counted as the union of its sets.
     m_searchRows.clear();
+    m_searchPlaceholder.clear();
     if (!customCount.isEmpty() && m_builtCount.linked.isEmpty() &&
-        m_builtCount.where == QLatin1String(" WHERE 1 AND (") + customCount + u')')
+        m_builtCount.where == QLatin1String(" WHERE 1 AND (") + customCount + u')') {
         m_searchRows = getCustomRows(customPlaceholder);
+        m_searchPlaceholder = customPlaceholder;
+    }
     if (m_statement && !m_built.linked.isEmpty() && m_built.text.startsWith(baseQuery)) {
         // Columns that show linked rows show those that pass the linked conditions.
         m_built.text = m_statement->baseQuery(m_built.linked) + m_built.text.mid(baseQuery.size());
@@ -750,6 +767,15 @@ QString OVTQueryModel::getCustomCondition(const QString& placeholder) const
 QString OVTQueryModel::getCustomRows(const QString& placeholder) const
 {
     Q_UNUSED(placeholder)
+    return QString();
+}
+
+QString OVTQueryModel::getCustomCount(const QString& placeholder, const QString& pattern,
+                                      QMap<QString, QVariant>* values) const
+{
+    Q_UNUSED(placeholder)
+    Q_UNUSED(pattern)
+    Q_UNUSED(values)
     return QString();
 }
 

@@ -124,6 +124,12 @@ protected:
     // at least once), for counting a list whose only condition it is: each of its sets read on its
     // own. Empty to count through getCustomCountCondition.
     virtual QString getCustomRows(const QString& placeholder) const;
+    // The statement of the number of rows the free-text condition alone finds, read from what the
+    // archive keeps counted ahead rather than from the rows, for a list whose only condition it is;
+    // `pattern` is the value bound as `placeholder`, and the statement's other values go into
+    // `values`. Empty to count the rows.
+    virtual QString getCustomCount(const QString& placeholder, const QString& pattern,
+                                   QMap<QString, QVariant>* values) const;
 
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
@@ -194,6 +200,7 @@ private:
     QueryText m_built; // the parts of the last statement text
     QueryText m_builtCount; // the same, with the count's form of the custom condition
     QString m_searchRows;   // getCustomRows of the last statement's search, when it is its only condition
+    QString m_searchPlaceholder; // the placeholder of that search's pattern
     Plan m_plan;
     const Plan* m_running = nullptr; // the plan whose statement is being bound
     ListCounts m_counts;

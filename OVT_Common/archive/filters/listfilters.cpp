@@ -5,6 +5,7 @@
 #include "archive/missinglinks.h"
 #include "archive/ovt_storage.h"
 #include "archive/rowset.h"
+#include "archive/searchcounts.h"
 #include "settings/configflags.h"
 
 #include <algorithm>
@@ -454,4 +455,22 @@ QString PatientQueryFilter::getCustomCondition(const QString& placeholder) const
     return filterstatements::searchExpression({QStringLiteral("first_name"), QStringLiteral("middle_name"),
                                                QStringLiteral("last_name"), QStringLiteral("id_ovt")},
                                               placeholder);
+}
+
+// The studies a search finds, summed per patient whose name matches and read for the codes that hold
+// the rarest gram of the text.
+QString StudyQueryFilter::getCustomCount(const QString& placeholder, const QString& pattern,
+                                         QMap<QString, QVariant>* values) const
+{
+    return archive::SearchCounts::countStatement(*storage::db(), archive::SearchCounts::List::Studies,
+                                                 {patientFullName("searched_patient"), operatorFullName("searched")},
+                                                 placeholder, pattern, values);
+}
+
+QString DocumentQueryFilter::getCustomCount(const QString& placeholder, const QString& pattern,
+                                            QMap<QString, QVariant>* values) const
+{
+    return archive::SearchCounts::countStatement(*storage::db(), archive::SearchCounts::List::Documents,
+                                                 {documentPatientName("searched_patient"), operatorFullName("searched")},
+                                                 placeholder, pattern, values);
 }

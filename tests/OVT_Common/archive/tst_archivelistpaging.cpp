@@ -3,6 +3,7 @@
 #include "archive/filters/listfilters.h"
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
+#include "archive/searchcounts.h"
 #include "archive/transactionscope.h"
 #include "archivelistfixture.h"
 #include "settings/configflags.h"
@@ -242,6 +243,40 @@ bool addGeneratedRows()
     return true;
 }
 
+// What differs between the search counts the archive keeps and the same counts read from the rows
+// (empty when nothing does).
+QString keptCountsDiffer()
+{
+    const QList<QPair<const char*, const char*>> sets{
+        {"SELECT patient_id, studies, documents FROM list_search_patients WHERE studies <> 0 OR documents <> 0",
+         "SELECT studies.patient_id, COUNT(*), SUM((SELECT COUNT(*) FROM documents WHERE documents.study_id = "
+         "studies.id)) FROM studies WHERE studies.patient_id IS NOT NULL GROUP BY studies.patient_id"},
+        {"SELECT gram, id FROM list_search_document_grams",
+         "SELECT substr(lower(id_ovt), n, 3), id FROM documents CROSS JOIN list_search_positions WHERE n <= "
+         "length(id_ovt) - 2 UNION SELECT '', id FROM documents WHERE length(id_ovt) > 66"},
+        {"SELECT gram, id FROM list_search_study_grams",
+         "SELECT substr(lower(id_ovt), n, 3), id FROM studies CROSS JOIN list_search_positions WHERE n <= "
+         "length(id_ovt) - 2 UNION SELECT '', id FROM studies WHERE length(id_ovt) > 66"},
+    };
+    for (const auto& [kept, counted] : sets) {
+        QSqlQuery q(*storage::db());
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM (SELECT * FROM (%1) EXCEPT SELECT * FROM "
+                                           "(%2)) UNION ALL SELECT * FROM (SELECT * FROM (%2) EXCEPT SELECT * FROM (%1)))")
+                                .arg(QLatin1String(kept), QLatin1String(counted));
+        if (!q.exec(sql) || !q.next())
+            return QStringLiteral("not read: ") + sql;
+        if (q.value(0).toInt() != 0)
+            return QStringLiteral("%1 rows differ: %2").arg(q.value(0).toInt()).arg(QLatin1String(kept));
+    }
+    return QString();
+}
+
+bool reopenArchive()
+{
+    closeArchive();
+    return storage::initDirectories() && storage::initDatabase();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListCase)
@@ -271,6 +306,9 @@ private slots:
     void countsFollowAnotherArchive();
     void listsFollowWritesBetweenRefreshes_data();
     void listsFollowWritesBetweenRefreshes();
+    void searchesAreCountedAhead_data();
+    void searchesAreCountedAhead();
+    void searchCountsMadeForAnArchiveWithoutThem();
 };
 
 void TestArchiveListPaging::listShowsTheGroupedRows_data()
@@ -709,6 +747,16 @@ const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
       "last_modifier_id, creation_date, modification_date) VALUES (61, 'S61', 'car', 'Carotid', 57, 1, 1, 1, "
       "'2024-05-11', '2024-06-11')"}},
     {"a tag renamed", {"UPDATE tags SET name = 'Seven' WHERE id = 7"}},
+    {"codes changed into and out of the searches",
+     {"UPDATE documents SET id_ovt = 'Dast3' WHERE id = 44", "UPDATE documents SET id_ovt = 'D12' WHERE id = 45",
+      "UPDATE documents SET id_ovt = 'X' WHERE id IN (12, 123)", "UPDATE studies SET id_ovt = 'S12x' WHERE id = 14",
+      "UPDATE studies SET id_ovt = 'Sast3' WHERE id = 30", "UPDATE studies SET id_ovt = 'S9' WHERE id = 109",
+      "UPDATE documents SET id_ovt = 'DÄst3' WHERE id = 47"}},
+    {"codes longer than their grams reach",
+     {"UPDATE documents SET id_ovt = 'D12' || printf('%070d', 0) || 'ast3' WHERE id = 46",
+      "UPDATE studies SET id_ovt = printf('%070d', 0) || 'S12' WHERE id = 31"}},
+    {"a study removed with its documents",
+     {"DELETE FROM documents WHERE study_id = 39", "DELETE FROM studies WHERE id = 39"}},
     {"an operator renamed into the search", {"UPDATE operators SET last_name = 'Opast3' WHERE id = 2"}},
     // More changes than the lists follow one by one: they count again.
     {"every document saved three times",
@@ -775,6 +823,11 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
     const QList<QPair<const char*, CountedLists>> lists{
         {"searched documents", {{false, {search("ast3")}, "doc_creation_date", false, true}, {}, false}},
         {"searched studies by patient name", {{true, {search("ast3")}, "patient_fullname", true, true}, {}, false}},
+        {"documents searched by code", {{false, {search("D12")}, "doc_creation_date", false, true}, {}, false}},
+        {"studies searched by code", {{true, {search("S12")}, "study_creation_date", false, true}, {}, false}},
+        {"documents searched by a letter beyond ASCII",
+         {{false, {search("Äst")}, "doc_creation_date", false, true}, {}, false}},
+        {"documents searched by a piece of a name", {{false, {search("ast")}, "doc_patient_fullname", true, true}, {}, false}},
         {"IMT documents by patient name",
          {{false, {equal("documents", "document_type", "IMT")}, "doc_patient_fullname", true, true}, {}, false}},
         {"documents by patient name", {{false, {}, "doc_patient_fullname", true, true}, {}, false}},
@@ -824,6 +877,8 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
                                 .arg(made.model->count())
                                 .arg(expected.size())));
         QVERIFY2(listRows(*made.model) == expected, when);
+        const QString differ = keptCountsDiffer();
+        QVERIFY2(differ.isEmpty(), qPrintable(QLatin1String(when) + QLatin1String(": ") + differ));
     };
     check("before the writes");
     std::optional<storage::TransactionScope> unit;
@@ -842,6 +897,97 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
         check("after the commit");
     }
     // The rows the later tests read.
+    closeArchive();
+    QVERIFY(openListFixture());
+    QVERIFY(addGeneratedRows());
+}
+
+void TestArchiveListPaging::searchesAreCountedAhead_data()
+{
+    QTest::addColumn<bool>("studies");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ahead");
+    QTest::newRow("documents by a patient's name") << false << "ast3" << true;
+    QTest::newRow("documents by a code") << false << "D12" << true;
+    QTest::newRow("documents by a study's code") << false << "S12" << true;
+    QTest::newRow("documents in capitals") << false << "LAST3" << true;
+    QTest::newRow("documents by a text nothing holds") << false << "zzz" << true;
+    QTest::newRow("studies by a piece of a name") << true << "ast" << true;
+    QTest::newRow("studies by a code") << true << "S12" << true;
+    QTest::newRow("studies by a first name") << true << "first1" << true;
+    QTest::newRow("a text shorter than a gram") << false << "D1" << false;
+    QTest::newRow("a text with a wildcard") << false << "a%t3" << false;
+    QTest::newRow("a text with a letter's wildcard") << true << "L_st3" << false;
+    QTest::newRow("an operator's name") << false << "smith" << false;
+    QTest::newRow("a gram many codes hold") << false << "ddd" << false;
+}
+
+// A search whose text the kept counts can answer is counted from them, to the number the grouped
+// statement counts; any other is counted from its rows (and the lists show the same either way).
+void TestArchiveListPaging::searchesAreCountedAhead()
+{
+    QFETCH(bool, studies);
+    QFETCH(QString, text);
+    QFETCH(bool, ahead);
+    // The many codes: every code holds "ddd".
+    const bool many = text == QLatin1String("ddd");
+    if (many)
+        QVERIFY(execAll({"UPDATE documents SET id_ovt = 'Ddd' || id", "UPDATE studies SET id_ovt = 'Ddd' || id"}));
+    const ListCase list{studies, {search(text)}, QStringLiteral("study_id_ovt"), true, true};
+    const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+    QString name = patientName().replace(QLatin1String("patients."), QLatin1String("searched_patient."));
+    if (!studies)
+        name = QLatin1String("IFNULL(") + name + QLatin1String(", '')");
+    const archive::SearchCounts::Names names{name, QStringLiteral("searched.last_name || ', ' || searched.first_name")};
+    QMap<QString, QVariant> values;
+    const QString pattern = u'%' + text + u'%';
+    const QString statement = archive::SearchCounts::countStatement(
+        *storage::db(), studies ? archive::SearchCounts::List::Studies : archive::SearchCounts::List::Documents,
+        names, QStringLiteral(":searched"), pattern, &values);
+    QCOMPARE(!statement.isEmpty(), ahead);
+    if (ahead) {
+        QSqlQuery q(*storage::db());
+        QVERIFY(q.prepare(statement));
+        q.bindValue(QStringLiteral(":searched"), pattern);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            q.bindValue(it.key(), it.value());
+        QVERIFY2(q.exec() && q.next(), qPrintable(statement));
+        QCOMPARE(q.value(0).toInt(), expected.size());
+    }
+    const std::unique_ptr<OVTQueryModel> model = makeList(list);
+    QCOMPARE(model->count(), expected.size());
+    QCOMPARE(listRows(*model), expected);
+    if (many) {
+        closeArchive();
+        QVERIFY(openListFixture());
+        QVERIFY(addGeneratedRows());
+    }
+}
+
+// An archive of an older layout, written without the search counts (and its rows changed since): the
+// start makes them from the rows, and the searches count as the grouped statements do.
+void TestArchiveListPaging::searchCountsMadeForAnArchiveWithoutThem()
+{
+    QStringList drops;
+    for (const QString& trigger : archive::SearchCounts::triggerNames())
+        drops.append(QLatin1String("DROP TRIGGER ") + trigger);
+    for (const char* table : {archive::SearchCounts::patientsTable, archive::SearchCounts::positionsTable,
+                              archive::SearchCounts::documentGramsTable, archive::SearchCounts::studyGramsTable})
+        drops.append(QLatin1String("DROP TABLE ") + QLatin1String(table));
+    QVERIFY(execAll(drops));
+    QVERIFY(!archive::SearchCounts::present(*storage::db()));
+    QVERIFY(execAll({"UPDATE studies SET patient_id = 21 WHERE id BETWEEN 100 AND 120",
+                     "DELETE FROM documents WHERE id % 5 = 0", "UPDATE documents SET id_ovt = 'Nast3' WHERE id = 77"}));
+    QVERIFY(reopenArchive());
+    QVERIFY(archive::SearchCounts::present(*storage::db()));
+    QCOMPARE(keptCountsDiffer(), QString());
+    for (const ListCase& list : {ListCase{false, {search("ast3")}, "doc_creation_date", false, true},
+                                 ListCase{true, {search("ast3")}, "patient_fullname", true, true}}) {
+        const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+        const std::unique_ptr<OVTQueryModel> model = makeList(list);
+        QCOMPARE(model->count(), expected.size());
+        QCOMPARE(listRows(*model), expected);
+    }
     closeArchive();
     QVERIFY(openListFixture());
     QVERIFY(addGeneratedRows());

@@ -60,6 +60,16 @@ ProbeRun runProbe(const QString& command, const ProbeOptions& options)
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
+// A start killed (SIGKILL) at the first statement whose text holds `statement`: when it begins, or
+// with `after` once it has run.
+ProbeRun runKilledAt(const QString& statement, bool after)
+{
+    ProbeOptions options;
+    options.environment = {{QStringLiteral("OVT_PROBE_KILL_AT"), statement},
+                           {QStringLiteral("OVT_PROBE_KILL_WHEN"), after ? QStringLiteral("after") : QString()}};
+    return runProbe(QStringLiteral("killedcreation"), options);
+}
+
 ProbeRun runProbe(const QString& command, const QString& answer = QString())
 {
     ProbeOptions options;
@@ -132,7 +142,9 @@ const QStringList& archiveTables()
     static const QStringList tables{"dicom_server", "documents", "documents_files", "documents_previews",
                                     "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
                                     "lastlog", "lastprotocols", "laststudydata", "list_changes",
-                                    "list_missing_patients", "list_missing_studies", "operators", "patients",
+                                    "list_missing_patients", "list_missing_studies", "list_search_document_grams",
+                                    "list_search_patients", "list_search_positions", "list_search_study_grams",
+                                    "operators", "patients",
                                     "plugins", "protocols", "storage_journal", "studies",
                                     "studies_protocols", "systemtags_doctypes", "tags"};
     return tables;
@@ -528,10 +540,7 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(bool, after);
         QFETCH(bool, logLost);
-        ProbeOptions options;
-        options.environment = {{QStringLiteral("OVT_PROBE_KILL_AT"), statement},
-                               {QStringLiteral("OVT_PROBE_KILL_WHEN"), after ? QStringLiteral("after") : QString()}};
-        const ProbeRun run = runProbe(QStringLiteral("killedcreation"), options);
+        const ProbeRun run = runKilledAt(statement, after);
         QCOMPARE(run.status, QProcess::CrashExit);
         QVERIFY2(!run.out.contains("NOT KILLED"), qPrintable(run.out + run.err));
         const QString path = storage::databasePath();
@@ -549,6 +558,65 @@ private slots:
             QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
             closeArchive();
         }
+    }
+
+    // A start that makes the search counts of an archive without them, killed (SIGKILL) while it makes
+    // or fills them: the file is as before, and the next start makes them from the rows.
+    void searchCountsKilledWhileMade_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("tables made") << "CREATE TABLE IF NOT EXISTS list_search_study_grams" << true;
+        QTest::newRow("patients counted") << "INSERT INTO list_search_patients" << false;
+        QTest::newRow("codes cut into grams") << "INSERT OR IGNORE INTO list_search_document_grams (gram, id) SELECT gram"
+                                              << false;
+        QTest::newRow("everything filled") << "INSERT OR IGNORE INTO list_search_study_grams (gram, id) SELECT gram"
+                                           << true;
+    }
+
+    void searchCountsKilledWhileMade()
+    {
+        QFETCH(QString, statement);
+        QFETCH(bool, after);
+        const QString path = storage::databasePath();
+        QVERIFY(writeArchive(path, 501));
+        const QStringList rows{
+            "INSERT INTO plugins (uuid, name, version) VALUES ('car', 'Carotid', '1')",
+            "INSERT INTO patients (id, id_ovt, first_name, last_name, creation_date, modification_date) VALUES "
+            "(1, 'P1', 'Ann', 'Kill', '2024-01-01', '2024-01-01'), (2, 'P2', 'Bob', 'Other', '2024-01-01', "
+            "'2024-01-01')",
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) INSERT INTO studies (id, "
+            "id_ovt, plugin_uuid, study_type, patient_id, creation_date, modification_date) SELECT i, 'Skill' || i, "
+            "'car', 'T', 1 + i % 2, '2024-01-01', '2024-01-01' FROM n",
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 900) INSERT INTO documents (id, "
+            "id_ovt, study_id, document_type, creation_date, modification_date) SELECT i, 'Dkill' || i, 1 + i % 300, "
+            "'IMT', '2024-01-01', '2024-01-01' FROM n"};
+        QVERIFY(writeKeyed(path, rows));
+        const QStringList before = readTables(path);
+        QVERIFY(!before.contains("list_search_patients"));
+        const ProbeRun run = runKilledAt(statement, after);
+        QCOMPARE(run.status, QProcess::CrashExit);
+        QVERIFY2(!run.out.contains("NOT KILLED"), qPrintable(run.out + run.err));
+        QStringList left = readTables(path);
+        // The start's earlier steps (the lists' log and missing links) stay made.
+        for (const char* made : {"list_changes", "list_missing_patients", "list_missing_studies"})
+            left.removeAll(QLatin1String(made));
+        QCOMPARE(left, before);
+
+        QVERIFY(storage::initDirectories());
+        QVERIFY(storage::initDatabase());
+        QCOMPARE(sortedTables(), archiveTables());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM documents").toInt(), 900);
+        QCOMPARE(scalar("SELECT studies || '/' || documents FROM list_search_patients WHERE patient_id = 1").toString(),
+                 QStringLiteral("150/450"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM list_search_document_grams WHERE gram = 'kil'").toInt(), 900);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM list_search_study_grams WHERE gram = 'kil'").toInt(), 300);
+        // The next start finds them made.
+        closeArchive();
+        QVERIFY(storage::initDirectories());
+        MessageCatcher again;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(!again.contains("search counts"));
     }
 
     void currentArchiveOpensUnchanged()
@@ -594,6 +662,9 @@ private slots:
             const QStringList followed = log.messages().filter(QRegularExpression(
                 QStringLiteral("^Archive layout upgraded: the lists' log and missing links made in \\d+ ms$")));
             QVERIFY2(followed.size() == 1, qPrintable(log.messages().join(u'\n')));
+            const QStringList counted = log.messages().filter(
+                QRegularExpression(QStringLiteral("^Archive layout upgraded: the lists' search counts made in \\d+ ms$")));
+            QVERIFY2(counted.size() == 1, qPrintable(log.messages().join(u'\n')));
         }
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 501);
         QVERIFY(storage::db()->tables().contains("dicom_server"));
