@@ -16,6 +16,7 @@
 #include "archive/cipherpages.h"
 #include "archive/listchanges.h"
 #include "archive/missinglinks.h"
+#include "archive/typecounts.h"
 #include "archive/storagejournal.h"
 #include "services/threadstart.h"
 #include "settings/configflags.h"
@@ -652,6 +653,14 @@ bool initDatabase()
     if ((madeLog || madeLinks) && !isNew && !createdEarly)
         qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' log and missing links made in %1 ms")
                                   .arg(following.elapsed());
+    // The restricted lists' counts by type, kept ahead of the writes, made for older archives too.
+    QElapsedTimer typing;
+    typing.start();
+    bool madeCounts = false;
+    archive::TypeCounts::prepare(database, &madeCounts);
+    if (madeCounts && !isNew && !createdEarly)
+        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' type counts made in %1 ms")
+                                  .arg(typing.elapsed());
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);
     return true;

@@ -32,6 +32,7 @@ struct PublishedQueries
     // By placeholder prefix: a list's statement, and the statement that selects the same rows for
     // another list to restrict itself by (no order, only the joins its conditions need).
     QHash<QString, QPair<QString, QString>> statements;
+    QHash<QString, QString> kept; // by placeholder prefix: getKeptCondition
 };
 
 PublishedQueries& published()
@@ -50,6 +51,7 @@ void unpublish(PublishedQueries& table, const QString& prefix)
             ++it;
     }
     table.statements.remove(prefix);
+    table.kept.remove(prefix);
 }
 
 std::atomic<int> placeholderCounter{0};
@@ -390,6 +392,14 @@ ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const 
 
 int OVTQueryModel::countRows(Plan& plan)
 {
+    // Counts kept ahead of the writes, where they can tell this one.
+    if (const QString kept = getKeptCount(); !kept.isEmpty()) {
+        ListCounts::Count count;
+        count.statement = kept;
+        const qint64 rows = counted(count, plan).rows;
+        if (rows >= 0)
+            return int(rows);
+    }
     ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);
     if (count.set && !plan.searchRows.isEmpty())
         count.statement = QLatin1String("SELECT ") + QLatin1String(RowSet::function) +
@@ -615,17 +625,22 @@ void OVTQueryModel::setInnerClause(const QString& innerClause)
         PublishedQueries& table = published();
         QMutexLocker lock(&table.mutex);
         QString restriction;
+        QString kept;
         for (auto it = table.statements.cbegin(); it != table.statements.cend() && restriction.isEmpty(); ++it) {
-            if (it.value().first == innerClause)
+            if (it.value().first == innerClause) {
                 restriction = it.value().second;
+                kept = table.kept.value(it.key());
+            }
         }
         if (restriction.isEmpty()) {
             qWarning().noquote() << "Inner clause refused, not the statement of an archive list:" << innerClause;
             return;
         }
         m_innerRestriction = restriction;
+        m_innerKept = kept;
     } else {
         m_innerRestriction.clear();
+        m_innerKept.clear();
     }
     m_innerClause = innerClause;
     emit innerClauseChanged();
@@ -771,4 +786,16 @@ void OVTQueryModel::publish()
     filter.linked = m_builtCount.linked;
     const QString restriction = m_statement ? m_statement->restrictionStatement(filter) : m_lastExecutedQuery;
     table.statements.insert(m_placeholderPrefix, qMakePair(m_lastExecutedQuery, restriction));
+    if (const QString kept = getKeptCondition(); !kept.isEmpty())
+        table.kept.insert(m_placeholderPrefix, kept);
+}
+
+QString OVTQueryModel::getKeptCount() const
+{
+    return QString();
+}
+
+QString OVTQueryModel::getKeptCondition() const
+{
+    return QString();
 }

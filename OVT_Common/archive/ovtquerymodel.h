@@ -128,6 +128,15 @@ protected:
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
 
+    // The count of the rows as one whole number read from counts the archive keeps ahead of its writes,
+    // -1 where they cannot tell it; empty for conditions of another shape (counted through the rows).
+    virtual QString getKeptCount() const;
+    // The list's conditions as such a count of a list restricted by this one takes them; empty when
+    // they have another shape.
+    virtual QString getKeptCondition() const;
+    // getKeptCondition of the list whose statement is the inner clause, as it was when that was set.
+    QString innerKeptCondition() const { return m_innerKept; }
+
 private:
     // What the rows of the list are read with: the filter, order and values of one rebuild, and
     // where the next page begins.
@@ -185,6 +194,7 @@ private:
     QMap<QString, QString> m_boundValues;
     QString m_innerClause;
     QString m_innerRestriction;
+    QString m_innerKept;
     QString m_lastExecutedQuery;
     QString m_placeholderPrefix;
     mutable QHash<QString, QStringList> m_tableColumns;

@@ -31,6 +31,8 @@ protected:
     QString getCustomCondition(const QString& placeholder) const override;
     QString getCustomCountCondition(const QString& placeholder) const override;
     QString getCustomRows(const QString& placeholder) const override;
+    QString getKeptCount() const override;
+    QString getKeptCondition() const override;
 };
 
 // The document list: one row per document with its tags, study, patient and operators. Restricted to
@@ -53,6 +55,8 @@ protected:
     QString getCustomCondition(const QString& placeholder) const override;
     QString getCustomCountCondition(const QString& placeholder) const override;
     QString getCustomRows(const QString& placeholder) const override;
+    QString getKeptCount() const override;
+    QString getKeptCondition() const override;
 };
 
 // The patient list: every patients column and patient_fullname.

@@ -132,7 +132,8 @@ const QStringList& archiveTables()
     static const QStringList tables{"dicom_server", "documents", "documents_files", "documents_previews",
                                     "documents_tags", "files", "institutes", "lastimport", "lastinstitute",
                                     "lastlog", "lastprotocols", "laststudydata", "list_changes",
-                                    "list_missing_patients", "list_missing_studies", "operators", "patients",
+                                    "list_missing_patients", "list_missing_studies",
+                                    "list_type_patients", "list_type_studies", "operators", "patients",
                                     "plugins", "protocols", "storage_journal", "studies",
                                     "studies_protocols", "systemtags_doctypes", "tags"};
     return tables;
