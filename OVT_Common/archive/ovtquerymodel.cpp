@@ -392,12 +392,14 @@ ListCounts::Count OVTQueryModel::rowsCount(const ListFilter& countFilter, const 
 
 int OVTQueryModel::countRows(Plan& plan)
 {
-    // Counts kept ahead of the writes, where they can tell this one.
+    // Counts kept ahead of the writes, where they can tell this one. Fewer rows are still collected as
+    // the set the pages test their rows against and the counts after a save follow; more would cost the
+    // collection more than the pages gain.
     if (const QString kept = getKeptCount(); !kept.isEmpty()) {
         ListCounts::Count count;
         count.statement = kept;
         const qint64 rows = counted(count, plan).rows;
-        if (rows >= 0)
+        if (rows > m_keptSetRows)
             return int(rows);
     }
     ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);

@@ -85,6 +85,9 @@ public:
     QMap<QString, QString> boundValues() const { return m_boundValues; }
     // A result column, or "table.column" of an archive table (creators and modifiers name operators).
     bool isKnownColumn(const QString& name) const;
+    // Where the counts the archive keeps tell the list's count: more rows than `rows` are counted from
+    // them alone, fewer are still collected as the set of their ids (12,000 unless set).
+    void setKeptSetRows(qint64 rows) { m_keptSetRows = rows; }
 
 signals:
     void sortColumnChanged();
@@ -195,6 +198,7 @@ private:
     QString m_innerClause;
     QString m_innerRestriction;
     QString m_innerKept;
+    qint64 m_keptSetRows = 12000;
     QString m_lastExecutedQuery;
     QString m_placeholderPrefix;
     mutable QHash<QString, QStringList> m_tableColumns;

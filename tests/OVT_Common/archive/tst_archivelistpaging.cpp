@@ -414,6 +414,13 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(model->count(), expected.size());
     QCOMPARE(listRows(*model), expected);
+    // The same list counted from the archive's kept counts wherever they tell its count.
+    const std::unique_ptr<OVTQueryModel> kept = makeList(list);
+    kept->setKeptSetRows(0);
+    kept->setInnerClause(otherModel->getLastExecutedQuery());
+    kept->refresh();
+    QCOMPARE(kept->count(), expected.size());
+    QCOMPARE(listRows(*kept), expected);
 }
 
 void TestArchiveListPaging::nameSortsFollowRowsThatLoseTheirPatient_data()
@@ -509,6 +516,7 @@ struct CountedLists
     ListCase list;
     ListCase other;
     bool restricted = false;
+    bool keptCounts = false; // counted from the archive's kept counts, however few its rows
 };
 
 struct ListPair
@@ -523,6 +531,8 @@ ListPair makeLists(const CountedLists& lists)
     if (lists.restricted)
         made.other = makeList(lists.other);
     made.model = makeList(lists.list);
+    if (lists.keptCounts)
+        made.model->setKeptSetRows(0);
     if (made.other) {
         made.model->setInnerClause(made.other->getLastExecutedQuery());
         made.model->refresh();
@@ -584,6 +594,14 @@ void TestArchiveListPaging::countsFollowEveryChangeOfTheArchive_data()
          {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
           {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
           true}},
+        {"IMT documents of women's studies, from the kept counts",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          true, true}},
+        {"women's studies with an IMT document, from the kept counts",
+         {{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          {false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          true, true}},
     };
     const QList<QPair<const char*, ChangeMode>> modes{{"change on the GUI thread", ChangeMode::GuiThread},
                                                       {"change on a worker thread", ChangeMode::WorkerThread},
@@ -809,10 +827,18 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
          {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
           {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
           true}},
-        {"women's studies with a document of two types",
+        {"women's studies with an IMT document, from the kept counts",
+         {{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          {false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          true, true}},
+        {"IMT documents of women's studies, from the kept counts",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          true, true}},
+        {"women's studies with a document of two types, from the kept counts",
          {{true, {equal("patients", "sex", "F")}, "patient_fullname", true, true},
           {false, {like("documents", "document_type", "m")}, "doc_creation_date", false, true},
-          true}},
+          true, true}},
     };
     const QList<QPair<const char*, Writer>> writers{{"written on the GUI thread", Writer::GuiThread},
                                                     {"written on a worker thread", Writer::WorkerThread},

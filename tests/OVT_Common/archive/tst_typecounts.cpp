@@ -146,6 +146,9 @@ QVariantMap condition(const char* table, const char* column, const char* compari
 CrossLists crossLists(const QVariantList& studyConditions, const QVariantList& documentConditions, bool studiesRestricted)
 {
     CrossLists lists{std::make_unique<StudyQueryFilter>(), std::make_unique<DocumentQueryFilter>()};
+    // Counted from the kept counts at any size.
+    lists.studies->setKeptSetRows(0);
+    lists.documents->setKeptSetRows(0);
     lists.studies->setConditions(studyConditions);
     lists.documents->setConditions(documentConditions);
     lists.studies->refresh();
