@@ -396,11 +396,21 @@ int OVTQueryModel::countRows(Plan& plan)
     // the set the pages test their rows against and the counts after a save follow; more would cost the
     // collection more than the pages gain.
     if (const QString kept = getKeptCount(); !kept.isEmpty()) {
-        ListCounts::Count count;
-        count.statement = kept;
-        const qint64 rows = counted(count, plan).rows;
-        if (rows > m_keptSetRows)
-            return int(rows);
+        // Once a set, the same statement with the same values stays one: the set follows the saves.
+        QStringList names = placeholdersIn(kept).values();
+        names.sort();
+        QString choice = kept;
+        for (const QString& name : names)
+            choice += u'\n' + plan.values.value(name).toString();
+        if (choice != m_keptSetChoice) {
+            ListCounts::Count count;
+            count.statement = kept;
+            const qint64 rows = counted(count, plan).rows;
+            if (rows > m_keptSetRows)
+                return int(rows);
+            if (rows >= 0)
+                m_keptSetChoice = choice;
+        }
     }
     ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);
     if (count.set && !plan.searchRows.isEmpty())

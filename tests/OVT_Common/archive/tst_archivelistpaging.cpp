@@ -416,7 +416,7 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
     QCOMPARE(listRows(*model), expected);
     // The same list counted from the archive's kept counts wherever they tell its count.
     const std::unique_ptr<OVTQueryModel> kept = makeList(list);
-    kept->setKeptSetRows(0);
+    kept->setKeptSetRows(-1);
     kept->setInnerClause(otherModel->getLastExecutedQuery());
     kept->refresh();
     QCOMPARE(kept->count(), expected.size());
@@ -532,7 +532,7 @@ ListPair makeLists(const CountedLists& lists)
         made.other = makeList(lists.other);
     made.model = makeList(lists.list);
     if (lists.keptCounts)
-        made.model->setKeptSetRows(0);
+        made.model->setKeptSetRows(-1);
     if (made.other) {
         made.model->setInnerClause(made.other->getLastExecutedQuery());
         made.model->refresh();

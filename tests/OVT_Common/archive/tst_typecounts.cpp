@@ -147,8 +147,8 @@ CrossLists crossLists(const QVariantList& studyConditions, const QVariantList& d
 {
     CrossLists lists{std::make_unique<StudyQueryFilter>(), std::make_unique<DocumentQueryFilter>()};
     // Counted from the kept counts at any size.
-    lists.studies->setKeptSetRows(0);
-    lists.documents->setKeptSetRows(0);
+    lists.studies->setKeptSetRows(-1);
+    lists.documents->setKeptSetRows(-1);
     lists.studies->setConditions(studyConditions);
     lists.documents->setConditions(documentConditions);
     lists.studies->refresh();
