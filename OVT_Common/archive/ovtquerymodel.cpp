@@ -402,7 +402,7 @@ int OVTQueryModel::countRows(Plan& plan)
         QString choice = kept;
         for (const QString& name : names)
             choice += u'\n' + plan.values.value(name).toString();
-        if (choice != m_keptSetChoice) {
+        if (choice != m_keptSetChoice && spanExceeds(m_keptSetRows)) {
             ListCounts::Count count;
             count.statement = kept;
             const qint64 rows = counted(count, plan).rows;
@@ -421,6 +421,13 @@ int OVTQueryModel::countRows(Plan& plan)
     if (count.set && rows.rows >= 0)
         plan.values.insert(rowSetName(), rows.set.toBytes());
     return int(rows.rows);
+}
+
+bool OVTQueryModel::spanExceeds(qint64 rows)
+{
+    // No more ids between the table's first and last than `rows`: no more rows either.
+    const QString span = m_statement->idSpanStatement();
+    return span.isEmpty() || archive::firstInteger(QStringLiteral("OVTQueryModel::rebuildQuery()"), span) > rows;
 }
 
 bool OVTQueryModel::isDense(const Plan& plan, int rows)

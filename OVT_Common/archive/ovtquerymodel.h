@@ -170,6 +170,8 @@ private:
     ListCounts::Count rowsCount(const ListFilter& countFilter, const ListFilter& filter) const;
     // The rows that pass the plan's filter; for a set, its bytes go into the plan's values for the pages.
     int countRows(Plan& plan);
+    // Whether the list's table may hold more rows than `rows` (the span of its ids, where it has one).
+    bool spanExceeds(qint64 rows);
     // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
     bool isDense(const Plan& plan, int rows);
     // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
