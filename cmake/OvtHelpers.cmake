@@ -189,14 +189,25 @@ function(ovt_add_keyring_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS keyring)
 endfunction()
 
-# ovt_add_isolated_test(NAME SOURCES ... [LIBS ...])
+# ovt_add_isolated_test(NAME SOURCES ... [LIBS ...] [GL [SCREEN WxHxDEPTH]])
 # A QtTest executable that starts servers: ctest runs it inside tests/support/isolated-session.sh, in a
 # network namespace of its own (its loopback interface only) within a keyring session. Where no
 # namespace can be made it runs with OVT_NO_NETNS set, and its server cases skip (under CI it fails).
-# Label "integration".
+# Label "integration". GL draws on an X server of its own inside the session, as ovt_add_gl_test does
+# (labels "gl" and "integration").
 function(ovt_add_isolated_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(T "GL" "SCREEN" "SOURCES;LIBS;RESOURCES" ${ARGN})
   _ovt_add_test_executable(${name} "${T_SOURCES}" "${T_LIBS}" "${T_RESOURCES}")
-  add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS integration)
+  set(session bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh)
+  if(T_GL)
+    if(NOT T_SCREEN)
+      set(T_SCREEN 1280x1024x24)
+    endif()
+    add_test(NAME ${name} COMMAND ${session} xvfb-run -a -s "-screen 0 ${T_SCREEN}" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS "gl;integration" TIMEOUT 300 RESOURCE_LOCK xvfb
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;LIBGL_ALWAYS_SOFTWARE=1")
+  else()
+    add_test(NAME ${name} COMMAND ${session} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS integration)
+  endif()
 endfunction()

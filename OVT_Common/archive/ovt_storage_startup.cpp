@@ -35,6 +35,9 @@
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -201,30 +204,63 @@ bool runEach(sqlite3* db, const QStringList& statements)
     return true;
 }
 
+// Forces what was written to `path` (a file or a folder) onto the disk.
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+// Where the early creation builds the archive before it takes the archive's place.
+QString buildingPath(const QString& path)
+{
+    return path + QLatin1String(".creating");
+}
+
+void removeBuilding(const QString& path)
+{
+    QFile::remove(buildingPath(path));
+    removeJournals(buildingPath(path));
+}
+
 // A new archive at `path`, made on a connection of its own as the archive connection makes one: in
 // write-ahead-log mode from its first statement, the creation script, then in one commit the lists'
 // indexes and the storage journal. Only a file it creates itself: false when one is there, and false
 // with nothing left behind when a step fails, for the archive connection to make it and say why.
+// Built beside the archive without a sync for each commit, synced once whole and then renamed over the
+// empty file that claims the archive's name: a start that ends on the way (even with the power) leaves
+// that empty file, which the next start makes into a new archive, never a part of an archive.
 bool createdEarly(const QString& path)
 {
     QFile claim(path);
     if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     claim.close();
+    const QString building = buildingPath(path);
+    removeBuilding(path);
     QFile script(QLatin1String(storage::detail::creationScript));
     const bool readable = script.open(QIODevice::ReadOnly | QIODevice::Text);
     const QStringList creation = storage::scriptStatements(QString::fromUtf8(script.readAll()));
     sqlite3* db = nullptr;
-    bool made = readable && sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-                                SQLITE_OK;
+    bool made = readable && sqlite3_open_v2(QFile::encodeName(building).constData(), &db,
+                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    // The key of the claimed name: its salt was chosen and its key derived while the program started.
     made = made && runEach(db, {storage::detail::keyStatement(storage::archiveKey(), path),
-                                QStringLiteral("PRAGMA foreign_keys = OFF"), QStringLiteral("PRAGMA journal_mode=WAL")});
+                                QStringLiteral("PRAGMA synchronous = OFF"), QStringLiteral("PRAGMA foreign_keys = OFF"),
+                                QStringLiteral("PRAGMA journal_mode=WAL")});
     made = made && runEach(db, creation);
     made = made && runEach(db, QStringList{QStringLiteral("BEGIN")} + storage::indexStatements() +
                                    QStringList{storage::StorageJournal::tableStatement(), QStringLiteral("COMMIT")});
     // Closing folds the log into the file.
     made = sqlite3_close(db) == SQLITE_OK && made;
+    made = made && !hasJournals(building) && syncPath(building, O_RDONLY) &&
+           std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0 &&
+           syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
     if (!made) {
+        removeBuilding(path);
         QFile::remove(path);
         removeJournals(path);
     }
@@ -495,6 +531,22 @@ bool checkAndUpgradeDB(QSqlDatabase& database)
     return true;
 }
 
+// How the archive connection waits for the disk at each commit ("PRAGMA synchronous").
+QString syncSetting(QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    if (query.exec(QStringLiteral("PRAGMA synchronous")) && query.next())
+        return query.value(0).toString();
+    return QStringLiteral("FULL");
+}
+
+void setSync(QSqlDatabase& database, const QString& setting)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA synchronous = %1").arg(setting)))
+        qWarning() << "The archive connection's wait for the disk could not be set:" << query.lastError().text();
+}
+
 } // namespace
 
 namespace storage {
@@ -619,6 +671,7 @@ bool initDatabase()
                 return false;
             }
         } else {
+            removeBuilding(path);
             // A new archive is in write-ahead-log mode from its first statement: each commit of its
             // creation is one write of the log rather than a journal of its own.
             if (!configure() || !runScript(database, QLatin1String(detail::creationScript),
@@ -632,6 +685,11 @@ bool initDatabase()
             }
         }
     }
+    // What the steps below write, every start makes again when it is missing: their commits reach the
+    // disk with the next commit that waits for it, rather than each waiting on its own. The log keeps
+    // them in order, so a power cut takes back only what the next start makes anew.
+    const QString durable = syncSetting(database);
+    setSync(database, QStringLiteral("NORMAL"));
     // Older archives lack the indexes of the lists; a missing index makes the lists slow, not wrong.
     // Made once: later starts find them.
     QElapsedTimer indexing;
@@ -661,6 +719,7 @@ bool initDatabase()
     if (madeCounts && !isNew && !createdEarly)
         qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' type counts made in %1 ms")
                                   .arg(typing.elapsed());
+    setSync(database, durable);
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);
     return true;

@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
 #include <QLocale>
@@ -206,6 +207,14 @@ bool OVTInit::compileAhead(QQmlEngine* engine, const QUrl& url)
     qWarning().noquote() << QStringLiteral("%1 did not compile ahead: %2").arg(url.toString(), component.errorString());
     engine->clearComponentCache();
     return false;
+}
+
+void OVTInit::loadWindowResources()
+{
+    // The font list reads the system's font configuration; the first picture a window shows loads
+    // every picture reader to learn the formats.
+    QFontDatabase::families();
+    QImageReader::supportedImageFormats();
 }
 
 void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window)

@@ -50,6 +50,8 @@ public:
     // its objects. One that does not compile is dropped from the engine's cache, so that its load
     // compiles it again and reports why. False (logged) then.
     static bool compileAhead(QQmlEngine* engine, const QUrl& url);
+    // The fonts and the picture readers a first window uses, loaded apart from it (any thread).
+    static void loadWindowResources();
 
 public slots:
     // Ends the playback layer's log bridge, then the common library's start; the main window `window`

@@ -2,6 +2,7 @@
 
 #include "archive/ovt_storage.h"
 #include "quick/pictureprovider.h"
+#include "services/threadstart.h"
 #include "shell/bundlelayout.h"
 #include "shell/instancelock.h"
 #include "shell/ovtinit.h"
@@ -15,6 +16,8 @@
 #include <QQmlDebuggingEnabler>
 #include <QSplashScreen>
 #include <QTranslator>
+
+#include <thread>
 
 int runOrvanta(QApplication& app, const InstanceLock& lock)
 {
@@ -37,6 +40,8 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
         return -1;
     // The archive key is derived and the archive checked while the steps up to the library's start run.
     storage::prepareArchive();
+    std::thread windowResources;
+    ovt::startThread(windowResources, "loading the window's fonts and pictures", &OVTInit::loadWindowResources);
     storage::initLog();
     storage::initMDKLog();
     OVTInit::logBanner();
@@ -63,6 +68,9 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     // the plug-in instances stay with their loaders until the process ends.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, plugins, &PluginManager::unloadPlugins);
 
+    // Without its thread the window loads them itself.
+    if (windowResources.joinable())
+        windowResources.join();
     engine->load(window);
     splash->finish(nullptr);
     quitSignals->arm();

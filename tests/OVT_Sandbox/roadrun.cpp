@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace ovt::test {
 
@@ -277,9 +278,14 @@ int wizardArchive(RoadRun& road)
         if (!north.save())
             return -1;
     }
+    logInAsAlice(road);
+    return patientId;
+}
+
+void logInAsAlice(RoadRun& road)
+{
     road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
     road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-    return patientId;
 }
 
 bool keepPictures(const RoadRun& road, const QString& folder, const QStringList& names, QString* why)
@@ -297,6 +303,28 @@ bool keepPictures(const RoadRun& road, const QString& folder, const QStringList&
         }
     }
     return true;
+}
+
+bool walkRoad(RoadRun& road, const QString& folder, const QStringList& names, QString* why, int timeoutMs)
+{
+    if (!road.run(timeoutMs)) {
+        *why = QStringLiteral("the program did not end by itself: ") + QString::fromUtf8(road.output().right(4000));
+        return false;
+    }
+    return road.held(why) && keepPictures(road, folder, names, why);
+}
+
+bool copyFolder(const QString& from, const QString& to)
+{
+    QProcess copy;
+    copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
+    return copy.waitForFinished(60000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+}
+
+int archiveNumber(const QString& statement)
+{
+    QSqlQuery query(*storage::db());
+    return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
 }
 
 } // namespace ovt::test

@@ -91,12 +91,32 @@ private:
 // and plug-ins, and "Resources" (the build's) beside it. Empty when it could not be made.
 QString programFolder();
 
-// The archive the wizard's roads start from: an administrator the road logs in as (OVT_ROAD_USER,
-// OVT_ROAD_PASSWORD), one patient and one institute to choose. Gives the patient's id, or -1.
+// The carotid plug-in's id, as its studies store it.
+inline const QString carotidPluginUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
+
+// The road's login step logs in as alice, the administrator the roads' archives start with
+// (OVT_ROAD_USER, OVT_ROAD_PASSWORD).
+void logInAsAlice(RoadRun& road);
+
+// The archive the wizard's roads start from: an administrator the road logs in as (logInAsAlice), one
+// patient and one institute to choose. Gives the patient's id, or -1.
 int wizardArchive(RoadRun& road);
 
 // The road's pictures `names`, each of the window's size, copied into `folder` (made when missing) to be
 // looked at; false with `why` naming the first that is not.
 bool keepPictures(const RoadRun& road, const QString& folder, const QStringList& names, QString* why);
+
+// The road run to its end and held, then its pictures `names` kept in `folder` (keepPictures); false
+// with `why` saying what did not hold.
+bool walkRoad(RoadRun& road, const QString& folder, const QStringList& names, QString* why,
+              int timeoutMs = roadRunTimeout);
+
+// The folder `from` copied whole to `to` (cp -r), as a road's exports go to the next run; false when
+// the copy failed.
+bool copyFolder(const QString& from, const QString& to);
+
+// The first value of `statement`'s first row on the open archive, as a number (a count, an id); -1 when
+// the statement fails or gives no row.
+int archiveNumber(const QString& statement);
 
 } // namespace ovt::test

@@ -24,7 +24,6 @@ using namespace ovt::test;
 
 namespace {
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
 const QString carotidType = QStringLiteral("Carotid_Vantor");
 
 // 12 s at 25 fps, as the analysis records a recording of that length.
@@ -34,20 +33,8 @@ constexpr int kFrames = analysedFrames;
 // with the reason, otherwise.
 bool walkAsAlice(RoadRun& road, const QString& name, QString* why)
 {
-    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-    if (!road.run()) {
-        *why = QStringLiteral("the launcher did not start");
-        return false;
-    }
-    if (!road.held(why))
-        return false;
-    const QImage picture = road.picture(name);
-    if (picture.size() != QSize(1366, 768) || !picture.save(QStringLiteral(OVT_REVIEW_PICTURES "/") + name)) {
-        *why = QStringLiteral("no picture %1 of the window").arg(name);
-        return false;
-    }
-    return true;
+    logInAsAlice(road);
+    return walkRoad(road, QStringLiteral(OVT_REVIEW_PICTURES), {name}, why);
 }
 
 // A still picture of a vessel, 400 x 240, the lumen between y = 100 and y = 140.
@@ -123,7 +110,7 @@ int storeStudy(const QString& media, StudyDocument* document)
     const int ada = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Vance"), QStringLiteral("P-0003"),
                                        QDate(1960, 5, 1), QStringLiteral("F"));
     QObject owner;
-    StudyEntity* study = archive.addStudy(carotidUuid, carotidType, ada, {media}, &owner);
+    StudyEntity* study = archive.addStudy(carotidPluginUuid, carotidType, ada, {media}, &owner);
     if (!study || !archive.addDocument(study, document, study->fileList().first()))
         return -1;
     return document->id();

@@ -41,15 +41,12 @@ int drawnPixels(const QImage& picture, const QRect& square)
     return drawn;
 }
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
-
 // A run of the road by the account alice, the only one of the archive.
 void prepareAlice(RoadRun& road)
 {
     ArchiveBuilder archive;
     QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+    logInAsAlice(road);
 }
 
 // The road run by alice to its end; the test fails when it did not run or did not hold.
@@ -155,11 +152,10 @@ private slots:
             QVERIFY(ada > 0 && mario > 0);
             QObject owner;
             // Newest first: the later study, also when both were made in the same millisecond.
-            QVERIFY(archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {}, &owner));
-            QVERIFY(archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), mario, {}, &owner));
+            QVERIFY(archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), ada, {}, &owner));
+            QVERIFY(archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), mario, {}, &owner));
         }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
         QVERIFY(road.run());
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));
@@ -194,8 +190,7 @@ private slots:
             south.set_name(QStringLiteral("Clinica Sud"));
             QVERIFY(south.save());
         }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
         // A logo of 120 x 40: a red bar over white.
         QImage logo(120, 40, QImage::Format_RGB32);
         logo.fill(Qt::white);
@@ -243,8 +238,7 @@ private slots:
             ArchiveBuilder archive;
             QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
         }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
         QVERIFY(road.run());
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));

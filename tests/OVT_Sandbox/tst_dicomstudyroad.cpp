@@ -1,15 +1,11 @@
 #include "ovt_testmain.h"
 #include "dicomroadarchive.h"
-#include "orthancprocess.h"
-#include "requestedtagsfrontthread.h"
 #include "roaddata.h"
 #include "roadrun.h"
-#include "servertestsupport.h"
 #include "archive/ovt_storage.h"
 
 #include <QImage>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovt::test;
@@ -24,16 +20,7 @@ class TestDicomStudyRoad : public QObject
 private slots:
     void makesACarotidStudyFromAServerInstance()
     {
-        const QString unavailable = dicomserver_test::orthancUnavailable();
-        if (!unavailable.isEmpty()) {
-            if (!OrthancProcess::isInstalled() && qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("Orthanc is not installed (tools/debian-packages.txt lists it)");
-            QSKIP(qPrintable(unavailable));
-        }
-        QTemporaryDir files;
-        OrthancProcess orthanc;
-        QString error;
-        QVERIFY2(orthanc.start(&error), qPrintable(error));
+        OVT_SKIP_WITHOUT_ORTHANC();
         dicomserver_test::DicomAttributes loop;
         loop.patientName = QStringLiteral("Doe^Jane");
         loop.patientId = QStringLiteral("PID-73");
@@ -46,14 +33,12 @@ private slots:
         loop.width = 160;
         loop.height = 120;
         loop.frames = 25;
-        const QString path = files.filePath(QStringLiteral("loop.dcm"));
-        QVERIFY(dicomserver_test::writeDicom(path, loop));
-        QVERIFY(!orthanc.upload(path).isEmpty());
-        RequestedTagsFrontThread front;
-        QVERIFY(front.start(orthanc.port()));
+        DicomRoadServer server;
+        QString error;
+        QVERIFY2(server.start(loop, &error), qPrintable(error));
 
         RoadRun road(QStringLiteral("dicomstudy.road"));
-        QVERIFY(dicomRoadArchive(road, front.port()));
+        QVERIFY(dicomRoadArchive(road, server.port()));
 
         QVERIFY(road.run());
         QString why;

@@ -88,8 +88,7 @@ private slots:
         QVERIFY(id > 0);
         road.setEnvironment(QStringLiteral("OVT_ROAD_DOCUMENT"), QString::number(id));
         road.setEnvironment(QStringLiteral("OVT_ROAD_FMD"), fmd);
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
         QVERIFY2(road.run(), "the launcher starts");
         QString why;
         QVERIFY2(road.held(&why), qPrintable(why));

@@ -25,8 +25,6 @@ using namespace ovt::test;
 
 namespace {
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
-
 // A road the test writes itself, in the test's own temporary folder.
 QString writtenRoad(const QString& name, const QByteArray& text)
 {
@@ -155,8 +153,7 @@ private slots:
             ArchiveBuilder archive;
             QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
         }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
         const QString data = road.folders().folder(QStringLiteral("data-files"));
         QVERIFY(videos::writeLavfi(data + QStringLiteral("/clip.mp4"), QStringLiteral("testsrc=size=320x240:rate=25"), 3));
         QVERIFY(writeFile(SettingsManager::configFilePath(), R"({"ENABLE_TEST_PLAYERS": true})"));
@@ -186,7 +183,8 @@ private slots:
                                                    QDate(1960, 5, 4), QStringLiteral("F"));
             QVERIFY(patient > 0);
             QObject owner;
-            StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), patient, {video}, &owner);
+            StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"),
+                                                  patient, {video}, &owner);
             QVERIFY(study);
             QCOMPARE(study->fileList().size(), 1);
             QVERIFY(archive.addDocument(study, new OVTCarotidDocumentIMT, study->fileList().first()));

@@ -10,8 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,34 +18,13 @@ using namespace ovt::test;
 
 namespace {
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
-
-int rows(const QString& statement)
+// Alice walks the road to its end; its pictures are kept in the build folder. False, with the reason,
+// otherwise.
+bool walkAsAlice(RoadRun& road, const QStringList& pictures, QString* why)
 {
-    QSqlQuery query(*storage::db());
-    return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
+    logInAsAlice(road);
+    return walkRoad(road, QStringLiteral(OVT_STUDIES_PICTURES), pictures, why);
 }
-
-void logInAlice(RoadRun& road)
-{
-    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-}
-
-// A picture of the run, kept in the build folder.
-bool keepPicture(const RoadRun& road, const QString& name)
-{
-    const QImage picture = road.picture(name);
-    return picture.size() == QSize(1366, 768) && picture.save(QStringLiteral(OVT_STUDIES_PICTURES "/") + name);
-}
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QProcess copy;
-    copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
-    return copy.waitForFinished(60000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
-}
-
 
 // The pulsating artery of the carotid tests as the run's video; its path, empty on failure.
 QString carotidVideo(RoadRun& road)
@@ -67,7 +44,7 @@ StudyEntity* addAdasStudy(ArchiveBuilder& archive, const QString& video, QObject
     clinic.set_name(QStringLiteral("Clinica Nord"));
     if (ada <= 0 || !clinic.save())
         return nullptr;
-    StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, owner);
+    StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, owner);
     if (!study)
         return nullptr;
     study->setInstituteId(clinic.id());
@@ -112,14 +89,12 @@ private slots:
                     QVERIFY(creator.exec(QStringLiteral("UPDATE %1 SET creator_id = %2").arg(table).arg(alice)));
                 creator.finish();
                 // Newest first: Mario's study on top.
-                QVERIFY(archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), mario, {}, &owner));
+                QVERIFY(archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), mario, {}, &owner));
             }
-            logInAlice(road);
-            QVERIFY(road.run());
             QString why;
-            QVERIFY2(road.held(&why), qPrintable(why));
-            QVERIFY(keepPicture(road, QStringLiteral("studies-review.png")));
-            QVERIFY(keepPicture(road, QStringLiteral("studies-exported.png")));
+            QVERIFY2(walkAsAlice(road, {QStringLiteral("studies-review.png"), QStringLiteral("studies-exported.png")},
+                                 &why),
+                     qPrintable(why));
             // The export folder and the study log beside it.
             const QString written = data + QStringLiteral("/exports/ada.car");
             QVERIFY(QFileInfo(written + QStringLiteral("/study")).isFile());
@@ -135,15 +110,12 @@ private slots:
             QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
         }
         QVERIFY(copyFolder(exported, road.folders().folder(QStringLiteral("data-files")) + QStringLiteral("/ada.car")));
-        logInAlice(road);
-        QVERIFY(road.run());
         QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        QVERIFY(keepPicture(road, QStringLiteral("studies-imported.png")));
+        QVERIFY2(walkAsAlice(road, {QStringLiteral("studies-imported.png")}, &why), qPrintable(why));
         QVERIFY(road.openLeftArchive());
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM documents")), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM lastimport")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM documents")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM lastimport")), 1);
         closeArchive();
     }
 
@@ -160,16 +132,13 @@ private slots:
             QObject owner;
             QVERIFY(addAdasStudy(archive, video, &owner));
         }
-        logInAlice(road);
-        QVERIFY(road.run());
         QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
-        QVERIFY(keepPicture(road, QStringLiteral("single-study.png")));
-        QVERIFY(keepPicture(road, QStringLiteral("study-player.png")));
+        QVERIFY2(walkAsAlice(road, {QStringLiteral("single-study.png"), QStringLiteral("study-player.png")}, &why),
+                 qPrintable(why));
         // The analysis view was opened on the study's one stored video: no second file was made.
         QVERIFY(road.openLeftArchive());
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM files")), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM files")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
         closeArchive();
     }
 };

@@ -5,13 +5,11 @@
 #include "series/ovtgraphvalues.h"
 
 #include <QPointF>
-#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QVariantList>
 #include <QtTest>
 
-#include <memory>
 
 using namespace ovt::test;
 
@@ -97,33 +95,24 @@ class BenchFMDAnalysisFrames : public QObject
     Q_OBJECT
 
 public:
-    explicit BenchFMDAnalysisFrames(ArchiveQmlSetup* setup) : m_setup(setup) {}
+    explicit BenchFMDAnalysisFrames(ArchiveQmlSetup* setup) : m_qml(setup) {}
 
 private slots:
     void initTestCase()
     {
         QVERIFY(pinToOneCore());
-        m_engine = std::make_unique<QQmlEngine>();
-        m_setup->qmlEngineAvailable(m_engine.get());
-        const QVariant published = m_engine->rootContext()->contextProperty(QStringLiteral("FMD"));
+        QString error;
+        QVERIFY2(m_qml.create(viewHost, &error), qPrintable(error));
+        const QVariant published = m_qml.engine()->rootContext()->contextProperty(QStringLiteral("FMD"));
         m_plugin = qobject_cast<OVTFMDVantor*>(published.value<QObject*>());
         QVERIFY(m_plugin);
-        QQmlComponent host(m_engine.get());
-        host.setData(viewHost, QUrl(QStringLiteral("qrc:/bench/host.qml")));
-        m_host.reset(host.create());
-        QVERIFY2(m_host, qPrintable(host.errorString()));
-        m_view = m_host->property("view").value<QObject*>();
+        m_view = m_qml.host()->property("view").value<QObject*>();
         QVERIFY(m_view);
         QVERIFY(m_view->setProperty("dopplerEnabled", true));
         QVERIFY(m_view->setProperty("dataCollecting", true));
     }
 
-    void cleanupTestCase()
-    {
-        m_host.reset();
-        m_engine.reset();
-        m_setup->cleanupTestCase();
-    }
+    void cleanupTestCase() { m_qml.release(); }
 
     void handlersAtSixtyThousandSamples()
     {
@@ -163,9 +152,7 @@ private slots:
     }
 
 private:
-    ArchiveQmlSetup* m_setup;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QObject> m_host;
+    FmdViewHost m_qml;
     QObject* m_view = nullptr;
     OVTFMDVantor* m_plugin = nullptr;
 };

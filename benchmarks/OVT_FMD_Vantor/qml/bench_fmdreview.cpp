@@ -5,14 +5,10 @@
 #include "plugin/ovtfmdvantor.h"
 #include "series/ovtgraphvalues.h"
 
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QVariantList>
 #include <QtTest>
 
 #include <cmath>
-#include <memory>
 
 using namespace ovt::test;
 
@@ -84,7 +80,7 @@ class BenchFMDReview : public QObject
     Q_OBJECT
 
 public:
-    explicit BenchFMDReview(ArchiveQmlSetup* setup) : m_setup(setup) {}
+    explicit BenchFMDReview(ArchiveQmlSetup* setup) : m_qml(setup) {}
 
 private slots:
     void initTestCase()
@@ -93,27 +89,18 @@ private slots:
         m_shortMode = qEnvironmentVariableIsSet("OVT_BENCHMARK_SHORT");
         m_frames = m_shortMode ? 5400 : 54000;
         fill(m_document, m_frames);
-        m_engine = std::make_unique<QQmlEngine>();
-        m_setup->qmlEngineAvailable(m_engine.get());
-        QQmlComponent host(m_engine.get());
-        host.setData(reviewHost, QUrl(QStringLiteral("qrc:/bench/reviewhost.qml")));
-        m_host.reset(host.create());
-        QVERIFY2(m_host, qPrintable(host.errorString()));
-        QVERIFY(m_host->setProperty("document", QVariant::fromValue<QObject*>(&m_document)));
+        QString error;
+        QVERIFY2(m_qml.create(reviewHost, &error), qPrintable(error));
+        QVERIFY(m_qml.host()->setProperty("document", QVariant::fromValue<QObject*>(&m_document)));
         QVariant made;
-        QVERIFY(QMetaObject::invokeMethod(m_host.get(), "open", Q_RETURN_ARG(QVariant, made)));
+        QVERIFY(QMetaObject::invokeMethod(m_qml.host(), "open", Q_RETURN_ARG(QVariant, made)));
         m_view = made.value<QObject*>();
         QVERIFY(m_view);
         m_graph = m_view->property("meanDiameterGraph").value<QObject*>();
         QVERIFY(m_graph);
     }
 
-    void cleanupTestCase()
-    {
-        m_host.reset();
-        m_engine.reset();
-        m_setup->cleanupTestCase();
-    }
+    void cleanupTestCase() { m_qml.release(); }
 
     void recomputeValues()
     {
@@ -159,12 +146,10 @@ private slots:
     }
 
 private:
-    ArchiveQmlSetup* m_setup;
+    FmdViewHost m_qml;
     bool m_shortMode = false;
     int m_frames = 0;
     OVTFMDDocumentFMD m_document;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QObject> m_host;
     QObject* m_view = nullptr;
     QObject* m_graph = nullptr;
 };

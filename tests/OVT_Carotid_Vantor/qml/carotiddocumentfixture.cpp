@@ -1,12 +1,10 @@
 #include "carotiddocumentfixture.h"
+#include "ovt_presetfolder.h"
 
 #include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
-#include "media/presetmanager.h"
 #include "plugin/carotidsettingsfile.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -66,19 +64,12 @@ QVariant CarotidDocumentFixture::vesselImage(int width, int height, int top, int
 
 bool CarotidDocumentFixture::clearPresets() const
 {
-    QDir folder(PresetManager::presetsFolder());
-    return !folder.exists() || folder.removeRecursively();
+    return clearPresetFolder();
 }
 
 QStringList CarotidDocumentFixture::presetFiles() const
 {
-    const QDir folder(PresetManager::presetsFolder());
-    QStringList files;
-    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(folder.relativeFilePath(it.next()));
-    files.sort();
-    return files;
+    return presetFolderFiles();
 }
 
 QString CarotidDocumentFixture::settingsPath() const

@@ -848,6 +848,38 @@ private slots:
         QVERIFY(!log.contains("consistent"));
         QVERIFY(!log.contains("upgraded"));
         QCOMPARE(contents(), made);
+        // Built beside the archive, then put in its place; every commit of the connection waits for
+        // the disk again.
+        QVERIFY(!QFile::exists(storage::databasePath() + ".creating"));
+        QCOMPARE(scalar("PRAGMA synchronous").toInt(), 2);
+    }
+
+    // An early creation cut short (a kill, a power cut) leaves the empty file that claims the archive's
+    // name and the part it was building beside it: the next start makes a new archive in its place and
+    // drops the part. A start on an existing archive leaves its commits waiting for the disk too.
+    void earlyCreationCutShortLeavesANewArchive()
+    {
+        const QString path = storage::databasePath();
+        QVERIFY(writeFile(path, QByteArray()));
+        QVERIFY(writeFile(path + ".creating", QByteArray(4096, 'x')));
+        storage::prepareArchive();
+        QVERIFY(storage::initDirectories());
+        {
+            MessageCatcher log;
+            QVERIFY(storage::initDatabase());
+            QVERIFY(log.contains("Archive file is empty: a new archive is created"));
+        }
+        QVERIFY(!QFile::exists(path + ".creating"));
+        QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
+        storage::backupDatabase();
+
+        storage::prepareArchive();
+        QVERIFY(storage::initDirectories());
+        MessageCatcher log;
+        QVERIFY(storage::initDatabase());
+        QVERIFY(log.contains("Database file is consistent"));
+        QCOMPARE(scalar("PRAGMA synchronous").toInt(), 2);
+        QCOMPARE(scalar("SELECT count(*) FROM systemtags_doctypes").toInt(), 18);
     }
 
     // An empty file in the archive's place is the archive connection's to make into a new archive.

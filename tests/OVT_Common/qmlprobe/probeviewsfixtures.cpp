@@ -1,4 +1,5 @@
 #include "probeviewsfixtures.h"
+#include "ovt_presetfolder.h"
 
 #include "media/presetmanager.h"
 #include "probe/probeprocessor.h"
@@ -6,7 +7,6 @@
 
 #include <QColor>
 #include <QDir>
-#include <QDirIterator>
 #include <QQmlContext>
 #include <QQmlEngine>
 
@@ -58,21 +58,13 @@ void ProbeTestFixtures::setClock(qint64 milliseconds)
 
 bool ProbeTestFixtures::clearPresets() const
 {
-    QDir folder(PresetManager::presetsFolder());
-    return !folder.exists() || folder.removeRecursively();
+    return clearPresetFolder();
 }
 
 QStringList ProbeTestFixtures::presetFiles() const
 {
-    const QDir folder(PresetManager::presetsFolder());
-    QStringList files;
-    QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = folder.relativeFilePath(it.next());
-        if (path.contains(u'/'))
-            files.append(path);
-    }
-    files.sort();
+    QStringList files = presetFolderFiles();
+    files.removeIf([](const QString& path) { return !path.contains(u'/'); });
     return files;
 }
 

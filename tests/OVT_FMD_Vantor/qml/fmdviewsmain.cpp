@@ -1,4 +1,5 @@
 #include "archiveqmlsetup.h"
+#include "ovt_presetfolder.h"
 #include "ovt_testsupport.h"
 #include "viewfixtures.h"
 
@@ -13,7 +14,6 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -36,23 +36,10 @@ public:
 
     Q_INVOKABLE QSize imageSize(const QVariant& image) const { return image.value<QImage>().size(); }
 
-    Q_INVOKABLE bool clearPresets() const
-    {
-        QDir folder(PresetManager::presetsFolder());
-        return !folder.exists() || folder.removeRecursively();
-    }
+    Q_INVOKABLE bool clearPresets() const { return clearPresetFolder(); }
 
     // Paths below the presets folder, sorted.
-    Q_INVOKABLE QStringList presetFiles() const
-    {
-        const QDir folder(PresetManager::presetsFolder());
-        QStringList files;
-        QDirIterator it(folder.absolutePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            files.append(folder.relativeFilePath(it.next()));
-        files.sort();
-        return files;
-    }
+    Q_INVOKABLE QStringList presetFiles() const { return presetFolderFiles(); }
 
     // Read-only; as root, whom modes do not stop, the folder is moved aside for a file of its name.
     Q_INVOKABLE bool lockFolder(const QString& folder) const

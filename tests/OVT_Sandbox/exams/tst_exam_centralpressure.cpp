@@ -20,8 +20,6 @@ using namespace ovt::test;
 
 namespace {
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
-
 // The service's program where the installation has it, beside the program of the runs.
 bool installService(const QString& programFolder)
 {
@@ -73,7 +71,8 @@ private slots:
             const int ada = archive.addPatient(QStringLiteral("Ada"), QStringLiteral("Vance"), QStringLiteral("P-0003"),
                                                birth, QStringLiteral("F"));
             QObject owner;
-            StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, &owner);
+            StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"),
+                                                  ada, {video}, &owner);
             QVERIFY(study);
             QVERIFY(archive.addDocument(study, analysedStiffnessDocument(), study->fileList().first()));
             const QDate created = study->creation_date().date();
@@ -87,8 +86,7 @@ private slots:
         // What the stand-in answers for her: a stroke volume and a wave speed from her age at the study.
         road.setEnvironment(QStringLiteral("OVT_ROAD_SV"), QString::number(70.0 - 0.2 * age, 'f', 1));
         road.setEnvironment(QStringLiteral("OVT_ROAD_PWV"), QString::number(4.0 + 0.08 * age, 'f', 3));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
 
         QVERIFY(road.run());
         QString why;

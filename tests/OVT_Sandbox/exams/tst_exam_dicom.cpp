@@ -1,10 +1,7 @@
 #include "ovt_testmain.h"
 #include "dicomroadarchive.h"
-#include "orthancprocess.h"
-#include "requestedtagsfrontthread.h"
 #include "roaddata.h"
 #include "roadrun.h"
-#include "servertestsupport.h"
 #include "syntheticwall.h"
 
 #include "archive/ovt_storage.h"
@@ -13,7 +10,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ovt::test;
@@ -50,16 +46,7 @@ class TestExamDicom : public QObject
 private slots:
     void analysesAndSavesAServerInstance()
     {
-        const QString unavailable = dicomserver_test::orthancUnavailable();
-        if (!unavailable.isEmpty()) {
-            if (!OrthancProcess::isInstalled() && qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("Orthanc is not installed (tools/debian-packages.txt lists it)");
-            QSKIP(qPrintable(unavailable));
-        }
-        QTemporaryDir files;
-        OrthancProcess orthanc;
-        QString error;
-        QVERIFY2(orthanc.start(&error), qPrintable(error));
+        OVT_SKIP_WITHOUT_ORTHANC();
         const WallSequence pulse;
         dicomserver_test::DicomAttributes loop;
         loop.patientName = QStringLiteral("Doe^Jane");
@@ -74,14 +61,12 @@ private slots:
         loop.height = pulse.diastole.height;
         loop.frames = kFrames;
         loop.pixels = arteryPixels(pulse, kFrames);
-        const QString path = files.filePath(QStringLiteral("artery.dcm"));
-        QVERIFY(dicomserver_test::writeDicom(path, loop));
-        QVERIFY(!orthanc.upload(path).isEmpty());
-        RequestedTagsFrontThread front;
-        QVERIFY(front.start(orthanc.port()));
+        DicomRoadServer server;
+        QString error;
+        QVERIFY2(server.start(loop, &error), qPrintable(error));
 
         RoadRun road(QStringLiteral("exam_dicom.road"));
-        QVERIFY(dicomRoadArchive(road, front.port()));
+        QVERIFY(dicomRoadArchive(road, server.port()));
 
         QVERIFY(road.run());
         QString why;

@@ -6,14 +6,10 @@
 #include "syntheticwall.h"
 
 #include "archive/institute.h"
-#include "archive/ovt_storage.h"
 #include "study/studyentity.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QProcess>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,42 +17,12 @@ using namespace ovt::test;
 
 namespace {
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
-
-int rows(const QString& statement)
-{
-    QSqlQuery query(*storage::db());
-    return query.exec(statement) && query.next() ? query.value(0).toInt() : -1;
-}
-
 // Alice walks the road to its end; its pictures are kept in the build folder. False, with the reason,
 // otherwise.
 bool walkAsAlice(RoadRun& road, const QStringList& pictures, QString* why)
 {
-    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-    if (!road.run()) {
-        *why = QStringLiteral("the program did not end") + QString::fromUtf8(road.output().right(4000));
-        return false;
-    }
-    if (!road.held(why))
-        return false;
-    QDir().mkpath(QStringLiteral(OVT_EXAM_PICTURES));
-    for (const QString& name : pictures) {
-        const QImage picture = road.picture(name);
-        if (picture.size() != QSize(1366, 768) || !picture.save(QStringLiteral(OVT_EXAM_PICTURES "/") + name)) {
-            *why = QStringLiteral("no picture %1 of the window").arg(name);
-            return false;
-        }
-    }
-    return true;
-}
-
-bool copyFolder(const QString& from, const QString& to)
-{
-    QProcess copy;
-    copy.start(QStringLiteral("cp"), {QStringLiteral("-r"), from, to});
-    return copy.waitForFinished(60000) && copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0;
+    logInAsAlice(road);
+    return walkRoad(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, why);
 }
 
 // What a document's review and report show of it.
@@ -123,7 +89,8 @@ private slots:
                 clinic.set_name(QStringLiteral("Clinica Nord"));
                 QVERIFY(clinic.save());
                 QObject owner;
-                StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), ada, {video}, &owner);
+                StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"), ada,
+                                                      {video}, &owner);
                 QVERIFY(study);
                 study->setInstituteId(clinic.id());
                 QVERIFY(study->save(true));
@@ -162,11 +129,11 @@ private slots:
 
         // The second archive holds the study, its patient, institute and document, with the same results.
         QVERIFY(road.openLeftArchive());
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM documents")), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id_ovt = 'P-0003'")), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM institutes WHERE name = 'Clinica Nord'")), 1);
-        const int imported = rows(QStringLiteral("SELECT id FROM documents"));
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM documents")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM patients WHERE id_ovt = 'P-0003'")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM institutes WHERE name = 'Clinica Nord'")), 1);
+        const int imported = archiveNumber(QStringLiteral("SELECT id FROM documents"));
         const Shown after = storedDocument(imported);
         closeArchive();
         QCOMPARE(after.stiffness, before.stiffness);

@@ -22,12 +22,6 @@ QString installedManual()
                             : QFileInfo(folder).canonicalFilePath() + QStringLiteral("/Resources/manual/en/index.html");
 }
 
-void logInAlice(RoadRun& road)
-{
-    road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-    road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
-}
-
 // Moves the program's resources away while it lives, as an installation that lacks them.
 class ResourcesAway
 {
@@ -81,7 +75,7 @@ private slots:
             ArchiveBuilder archive;
             QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
         }
-        logInAlice(road);
+        logInAsAlice(road);
         const QString url = QUrl::fromLocalFile(manual).toString();
         road.setEnvironment(QStringLiteral("OVT_ROAD_MANUAL"), url);
         QVERIFY(road.run());

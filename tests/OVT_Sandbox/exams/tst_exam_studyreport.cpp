@@ -24,8 +24,6 @@ using namespace ovt::test;
 
 namespace {
 
-const QString carotidUuid = QStringLiteral("{fc1c7cd3-9d41-489d-bd4e-428a33620fe5}");
-
 // The archive's system tags "Anterior Left" and "Anterior Right".
 constexpr int anteriorLeft = -1;
 constexpr int anteriorRight = -2;
@@ -156,7 +154,8 @@ private slots:
             clinic.set_name(QStringLiteral("Clinica Sud"));
             QVERIFY(clinic.save());
             QObject owner;
-            StudyEntity* study = archive.addStudy(carotidUuid, QStringLiteral("Carotid_Vantor"), bruno, {}, &owner);
+            StudyEntity* study = archive.addStudy(carotidPluginUuid, QStringLiteral("Carotid_Vantor"),
+                                                  bruno, {}, &owner);
             QVERIFY(study);
             study->setInstituteId(clinic.id());
             QVERIFY(study->save(true));
@@ -169,8 +168,7 @@ private slots:
             }
             reportName = QStringLiteral("R") + study->getIdDate().mid(1);
         }
-        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("alice"));
-        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        logInAsAlice(road);
         road.setEnvironment(QStringLiteral("OVT_ROAD_REPORT_NAME"), reportName);
         QVERIFY2(road.run(), road.output().right(4000).constData());
         QString why;
