@@ -17,6 +17,7 @@
 #include "archive/listchanges.h"
 #include "archive/missinglinks.h"
 #include "archive/searchcounts.h"
+#include "archive/typecounts.h"
 #include "archive/storagejournal.h"
 #include "services/threadstart.h"
 #include "settings/configflags.h"
@@ -720,6 +721,14 @@ bool initDatabase()
     if (madeCounts && !isNew && !createdEarly)
         qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' search counts made in %1 ms")
                                   .arg(counting.elapsed());
+    // The restricted lists' counts by type, kept ahead of the writes, made for older archives too.
+    QElapsedTimer typing;
+    typing.start();
+    bool madeTypeCounts = false;
+    archive::TypeCounts::prepare(database, &madeTypeCounts);
+    if (madeTypeCounts && !isNew && !createdEarly)
+        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' type counts made in %1 ms")
+                                  .arg(typing.elapsed());
     setSync(database, durable);
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);

@@ -32,6 +32,7 @@ struct PublishedQueries
     // By placeholder prefix: a list's statement, and the statement that selects the same rows for
     // another list to restrict itself by (no order, only the joins its conditions need).
     QHash<QString, QPair<QString, QString>> statements;
+    QHash<QString, QString> kept; // by placeholder prefix: getKeptCondition
 };
 
 PublishedQueries& published()
@@ -50,6 +51,7 @@ void unpublish(PublishedQueries& table, const QString& prefix)
             ++it;
     }
     table.statements.remove(prefix);
+    table.kept.remove(prefix);
 }
 
 std::atomic<int> placeholderCounter{0};
@@ -404,6 +406,26 @@ int OVTQueryModel::countRows(Plan& plan)
                 return int(rows.rows);
         }
     }
+    // Counts kept ahead of the writes, where they can tell this one. Fewer rows are still collected as
+    // the set the pages test their rows against and the counts after a save follow; more would cost the
+    // collection more than the pages gain.
+    if (const QString kept = getKeptCount(); !kept.isEmpty()) {
+        // Once a set, the same statement with the same values stays one: the set follows the saves.
+        QStringList names = placeholdersIn(kept).values();
+        names.sort();
+        QString choice = kept;
+        for (const QString& name : names)
+            choice += u'\n' + plan.values.value(name).toString();
+        if (choice != m_keptSetChoice && spanExceeds(m_keptSetRows)) {
+            ListCounts::Count count;
+            count.statement = kept;
+            const qint64 rows = counted(count, plan).rows;
+            if (rows > m_keptSetRows)
+                return int(rows);
+            if (rows >= 0)
+                m_keptSetChoice = choice;
+        }
+    }
     ListCounts::Count count = rowsCount(plan.countFilter, plan.filter);
     if (count.set && !plan.searchRows.isEmpty())
         count.statement = QLatin1String("SELECT ") + QLatin1String(RowSet::function) +
@@ -413,6 +435,13 @@ int OVTQueryModel::countRows(Plan& plan)
     if (count.set && rows.rows >= 0)
         plan.values.insert(rowSetName(), rows.set.toBytes());
     return int(rows.rows);
+}
+
+bool OVTQueryModel::spanExceeds(qint64 rows)
+{
+    // No more ids between the table's first and last than `rows`: no more rows either.
+    const QString span = m_statement->idSpanStatement();
+    return span.isEmpty() || archive::firstInteger(QStringLiteral("OVTQueryModel::rebuildQuery()"), span) > rows;
 }
 
 bool OVTQueryModel::isDense(const Plan& plan, int rows)
@@ -629,17 +658,22 @@ void OVTQueryModel::setInnerClause(const QString& innerClause)
         PublishedQueries& table = published();
         QMutexLocker lock(&table.mutex);
         QString restriction;
+        QString kept;
         for (auto it = table.statements.cbegin(); it != table.statements.cend() && restriction.isEmpty(); ++it) {
-            if (it.value().first == innerClause)
+            if (it.value().first == innerClause) {
                 restriction = it.value().second;
+                kept = table.kept.value(it.key());
+            }
         }
         if (restriction.isEmpty()) {
             qWarning().noquote() << "Inner clause refused, not the statement of an archive list:" << innerClause;
             return;
         }
         m_innerRestriction = restriction;
+        m_innerKept = kept;
     } else {
         m_innerRestriction.clear();
+        m_innerKept.clear();
     }
     m_innerClause = innerClause;
     emit innerClauseChanged();
@@ -797,4 +831,16 @@ void OVTQueryModel::publish()
     filter.linked = m_builtCount.linked;
     const QString restriction = m_statement ? m_statement->restrictionStatement(filter) : m_lastExecutedQuery;
     table.statements.insert(m_placeholderPrefix, qMakePair(m_lastExecutedQuery, restriction));
+    if (const QString kept = getKeptCondition(); !kept.isEmpty())
+        table.kept.insert(m_placeholderPrefix, kept);
+}
+
+QString OVTQueryModel::getKeptCount() const
+{
+    return QString();
+}
+
+QString OVTQueryModel::getKeptCondition() const
+{
+    return QString();
 }

@@ -85,6 +85,9 @@ public:
     QMap<QString, QString> boundValues() const { return m_boundValues; }
     // A result column, or "table.column" of an archive table (creators and modifiers name operators).
     bool isKnownColumn(const QString& name) const;
+    // Where the counts the archive keeps tell the list's count: more rows than `rows` are counted from
+    // them alone (-1: any number), fewer are still collected as the set of their ids (12,000 unless set).
+    void setKeptSetRows(qint64 rows) { m_keptSetRows = rows; }
 
 signals:
     void sortColumnChanged();
@@ -134,6 +137,15 @@ protected:
     // Takes a list described column by column; its base query is what setBaseQuery takes.
     bool setListStatement(std::unique_ptr<ListStatement> statement);
 
+    // The count of the rows as one whole number read from counts the archive keeps ahead of its writes,
+    // -1 where they cannot tell it; empty for conditions of another shape (counted through the rows).
+    virtual QString getKeptCount() const;
+    // The list's conditions as such a count of a list restricted by this one takes them; empty when
+    // they have another shape.
+    virtual QString getKeptCondition() const;
+    // getKeptCondition of the list whose statement is the inner clause, as it was when that was set.
+    QString innerKeptCondition() const { return m_innerKept; }
+
 private:
     // What the rows of the list are read with: the filter, order and values of one rebuild, and
     // where the next page begins.
@@ -164,6 +176,8 @@ private:
     ListCounts::Count rowsCount(const ListFilter& countFilter, const ListFilter& filter) const;
     // The rows that pass the plan's filter; for a set, its bytes go into the plan's values for the pages.
     int countRows(Plan& plan);
+    // Whether the list's table may hold more rows than `rows` (the span of its ids, where it has one).
+    bool spanExceeds(qint64 rows);
     // Whether the `rows` that pass the plan's filter are not a small part (an eighth) of the list's.
     bool isDense(const Plan& plan, int rows);
     // Whether the plan's rows are read by walking its key's table: a key that can be walked, with its
@@ -191,6 +205,9 @@ private:
     QMap<QString, QString> m_boundValues;
     QString m_innerClause;
     QString m_innerRestriction;
+    QString m_innerKept;
+    qint64 m_keptSetRows = 12000;
+    QString m_keptSetChoice; // the kept count and values last found few enough for a set
     QString m_lastExecutedQuery;
     QString m_placeholderPrefix;
     mutable QHash<QString, QStringList> m_tableColumns;

@@ -6,6 +6,7 @@
 #include "archive/ovt_storage.h"
 #include "archive/rowset.h"
 #include "archive/searchcounts.h"
+#include "archive/typecounts.h"
 #include "settings/configflags.h"
 
 #include <algorithm>
@@ -430,6 +431,61 @@ QString DocumentQueryFilter::getCustomRows(const QString& placeholder) const
                           "WHERE %2 LIKE %1 AND searched.patient_id = searched_patient.id AND matched.study_id = "
                           "searched.id UNION ALL %3")
         .arg(placeholder, documentPatientName("searched_patient"), rowsOfMatchingCreators("documents", placeholder));
+}
+
+namespace {
+
+// A list's conditions on the columns of `table` alone (any of its columns the list knows, or those of
+// `columns`), as the type counts take them; empty for others.
+QString keptCondition(const OVTQueryModel& list, const char* table, const QStringList& columns = {})
+{
+    QueryTextInput input;
+    input.conditions = list.conditions();
+    input.andPolicy = list.andPolicy();
+    input.placeholderPrefix = list.placeholderPrefix();
+    input.knownColumn = [&list](const QString& name) { return list.isKnownColumn(name); };
+    return archive::TypeCounts::condition(input, QLatin1String(table), columns);
+}
+
+bool typeCountsPresent()
+{
+    return archive::TypeCounts::present(*storage::db());
+}
+
+} // namespace
+
+// Restricted to the studies with a document of one type, conditions on the patients only: a sum over
+// the patients' kept counts.
+QString StudyQueryFilter::getKeptCount() const
+{
+    if (innerClause().isEmpty() || innerKeptCondition().isEmpty())
+        return QString();
+    const QString patients = getKeptCondition();
+    if (patients.isEmpty() || !typeCountsPresent())
+        return QString();
+    return archive::TypeCounts::studyCount(patients, innerKeptCondition());
+}
+
+QString StudyQueryFilter::getKeptCondition() const
+{
+    return keptCondition(*this, "patients");
+}
+
+// The documents of the types the conditions pass, of the studies of the patients the other list's
+// conditions pass: a sum over those patients' kept counts.
+QString DocumentQueryFilter::getKeptCount() const
+{
+    if (innerClause().isEmpty() || innerKeptCondition().isEmpty())
+        return QString();
+    const QString types = getKeptCondition();
+    if (types.isEmpty() || !typeCountsPresent())
+        return QString();
+    return archive::TypeCounts::documentCount(innerKeptCondition(), types);
+}
+
+QString DocumentQueryFilter::getKeptCondition() const
+{
+    return keptCondition(*this, "documents", {QStringLiteral("document_type")});
 }
 
 PatientQueryFilter::PatientQueryFilter(QObject* parent) : OVTQueryModel(parent)

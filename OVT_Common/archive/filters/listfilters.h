@@ -33,6 +33,8 @@ protected:
     QString getCustomRows(const QString& placeholder) const override;
     QString getCustomCount(const QString& placeholder, const QString& pattern,
                            QMap<QString, QVariant>* values) const override;
+    QString getKeptCount() const override;
+    QString getKeptCondition() const override;
 };
 
 // The document list: one row per document with its tags, study, patient and operators. Restricted to
@@ -57,6 +59,8 @@ protected:
     QString getCustomRows(const QString& placeholder) const override;
     QString getCustomCount(const QString& placeholder, const QString& pattern,
                            QMap<QString, QVariant>* values) const override;
+    QString getKeptCount() const override;
+    QString getKeptCondition() const override;
 };
 
 // The patient list: every patients column and patient_fullname.

@@ -423,6 +423,16 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows_data()
     QTest::newRow("studies with a plaque document")
         << ListCase{true, {}, "study_modification_date", true, true}
         << ListCase{false, {like("documents", "document_type", "q")}, "doc_creation_date", false, true};
+    // Counted from the counts the archive keeps by type and patient.
+    QTest::newRow("IMT documents of women's studies")
+        << ListCase{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true}
+        << ListCase{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true};
+    QTest::newRow("documents of every study of two types")
+        << ListCase{false, {like("documents", "document_type", "m")}, "doc_patient_fullname", true, true}
+        << ListCase{true, {}, "", true, true};
+    QTest::newRow("studies of women or men with a document of two types")
+        << ListCase{true, {equal("patients", "sex", "F"), equal("patients", "sex", "M")}, "patient_fullname", true, true}
+        << ListCase{false, {like("documents", "document_type", "m")}, "doc_creation_date", false, true};
 }
 
 void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
@@ -442,6 +452,13 @@ void TestArchiveListPaging::restrictedListsShowTheGroupedRows()
     QVERIFY(!expected.isEmpty());
     QCOMPARE(model->count(), expected.size());
     QCOMPARE(listRows(*model), expected);
+    // The same list counted from the archive's kept counts wherever they tell its count.
+    const std::unique_ptr<OVTQueryModel> kept = makeList(list);
+    kept->setKeptSetRows(-1);
+    kept->setInnerClause(otherModel->getLastExecutedQuery());
+    kept->refresh();
+    QCOMPARE(kept->count(), expected.size());
+    QCOMPARE(listRows(*kept), expected);
 }
 
 void TestArchiveListPaging::nameSortsFollowRowsThatLoseTheirPatient_data()
@@ -537,6 +554,7 @@ struct CountedLists
     ListCase list;
     ListCase other;
     bool restricted = false;
+    bool keptCounts = false; // counted from the archive's kept counts, however few its rows
 };
 
 struct ListPair
@@ -551,6 +569,8 @@ ListPair makeLists(const CountedLists& lists)
     if (lists.restricted)
         made.other = makeList(lists.other);
     made.model = makeList(lists.list);
+    if (lists.keptCounts)
+        made.model->setKeptSetRows(-1);
     if (made.other) {
         made.model->setInnerClause(made.other->getLastExecutedQuery());
         made.model->refresh();
@@ -608,6 +628,18 @@ void TestArchiveListPaging::countsFollowEveryChangeOfTheArchive_data()
          {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
           {true, {search("ast3")}, "", true, true},
           true}},
+        {"IMT documents of women's studies",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          true}},
+        {"IMT documents of women's studies, from the kept counts",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          true, true}},
+        {"women's studies with an IMT document, from the kept counts",
+         {{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          {false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          true, true}},
     };
     const QList<QPair<const char*, ChangeMode>> modes{{"change on the GUI thread", ChangeMode::GuiThread},
                                                       {"change on a worker thread", ChangeMode::WorkerThread},
@@ -724,6 +756,7 @@ const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
      {"UPDATE studies SET patient_id = 39 WHERE id = 100", "UPDATE studies SET patient_id = NULL WHERE id = 101"}},
     {"a study removed, its documents left", {"DELETE FROM studies WHERE id = 60"}},
     {"a patient removed", {"DELETE FROM patients WHERE id = 40"}},
+    {"patients' sex changed", {"UPDATE patients SET sex = 'F' WHERE id = 11", "UPDATE patients SET sex = 'M' WHERE id = 12"}},
     {"a study of a patient not there yet, with a document",
      {"INSERT INTO studies (id, id_ovt, plugin_uuid, study_type, patient_id, institute_id, creator_id, "
       "last_modifier_id, creation_date, modification_date) VALUES (800, 'Sast3', 'car', 'FMD', 70, 1, 2, 2, "
@@ -843,6 +876,22 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
          {{false, {equal("documents", "document_type", "IMT")}, "doc_patient_fullname", true, true},
           {true, {search("ast3")}, "", true, true},
           true}},
+        {"IMT documents of women's studies",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          true}},
+        {"women's studies with an IMT document, from the kept counts",
+         {{true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          {false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          true, true}},
+        {"IMT documents of women's studies, from the kept counts",
+         {{false, {equal("documents", "document_type", "IMT")}, "doc_creation_date", false, true},
+          {true, {equal("patients", "sex", "F")}, "study_creation_date", false, true},
+          true, true}},
+        {"women's studies with a document of two types, from the kept counts",
+         {{true, {equal("patients", "sex", "F")}, "patient_fullname", true, true},
+          {false, {like("documents", "document_type", "m")}, "doc_creation_date", false, true},
+          true, true}},
     };
     const QList<QPair<const char*, Writer>> writers{{"written on the GUI thread", Writer::GuiThread},
                                                     {"written on a worker thread", Writer::WorkerThread},

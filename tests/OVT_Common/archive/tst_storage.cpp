@@ -144,7 +144,7 @@ const QStringList& archiveTables()
                                     "lastlog", "lastprotocols", "laststudydata", "list_changes",
                                     "list_missing_patients", "list_missing_studies", "list_search_document_grams",
                                     "list_search_patients", "list_search_positions", "list_search_study_grams",
-                                    "operators", "patients",
+                                    "list_type_patients", "list_type_studies", "operators", "patients",
                                     "plugins", "protocols", "storage_journal", "studies",
                                     "studies_protocols", "systemtags_doctypes", "tags"};
     return tables;
