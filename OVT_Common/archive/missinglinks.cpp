@@ -3,7 +3,6 @@
 #include "archive/schematriggers.h"
 #include "archive/statementrunner.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -95,35 +94,25 @@ bool MissingLinks::present(QSqlDatabase& database)
 
 bool MissingLinks::prepare(QSqlDatabase& database, bool* madeAny)
 {
-    if (madeAny)
-        *madeAny = false;
-    const bool existed = present(database);
-    if (!database.transaction()) {
-        qWarning() << "The missing links of the lists could not begin their transaction";
-        return false;
-    }
-    bool ok = true;
+    KeptTables kept;
+    kept.where = QStringLiteral("MissingLinks::prepare");
+    kept.name = QStringLiteral("missing links of the lists");
+    kept.without = QStringLiteral("lists sorted by a name look for them in every row");
+    kept.present = present(database);
     for (const Link& link : links)
-        ok = ok && run(database, text("CREATE TABLE IF NOT EXISTS {table} ({key} INTEGER PRIMARY KEY)", link));
-    bool made = false;
-    ok = ok && makeTriggers(database, triggers(), QStringLiteral("MissingLinks::prepare"), &made);
-    // Without every trigger all along, the tables may miss a link: they are read from the rows.
-    if (ok && (made || !existed)) {
+        kept.tables.append(text("CREATE TABLE IF NOT EXISTS {table} ({key} INTEGER PRIMARY KEY)", link));
+    kept.triggers = triggers();
+    kept.fill = [&database] {
+        bool ok = true;
         for (const Link& link : links) {
             ok = ok && run(database, text("DELETE FROM {table}", link)) &&
                  run(database, text("INSERT INTO {table} ({key}) SELECT DISTINCT {column} FROM {child} WHERE "
                                     "{column} IS NOT NULL AND {column} NOT IN (SELECT id FROM {parent})",
                                     link));
         }
-    }
-    if (ok && database.commit()) {
-        if (madeAny)
-            *madeAny = made || !existed;
-        return true;
-    }
-    database.rollback();
-    qWarning() << "The missing links of the lists could not be made: lists sorted by a name look for them in every row";
-    return false;
+        return ok;
+    };
+    return prepareKeptTables(database, kept, madeAny);
 }
 
 } // namespace archive

@@ -2,6 +2,7 @@
 
 #include "archive/statementrunner.h"
 
+#include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -31,6 +32,34 @@ bool makeTriggers(QSqlDatabase& database, const QList<QPair<QString, QString>>& 
             *made = true;
     }
     return true;
+}
+
+bool prepareKeptTables(QSqlDatabase& database, const KeptTables& kept, bool* madeAny)
+{
+    if (madeAny)
+        *madeAny = false;
+    if (!database.transaction()) {
+        qWarning().noquote() << QStringLiteral("The %1 could not begin their transaction").arg(kept.name);
+        return false;
+    }
+    bool ok = true;
+    for (const QString& statement : kept.tables) {
+        QSqlQuery query(database);
+        ok = ok && runStatement(query, kept.where, statement);
+    }
+    bool made = false;
+    ok = ok && makeTriggers(database, kept.triggers, kept.where, &made);
+    made = made || !kept.present;
+    if (ok && made)
+        ok = kept.fill();
+    if (ok && database.commit()) {
+        if (madeAny)
+            *madeAny = made;
+        return true;
+    }
+    database.rollback();
+    qWarning().noquote() << QStringLiteral("The %1 could not be made: %2").arg(kept.name, kept.without);
+    return false;
 }
 
 } // namespace archive

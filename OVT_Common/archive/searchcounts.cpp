@@ -3,7 +3,6 @@
 #include "archive/schematriggers.h"
 #include "archive/statementrunner.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -213,31 +212,20 @@ bool SearchCounts::present(QSqlDatabase& database)
 
 bool SearchCounts::prepare(QSqlDatabase& database, bool* madeAny)
 {
-    if (madeAny)
-        *madeAny = false;
-    const bool existed = present(database);
-    if (!database.transaction()) {
-        qWarning() << "The search counts of the lists could not begin their transaction";
-        return false;
-    }
-    bool ok = true;
-    for (const QString& statement : tableStatements())
-        ok = ok && run(database, statement);
-    bool made = false;
-    ok = ok && makeTriggers(database, triggers(), QStringLiteral("SearchCounts::prepare"), &made);
-    // Without every trigger all along, the counts may be off: they are read from the rows.
-    if (ok && (made || !existed)) {
+    KeptTables kept;
+    kept.where = QStringLiteral("SearchCounts::prepare");
+    kept.name = QStringLiteral("search counts of the lists");
+    kept.without = QStringLiteral("searches count the rows they find");
+    kept.present = present(database);
+    kept.tables = tableStatements();
+    kept.triggers = triggers();
+    kept.fill = [&database] {
+        bool ok = true;
         for (const QString& statement : fillStatements())
             ok = ok && run(database, statement);
-    }
-    if (ok && database.commit()) {
-        if (madeAny)
-            *madeAny = made || !existed;
-        return true;
-    }
-    database.rollback();
-    qWarning() << "The search counts of the lists could not be made: searches count the rows they find";
-    return false;
+        return ok;
+    };
+    return prepareKeptTables(database, kept, madeAny);
 }
 
 QString SearchCounts::countStatement(QSqlDatabase& database, List list, const Names& names,

@@ -4,7 +4,6 @@
 #include "archive/schematriggers.h"
 #include "archive/statementrunner.h"
 
-#include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -159,33 +158,20 @@ bool TypeCounts::present(QSqlDatabase& database)
 
 bool TypeCounts::prepare(QSqlDatabase& database, bool* madeAny)
 {
-    if (madeAny)
-        *madeAny = false;
-    const bool existed = tablesPresent(database);
-    if (!database.transaction()) {
-        qWarning() << "The type counts of the lists could not begin their transaction";
-        return false;
-    }
-    bool ok = run(database, text("CREATE TABLE IF NOT EXISTS {studies} (study_id INTEGER, document_type TEXT, "
-                                 "documents INTEGER NOT NULL, patient_id INTEGER, present INTEGER NOT NULL)")) &&
-              run(database, text("CREATE INDEX IF NOT EXISTS {studies}_key ON {studies} (study_id, document_type)")) &&
-              run(database, text("CREATE TABLE IF NOT EXISTS {patients} (document_type TEXT, patient_id INTEGER, "
-                                 "documents INTEGER NOT NULL, studies INTEGER NOT NULL)")) &&
-              run(database,
-                  text("CREATE INDEX IF NOT EXISTS {patients}_key ON {patients} (document_type, patient_id)"));
-    bool made = false;
-    ok = ok && makeTriggers(database, texts(allTriggers()), QStringLiteral("TypeCounts::prepare"), &made);
-    // Without every trigger all along, the counts may be off: they are read from the rows.
-    if (ok && (made || !existed))
-        ok = fill(database);
-    if (ok && database.commit()) {
-        if (madeAny)
-            *madeAny = made || !existed;
-        return true;
-    }
-    database.rollback();
-    qWarning() << "The type counts of the lists could not be made: restricted lists count through their rows";
-    return false;
+    KeptTables kept;
+    kept.where = QStringLiteral("TypeCounts::prepare");
+    kept.name = QStringLiteral("type counts of the lists");
+    kept.without = QStringLiteral("restricted lists count through their rows");
+    kept.present = tablesPresent(database);
+    kept.tables = {text("CREATE TABLE IF NOT EXISTS {studies} (study_id INTEGER, document_type TEXT, documents "
+                        "INTEGER NOT NULL, patient_id INTEGER, present INTEGER NOT NULL)"),
+                   text("CREATE INDEX IF NOT EXISTS {studies}_key ON {studies} (study_id, document_type)"),
+                   text("CREATE TABLE IF NOT EXISTS {patients} (document_type TEXT, patient_id INTEGER, documents "
+                        "INTEGER NOT NULL, studies INTEGER NOT NULL)"),
+                   text("CREATE INDEX IF NOT EXISTS {patients}_key ON {patients} (document_type, patient_id)")};
+    kept.triggers = texts(allTriggers());
+    kept.fill = [&database] { return fill(database); };
+    return prepareKeptTables(database, kept, madeAny);
 }
 
 QString TypeCounts::condition(const QueryTextInput& input, const QString& table, const QStringList& columns)
