@@ -102,13 +102,11 @@ private slots:
         QVERIFY(wizardArchive(road) > 0);
         QVERIFY(road.startProbeSimulator());
         QVERIFY(writeFile(SettingsManager::configFilePath(), R"({"ENABLE_PROBES": true})"));
-        QVERIFY(road.run(2 * roadRunTimeout));
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
         const QStringList pictures{QStringLiteral("exam-probe-wizard.png"), QStringLiteral("exam-probe-scanning.png"),
                                    QStringLiteral("exam-probe-live.png"), QStringLiteral("exam-probe-recording.png"),
                                    QStringLiteral("exam-probe-saved.png"), QStringLiteral("exam-probe-review.png")};
-        QVERIFY2(keepPictures(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why), qPrintable(why));
+        QString why;
+        QVERIFY2(walkRoad(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why, 2 * roadRunTimeout), qPrintable(why));
 
         QVERIFY(road.openLeftArchive());
         int documentId = -1;

@@ -60,14 +60,12 @@ private slots:
         const WallSequence artery = videos::pulsatingCarotid();
         QVERIFY(videos::writeCarotid(data + QStringLiteral("/artery.mp4"), artery, kFrames));
 
-        QVERIFY(road.run(2 * roadRunTimeout));
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
         const QStringList pictures{QStringLiteral("exam-wizard.png"), QStringLiteral("exam-setup.png"),
                                    QStringLiteral("exam-live.png"), QStringLiteral("exam-saved.png"),
                                    QStringLiteral("exam-archive.png"), QStringLiteral("exam-review.png"),
                                    QStringLiteral("exam-printed.png")};
-        QVERIFY2(keepPictures(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why), qPrintable(why));
+        QString why;
+        QVERIFY2(walkRoad(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why, 2 * roadRunTimeout), qPrintable(why));
 
         // The truth of the drawn walls, in millimetres.
         const WallScene& diastole = artery.diastole;

@@ -113,13 +113,11 @@ private slots:
                                                               region.height, 0))}};
         QVERIFY(PresetManager().savePreset(preset, QStringLiteral("brachial"), QStringLiteral("FMD")));
 
-        QVERIFY(road.run(2 * roadRunTimeout));
-        QString why;
-        QVERIFY2(road.held(&why), qPrintable(why));
         const QStringList pictures{QStringLiteral("exam-fmd-wizard.png"), QStringLiteral("exam-fmd-setup.png"),
                                    QStringLiteral("exam-fmd-live.png"),   QStringLiteral("exam-fmd-saved.png"),
                                    QStringLiteral("exam-fmd-review.png"), QStringLiteral("exam-fmd-printed.png")};
-        QVERIFY2(keepPictures(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why), qPrintable(why));
+        QString why;
+        QVERIFY2(walkRoad(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why, 2 * roadRunTimeout), qPrintable(why));
 
         QVERIFY(road.openLeftArchive());
         int documentId = -1;
