@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 
 namespace {
 
@@ -143,12 +143,14 @@ QByteArray derivedKey(const QByteArray& passphrase, const QByteArray& salt)
     return key;
 }
 
+// From the operating system's random source: the cipher library's own generator would first be set up on
+// the GUI thread, a few milliseconds of every start with a new archive.
 QByteArray randomSalt()
 {
-    QByteArray salt(storage::detail::cipherSaltLength, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), storage::detail::cipherSaltLength) != 1)
-        return QByteArray();
-    return salt;
+    static_assert(storage::detail::cipherSaltLength % sizeof(quint32) == 0, "the salt is whole words");
+    quint32 words[storage::detail::cipherSaltLength / sizeof(quint32)];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char*>(words), sizeof words);
 }
 
 // The salt of the archive file at `path`; empty when the file cannot hold one. A missing or empty file

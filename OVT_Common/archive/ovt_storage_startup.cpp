@@ -19,6 +19,7 @@
 #include "archive/searchcounts.h"
 #include "archive/typecounts.h"
 #include "archive/storagejournal.h"
+#include "archive/sqlcipher/ovtsqlcipherdriver.h"
 #include "services/threadstart.h"
 #include "settings/configflags.h"
 
@@ -42,6 +43,8 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
+#include <ctime>
+#include <cstdio>
 namespace {
 
 // What the early work on the archive file (storage::prepareArchive) found out, on a connection of its
@@ -227,10 +230,68 @@ void removeBuilding(const QString& path)
     removeJournals(buildingPath(path));
 }
 
+// The tables the archive keeps by triggers for the lists, each made where missing: the lists' log and
+// missing links, the search counts and the counts by type. What an older archive had to have made is
+// logged with its time (`logUpgrades`). False when one could not be made: the lists then do without it.
+bool prepareKeptLayout(QSqlDatabase& database, bool logUpgrades)
+{
+    using Prepare = bool (*)(QSqlDatabase&, bool*);
+    struct Step
+    {
+        const char* what;
+        Prepare prepares[2];
+    };
+    static const Step steps[] = {
+        {"the lists' log and missing links", {&archive::ListChangeLog::prepare, &archive::MissingLinks::prepare}},
+        {"the lists' search counts", {&archive::SearchCounts::prepare, nullptr}},
+        {"the lists' type counts", {&archive::TypeCounts::prepare, nullptr}},
+    };
+    bool all = true;
+    for (const Step& step : steps) {
+        QElapsedTimer timer;
+        timer.start();
+        bool madeAny = false;
+        for (const Prepare prepare : step.prepares) {
+            bool made = false;
+            if (prepare)
+                all = prepare(database, &made) && all;
+            madeAny = madeAny || made;
+        }
+        if (madeAny && logUpgrades)
+            qDebug().noquote() << QStringLiteral("Archive layout upgraded: %1 made in %2 ms")
+                                      .arg(QLatin1String(step.what))
+                                      .arg(timer.elapsed());
+    }
+    return all;
+}
+
+// The kept tables made in the new file before it takes the archive's name, on a connection of this
+// thread's own that waits for no disk: the whole file is synced once, after.
+bool keptLayoutMade(const QString& building)
+{
+    const QString name = QStringLiteral("ovtdb-creating");
+    bool made = false;
+    {
+        OVTSqlCipherDriver::registerDriver();
+        QSqlDatabase database = QSqlDatabase::addDatabase(QLatin1String(OVTSqlCipherDriver::driverName), name);
+        database.setDatabaseName(building);
+        if (database.open()) {
+            QSqlQuery setup(database);
+            made = setup.exec(storage::detail::keyStatement(storage::archiveKey(), building)) &&
+                   setup.exec(QStringLiteral("PRAGMA synchronous = OFF")) &&
+                   setup.exec(QStringLiteral("PRAGMA foreign_keys = OFF")) && prepareKeptLayout(database, false);
+        }
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
 // A new archive at `path`, made on a connection of its own as the archive connection makes one: in
 // write-ahead-log mode from its first statement, the creation script, then in one commit the lists'
-// indexes and the storage journal. Only a file it creates itself: false when one is there, and false
-// with nothing left behind when a step fails, for the archive connection to make it and say why.
+// indexes and the storage journal, then the kept tables. Only a file it creates itself: false when one
+// is there, and false with nothing left behind when a step fails, for the archive connection to make it
+// and say why.
 // Built beside the archive without a sync for each commit, synced once whole and then renamed over the
 // empty file that claims the archive's name: a start that ends on the way (even with the power) leaves
 // that empty file, which the next start makes into a new archive, never a part of an archive.
@@ -257,6 +318,7 @@ bool createdEarly(const QString& path)
                                    QStringList{storage::StorageJournal::tableStatement(), QStringLiteral("COMMIT")});
     // Closing folds the log into the file.
     made = sqlite3_close(db) == SQLITE_OK && made;
+    made = made && keptLayoutMade(building);
     made = made && !hasJournals(building) && syncPath(building, O_RDONLY) &&
            std::rename(QFile::encodeName(building).constData(), QFile::encodeName(path).constData()) == 0 &&
            syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
@@ -701,34 +763,10 @@ bool initDatabase()
         qDebug().noquote() << QStringLiteral("Archive layout upgraded: %1 indexes of the lists created in %2 ms")
                                   .arg(created)
                                   .arg(indexing.elapsed());
-    // The lists follow the archive's writes through its list log and find the rows that lack their
-    // study or patient through the missing links, both made for older archives too.
-    QElapsedTimer following;
-    following.start();
-    bool madeLog = false;
-    bool madeLinks = false;
-    archive::ListChangeLog::prepare(database, &madeLog);
-    archive::MissingLinks::prepare(database, &madeLinks);
-    if ((madeLog || madeLinks) && !isNew && !createdEarly)
-        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' log and missing links made in %1 ms")
-                                  .arg(following.elapsed());
-    // The searches of the lists count from the counts the archive keeps ahead, made for older archives
-    // too.
-    QElapsedTimer counting;
-    counting.start();
-    bool madeCounts = false;
-    archive::SearchCounts::prepare(database, &madeCounts);
-    if (madeCounts && !isNew && !createdEarly)
-        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' search counts made in %1 ms")
-                                  .arg(counting.elapsed());
-    // The restricted lists' counts by type, kept ahead of the writes, made for older archives too.
-    QElapsedTimer typing;
-    typing.start();
-    bool madeTypeCounts = false;
-    archive::TypeCounts::prepare(database, &madeTypeCounts);
-    if (madeTypeCounts && !isNew && !createdEarly)
-        qDebug().noquote() << QStringLiteral("Archive layout upgraded: the lists' type counts made in %1 ms")
-                                  .arg(typing.elapsed());
+    // The lists follow the archive's writes through the tables kept by triggers; the early creation made
+    // them with the file.
+    if (!createdEarly)
+        prepareKeptLayout(database, !isNew);
     setSync(database, durable);
     StorageJournal::recover(database);
     detail::setArchiveOpen(path);

@@ -286,7 +286,11 @@ Item {
                 MouseArea {
                     objectName: "manualArea"
                     anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
+                    hoverEnabled: true
+                    // The hand while the pointer is over the link. Not looked up before: the first
+                    // lookup of a Qt enum costs the window about 20 ms, and nothing else of this
+                    // screen needs one at its start.
+                    cursorShape: containsMouse ? Qt.PointingHandCursor : undefined
                     onClicked: {
                         keyboardActive = false
                         root.openManual()

@@ -17,7 +17,7 @@ ApplicationWindow {
     visible: true
     title: "Orvanta"
 
-    // Made once at completion; the views that use them check that they are ready.
+    // Made with the first dashboard; the views that use them check that they are ready.
     property var reviewComponent: null
     property var addDocumentWindowComponent: null
     // False while a message or progress dialog is shown (the dialogs set it themselves).
@@ -54,7 +54,6 @@ ApplicationWindow {
     Component.onCompleted: {
         if (settingsManager.getConfigSettingValue("HIDE_WINDOW_TITLE_BAR") === true)
             flags = Qt.Window | Qt.FramelessWindowHint
-        reviewComponent = Qt.createComponent("ReviewPopup.qml")
         if (settingsManager.getConfigSettingValue("TESTING_BUILD") === true)
             preliminaryMessage.open()
         else
@@ -78,9 +77,12 @@ ApplicationWindow {
 
     // A new dashboard at every call, with the archive lists' conditions emptied.
     function showDashboardScreen() {
-        // Made with the first dashboard, not at start: the wizard's modules are not the login screen's.
+        // Made with the first dashboard, not at start: the wizard's modules and the review's frame are
+        // not the login screen's.
         if (!addDocumentWindowComponent)
             addDocumentWindowComponent = Qt.createComponent("StudyCreationPopup.qml")
+        if (!reviewComponent)
+            reviewComponent = Qt.createComponent("ReviewPopup.qml")
         patientFilter.conditions = []
         tagsFilter.conditions = []
         protocolsFilter.conditions = []

@@ -431,7 +431,9 @@ TestMainWindow {
                 mouseClick(screenPart(row.target))
             }
             compare(shellTest.openedUrls(), ["" + htmlManual])
-            compare(screenPart("manualArea").cursorShape, Qt.PointingHandCursor)
+            // The hand shows while the pointer is over the link.
+            mouseMove(screenPart("manualArea"))
+            tryCompare(screenPart("manualArea"), "cursorShape", Qt.PointingHandCursor)
         }
 
         // Under keyboard navigation the user name has the focus at the start, and Tab runs through the
