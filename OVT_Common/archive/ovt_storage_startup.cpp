@@ -43,8 +43,6 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
-#include <ctime>
-#include <cstdio>
 namespace {
 
 // What the early work on the archive file (storage::prepareArchive) found out, on a connection of its

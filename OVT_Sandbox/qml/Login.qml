@@ -288,7 +288,7 @@ Item {
                     anchors.fill: parent
                     hoverEnabled: true
                     // The hand while the pointer is over the link. Not looked up before: the first
-                    // lookup of a Qt enum costs the window about 20 ms, and nothing else of this
+                    // lookup of a Qt enum costs the window a few milliseconds, and nothing else of this
                     // screen needs one at its start.
                     cursorShape: containsMouse ? Qt.PointingHandCursor : undefined
                     onClicked: {
