@@ -71,6 +71,9 @@ QSet<QString> placeholdersIn(const QString& sql)
 // Rows of one page: a rebuild loads one, the views fetch the others on demand.
 constexpr int rowsLoadedAtOnce = 512;
 
+// First pages kept for a rebuild after a save: those of a few recent orders and searches.
+constexpr qsizetype keptPages = 4;
+
 // The placeholder of the ids a list counted, which its pages test their rows against.
 const QString& rowSetName()
 {
@@ -238,7 +241,7 @@ bool OVTQueryModel::takeColumns(const QString& baseQuery, std::unique_ptr<ListSt
     m_columns = query.record();
     m_statement = std::move(statement);
     m_plan = Plan();
-    m_firstPage.reset();
+    m_firstPages.clear();
     m_baseRowsRead = false;
     m_baseQuery = baseQuery;
     m_roleNames.clear();
@@ -272,7 +275,6 @@ void OVTQueryModel::rebuildQuery()
     plan.order.walk = walks(plan);
     ListRows firstPage;
     if (!reusePage(plan, firstPage)) {
-        m_firstPage.reset();
         // Kept for the next rebuild only where the changes since can be followed, as of the log's last
         // change before it is read: a change committed in between is tested again then.
         FirstPage kept;
@@ -287,7 +289,9 @@ void OVTQueryModel::rebuildQuery()
             kept.serial = plan.serial;
             kept.cursor = plan.cursor;
             kept.rows = firstPage;
-            m_firstPage = std::move(kept);
+            m_firstPages.prepend(std::move(kept));
+            while (m_firstPages.size() > keptPages)
+                m_firstPages.removeLast();
         }
     }
     m_count = rows;
@@ -597,38 +601,45 @@ const QString& afterRowName()
 
 bool OVTQueryModel::reusePage(Plan& plan, ListRows& rows)
 {
-    if (!m_firstPage || plan.stamp.isEmpty() || plan.order.walk || !m_statement->followsChanges())
+    if (m_firstPages.isEmpty() || plan.stamp.isEmpty() || plan.order.walk || !m_statement->followsChanges())
         return false;
-    FirstPage& kept = *m_firstPage;
     const ListFilter filter = pageFilter(plan);
     const QString statement = m_statement->pageStatement(filter, plan.order, rowsLoadedAtOnce);
+    // Conditions on today's date hold for the day the page was read on.
+    if (statement.contains(QLatin1String("'now'")))
+        return false;
     QMap<QString, QVariant> values = plan.values;
     values.remove(rowSetName());
-    // Conditions on today's date hold for the day the page was read on.
-    if (kept.serial != plan.serial || kept.statement != statement || kept.values != values ||
-        statement.contains(QLatin1String("'now'")))
+    qsizetype at = 0;
+    while (at < m_firstPages.size() &&
+           (m_firstPages.at(at).statement != statement || m_firstPages.at(at).values != values))
+        ++at;
+    if (at == m_firstPages.size())
+        return false;
+    // Taken again or read anew: either way this one goes.
+    FirstPage kept = m_firstPages.takeAt(at);
+    if (kept.serial != plan.serial)
         return false;
     QSqlDatabase& database = *storage::db();
     if (!RowSet::prepare(database))
         return false;
     const archive::ListChanges changes = archive::ListChangeLog::since(database, kept.change, ListCounts::changeLimit);
-    QSet<qint64> touched;
-    QStringList statements;
-    if (!changes.complete || !m_statement->changedRows(changes, &touched, &statements))
-        return false;
-    for (const QString& rowsOf : statements) {
+    const auto run = [&database](const QString& sql) {
         QSqlQuery query(database);
         query.setForwardOnly(true);
-        if (!archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), rowsOf) || !query.next())
-            return false;
-        const std::optional<RowSet> ids = RowSet::fromBytes(query.value(0).toByteArray());
-        if (!ids)
-            return false;
-        for (const qint64 id : ids->ids())
-            touched.insert(id);
-        if (touched.size() > ListCounts::rowLimit)
-            return false;
-    }
+        if (!archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), sql) || !query.next())
+            return QVariant();
+        return query.value(0);
+    };
+    const ListStatement* list = m_statement.get();
+    QSet<qint64> touched;
+    if (!changes.complete ||
+        !ListCounts::touchedRows(changes, run,
+                                 [list](const archive::ListChanges& changed, QSet<qint64>* ids, QStringList* statements) {
+                                     return list->changedRows(changed, ids, statements);
+                                 },
+                                 &touched))
+        return false;
     QStringList ids;
     for (const qint64 id : std::as_const(touched)) {
         // A row of the page may have changed or left it.
@@ -662,6 +673,7 @@ bool OVTQueryModel::reusePage(Plan& plan, ListRows& rows)
     rows = kept.rows;
     plan.cursor = kept.cursor;
     kept.change = changes.last;
+    m_firstPages.prepend(std::move(kept));
     return true;
 }
 

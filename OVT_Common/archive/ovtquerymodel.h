@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSet>
 #include <QSqlQueryModel>
@@ -19,7 +20,6 @@
 #include <QVariantMap>
 
 #include <memory>
-#include <optional>
 
 class QSqlQuery;
 
@@ -209,8 +209,8 @@ private:
     bool loadPage(Plan& plan, ListRows& rows, FirstPage* first = nullptr);
     // The filter a page of the plan is read with (the cursor's condition apart).
     ListFilter pageFilter(const Plan& plan) const;
-    // The first page read last, taken again when the rows the changes since touched cannot have
-    // changed it (none of them on it or moved into it): the rows after a save are the same rows.
+    // A first page read before with the same statement and values, taken again when the rows the changes
+    // since touched cannot have changed it (none of them on it or moved into it).
     bool reusePage(Plan& plan, ListRows& rows);
     // Prepares `sql`, binds the plan's values through bindQueryValues and runs it (failures logged).
     bool runPlanned(QSqlQuery& query, const QString& sql, const Plan& plan);
@@ -246,5 +246,5 @@ private:
     QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;
     bool m_baseRowsRead = false;
-    std::optional<FirstPage> m_firstPage;
+    QList<FirstPage> m_firstPages; // the most recent first
 };

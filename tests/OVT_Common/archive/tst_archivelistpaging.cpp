@@ -306,6 +306,7 @@ private slots:
     void countsFollowAnotherArchive();
     void listsFollowWritesBetweenRefreshes_data();
     void listsFollowWritesBetweenRefreshes();
+    void sortsTakenInTurnFollowWrites();
     void searchesAreCountedAhead_data();
     void searchesAreCountedAhead();
     void searchCountsMadeForAnArchiveWithoutThem();
@@ -968,6 +969,35 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
     closeArchive();
     QVERIFY(openListFixture());
     QVERIFY(addGeneratedRows());
+}
+
+// A list sorted by one column and another in turn, with writes in between: each order shows the
+// statement's rows, whether its first page is read again or taken from before.
+void TestArchiveListPaging::sortsTakenInTurnFollowWrites()
+{
+    closeArchive();
+    QVERIFY(openListFixture());
+    QVERIFY(addGeneratedRows());
+    for (const bool studies : {false, true}) {
+        ListCase list{studies, {}, studies ? "study_creation_date" : "doc_creation_date", false, true};
+        const QStringList sorts = studies ? QStringList{"study_creation_date", "study_modification_date"}
+                                          : QStringList{"doc_creation_date", "doc_modification_date"};
+        const std::unique_ptr<OVTQueryModel> model = makeList(list);
+        int turn = 0;
+        for (const auto& [when, statements] : writesBetweenRefreshes) {
+            QVERIFY2(execAll(statements), when);
+            for (int i = 0; i < 2; ++i) {
+                list.sortColumn = sorts.at(++turn % 2);
+                model->setSortColumn(list.sortColumn);
+                const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+                QVERIFY2(model->count() == expected.size(), when);
+                QVERIFY2(listRows(*model) == expected, when);
+            }
+        }
+        closeArchive();
+        QVERIFY(openListFixture());
+        QVERIFY(addGeneratedRows());
+    }
 }
 
 void TestArchiveListPaging::searchesAreCountedAhead_data()
