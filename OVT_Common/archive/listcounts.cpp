@@ -26,25 +26,31 @@ void ListCounts::keep(Entry entry)
         m_entries.removeLast();
 }
 
-bool ListCounts::follow(QSqlDatabase& database, const Entry& entry, const Count& count, const Run& run,
-                        const Changed& changed, Entry* followed) const
+bool ListCounts::touchedRows(const archive::ListChanges& changes, const Run& run, const Changed& changed,
+                             QSet<qint64>* touched)
 {
-    const archive::ListChanges changes = archive::ListChangeLog::since(database, entry.change, changeLimit);
-    if (!changes.complete)
-        return false;
-    QSet<qint64> touched;
     QStringList statements;
-    if (!changed || !changed(changes, &touched, &statements))
+    if (!changed || !changed(changes, touched, &statements))
         return false;
     for (const QString& statement : statements) {
         const std::optional<RowSet> rows = RowSet::fromBytes(run(statement).toByteArray());
         if (!rows)
             return false;
         for (const qint64 id : rows->ids())
-            touched.insert(id);
-        if (touched.size() > rowLimit)
+            touched->insert(id);
+        if (touched->size() > rowLimit)
             return false;
     }
+    return true;
+}
+
+bool ListCounts::follow(QSqlDatabase& database, const Entry& entry, const Count& count, const Run& run,
+                        const Changed& changed, Entry* followed) const
+{
+    const archive::ListChanges changes = archive::ListChangeLog::since(database, entry.change, changeLimit);
+    QSet<qint64> touched;
+    if (!changes.complete || !touchedRows(changes, run, changed, &touched))
+        return false;
     *followed = entry;
     followed->change = changes.last;
     if (touched.isEmpty())

@@ -56,6 +56,11 @@ public:
     Counted count(QSqlDatabase& database, const Count& count, const QString& stamp, qint64 serial, const Run& run,
                   const Changed& changed);
 
+    // The rows of the list `changes` may have moved (`changed`, its statements run through `run`); false
+    // when they cannot be told or are more than rowLimit.
+    static bool touchedRows(const archive::ListChanges& changes, const Run& run, const Changed& changed,
+                            QSet<qint64>* touched);
+
     // The counts kept: a few recent searches, the list's whole count and the rows a name sort's walk
     // does not reach.
     static constexpr int kept = 8;

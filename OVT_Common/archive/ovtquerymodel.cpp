@@ -4,6 +4,7 @@
 #include "archive/listchanges.h"
 #include "archive/ovt_storage.h"
 #include "archive/querycondition.h"
+#include "archive/rowset.h"
 #include "archive/statementrunner.h"
 #include "services/assign.h"
 
@@ -69,6 +70,9 @@ QSet<QString> placeholdersIn(const QString& sql)
 
 // Rows of one page: a rebuild loads one, the views fetch the others on demand.
 constexpr int rowsLoadedAtOnce = 512;
+
+// First pages kept for a rebuild after a save: those of a few recent orders and searches.
+constexpr qsizetype keptPages = 4;
 
 // The placeholder of the ids a list counted, which its pages test their rows against.
 const QString& rowSetName()
@@ -237,6 +241,7 @@ bool OVTQueryModel::takeColumns(const QString& baseQuery, std::unique_ptr<ListSt
     m_columns = query.record();
     m_statement = std::move(statement);
     m_plan = Plan();
+    m_firstPages.clear();
     m_baseRowsRead = false;
     m_baseQuery = baseQuery;
     m_roleNames.clear();
@@ -269,8 +274,26 @@ void OVTQueryModel::rebuildQuery()
     plan.dense = isDense(plan, rows);
     plan.order.walk = walks(plan);
     ListRows firstPage;
-    if (!loadPage(plan, firstPage))
-        return;
+    if (!reusePage(plan, firstPage)) {
+        // Kept for the next rebuild only where the changes since can be followed, as of the log's last
+        // change before it is read: a change committed in between is tested again then.
+        FirstPage kept;
+        const bool keep = !plan.stamp.isEmpty() && !plan.order.walk && m_statement->followsChanges();
+        if (keep)
+            kept.change = archive::ListChangeLog::last(*storage::db());
+        if (!loadPage(plan, firstPage, keep && kept.change >= 0 ? &kept : nullptr))
+            return;
+        if (!kept.statement.isEmpty()) {
+            kept.values = plan.values;
+            kept.values.remove(rowSetName());
+            kept.serial = plan.serial;
+            kept.cursor = plan.cursor;
+            kept.rows = firstPage;
+            m_firstPages.prepend(std::move(kept));
+            while (m_firstPages.size() > keptPages)
+                m_firstPages.removeLast();
+        }
+    }
     m_count = rows;
     emit countChanged();
 
@@ -548,20 +571,120 @@ bool OVTQueryModel::reachesOrphans(const Plan& plan, ListCursor::Segment segment
     return !query.value(1).toBool();
 }
 
-bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
+ListFilter OVTQueryModel::pageFilter(const Plan& plan) const
 {
-    static const QString keyName = u':' + QStringLiteral("ovt_after_key");
-    static const QString rowName = u':' + QStringLiteral("ovt_after_row");
+    // A page of many passing rows is read in its order, each row tested as it comes; one of few, as the
+    // count finds them.
+    ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
+    filter.inOrder = plan.dense && plan.built && !plan.filter.where.isEmpty();
+    if (filter.inOrder && plan.values.contains(rowSetName()))
+        filter.rows = QLatin1String(RowSet::containsFunction) + u'(' + m_statement->rowId() + QLatin1String(", ") +
+                      rowSetName() + u')';
+    return filter;
+}
+
+namespace {
+
+const QString& afterKeyName()
+{
+    static const QString name = QStringLiteral(":ovt_after_key");
+    return name;
+}
+
+const QString& afterRowName()
+{
+    static const QString name = QStringLiteral(":ovt_after_row");
+    return name;
+}
+
+} // namespace
+
+bool OVTQueryModel::reusePage(Plan& plan, ListRows& rows)
+{
+    if (m_firstPages.isEmpty() || plan.stamp.isEmpty() || plan.order.walk || !m_statement->followsChanges())
+        return false;
+    const ListFilter filter = pageFilter(plan);
+    const QString statement = m_statement->pageStatement(filter, plan.order, rowsLoadedAtOnce);
+    // Conditions on today's date hold for the day the page was read on.
+    if (statement.contains(QLatin1String("'now'")))
+        return false;
+    QMap<QString, QVariant> values = plan.values;
+    values.remove(rowSetName());
+    qsizetype at = 0;
+    while (at < m_firstPages.size() &&
+           (m_firstPages.at(at).statement != statement || m_firstPages.at(at).values != values))
+        ++at;
+    if (at == m_firstPages.size())
+        return false;
+    // Taken again or read anew: either way this one goes.
+    FirstPage kept = m_firstPages.takeAt(at);
+    if (kept.serial != plan.serial)
+        return false;
+    QSqlDatabase& database = *storage::db();
+    if (!RowSet::prepare(database))
+        return false;
+    const archive::ListChanges changes = archive::ListChangeLog::since(database, kept.change, ListCounts::changeLimit);
+    const auto run = [&database](const QString& sql) {
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!archive::runStatement(query, QStringLiteral("OVTQueryModel::rebuildQuery()"), sql) || !query.next())
+            return QVariant();
+        return query.value(0);
+    };
+    const ListStatement* list = m_statement.get();
+    QSet<qint64> touched;
+    if (!changes.complete ||
+        !ListCounts::touchedRows(changes, run,
+                                 [list](const archive::ListChanges& changed, QSet<qint64>* ids, QStringList* statements) {
+                                     return list->changedRows(changed, ids, statements);
+                                 },
+                                 &touched))
+        return false;
+    QStringList ids;
+    for (const qint64 id : std::as_const(touched)) {
+        // A row of the page may have changed or left it.
+        if (kept.ids.contains(id))
+            return false;
+        ids.append(QString::number(id));
+    }
+    if (!ids.isEmpty()) {
+        // Nor may a touched row have come into it: none of them passes at a place before the page's end.
+        const QString rest = kept.cursor.condition(plan.key, m_statement->rowId(), afterKeyName(), afterRowName());
+        if (rest.isEmpty())
+            return false;
+        ListFilter touchedRows = filter;
+        touchedRows.keyset = m_statement->rowId() + QLatin1String(" IN (") + ids.join(QLatin1String(", ")) +
+                             QLatin1String(") AND (NOT ") + rest +
+                             // NULL keys come first in ascending order: on the page.
+                             (plan.order.ascending && !plan.key.isEmpty()
+                                  ? QLatin1String(" OR ") + plan.key + QLatin1String(" IS NULL)")
+                                  : QStringLiteral(")"));
+        Plan probe = plan;
+        probe.cursor = kept.cursor;
+        QSqlQuery query(database);
+        query.setForwardOnly(true);
+        if (!runPlanned(query,
+                        QLatin1String("SELECT COUNT(*) FROM (") +
+                            m_statement->pageStatement(touchedRows, plan.order, 0) + u')',
+                        probe) ||
+            !query.next() || query.value(0).toLongLong() != 0)
+            return false;
+    }
+    rows = kept.rows;
+    plan.cursor = kept.cursor;
+    kept.change = changes.last;
+    m_firstPages.prepend(std::move(kept));
+    return true;
+}
+
+bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows, FirstPage* first)
+{
+    const QString& keyName = afterKeyName();
+    const QString& rowName = afterRowName();
     const QString rowId = m_statement->rowId();
     int wanted = rowsLoadedAtOnce;
     while (wanted > 0 && !plan.cursor.atEnd()) {
-        // A page of many passing rows is read in its order, each row tested as it comes; one of few,
-        // as the count finds them.
-        ListFilter filter = plan.dense ? plan.filter : plan.countFilter;
-        filter.inOrder = plan.dense && plan.built && !plan.filter.where.isEmpty();
-        if (filter.inOrder && plan.values.contains(rowSetName()))
-            filter.rows = QLatin1String(RowSet::containsFunction) + u'(' + rowId + QLatin1String(", ") + rowSetName() +
-                          u')';
+        ListFilter filter = pageFilter(plan);
         filter.keyset = plan.cursor.condition(plan.key, rowId, keyName, rowName);
         ListOrder order = plan.order;
         if (order.walk)
@@ -600,8 +723,22 @@ bool OVTQueryModel::loadPage(Plan& plan, ListRows& rows)
             if (order.orphans.isEmpty())
                 break;
         }
+        const bool whole = first && wanted == rowsLoadedAtOnce && !order.walk && got == limit && limit > 0 &&
+                           plan.cursor.segment() == ListCursor::Segment::All;
+        if (whole) {
+            const int idColumn = query.record().indexOf(QStringLiteral("ovt_row_id"));
+            for (int i = 0; i < got && idColumn >= 0; ++i) {
+                if (query.seek(i))
+                    first->ids.insert(query.value(idColumn).toLongLong());
+            }
+            if (idColumn >= 0 && first->ids.size() == got)
+                first->statement = m_statement->pageStatement(filter, order, limit);
+        }
         rows.append(std::move(query), got);
         plan.cursor.advance(got, limit > 0 && got == limit, lastKey, lastRow);
+        // A page that ends among the NULL keys is not kept: where a touched row falls is told by the key.
+        if (first && plan.cursor.segment() != ListCursor::Segment::Keys)
+            first->statement.clear();
         wanted -= got;
     }
     return true;

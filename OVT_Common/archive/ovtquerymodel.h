@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMap>
+#include <QSet>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QString>
@@ -164,6 +166,19 @@ private:
         qint64 serial = 0;  // the connection's (archive::connectionSerial)
     };
 
+    // A first page of the list as it was read: what it was read with, the change of the list log it
+    // holds for, and its rows and their ids.
+    struct FirstPage
+    {
+        QString statement;
+        QMap<QString, QVariant> values; // without the counted set
+        qint64 serial = 0;
+        qint64 change = -1;
+        ListCursor cursor; // after the page
+        QSet<qint64> ids;
+        ListRows rows;
+    };
+
     bool takeColumns(const QString& baseQuery, std::unique_ptr<ListStatement> statement);
     // The loaded rows; before the first rebuild the base query's first page, read on first use.
     const ListRows& rows() const;
@@ -189,7 +204,14 @@ private:
     // Whether a walked page that ends at `lastKey` (after `got` of `limit` rows) may pass the key of
     // the rows the walk does not reach.
     bool reachesOrphans(const Plan& plan, ListCursor::Segment segment, int got, int limit, const QVariant& lastKey);
-    bool loadPage(Plan& plan, ListRows& rows);
+    // Reads the next page after the plan's cursor; `first`, when given, gets the first page's statement
+    // and ids when it was read whole in one statement (else it is left empty).
+    bool loadPage(Plan& plan, ListRows& rows, FirstPage* first = nullptr);
+    // The filter a page of the plan is read with (the cursor's condition apart).
+    ListFilter pageFilter(const Plan& plan) const;
+    // A first page read before with the same statement and values, taken again when the rows the changes
+    // since touched cannot have changed it (none of them on it or moved into it).
+    bool reusePage(Plan& plan, ListRows& rows);
     // Prepares `sql`, binds the plan's values through bindQueryValues and runs it (failures logged).
     bool runPlanned(QSqlQuery& query, const QString& sql, const Plan& plan);
     void publish();
@@ -224,4 +246,5 @@ private:
     QHash<QString, bool> m_walkIndexes; // by sort key: whether its walk's indexes exist
     ListRows m_rows;
     bool m_baseRowsRead = false;
+    QList<FirstPage> m_firstPages; // the most recent first
 };

@@ -306,6 +306,7 @@ private slots:
     void countsFollowAnotherArchive();
     void listsFollowWritesBetweenRefreshes_data();
     void listsFollowWritesBetweenRefreshes();
+    void sortsTakenInTurnFollowWrites();
     void searchesAreCountedAhead_data();
     void searchesAreCountedAhead();
     void searchCountsMadeForAnArchiveWithoutThem();
@@ -780,6 +781,17 @@ const QList<QPair<const char*, QStringList>> writesBetweenRefreshes{
       "last_modifier_id, creation_date, modification_date) VALUES (61, 'S61', 'car', 'Carotid', 57, 1, 1, 1, "
       "'2024-05-11', '2024-06-11')"}},
     {"a tag renamed", {"UPDATE tags SET name = 'Seven' WHERE id = 7"}},
+    // Rows dated into and out of the first page of the lists newest first, and rows written after it.
+    {"rows dated into the first page",
+     {"UPDATE documents SET creation_date = '2024-05-30' WHERE id = 13",
+      "UPDATE studies SET creation_date = '2024-05-30' WHERE id = 15"}},
+    {"rows dated out of the first page",
+     {"UPDATE documents SET creation_date = '2024-04-01' WHERE id = 24",
+      "UPDATE studies SET creation_date = '2024-04-01' WHERE id = 19"}},
+    {"rows saved after the first page",
+     {"UPDATE documents SET notes = 'saved', modification_date = '2024-07-30' WHERE id = 26",
+      "UPDATE studies SET modification_date = '2024-06-30' WHERE id = 20"}},
+    {"a patient renamed into the first names", {"UPDATE patients SET last_name = NULL, first_name = NULL WHERE id = 22"}},
     {"codes changed into and out of the searches",
      {"UPDATE documents SET id_ovt = 'Dast3' WHERE id = 44", "UPDATE documents SET id_ovt = 'D12' WHERE id = 45",
       "UPDATE documents SET id_ovt = 'X' WHERE id IN (12, 123)", "UPDATE studies SET id_ovt = 'S12x' WHERE id = 14",
@@ -892,6 +904,14 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes_data()
          {{true, {equal("patients", "sex", "F")}, "patient_fullname", true, true},
           {false, {like("documents", "document_type", "m")}, "doc_creation_date", false, true},
           true, true}},
+        // Lists of more than a page: a refresh takes the first page again where no write reached it.
+        {"documents newest first", {{false, {}, "doc_creation_date", false, true}, {}, false}},
+        {"studies newest first", {{true, {}, "study_creation_date", false, true}, {}, false}},
+        {"documents by modification date", {{false, {}, "doc_modification_date", true, true}, {}, false}},
+        {"studies by patient name, any case", {{true, {}, "patient_fullname", true, false}, {}, false}},
+        {"studies by patient name, any case, descending", {{true, {}, "patient_fullname", false, false}, {}, false}},
+        {"documents of women newest first",
+         {{false, {}, "doc_creation_date", false, true}, {true, {equal("patients", "sex", "F")}, "", true, true}, true}},
     };
     const QList<QPair<const char*, Writer>> writers{{"written on the GUI thread", Writer::GuiThread},
                                                     {"written on a worker thread", Writer::WorkerThread},
@@ -949,6 +969,35 @@ void TestArchiveListPaging::listsFollowWritesBetweenRefreshes()
     closeArchive();
     QVERIFY(openListFixture());
     QVERIFY(addGeneratedRows());
+}
+
+// A list sorted by one column and another in turn, with writes in between: each order shows the
+// statement's rows, whether its first page is read again or taken from before.
+void TestArchiveListPaging::sortsTakenInTurnFollowWrites()
+{
+    closeArchive();
+    QVERIFY(openListFixture());
+    QVERIFY(addGeneratedRows());
+    for (const bool studies : {false, true}) {
+        ListCase list{studies, {}, studies ? "study_creation_date" : "doc_creation_date", false, true};
+        const QStringList sorts = studies ? QStringList{"study_creation_date", "study_modification_date"}
+                                          : QStringList{"doc_creation_date", "doc_modification_date"};
+        const std::unique_ptr<OVTQueryModel> model = makeList(list);
+        int turn = 0;
+        for (const auto& [when, statements] : writesBetweenRefreshes) {
+            QVERIFY2(execAll(statements), when);
+            for (int i = 0; i < 2; ++i) {
+                list.sortColumn = sorts.at(++turn % 2);
+                model->setSortColumn(list.sortColumn);
+                const QList<QVariantList> expected = referenceRows(reference(list, QStringLiteral("ref_")));
+                QVERIFY2(model->count() == expected.size(), when);
+                QVERIFY2(listRows(*model) == expected, when);
+            }
+        }
+        closeArchive();
+        QVERIFY(openListFixture());
+        QVERIFY(addGeneratedRows());
+    }
 }
 
 void TestArchiveListPaging::searchesAreCountedAhead_data()
