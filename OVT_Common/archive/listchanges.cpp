@@ -97,10 +97,7 @@ namespace archive {
 
 QStringList ListChangeLog::triggerNames()
 {
-    QStringList names;
-    for (const auto& trigger : triggers())
-        names.append(trigger.first);
-    return names;
+    return archive::triggerNames(triggers());
 }
 
 bool ListChangeLog::prepare(QSqlDatabase& database, bool* made)

@@ -78,18 +78,13 @@ namespace archive {
 
 QStringList MissingLinks::triggerNames()
 {
-    QStringList names;
-    for (const auto& trigger : triggers())
-        names.append(trigger.first);
-    return names;
+    return archive::triggerNames(triggers());
 }
 
 bool MissingLinks::present(QSqlDatabase& database)
 {
-    QSqlQuery query(database);
-    return query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('%1', '%2')")
-                          .arg(QLatin1String(studiesTable), QLatin1String(patientsTable))) &&
-           query.next() && query.value(0).toInt() == 2;
+    return schemaHolds(database, QStringLiteral("table"),
+                       {QLatin1String(studiesTable), QLatin1String(patientsTable)});
 }
 
 bool MissingLinks::prepare(QSqlDatabase& database, bool* madeAny)

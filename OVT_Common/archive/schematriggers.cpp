@@ -34,6 +34,29 @@ bool makeTriggers(QSqlDatabase& database, const QList<QPair<QString, QString>>& 
     return true;
 }
 
+QStringList triggerNames(const QList<QPair<QString, QString>>& triggers)
+{
+    QStringList names;
+    for (const auto& trigger : triggers)
+        names.append(trigger.first);
+    return names;
+}
+
+bool schemaHolds(QSqlDatabase& database, const QString& type, const QStringList& names)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    QSqlQuery query(database);
+    if (!query.prepare(QLatin1String("SELECT COUNT(DISTINCT name) FROM sqlite_master WHERE type = ? AND name IN (") +
+                       marks.join(QLatin1String(", ")) + u')'))
+        return false;
+    query.addBindValue(type);
+    for (const QString& name : names)
+        query.addBindValue(name);
+    return query.exec() && query.next() && query.value(0).toLongLong() == names.size();
+}
+
 bool prepareKeptTables(QSqlDatabase& database, const KeptTables& kept, bool* madeAny)
 {
     if (madeAny)

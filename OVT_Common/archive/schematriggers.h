@@ -17,6 +17,12 @@ namespace archive {
 bool makeTriggers(QSqlDatabase& database, const QList<QPair<QString, QString>>& triggers, const QString& where,
                   bool* made = nullptr);
 
+// The names of `triggers` (name, text).
+QStringList triggerNames(const QList<QPair<QString, QString>>& triggers);
+
+// Whether the archive's schema holds an object of `type` ("table", "trigger") by each of `names`.
+bool schemaHolds(QSqlDatabase& database, const QString& type, const QStringList& names);
+
 // Tables that triggers keep in step with the archive's rows, made at start-up where missing.
 struct KeptTables
 {

@@ -194,20 +194,14 @@ namespace archive {
 
 QStringList SearchCounts::triggerNames()
 {
-    QStringList names;
-    for (const auto& trigger : triggers())
-        names.append(trigger.first);
-    return names;
+    return archive::triggerNames(triggers());
 }
 
 bool SearchCounts::present(QSqlDatabase& database)
 {
-    QSqlQuery query(database);
-    return query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('%1', '%2', "
-                                     "'%3', '%4')")
-                          .arg(QLatin1String(patientsTable), QLatin1String(positionsTable),
-                               QLatin1String(documentGramsTable), QLatin1String(studyGramsTable))) &&
-           query.next() && query.value(0).toInt() == 4;
+    return schemaHolds(database, QStringLiteral("table"),
+                       {QLatin1String(patientsTable), QLatin1String(positionsTable),
+                        QLatin1String(documentGramsTable), QLatin1String(studyGramsTable)});
 }
 
 bool SearchCounts::prepare(QSqlDatabase& database, bool* madeAny)

@@ -121,10 +121,7 @@ bool fill(QSqlDatabase& database)
 
 bool tablesPresent(QSqlDatabase& database)
 {
-    QSqlQuery query(database);
-    return query.exec(text("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN ('{studies}', "
-                           "'{patients}')")) &&
-           query.next() && query.value(0).toInt() == 2;
+    return archive::schemaHolds(database, QStringLiteral("table"), {text("{studies}"), text("{patients}")});
 }
 
 // A relative range's ends, as the condition builder takes them.
@@ -147,13 +144,7 @@ QStringList TypeCounts::triggerNames()
 
 bool TypeCounts::present(QSqlDatabase& database)
 {
-    if (!tablesPresent(database))
-        return false;
-    const QStringList names = triggerNames();
-    QSqlQuery query(database);
-    return query.exec(QLatin1String("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('") +
-                      names.join(QLatin1String("', '")) + QLatin1String("')")) &&
-           query.next() && query.value(0).toInt() == names.size();
+    return tablesPresent(database) && schemaHolds(database, QStringLiteral("trigger"), triggerNames());
 }
 
 bool TypeCounts::prepare(QSqlDatabase& database, bool* madeAny)
