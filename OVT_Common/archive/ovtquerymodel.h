@@ -88,7 +88,7 @@ public:
     // A result column, or "table.column" of an archive table (creators and modifiers name operators).
     bool isKnownColumn(const QString& name) const;
     // Where the counts the archive keeps tell the list's count: more rows than `rows` are counted from
-    // them alone (-1: any number), fewer are still collected as the set of their ids (12,000 unless set).
+    // them alone (-1: any number), fewer are still collected as the set of their ids (4,000 unless set).
     void setKeptSetRows(qint64 rows) { m_keptSetRows = rows; }
 
 signals:
@@ -228,7 +228,7 @@ private:
     QString m_innerClause;
     QString m_innerRestriction;
     QString m_innerKept;
-    qint64 m_keptSetRows = 12000;
+    qint64 m_keptSetRows = 4000;
     QString m_keptSetChoice; // the kept count and values last found few enough for a set
     QString m_lastExecutedQuery;
     QString m_placeholderPrefix;
