@@ -802,6 +802,11 @@ TestMainWindow {
             return text.split(/\r?\n/)
         }
 
+        // An export without its footer's time, which moves on between two exports of the same values.
+        function undated(file) {
+            return lines(viewFixtures.readFile(file)).filter(line => !line.startsWith("Exported on")).join("\n")
+        }
+
         function progressClosed(view) {
             const progress = child(view, "exportProgressDialog")
             tryVerify(() => {
@@ -870,10 +875,10 @@ TestMainWindow {
             child(view, "imtGraph").deleteInterval([2.0, 6.0])
             view.exportToFile(after)
             waitForDone(view)
-            verify(viewFixtures.readFile(before) !== viewFixtures.readFile(after), "the edits are exported unsaved")
+            verify(undated(before) !== undated(after), "the edits are exported unsaved")
             const stored = viewFixtures.fileUrl("stored.csv")
             verify(reloaded(doc).exportResultsCsv(stored))
-            compare(viewFixtures.readFile(stored), viewFixtures.readFile(before), "the archive copy is unchanged")
+            compare(undated(stored), undated(before), "the archive copy is unchanged")
         }
 
         function test_failedTableExportIsTold() {
