@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QUrl>
 #include <QCoreApplication>
@@ -43,6 +45,24 @@ QString StudiesTestFixture::writeFile(const QString& folder, const QString& rela
     if (!file.open(QIODevice::WriteOnly) || file.write("x") != 1)
         return QString();
     return QUrl::fromLocalFile(path).toString();
+}
+
+QString StudiesTestFixture::useApplicationFont(const QString& family, int pixelSize)
+{
+    if (!m_fontChanged)
+        m_font = QGuiApplication::font();
+    m_fontChanged = true;
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    QGuiApplication::setFont(font);
+    return QFontInfo(QGuiApplication::font()).family();
+}
+
+void StudiesTestFixture::restoreApplicationFont()
+{
+    if (m_fontChanged)
+        QGuiApplication::setFont(m_font);
+    m_fontChanged = false;
 }
 
 QString StudiesTestFixture::pdfText(const QString& path) const

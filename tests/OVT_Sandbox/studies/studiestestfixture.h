@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -50,6 +51,10 @@ public:
     Q_INVOKABLE QString writeFile(const QString& folder, const QString& relativePath);
     // The text of a PDF file as pdftotext reads it, white space simplified; empty when it cannot.
     Q_INVOKABLE QString pdfText(const QString& path) const;
+    // The application's font for the items made from now on, until restoreApplicationFont(); the
+    // family the font matched on this machine.
+    Q_INVOKABLE QString useApplicationFont(const QString& family, int pixelSize);
+    Q_INVOKABLE void restoreApplicationFont();
 
 public slots:
     void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
@@ -57,6 +62,8 @@ public slots:
 private:
     QStringList m_openedUrls;
     int m_folders = 0;
+    bool m_fontChanged = false;
+    QFont m_font;
 };
 
 } // namespace ovt::test

@@ -210,6 +210,138 @@ StudyViewsWindow {
             verify(part(made, "goButton").enabled)
         }
 
+        function cleanup() {
+            studiesTest.restoreApplicationFont()
+        }
+
+        // The place of an item in the source step's content area.
+        function placed(page, name) {
+            const item = part(page, name)
+            const at = item.mapToItem(part(page, "sourceContent"), 0, 0)
+            return [at.x, at.y, item.width, item.height]
+        }
+
+        // The source step's sections at the wizard's size with the flags on and off, in the program's font
+        // and in another family and size: the left column 200 px of 97 px sections 40 px apart, the device
+        // sections 99 px, the stored files the rest; a click on the stored row's centre takes it.
+        function test_sourceSectionSizes_data() {
+            const rows = []
+            for (const font of ["", "DejaVu Serif"]) {
+                for (const probes of [false, true]) {
+                    for (const server of [false, true])
+                        rows.push({ tag: (font || "program font") + (probes ? ", probes" : "")
+                                         + (server ? ", DICOM server" : ""),
+                                    font: font, probes: probes, server: server })
+                }
+            }
+            return rows
+        }
+
+        function test_sourceSectionSizes(data) {
+            if (data.font !== "")
+                compare(studiesTest.useApplicationFont(data.font, 19), data.font)
+            archiveTest.setConfigFlag("ENABLE_PROBES", data.probes)
+            archiveTest.setConfigFlag("ENABLE_DICOMSERVER", data.server)
+            const stored = carotidStudy([])
+            const made = wizard({ newStudy: false, study: stored })
+            const page = openSource(made)
+            const content = part(page, "sourceContent")
+            compare(content.mapToItem(page, 0, 0), Qt.point(50, 90))
+            compare([content.width, content.height], [820, 430])
+            tryCompare(part(page, "storedList"), "count", 1)
+            waitForItemPolished(part(page, "rightColumn"))
+            compare(placed(page, "leftColumn"), [0, 0, 200, 430])
+            compare(placed(page, "newFileSection"), [0, 0, 200, 97])
+            compare(placed(page, "openButton"), [0, 17, 200, 80])
+            compare(placed(page, "mergeSection"), [0, 137, 200, 97])
+            compare(part(page, "dicomServerSection").visible, data.server)
+            if (data.server)
+                compare(placed(page, "downloadButton"), [0, 291, 200, 80])
+            compare(placed(page, "rightColumn"), [240, 0, 580, 430])
+            compare(placed(page, "grabberSection"), [240, 0, 580, 99])
+            compare(placed(page, "devicesList"), [250, 27, 560, 62])
+            compare(part(page, "probeSection").visible, data.probes)
+            if (data.probes)
+                compare(placed(page, "probeSection"), [240, 139, 580, 99])
+            const top = data.probes ? 278 : 139
+            compare(placed(page, "storedSection"), [240, top, 580, 430 - top])
+            compare(placed(page, "storedList"), [250, top + 27, 560, 430 - top - 37])
+            const row = part(page, "storedRow0")
+            compare(placed(page, "storedRow0"), [250, top + 27, 560, 40])
+            mouseMove(row, row.width / 2, row.height / 2)
+            mouseClick(row, row.width / 2, row.height / 2)
+            backOnSummary(made)
+            compare(made.sourceType, "Stored video file")
+        }
+
+        // A device list of one row keeps its section 99 px high, two rows make it 149 px; the scroll bar,
+        // and the rows narrowed for it, only once the rows do not fit.
+        function test_deviceListRows_data() {
+            return [
+                { tag: "one row", rows: 1, height: 99, bar: false },
+                { tag: "two rows", rows: 2, height: 149, bar: false },
+                { tag: "three rows", rows: 3, height: 149, bar: true },
+            ]
+        }
+
+        function test_deviceListRows(data) {
+            const made = wizard()
+            const page = openSource(made)
+            tryVerify(() => GrabberManager.requests > 0, 5000)
+            const devices = []
+            for (let i = 0; i < data.rows; ++i)
+                devices.push({ name: "cam" + i, friendlyName: "Capture " + i, id: "c" + i })
+            GrabberManager.announce(devices)
+            const list = part(page, "devicesList")
+            tryCompare(list, "count", data.rows)
+            tryCompare(part(page, "grabberSection"), "height", data.height)
+            const bar = part(page, "devicesListBar")
+            tryCompare(bar, "visible", data.bar)
+            let row = null
+            tryVerify(() => (row = findChild(page, "deviceRow0")) !== null, 5000, "the first row")
+            compare(row.width, list.width - (data.bar ? 20 : 0))
+            compare(row.height, 40)
+        }
+
+        // The scroll bars of the device and stored lists: an 8 px track with a grey frame, a round
+        // handle that darkens under the mouse and while pressed.
+        function test_sourceListScrollBars_data() {
+            return [
+                { tag: "devices", list: "devicesList" },
+                { tag: "stored files", list: "storedList" },
+            ]
+        }
+
+        function test_sourceListScrollBars(data) {
+            const videos = [0, 1, 2, 3, 4, 5, 6].map(i => archiveTest.writeVideo("stored" + i + ".mp4", 2))
+            const stored = archiveTest.addStudy(carotid, "Carotid_Vantor", -1, videos)
+            verify(stored)
+            const made = wizard({ newStudy: false, study: stored })
+            const page = openSource(made)
+            tryVerify(() => GrabberManager.requests > 0, 5000)
+            GrabberManager.announce([0, 1, 2, 3].map(i => ({ name: "cam" + i, friendlyName: "Capture " + i, id: "c" + i })))
+            tryCompare(part(page, "devicesList"), "count", 4)
+            const bar = part(page, data.list + "Bar")
+            tryVerify(() => bar.visible && bar.size < 1, 5000, "scroll bar shown")
+            compare(bar.width, 8)
+            const track = bar.background
+            compareColor(track.color, "transparent")
+            compare(track.border.width, 1)
+            compareColor(track.border.color, "#888")
+            compare(track.radius, 4)
+            const handle = bar.contentItem
+            compare(handle.width, 8)
+            compare(handle.radius, 4)
+            compareColor(handle.color, "#999")
+            mouseMove(handle, 4, handle.height / 2)
+            tryVerify(() => bar.hovered)
+            compareColor(handle.color, "#777")
+            mousePress(handle, 4, handle.height / 2)
+            compareColor(handle.color, "#555")
+            mouseRelease(handle, 4, handle.height / 2)
+            compareColor(handle.color, "#777")
+        }
+
         function test_lastChoicesPreselected() {
             sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
                 + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")
