@@ -342,6 +342,43 @@ StudyViewsWindow {
             compareColor(handle.color, "#777")
         }
 
+        // The DICOM patient against the chosen one through the patient popup's own comparison: an absent
+        // DICOM sex is no sex, as the stored patient's; another sex asks which patient to keep.
+        function test_dicomPatientAgainstTheChosenOne_data() {
+            return [
+                { tag: "no sex on either side", sex: "", asks: false },
+                { tag: "another sex", sex: "M", asks: true },
+            ]
+        }
+
+        function test_dicomPatientAgainstTheChosenOne(data) {
+            sql("UPDATE patients SET sex = '' WHERE id = " + patientId)
+            const settings = settingsManager.getGeneralSettings()
+            settings.use_dicom_patient_data = true
+            verify(settingsManager.setGeneralSettings(settings))
+            const info = { single_image: false, PatientID: "P-1", PatientFirstName: "Ada", PatientLastName: "Lovelace",
+                           PatientBirthDate: "1980-02-03" }
+            if (data.sex !== "")
+                info.PatientSex = data.sex
+            plugin.dicomInfo = info
+            const made = wizard()
+            choosePatient(made)
+            compare(made.study.patient_id, patientId)
+            chooseFile(made, studiesTest.writeFile(studiesTest.newFolder(), "scan.dcm"))
+            backOnSummary(made)
+            compare(made.dicom_data, info)
+            const question = part(made, "patientSelectionDialog")
+            if (data.asks) {
+                settle(() => question.opened, "the patient question")
+                compare(question.patientSex, ["", "M"])
+                compare(question.patientNames[0], question.patientNames[1])
+            } else {
+                verify(!question.visible, "no question")
+            }
+            compare(made.study.patient_id, patientId)
+            compare(archiveTest.rows("SELECT id FROM patients").length, 1, "no patient made")
+        }
+
         function test_lastChoicesPreselected() {
             sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
                 + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")
