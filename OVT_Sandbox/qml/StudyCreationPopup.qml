@@ -221,7 +221,7 @@ Popup {
             return [onlineSource]
         const entries = []
         for (let i = 0; i < sourceFilenames.length; ++i)
-            entries.push(String(sourceFilenames[i]).replace(/^file:\/\//, ""))
+            entries.push(String(sourceFilenames[i]).replace(/^file:\/\/\//, ""))
         return entries
     }
 

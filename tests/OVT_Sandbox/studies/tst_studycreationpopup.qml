@@ -509,10 +509,18 @@ StudyViewsWindow {
             compare(plugin.currentStudy, made.study)
         }
 
-        // The summary names a chosen file by its path, from the root folder on.
-        function test_sourceEntriesArePaths() {
-            const made = wizard({ sourceType: "Video file", sourceFilenames: ["file:///tmp/exam/artery.mp4"] })
-            compare(made.sourceEntries(), ["/tmp/exam/artery.mp4"])
+        // The summary names a chosen file by its URL without its leading "file:///", as the merge
+        // dialog's rows do; a live source by its name.
+        function test_sourceEntriesDropTheFileScheme() {
+            const made = wizard()
+            const url = videoUrl()
+            verify(url.startsWith("file:///"))
+            chooseFile(made, url)
+            backOnSummary(made)
+            const entries = part(made, "sourceEntries")
+            tryCompare(entries, "count", 1)
+            compare(entries.itemAt(0).text, url.substring(8))
+            compare(made.sourceEntries(), [url.substring(8)])
             const live = wizard({ sourceType: "Probe", sourceFilenames: ["CLARIUS"], live: true })
             compare(live.sourceEntries(), ["CLARIUS"])
         }
