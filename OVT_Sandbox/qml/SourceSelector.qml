@@ -71,14 +71,27 @@ Item {
         genericFileDialog.open()
     }
 
-    // A file the dialog gave: refused when of no known kind, else the wizard's source.
+    // A file the dialog gave: refused when of no known kind; a video once its decoder has found a
+    // picture in it (checked off the GUI thread); then the wizard's source.
     function acceptFile(url) {
         const kind = fileKind(url)
         if (kind === "") {
-            parentWindow.errorCreating.text = qsTr("ERROR") + ": " + qsTr("Invalid DICOM file extension.")
-            parentWindow.errorCreating.open()
+            refuseFile(qsTr("Invalid DICOM file extension."))
             return false
         }
+        if (kind === "video")
+            videoCheck.check(url)
+        else
+            takeFile(url, kind)
+        return true
+    }
+
+    function refuseFile(reason) {
+        parentWindow.errorCreating.text = qsTr("ERROR") + ": " + reason
+        parentWindow.errorCreating.open()
+    }
+
+    function takeFile(url, kind) {
         const wizard = parentWindow
         wizard.live = false
         wizard.liveDevice = ""
@@ -109,7 +122,6 @@ Item {
             wizard.editingSource = false
             wizard.popStep()
         }
-        return true
     }
 
     function chooseLive(name, device, probe) {
@@ -179,6 +191,35 @@ Item {
         id: probeTimer
         interval: 0
         onTriggered: probeManager.listConnectedProbes()
+    }
+
+    VideoFileCheck {
+        id: videoCheck
+        objectName: "videoCheck"
+        onChecked: (file, problem) => {
+            if (problem === "")
+                sourceSelector.takeFile(file, "video")
+            else
+                sourceSelector.refuseFile(problem)
+        }
+        onRunningChanged: {
+            if (running) {
+                checkingTimer.start()
+            } else {
+                checkingTimer.stop()
+                checkingDialog.closeProgressDialog()
+            }
+        }
+    }
+
+    // Shown only when a check takes long (a large file on a slow disk).
+    Timer {
+        id: checkingTimer
+        interval: 1000
+        onTriggered: {
+            checkingDialog.init()
+            checkingDialog.open()
+        }
     }
 
     Timer {
@@ -640,6 +681,13 @@ Item {
         text: qsTr("Unable to connect to the DICOM server (%1). Please check the configuration and try again.").arg(dicomManager.ipAddress)
         standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
         onYes: dicomServerPopup.open()
+    }
+
+    OVTDialogWithProgressBar {
+        id: checkingDialog
+        objectName: "checkingDialog"
+        displayedText: qsTr("Checking the file ...")
+        canBeAborted: false
     }
 
     OVTDialogWithProgressBar {

@@ -342,6 +342,59 @@ StudyViewsWindow {
             compareColor(handle.color, "#777")
         }
 
+        // A chosen file that is no video is refused with what is wrong with it, by "Open" and in the
+        // merge dialog; the source stays as it was and nothing is created.
+        function test_aFileThatIsNoVideo_data() {
+            return [
+                { tag: "empty", kind: "empty", text: "ERROR: The file is empty" },
+                { tag: "text", kind: "text", text: "ERROR: This file is not a video this program can read" },
+                { tag: "random bytes", kind: "random", text: "ERROR: This file is not a video this program can read" },
+                { tag: "no frames", kind: "frameless", text: "ERROR: The video has no frames" },
+            ]
+        }
+
+        function noVideo(kind) {
+            const folder = studiesTest.newFolder()
+            switch (kind) {
+            case "empty": return studiesTest.writeText(folder, "empty.mp4", "")
+            case "text": return studiesTest.writeText(folder, "notes.mp4", "Carotid left, 3 cm above the bifurcation.\n")
+            case "random": return studiesTest.writeRandom(folder, "noise.avi", 65536)
+            default: return studiesTest.writeFramelessVideo(archiveTest.writeVideo("whole.mp4", 10), folder, "head.mp4")
+            }
+        }
+
+        function test_aFileThatIsNoVideo(data) {
+            const url = noVideo(data.kind)
+            verify(url !== "")
+            const made = wizard()
+            const page = openSource(made)
+            acceptInDialog(page, url)
+            const error = part(made, "errorCreating")
+            settle(() => error.visible, "error shown")
+            compare(error.text, data.text)
+            compare(made.sourceType, undefined)
+            compare(made.sourceFilenames, [])
+            compare(page.fileNamesModel.count, 0)
+            compare(made.contentItem.currentItem, page, "the page stays")
+            error.close()
+            settle(() => !error.visible, "error closed")
+
+            click(part(page, "openFilesButton"))
+            const dialog = part(page, "mergeVideoFilesDialog")
+            settle(() => dialog.opened, "merge dialog open")
+            addToMerge(page, dialog, url)
+            settle(() => error.visible, "error shown in the merge dialog")
+            compare(error.text, data.text)
+            compare(dialog.visualModel.items.count, 0)
+            error.close()
+            settle(() => !error.visible, "error closed")
+            const good = videoUrl()
+            addToMerge(page, dialog, good)
+            tryCompare(dialog.visualModel.items, "count", 1)
+            compare(made.sourceFilenames.map(String), [good])
+            compare(plugin.calls.length, 0)
+        }
+
         // The DICOM patient against the chosen one through the patient popup's own comparison: an absent
         // DICOM sex is no sex, as the stored patient's; another sex asks which patient to keep.
         function test_dicomPatientAgainstTheChosenOne_data() {
@@ -667,7 +720,9 @@ StudyViewsWindow {
         function test_sourceRules(data) {
             const made = wizard()
             const page = openSource(made)
-            const url = studiesTest.writeFile(studiesTest.newFolder(), data.file)
+            const folder = studiesTest.newFolder()
+            const url = data.type === "Video file" ? studiesTest.copyFile(videoUrl().substring(7), folder, data.file)
+                                                   : studiesTest.writeFile(folder, data.file)
             verify(url !== "")
             acceptInDialog(page, url)
             if (data.type === "") {
@@ -737,16 +792,17 @@ StudyViewsWindow {
             const dialog = mergeDialog(made)
             const page = selector(made)
             const folder = studiesTest.newFolder()
-            const urls = ["a.mp4", "b.AVI", "c.mp4"].map(name => studiesTest.writeFile(folder, name))
+            const urls = ["a.mp4", "b.AVI", "c.mp4"].map(name => studiesTest.copyFile(videoUrl().substring(7), folder, name))
             const first = addToMerge(page, dialog, urls[0])
             compare(first.length, 3, "all three filters before the first file")
             verify(first[0].startsWith("All supported files "))
-            compare(made.sourceType, "Video file")
+            tryCompare(made, "sourceType", "Video file")
             const later = addToMerge(page, dialog, urls[1])
             compare(later.length, 1)
             verify(later[0].startsWith("Video Files"), "the first file fixed the kind")
+            tryCompare(made, "sourceType", "Video files")
             addToMerge(page, dialog, urls[2])
-            compare(made.sourceType, "Video files")
+            tryVerify(() => page.fileNames.length === 3, 10000, "the third file checked")
             verify(dialog.opened, "the dialog stays open")
             compare(mergeRows(dialog), ["a.mp4", "b.AVI", "c.mp4"])
             // Only .mp4 and .avi show the video icon.
