@@ -5,6 +5,7 @@
 #include "player/imagedataitem.h"
 #include "player/mdkplayer.h"
 #include "player/playback/videoframe.h"
+#include "player/videofilecheck.h"
 
 #include <QMetaType>
 #include <QQmlContext>
@@ -15,6 +16,7 @@ void playertypes::registerTypes(QQmlContext* context)
     qRegisterMetaType<ovt::playback::VideoFrame*>("mdk::VideoFrame*");
     qmlRegisterType<ImageDataItem>("Nuvrel", 1, 0, "ImageDataItem");
     qmlRegisterType<MdkPlayer>("Nuvrel", 1, 0, "MdkPlayer");
+    qmlRegisterType<VideoFileCheck>("Nuvrel", 1, 0, "VideoFileCheck");
     qRegisterMetaType<GrabberDevice*>("GrabberDevice*");
     if (context)
         context->setContextProperty(QStringLiteral("GrabberManager"), GrabberManager::instance());

@@ -31,7 +31,8 @@ Item {
     readonly property alias probesModel: probesModel
     readonly property alias genericFileDialog: genericFileDialog
     property var focusGroups: [backButton, infoButton, cancelButton, openButton, openFilesButton, downloadButton,
-                               grabberRefresh, devicesList, probeRefresh, probesList, storedList]
+                               grabberSection.refreshButton, grabberSection.list, probeSection.refreshButton,
+                               probeSection.list, storedList]
 
     function patterns(text) {
         return String(text).split(" ").filter(p => p.startsWith("*.")).map(p => p.substring(2))
@@ -70,14 +71,27 @@ Item {
         genericFileDialog.open()
     }
 
-    // A file the dialog gave: refused when of no known kind, else the wizard's source.
+    // A file the dialog gave: refused when of no known kind; a video once its decoder has found a
+    // picture in it (checked off the GUI thread); then the wizard's source.
     function acceptFile(url) {
         const kind = fileKind(url)
         if (kind === "") {
-            parentWindow.errorCreating.text = qsTr("ERROR") + ": " + qsTr("Invalid DICOM file extension.")
-            parentWindow.errorCreating.open()
+            refuseFile(qsTr("Invalid DICOM file extension."))
             return false
         }
+        if (kind === "video")
+            videoCheck.check(url)
+        else
+            takeFile(url, kind)
+        return true
+    }
+
+    function refuseFile(reason) {
+        parentWindow.errorCreating.text = qsTr("ERROR") + ": " + reason
+        parentWindow.errorCreating.open()
+    }
+
+    function takeFile(url, kind) {
         const wizard = parentWindow
         wizard.live = false
         wizard.liveDevice = ""
@@ -108,7 +122,6 @@ Item {
             wizard.editingSource = false
             wizard.popStep()
         }
-        return true
     }
 
     function chooseLive(name, device, probe) {
@@ -137,13 +150,13 @@ Item {
 
     function listGrabbers() {
         devicesModel.clear()
-        devicesBusy.running = true
+        grabberSection.busy.running = true
         grabberTimer.start()
     }
 
     function listProbes() {
         probesModel.clear()
-        probesBusy.running = true
+        probeSection.busy.running = true
         probeTimer.start()
     }
 
@@ -160,7 +173,7 @@ Item {
     ProbeManager {
         id: probeManager
         onProbesReady: probes => {
-            probesBusy.running = false
+            probeSection.busy.running = false
             for (let i = 0; i < probes.length; ++i) {
                 console.log("Found ultrasound " + probes[i])
                 probesModel.append({ name: probes[i], device: probes[i] })
@@ -180,6 +193,35 @@ Item {
         onTriggered: probeManager.listConnectedProbes()
     }
 
+    VideoFileCheck {
+        id: videoCheck
+        objectName: "videoCheck"
+        onChecked: (file, problem) => {
+            if (problem === "")
+                sourceSelector.takeFile(file, "video")
+            else
+                sourceSelector.refuseFile(problem)
+        }
+        onRunningChanged: {
+            if (running) {
+                checkingTimer.start()
+            } else {
+                checkingTimer.stop()
+                checkingDialog.closeProgressDialog()
+            }
+        }
+    }
+
+    // Shown only when a check takes long (a large file on a slow disk).
+    Timer {
+        id: checkingTimer
+        interval: 1000
+        onTriggered: {
+            checkingDialog.init()
+            checkingDialog.open()
+        }
+    }
+
     Timer {
         id: connectionTimer
         interval: 1000
@@ -189,7 +231,7 @@ Item {
     Connections {
         target: GrabberManager
         function onDevicesReady(devices) {
-            devicesBusy.running = false
+            grabberSection.busy.running = false
             for (let i = 0; i < devices.length; ++i) {
                 console.log("Found " + devices[i].friendlyName + " source: " + devices[i].source)
                 devicesModel.append({ name: devices[i].friendlyName, device: devices[i] })
@@ -234,14 +276,129 @@ Item {
         radius: ovtGS.archiveTopButtonRadius
     }
 
-    component SectionTitle: RowLayout {
-        property string text
+    // The sections below have fixed sizes and place their texts without a layout, so that no font
+    // changes a section's size.
+    component SectionTitle: Item {
+        property alias text: label.text
+        width: parent ? parent.width : 0
+        height: 12
+        Rectangle { width: 12; height: 12; color: "#aaa" }
+        Text {
+            id: label
+            x: 17
+            anchors.verticalCenter: parent.verticalCenter
+            font.pixelSize: 12
+            color: "#666"
+        }
+    }
+
+    // A title over a big button, 97 px high.
+    component ButtonSection: Item {
+        property alias title: sectionTitle.text
+        width: parent ? parent.width : 0
+        height: 97
+        SectionTitle { id: sectionTitle }
+    }
+
+    component ListBackground: Rectangle {
+        y: 17
+        width: parent ? parent.width : 0
+        height: parent ? parent.height - y : 0
+        color: sourceSelector.listBackground
+    }
+
+    component SourceScrollBar: ScrollBar {
+        id: bar
+        width: 8
+        padding: 0
+        hoverEnabled: true
+        background: Rectangle {
+            implicitWidth: 8
+            color: "transparent"
+            border.width: 1
+            border.color: "#888"
+            radius: 4
+        }
+        contentItem: Rectangle {
+            objectName: "handle"
+            implicitWidth: 8
+            implicitHeight: 20
+            radius: width / 2
+            color: bar.pressed ? "#555" : (bar.hovered ? "#777" : "#999")
+        }
+    }
+
+    // `severalRows`: the scroll bar shows only once the list holds more than one row.
+    component SourceList: ListView {
+        id: list
+        property bool severalRows: false
+        readonly property bool barShown: contentHeight > height && (!severalRows || count > 1)
+        anchors.fill: parent
+        anchors.margins: sourceSelector.listMargin
+        clip: true
         spacing: 5
+        ScrollBar.vertical: SourceScrollBar {
+            objectName: list.objectName + "Bar"
+            policy: list.barShown ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
+    }
+
+    component SourceRow: CustomListElement {
+        width: ListView.view ? ListView.view.width - (ListView.view.barShown ? 20 : 0) : 0
+        height: 40
+        darkBackground: false
+        elide: Text.ElideMiddle
+        b2Visible: false
+        defaultButton: 1
+        focus: ListView.isCurrentItem
+    }
+
+    // A title with its refresh button over a device list: 99 px high, 149 px from two rows on.
+    component DeviceSection: Item {
+        id: section
+        property alias title: sectionTitle.text
+        property alias model: deviceList.model
+        property alias refreshName: refresh.objectName
+        property alias listName: deviceList.objectName
+        property alias busyName: indicator.objectName
+        readonly property alias refreshButton: refresh
+        readonly property alias list: deviceList
+        readonly property alias busy: indicator
+        signal refreshed()
+        signal chosen(string name, var device)
         Layout.fillWidth: true
-        Layout.preferredHeight: 12
-        Rectangle { Layout.preferredWidth: 12; Layout.preferredHeight: 12; color: "#aaa" }
-        Text { text: parent.text; font.pixelSize: 12; color: "#666" }
-        Item { Layout.fillWidth: true }
+        Layout.preferredHeight: deviceList.count > 1 ? 149 : 99
+        SectionTitle { id: sectionTitle }
+        ButtonSet02_archive {
+            id: refresh
+            anchors.right: parent.right
+            anchors.rightMargin: 20
+            y: -4
+            width: 20
+            height: 20
+            imageSource: "qrc:/OVT_Common/images/restore.png"
+            tooltipText: qsTr("Refresh")
+            onClicked: section.refreshed()
+        }
+        ListBackground {
+            SourceList {
+                id: deviceList
+                severalRows: true
+                delegate: SourceRow {
+                    required property string name
+                    required property var device
+                    required property int index
+                    objectName: "deviceRow" + index
+                    text: name
+                    onB1Clicked: section.chosen(name, device)
+                }
+            }
+            BusyIndicator {
+                id: indicator
+                anchors.centerIn: parent
+                running: false
+            }
+        }
     }
 
     component BigButton: Rectangle {
@@ -250,8 +407,9 @@ Item {
         property var host
         signal triggered()
         readonly property bool hoveredButton: bigArea.containsMouse && !keyboardActive
-        Layout.fillWidth: true
-        Layout.preferredHeight: 80
+        y: 17
+        width: parent ? parent.width : 0
+        height: 80
         color: hoveredButton || (activeFocus && keyboardActive) ? host.hColor : "transparent"
         border.width: activeFocus && keyboardActive && enableKeyboardNavigation && !enableAccessibility ? 3 : 1
         border.color: activeFocus && keyboardActive && enableKeyboardNavigation && !enableAccessibility
@@ -286,34 +444,6 @@ Item {
                 keyboardActive = false
                 big.triggered()
             }
-        }
-    }
-
-    component DeviceList: ListView {
-        id: list
-        property var host
-        signal chosen(string name, var device)
-        clip: true
-        spacing: 5
-        ScrollBar.vertical: ScrollBar {
-            policy: list.contentHeight > list.height && (list.host === null || list.count > 1)
-                    ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-            width: 8
-        }
-        delegate: CustomListElement {
-            required property string name
-            required property var device
-            required property int index
-            objectName: "deviceRow" + index
-            width: list.width - (list.contentHeight > list.height ? 20 : 0)
-            height: 40
-            text: name
-            darkBackground: false
-            elide: Text.ElideMiddle
-            b2Visible: false
-            defaultButton: 1
-            focus: ListView.isCurrentItem
-            onB1Clicked: list.chosen(name, device)
         }
     }
 
@@ -381,22 +511,24 @@ Item {
             Layout.fillHeight: true
             color: ovtGS.scContentColor
 
-            RowLayout {
+            Item {
+                objectName: "sourceContent"
                 anchors.fill: parent
                 anchors.topMargin: ovtGS.scTopMargin
                 anchors.bottomMargin: ovtGS.scBottomMargin
                 anchors.leftMargin: ovtGS.scLeftMargin
                 anchors.rightMargin: ovtGS.scRightMargin
-                spacing: 40
 
-                ColumnLayout {
-                    Layout.preferredWidth: 200
-                    Layout.fillHeight: true
+                Column {
+                    id: leftColumn
+                    objectName: "leftColumn"
+                    width: 200
+                    height: parent.height
                     spacing: 40
 
-                    ColumnLayout {
-                        spacing: 5
-                        SectionTitle { text: qsTr("NEW FILE") }
+                    ButtonSection {
+                        objectName: "newFileSection"
+                        title: qsTr("NEW FILE")
                         BigButton {
                             id: openButton
                             objectName: "openButton"
@@ -405,9 +537,9 @@ Item {
                             onTriggered: sourceSelector.openNewFile()
                         }
                     }
-                    ColumnLayout {
-                        spacing: 5
-                        SectionTitle { text: qsTr("MERGE VIDEO FILES") }
+                    ButtonSection {
+                        objectName: "mergeSection"
+                        title: qsTr("MERGE VIDEO FILES")
                         BigButton {
                             id: openFilesButton
                             objectName: "openFilesButton"
@@ -416,10 +548,10 @@ Item {
                             onTriggered: mergeVideoFilesDialog.open()
                         }
                     }
-                    ColumnLayout {
+                    ButtonSection {
+                        objectName: "dicomServerSection"
                         visible: sourceSelector.dicomServerEnabled
-                        spacing: 5
-                        SectionTitle { text: qsTr("DICOM SERVER") }
+                        title: qsTr("DICOM SERVER")
                         BigButton {
                             id: downloadButton
                             objectName: "downloadButton"
@@ -428,129 +560,61 @@ Item {
                             onTriggered: sourceSelector.downloadFiles()
                         }
                     }
-                    Item { Layout.fillHeight: true }
                 }
 
                 ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    objectName: "rightColumn"
+                    x: leftColumn.width + 40
+                    width: parent.width - x
+                    height: parent.height
                     spacing: 40
 
-                    ColumnLayout {
-                        spacing: 5
-                        Layout.preferredHeight: devicesModel.count > 1 ? 149 : 99
-                        RowLayout {
-                            SectionTitle { text: qsTr("VIDEO CAPTURE DEVICES") }
-                            ButtonSet02_archive {
-                                id: grabberRefresh
-                                objectName: "grabberRefresh"
-                                Layout.preferredWidth: 20
-                                Layout.preferredHeight: 20
-                                Layout.rightMargin: 20
-                                imageSource: "qrc:/OVT_Common/images/restore.png"
-                                tooltipText: qsTr("Refresh")
-                                onClicked: sourceSelector.listGrabbers()
-                            }
-                        }
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            color: sourceSelector.listBackground
-                            DeviceList {
-                                id: devicesList
-                                objectName: "devicesList"
-                                host: sourceSelector
-                                anchors.fill: parent
-                                anchors.margins: sourceSelector.listMargin
-                                model: devicesModel
-                                onChosen: (name, device) => {
-                                    console.log("SourceSelector > Video Capture Devices > SELECTED: " + name)
-                                    sourceSelector.chooseLive(name, device, false)
-                                }
-                            }
-                            BusyIndicator {
-                                id: devicesBusy
-                                objectName: "devicesBusy"
-                                anchors.centerIn: parent
-                                running: false
-                            }
+                    DeviceSection {
+                        id: grabberSection
+                        objectName: "grabberSection"
+                        title: qsTr("VIDEO CAPTURE DEVICES")
+                        refreshName: "grabberRefresh"
+                        listName: "devicesList"
+                        busyName: "devicesBusy"
+                        model: devicesModel
+                        onRefreshed: sourceSelector.listGrabbers()
+                        onChosen: (name, device) => {
+                            console.log("SourceSelector > Video Capture Devices > SELECTED: " + name)
+                            sourceSelector.chooseLive(name, device, false)
                         }
                     }
 
-                    ColumnLayout {
+                    DeviceSection {
+                        id: probeSection
+                        objectName: "probeSection"
                         visible: sourceSelector.probesEnabled
-                        spacing: 5
-                        Layout.preferredHeight: probesModel.count > 1 ? 149 : 99
-                        RowLayout {
-                            SectionTitle { text: "PROBE DEVICES" }
-                            ButtonSet02_archive {
-                                id: probeRefresh
-                                objectName: "probeRefresh"
-                                Layout.preferredWidth: 20
-                                Layout.preferredHeight: 20
-                                Layout.rightMargin: 20
-                                imageSource: "qrc:/OVT_Common/images/restore.png"
-                                tooltipText: qsTr("Refresh")
-                                onClicked: sourceSelector.listProbes()
-                            }
-                        }
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            color: sourceSelector.listBackground
-                            DeviceList {
-                                id: probesList
-                                objectName: "probesList"
-                                host: sourceSelector
-                                anchors.fill: parent
-                                anchors.margins: sourceSelector.listMargin
-                                model: probesModel
-                                onChosen: (name, device) => {
-                                    console.log("SourceSelector > Probe Devices > SELECTED: " + name)
-                                    sourceSelector.chooseLive(name, device, true)
-                                }
-                            }
-                            BusyIndicator {
-                                id: probesBusy
-                                objectName: "probesBusy"
-                                anchors.centerIn: parent
-                                running: false
-                            }
+                        title: "PROBE DEVICES"
+                        refreshName: "probeRefresh"
+                        listName: "probesList"
+                        busyName: "probesBusy"
+                        model: probesModel
+                        onRefreshed: sourceSelector.listProbes()
+                        onChosen: (name, device) => {
+                            console.log("SourceSelector > Probe Devices > SELECTED: " + name)
+                            sourceSelector.chooseLive(name, device, true)
                         }
                     }
 
-                    ColumnLayout {
-                        spacing: 5
+                    Item {
+                        objectName: "storedSection"
+                        Layout.fillWidth: true
                         Layout.fillHeight: true
                         SectionTitle { text: qsTr("STUDY MEDIA FILES") }
-                        Rectangle {
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            color: sourceSelector.listBackground
-                            ListView {
+                        ListBackground {
+                            SourceList {
                                 id: storedList
                                 objectName: "storedList"
-                                anchors.fill: parent
-                                anchors.margins: sourceSelector.listMargin
-                                clip: true
-                                spacing: 5
                                 model: sourceSelector.parentWindow ? sourceSelector.parentWindow.study.files : []
-                                ScrollBar.vertical: ScrollBar {
-                                    policy: storedList.contentHeight > storedList.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-                                    width: 8
-                                }
-                                delegate: CustomListElement {
+                                delegate: SourceRow {
                                     required property var modelData
                                     required property int index
                                     objectName: "storedRow" + index
-                                    width: storedList.width - (storedList.contentHeight > storedList.height ? 20 : 0)
-                                    height: 40
                                     text: modelData.computePath()
-                                    darkBackground: false
-                                    elide: Text.ElideMiddle
-                                    b2Visible: false
-                                    defaultButton: 1
-                                    focus: ListView.isCurrentItem
                                     onB1Clicked: {
                                         sourceSelector.selectFile(modelData)
                                         sourceSelector.parentWindow.popStep()
@@ -617,6 +681,13 @@ Item {
         text: qsTr("Unable to connect to the DICOM server (%1). Please check the configuration and try again.").arg(dicomManager.ipAddress)
         standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
         onYes: dicomServerPopup.open()
+    }
+
+    OVTDialogWithProgressBar {
+        id: checkingDialog
+        objectName: "checkingDialog"
+        displayedText: qsTr("Checking the file ...")
+        canBeAborted: false
     }
 
     OVTDialogWithProgressBar {

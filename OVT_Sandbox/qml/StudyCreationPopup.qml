@@ -221,7 +221,7 @@ Popup {
             return [onlineSource]
         const entries = []
         for (let i = 0; i < sourceFilenames.length; ++i)
-            entries.push(String(sourceFilenames[i]).replace(/^file:\/\//, ""))
+            entries.push(String(sourceFilenames[i]).replace(/^file:\/\/\//, ""))
         return entries
     }
 
@@ -384,28 +384,10 @@ Popup {
 
     // The DICOM patient against the chosen one, or looked up in the archive when none is chosen.
     function resolveDicomPatient() {
-        const d = dicom_data
         if (patientValid) {
-            const joined = (a, b, c) => [a, b, c].filter(t => t !== undefined && t !== null && t !== "").join(" ")
-            const names = [joined(patient.first_name, patient.middle_name, patient.last_name),
-                           joined(d.PatientFirstName, d.PatientMiddleName, d.PatientLastName)]
-            const stored = patient.birthdate ? Qt.formatDate(patient.birthdate, "yyyy-MM-dd") : ""
-            const parts = d.PatientBirthDate ? String(d.PatientBirthDate).split("-") : []
-            const dicomDate = parts.length === 3 && parts[0] !== "0000" ? String(d.PatientBirthDate) : ""
-            const dates = [stored, dicomDate]
-            const sexes = [patient.sex, d.PatientSex]
-            if (names[0] === names[1] && dates[0] === dates[1] && sexes[0] === sexes[1])
-                return
-            patientSelectionDialog.patientNames = names
-            patientSelectionDialog.patientBirthDate = dates
-            patientSelectionDialog.patientSex = sexes
-            patientSelectionDialog.patientID_DB = patient.id
-            patientSelectionDialog.newPatientData = d
-            patientSelectionDialog.dicomPatient_DB = false
-            patientSelectionDialog.refresh()
-            patientSelectionDialog.open()
+            patientSelectionDialog.compareSelectedPatient(patient, dicom_data)
         } else {
-            patientSelectionDialog.newPatientData = d
+            patientSelectionDialog.newPatientData = dicom_data
             patientSelectionDialog.isDicomPatientPresentInDatabase()
         }
     }

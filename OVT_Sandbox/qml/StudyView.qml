@@ -679,9 +679,10 @@ Rectangle {
         signal activated(bool byKey)
 
         color: "white"
+        radius: 5
         border.width: focusOutline && tileKeys.outlineShown ? 3 : 1
         border.color: focusOutline && tileKeys.outlineShown ? ovtGS.focusOutlineColor
-                                                            : (tileMouse.containsMouse ? ovtGS.colorOn : ovtGS.scLineColor)
+                                                            : (tileMouse.containsMouse ? ovtGS.colorOn : "#d0d0d0")
         Accessible.role: Accessible.Button
 
         FocusKeys {

@@ -141,6 +141,32 @@ private slots:
         QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
         closeArchive();
     }
+
+    // The wizard's source step in the real program: a text file named as a video is refused with the
+    // reason and stores nothing; from a stored study's "Add Analysis" the study's own media file is
+    // chosen in the step's list and its analysis opens, with no further file or study.
+    void choosesTheSourceInTheWizardsStep()
+    {
+        RoadRun road(QStringLiteral("wizardsource.road"));
+        const QString video = carotidVideo(road);
+        QVERIFY(!video.isEmpty());
+        QFile notes(road.folders().folder(QStringLiteral("data-files")) + QStringLiteral("/notes.mp4"));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        QVERIFY(notes.write("Carotid left, 3 cm above the bifurcation.\n") > 0);
+        notes.close();
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            QObject owner;
+            QVERIFY(addAdasStudy(archive, video, &owner));
+        }
+        QString why;
+        QVERIFY2(walkAsAlice(road, {QStringLiteral("source-step.png")}, &why), qPrintable(why));
+        QVERIFY(road.openLeftArchive());
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM studies")), 1);
+        QCOMPARE(archiveNumber(QStringLiteral("SELECT COUNT(*) FROM files")), 1);
+        closeArchive();
+    }
 };
 
 OVT_TEST_MAIN(TestStudiesTab)

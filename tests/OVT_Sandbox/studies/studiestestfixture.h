@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -50,6 +51,18 @@ public:
     Q_INVOKABLE QString writeFile(const QString& folder, const QString& relativePath);
     // The text of a PDF file as pdftotext reads it, white space simplified; empty when it cannot.
     Q_INVOKABLE QString pdfText(const QString& path) const;
+    // Files that are no videos, at `relativePath` under `folder`: the text given (none: an empty file),
+    // seeded random bytes, or the head of a video (remuxed with its index first) cut before its first
+    // picture. Their URLs, empty on failure.
+    Q_INVOKABLE QString writeText(const QString& folder, const QString& relativePath, const QString& text);
+    Q_INVOKABLE QString writeRandom(const QString& folder, const QString& relativePath, int size);
+    Q_INVOKABLE QString writeFramelessVideo(const QString& video, const QString& folder, const QString& relativePath);
+    // A copy of a file at `relativePath` under `folder`; its URL, empty on failure.
+    Q_INVOKABLE QString copyFile(const QString& from, const QString& folder, const QString& relativePath);
+    // The application's font for the items made from now on, until restoreApplicationFont(); the
+    // family the font matched on this machine.
+    Q_INVOKABLE QString useApplicationFont(const QString& family, int pixelSize);
+    Q_INVOKABLE void restoreApplicationFont();
 
 public slots:
     void openUrl(const QUrl& url) { m_openedUrls << url.toString(); }
@@ -57,6 +70,8 @@ public slots:
 private:
     QStringList m_openedUrls;
     int m_folders = 0;
+    bool m_fontChanged = false;
+    QFont m_font;
 };
 
 } // namespace ovt::test

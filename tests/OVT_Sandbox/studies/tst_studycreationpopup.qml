@@ -210,6 +210,228 @@ StudyViewsWindow {
             verify(part(made, "goButton").enabled)
         }
 
+        function cleanup() {
+            studiesTest.restoreApplicationFont()
+        }
+
+        // The place of an item in the source step's content area.
+        function placed(page, name) {
+            const item = part(page, name)
+            const at = item.mapToItem(part(page, "sourceContent"), 0, 0)
+            return [at.x, at.y, item.width, item.height]
+        }
+
+        // The source step's sections at the wizard's size with the flags on and off, in the program's font
+        // and in another family and size: the left column 200 px of 97 px sections 40 px apart, the device
+        // sections 99 px, the stored files the rest; a click on the stored row's centre takes it.
+        function test_sourceSectionSizes_data() {
+            const rows = []
+            for (const font of ["", "DejaVu Serif"]) {
+                for (const probes of [false, true]) {
+                    for (const server of [false, true])
+                        rows.push({ tag: (font || "program font") + (probes ? ", probes" : "")
+                                         + (server ? ", DICOM server" : ""),
+                                    font: font, probes: probes, server: server })
+                }
+            }
+            return rows
+        }
+
+        function test_sourceSectionSizes(data) {
+            if (data.font !== "")
+                compare(studiesTest.useApplicationFont(data.font, 19), data.font)
+            archiveTest.setConfigFlag("ENABLE_PROBES", data.probes)
+            archiveTest.setConfigFlag("ENABLE_DICOMSERVER", data.server)
+            const stored = carotidStudy([])
+            const made = wizard({ newStudy: false, study: stored })
+            const page = openSource(made)
+            const content = part(page, "sourceContent")
+            compare(content.mapToItem(page, 0, 0), Qt.point(50, 90))
+            compare([content.width, content.height], [820, 430])
+            tryCompare(part(page, "storedList"), "count", 1)
+            waitForItemPolished(part(page, "rightColumn"))
+            compare(placed(page, "leftColumn"), [0, 0, 200, 430])
+            compare(placed(page, "newFileSection"), [0, 0, 200, 97])
+            compare(placed(page, "openButton"), [0, 17, 200, 80])
+            compare(placed(page, "mergeSection"), [0, 137, 200, 97])
+            compare(part(page, "dicomServerSection").visible, data.server)
+            if (data.server)
+                compare(placed(page, "downloadButton"), [0, 291, 200, 80])
+            compare(placed(page, "rightColumn"), [240, 0, 580, 430])
+            compare(placed(page, "grabberSection"), [240, 0, 580, 99])
+            compare(placed(page, "devicesList"), [250, 27, 560, 62])
+            compare(part(page, "probeSection").visible, data.probes)
+            if (data.probes)
+                compare(placed(page, "probeSection"), [240, 139, 580, 99])
+            const top = data.probes ? 278 : 139
+            compare(placed(page, "storedSection"), [240, top, 580, 430 - top])
+            compare(placed(page, "storedList"), [250, top + 27, 560, 430 - top - 37])
+            const row = part(page, "storedRow0")
+            compare(placed(page, "storedRow0"), [250, top + 27, 560, 40])
+            mouseMove(row, row.width / 2, row.height / 2)
+            mouseClick(row, row.width / 2, row.height / 2)
+            backOnSummary(made)
+            compare(made.sourceType, "Stored video file")
+        }
+
+        // A device list of one row keeps its section 99 px high, two rows make it 149 px; the scroll bar,
+        // and the rows narrowed for it, only once the rows do not fit.
+        function test_deviceListRows_data() {
+            return [
+                { tag: "one row", rows: 1, height: 99, bar: false },
+                { tag: "two rows", rows: 2, height: 149, bar: false },
+                { tag: "three rows", rows: 3, height: 149, bar: true },
+            ]
+        }
+
+        function test_deviceListRows(data) {
+            const made = wizard()
+            const page = openSource(made)
+            tryVerify(() => GrabberManager.requests > 0, 5000)
+            const devices = []
+            for (let i = 0; i < data.rows; ++i)
+                devices.push({ name: "cam" + i, friendlyName: "Capture " + i, id: "c" + i })
+            GrabberManager.announce(devices)
+            const list = part(page, "devicesList")
+            tryCompare(list, "count", data.rows)
+            tryCompare(part(page, "grabberSection"), "height", data.height)
+            const bar = part(page, "devicesListBar")
+            tryCompare(bar, "visible", data.bar)
+            let row = null
+            tryVerify(() => (row = findChild(page, "deviceRow0")) !== null, 5000, "the first row")
+            compare(row.width, list.width - (data.bar ? 20 : 0))
+            compare(row.height, 40)
+        }
+
+        // The scroll bars of the device and stored lists: an 8 px track with a grey frame, a round
+        // handle that darkens under the mouse and while pressed.
+        function test_sourceListScrollBars_data() {
+            return [
+                { tag: "devices", list: "devicesList" },
+                { tag: "stored files", list: "storedList" },
+            ]
+        }
+
+        function test_sourceListScrollBars(data) {
+            const videos = [0, 1, 2, 3, 4, 5, 6].map(i => archiveTest.writeVideo("stored" + i + ".mp4", 2))
+            const stored = archiveTest.addStudy(carotid, "Carotid_Vantor", -1, videos)
+            verify(stored)
+            const made = wizard({ newStudy: false, study: stored })
+            const page = openSource(made)
+            tryVerify(() => GrabberManager.requests > 0, 5000)
+            GrabberManager.announce([0, 1, 2, 3].map(i => ({ name: "cam" + i, friendlyName: "Capture " + i, id: "c" + i })))
+            tryCompare(part(page, "devicesList"), "count", 4)
+            const bar = part(page, data.list + "Bar")
+            tryVerify(() => bar.visible && bar.size < 1, 5000, "scroll bar shown")
+            compare(bar.width, 8)
+            const track = bar.background
+            compareColor(track.color, "transparent")
+            compare(track.border.width, 1)
+            compareColor(track.border.color, "#888")
+            compare(track.radius, 4)
+            const handle = bar.contentItem
+            compare(handle.width, 8)
+            compare(handle.radius, 4)
+            compareColor(handle.color, "#999")
+            mouseMove(handle, 4, handle.height / 2)
+            tryVerify(() => bar.hovered)
+            compareColor(handle.color, "#777")
+            mousePress(handle, 4, handle.height / 2)
+            compareColor(handle.color, "#555")
+            mouseRelease(handle, 4, handle.height / 2)
+            compareColor(handle.color, "#777")
+        }
+
+        // A chosen file that is no video is refused with what is wrong with it, by "Open" and in the
+        // merge dialog; the source stays as it was and nothing is created.
+        function test_aFileThatIsNoVideo_data() {
+            return [
+                { tag: "empty", kind: "empty", text: "ERROR: The file is empty" },
+                { tag: "text", kind: "text", text: "ERROR: This file is not a video this program can read" },
+                { tag: "random bytes", kind: "random", text: "ERROR: This file is not a video this program can read" },
+                { tag: "no frames", kind: "frameless", text: "ERROR: The video has no frames" },
+            ]
+        }
+
+        function noVideo(kind) {
+            const folder = studiesTest.newFolder()
+            switch (kind) {
+            case "empty": return studiesTest.writeText(folder, "empty.mp4", "")
+            case "text": return studiesTest.writeText(folder, "notes.mp4", "Carotid left, 3 cm above the bifurcation.\n")
+            case "random": return studiesTest.writeRandom(folder, "noise.avi", 65536)
+            default: return studiesTest.writeFramelessVideo(archiveTest.writeVideo("whole.mp4", 10), folder, "head.mp4")
+            }
+        }
+
+        function test_aFileThatIsNoVideo(data) {
+            const url = noVideo(data.kind)
+            verify(url !== "")
+            const made = wizard()
+            const page = openSource(made)
+            acceptInDialog(page, url)
+            const error = part(made, "errorCreating")
+            settle(() => error.visible, "error shown")
+            compare(error.text, data.text)
+            compare(made.sourceType, undefined)
+            compare(made.sourceFilenames, [])
+            compare(page.fileNamesModel.count, 0)
+            compare(made.contentItem.currentItem, page, "the page stays")
+            error.close()
+            settle(() => !error.visible, "error closed")
+
+            click(part(page, "openFilesButton"))
+            const dialog = part(page, "mergeVideoFilesDialog")
+            settle(() => dialog.opened, "merge dialog open")
+            addToMerge(page, dialog, url)
+            settle(() => error.visible, "error shown in the merge dialog")
+            compare(error.text, data.text)
+            compare(dialog.visualModel.items.count, 0)
+            error.close()
+            settle(() => !error.visible, "error closed")
+            const good = videoUrl()
+            addToMerge(page, dialog, good)
+            tryCompare(dialog.visualModel.items, "count", 1)
+            compare(made.sourceFilenames.map(String), [good])
+            compare(plugin.calls.length, 0)
+        }
+
+        // The DICOM patient against the chosen one through the patient popup's own comparison: an absent
+        // DICOM sex is no sex, as the stored patient's; another sex asks which patient to keep.
+        function test_dicomPatientAgainstTheChosenOne_data() {
+            return [
+                { tag: "no sex on either side", sex: "", asks: false },
+                { tag: "another sex", sex: "M", asks: true },
+            ]
+        }
+
+        function test_dicomPatientAgainstTheChosenOne(data) {
+            sql("UPDATE patients SET sex = '' WHERE id = " + patientId)
+            const settings = settingsManager.getGeneralSettings()
+            settings.use_dicom_patient_data = true
+            verify(settingsManager.setGeneralSettings(settings))
+            const info = { single_image: false, PatientID: "P-1", PatientFirstName: "Ada", PatientLastName: "Lovelace",
+                           PatientBirthDate: "1980-02-03" }
+            if (data.sex !== "")
+                info.PatientSex = data.sex
+            plugin.dicomInfo = info
+            const made = wizard()
+            choosePatient(made)
+            compare(made.study.patient_id, patientId)
+            chooseFile(made, studiesTest.writeFile(studiesTest.newFolder(), "scan.dcm"))
+            backOnSummary(made)
+            compare(made.dicom_data, info)
+            const question = part(made, "patientSelectionDialog")
+            if (data.asks) {
+                settle(() => question.opened, "the patient question")
+                compare(question.patientSex, ["", "M"])
+                compare(question.patientNames[0], question.patientNames[1])
+            } else {
+                verify(!question.visible, "no question")
+            }
+            compare(made.study.patient_id, patientId)
+            compare(archiveTest.rows("SELECT id FROM patients").length, 1, "no patient made")
+        }
+
         function test_lastChoicesPreselected() {
             sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
                 + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")
@@ -340,10 +562,18 @@ StudyViewsWindow {
             compare(plugin.currentStudy, made.study)
         }
 
-        // The summary names a chosen file by its path, from the root folder on.
-        function test_sourceEntriesArePaths() {
-            const made = wizard({ sourceType: "Video file", sourceFilenames: ["file:///tmp/exam/artery.mp4"] })
-            compare(made.sourceEntries(), ["/tmp/exam/artery.mp4"])
+        // The summary names a chosen file by its URL without its leading "file:///", as the merge
+        // dialog's rows do; a live source by its name.
+        function test_sourceEntriesDropTheFileScheme() {
+            const made = wizard()
+            const url = videoUrl()
+            verify(url.startsWith("file:///"))
+            chooseFile(made, url)
+            backOnSummary(made)
+            const entries = part(made, "sourceEntries")
+            tryCompare(entries, "count", 1)
+            compare(entries.itemAt(0).text, url.substring(8))
+            compare(made.sourceEntries(), [url.substring(8)])
             const live = wizard({ sourceType: "Probe", sourceFilenames: ["CLARIUS"], live: true })
             compare(live.sourceEntries(), ["CLARIUS"])
         }
@@ -490,7 +720,9 @@ StudyViewsWindow {
         function test_sourceRules(data) {
             const made = wizard()
             const page = openSource(made)
-            const url = studiesTest.writeFile(studiesTest.newFolder(), data.file)
+            const folder = studiesTest.newFolder()
+            const url = data.type === "Video file" ? studiesTest.copyFile(videoUrl().substring(7), folder, data.file)
+                                                   : studiesTest.writeFile(folder, data.file)
             verify(url !== "")
             acceptInDialog(page, url)
             if (data.type === "") {
@@ -560,16 +792,17 @@ StudyViewsWindow {
             const dialog = mergeDialog(made)
             const page = selector(made)
             const folder = studiesTest.newFolder()
-            const urls = ["a.mp4", "b.AVI", "c.mp4"].map(name => studiesTest.writeFile(folder, name))
+            const urls = ["a.mp4", "b.AVI", "c.mp4"].map(name => studiesTest.copyFile(videoUrl().substring(7), folder, name))
             const first = addToMerge(page, dialog, urls[0])
             compare(first.length, 3, "all three filters before the first file")
             verify(first[0].startsWith("All supported files "))
-            compare(made.sourceType, "Video file")
+            tryCompare(made, "sourceType", "Video file")
             const later = addToMerge(page, dialog, urls[1])
             compare(later.length, 1)
             verify(later[0].startsWith("Video Files"), "the first file fixed the kind")
+            tryCompare(made, "sourceType", "Video files")
             addToMerge(page, dialog, urls[2])
-            compare(made.sourceType, "Video files")
+            tryVerify(() => page.fileNames.length === 3, 10000, "the third file checked")
             verify(dialog.opened, "the dialog stays open")
             compare(mergeRows(dialog), ["a.mp4", "b.AVI", "c.mp4"])
             // Only .mp4 and .avi show the video icon.

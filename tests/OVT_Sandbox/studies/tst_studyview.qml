@@ -178,6 +178,29 @@ StudyViewsWindow {
             compare(MediaFiles.typeIcon(data.name), data.icon)
         }
 
+        // The tiles: white with a rounded 1 px "#d0d0d0" frame, the accent colour under the mouse.
+        function test_theTilesLook_data() {
+            return [
+                { tag: "protocols", tile: "protocolsTile" },
+                { tag: "notes", tile: "notesTile" },
+                { tag: "media", tile: "mediaTile" }
+            ]
+        }
+
+        function test_theTilesLook(data) {
+            studies(1)
+            openStudy(0)
+            const tile = viewPart(data.tile)
+            compareColor(tile.color, "white")
+            compare(tile.radius, 5)
+            compare(tile.border.width, 1)
+            compareColor(tile.border.color, "#d0d0d0")
+            mouseMove(tile, 5, 5)
+            tryVerify(() => Qt.colorEqual(tile.border.color, ovtGS.colorOn), 5000, "accent under the mouse")
+            mouseMove(window, 5, 5)
+            tryVerify(() => Qt.colorEqual(tile.border.color, "#d0d0d0"), 5000, "frame again")
+        }
+
         // A click on the media tile of a study without files opens nothing.
         function test_anEmptyMediaTileOpensNothing() {
             const made = archiveTest.addStudy(carotid, "Carotid_Vantor", -1, [])
