@@ -1260,12 +1260,14 @@ Rectangle {
                             text: qsTr("Set this image as preview")
                             onTriggered: {
                                 // A document without its archive row would be inserted as a new one.
-                                if (!(carotidReview.currentDocument.id > 0)) {
+                                const doc = carotidReview.currentDocument
+                                if (!(doc.id > 0)) {
                                     console.log("orphan documents cannot be saved")
                                     return
                                 }
-                                carotidReview.currentDocument.picture = playerMDK.getImagePreview()
-                                carotidReview.currentDocument.save()
+                                // The picture alone: the edits not saved stay so, and Discard drops them.
+                                if (!doc.savePicture(CAR, playerMDK.getImagePreview()))
+                                    console.log("the preview of the document", doc.id, "was not saved")
                             }
                         }
                     }
