@@ -967,7 +967,11 @@ TestMainWindow {
             return [ { tag: "F with both pressures", sex: "F", systolic: 120, diastolic: 80, code: 2, complete: true },
                      { tag: "M", sex: "M", systolic: 120, diastolic: 80, code: 1, complete: true },
                      { tag: "unknown sex", sex: "U", systolic: 120, diastolic: 80, code: 0, complete: false },
-                     { tag: "no systolic", sex: "F", systolic: 0, diastolic: 80, code: 2, complete: false } ]
+                     { tag: "no systolic", sex: "F", systolic: 0, diastolic: 80, code: 2, complete: false },
+                     { tag: "systolic as the diastolic", sex: "F", systolic: 80, diastolic: 80, code: 2, complete: false },
+                     { tag: "systolic below the diastolic", sex: "F", systolic: 75, diastolic: 90, code: 2,
+                       complete: false },
+                     { tag: "systolic just above", sex: "F", systolic: 81, diastolic: 80, code: 2, complete: true } ]
         }
 
         function test_solverInputs(data) {
@@ -1006,6 +1010,8 @@ TestMainWindow {
         function test_solverButtonAsksForMissingData_data() {
             return [ { tag: "unknown sex", sex: "U", systolic: 120, opens: true },
                      { tag: "no systolic", sex: "F", systolic: 0, opens: true },
+                     { tag: "systolic as the diastolic", sex: "F", systolic: 80, opens: true },
+                     { tag: "systolic below the diastolic", sex: "F", systolic: 70, opens: true },
                      { tag: "complete", sex: "F", systolic: 120, opens: false } ]
         }
 
