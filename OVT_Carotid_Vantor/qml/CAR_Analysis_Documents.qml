@@ -127,6 +127,8 @@ QtObject {
 
     function fillStiffnessValues(doc) {
         const endTime = instantDiameterGraphData.actual_length()
+        // IMT cuts made in a review belong to the former series, not to this analysis.
+        doc.imtEditing = []
         doc.maxDuration = studyDuration
         doc.endTime = endTime
         CAR.postProcDiameter(unfilteredDiameterData, postProcDiameterData, postProcPulses)

@@ -298,7 +298,8 @@ Rectangle {
     }
 
     // What the central-pressure service is sent, from the document's own stored diameter series; with
-    // `complete` false when a value the service cannot do without is missing.
+    // `complete` false when a value the service cannot do without is missing, or when the systolic
+    // pressure is not above the diastolic one.
     function solverInputs() {
         const series = currentDocument.instantDiameter
         const nullValue = series.nullValue()
@@ -318,7 +319,8 @@ Rectangle {
                          dbp: Math.round(currentDocument.diastolicPressure), map: -1, age: solverAge(), sex: sex,
                          height: -1, width: -1, diameterWave: wave, tDiameterWave: times, calibration: 2,
                          bpLocation: 1 }
-        inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sex !== 0 && inputs.age !== -1
+        inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sbp > inputs.dbp && inputs.sex !== 0
+                          && inputs.age !== -1
         return inputs
     }
 
@@ -338,7 +340,8 @@ Rectangle {
         resultsPopup.open()
     }
 
-    // The completion popup first when an input is missing, else the results at once.
+    // The completion popup first when an input is missing or the pressures are reversed, else the
+    // results at once.
     function requestSolver() {
         const inputs = solverInputs()
         solverRequest = inputs
@@ -1260,12 +1263,14 @@ Rectangle {
                             text: qsTr("Set this image as preview")
                             onTriggered: {
                                 // A document without its archive row would be inserted as a new one.
-                                if (!(carotidReview.currentDocument.id > 0)) {
+                                const doc = carotidReview.currentDocument
+                                if (!(doc.id > 0)) {
                                     console.log("orphan documents cannot be saved")
                                     return
                                 }
-                                carotidReview.currentDocument.picture = playerMDK.getImagePreview()
-                                carotidReview.currentDocument.save()
+                                // The picture alone: the edits not saved stay so, and Discard drops them.
+                                if (!doc.savePicture(CAR, playerMDK.getImagePreview()))
+                                    console.log("the preview of the document", doc.id, "was not saved")
                             }
                         }
                     }

@@ -20,8 +20,9 @@ Popup {
     property color dataLabelColor: "white"
     property bool editingSbp: false
     property bool editingDbp: false
-    readonly property bool runEnabled: newSbpValue >= 70 && newDbpValue >= 50 && newAgeValue >= 18
-                                       && (newSexValue === 1 || newSexValue === 2)
+    // A systolic pressure at or below the diastolic one is no pair the service can use.
+    readonly property bool runEnabled: newSbpValue >= 70 && newDbpValue >= 50 && newSbpValue > newDbpValue
+                                       && newAgeValue >= 18 && (newSexValue === 1 || newSexValue === 2)
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     property var focusGroups: [closeButton, sbpButton, sbpField, dbpButton, dbpField, sexCombo]
                               .concat(dateField.focusGroups).concat([runButton])

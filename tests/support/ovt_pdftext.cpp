@@ -29,6 +29,27 @@ QString pdfText(const QString& pdf, const QStringList& options)
     return toolOutput(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")}).simplified();
 }
 
+int pdfPageCount(const QString& pdf)
+{
+    const QStringList lines = toolOutput(QStringLiteral("pdfinfo"), {pdf}).split(u'\n');
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QStringList pdfPageTexts(const QString& pdf)
+{
+    QStringList pages;
+    const int count = pdfPageCount(pdf);
+    for (int page = 1; page <= count; ++page) {
+        const QString number = QString::number(page);
+        pages << pdfText(pdf, {QStringLiteral("-f"), number, QStringLiteral("-l"), number});
+    }
+    return pages;
+}
+
 int pdfImageCount(const QString& pdf)
 {
     return int(pdfImageRows(pdf).size());

@@ -16,6 +16,12 @@ QString toolOutput(const QString& program, const QStringList& arguments);
 // The PDF's text as pdftotext gives it (`options` before the file, e.g. "-layout"), white space simplified.
 QString pdfText(const QString& pdf, const QStringList& options = {});
 
+// The number of pages pdfinfo gives; -1 when it tells none.
+int pdfPageCount(const QString& pdf);
+
+// The text of each page, in order, white space simplified.
+QStringList pdfPageTexts(const QString& pdf);
+
 // The rows pdfimages -list gives after its two heading lines: one per picture, soft masks included.
 int pdfImageCount(const QString& pdf);
 

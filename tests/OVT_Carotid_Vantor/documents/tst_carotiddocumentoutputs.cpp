@@ -215,6 +215,11 @@ private slots:
         // No value was left unfilled, nor shown as a placeholder.
         QVERIFY2(!text.contains(QLatin1String("-.-")), qPrintable(text));
         QCOMPARE(pdfImageCount(pdf), pictures);
+        // No page is printed blank.
+        const QStringList pages = pdfPageTexts(pdf);
+        QVERIFY(!pages.isEmpty());
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            QVERIFY2(!pages.at(page).isEmpty(), qPrintable(QStringLiteral("page %1 of %2").arg(page + 1).arg(pages.size())));
     }
 
     // A document without its measurement in memory reads it back from the archive before it reports.

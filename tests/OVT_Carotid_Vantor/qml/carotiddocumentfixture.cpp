@@ -51,6 +51,11 @@ bool CarotidDocumentFixture::overwrite(const QString& path, const QString& text)
     return file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
+QSize CarotidDocumentFixture::pictureSize(const QVariant& picture) const
+{
+    return picture.value<QImage>().size();
+}
+
 QVariant CarotidDocumentFixture::vesselImage(int width, int height, int top, int bottom) const
 {
     QImage image(width, height, QImage::Format_ARGB32);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,8 @@ public:
 
     // A grey frame: bright walls above `top` and below `bottom`, a dark lumen between them.
     Q_INVOKABLE QVariant vesselImage(int width, int height, int top, int bottom) const;
+    // The size of a picture a document holds; empty for none.
+    Q_INVOKABLE QSize pictureSize(const QVariant& picture) const;
     // The preset store's folder emptied; the paths below it, sorted.
     Q_INVOKABLE bool clearPresets() const;
     Q_INVOKABLE QStringList presetFiles() const;

@@ -53,8 +53,9 @@ TestMainWindow {
             const view = reAnalysedView(doc, data.time)
             verify(view.isStiffnessAnalysis())
             compare(view.player.frameTime, data.time, "the player sought the review position")
-            compare(doc.imtEditing, [], "the review's cuts are dropped")
-            compare(view.diameterRectsBuffer, doc.roisDiameter, "the document's own list")
+            compare(doc.imtEditing.length, 1, "the review's cuts stay until a save")
+            verify(view.diameterRectsBuffer !== doc.roisDiameter, "the list is a copy")
+            compare(view.diameterRectsBuffer.listSize(), doc.roisDiameter.listSize())
             compare(view.instantDiameterData.datasize(), doc.instantDiameter.datasize())
             verify(view.instantDiameterData !== doc.instantDiameter, "the series is a copy")
             compare(view.diameterRoi.center().x, data.centre)
@@ -62,18 +63,43 @@ TestMainWindow {
             compare(view.diameterCalibrationLine.logicalLength, 10)
         }
 
-        // The Part's rule: the new acquisition clears the document's own lists, then fills them.
-        function test_aNewAcquisitionRefillsTheDocumentsLists() {
-            const doc = stiffnessDocument()
-            const view = reAnalysedView(doc, 0)
+        // After the opening seek's deferred clear.
+        function recordFrames(view, count) {
+            testClock.advance(20)
             makeReady(view)
             view.startAcquisition()
-            compare(doc.roisDiameter.actual_length(), 0, "emptied by the new acquisition")
-            for (let k = 0; k < 5; ++k) {
+            compare(view.diameterRectsBuffer.actual_length(), 0, "the view's lists start anew")
+            for (let k = 0; k < count; ++k) {
                 view.player.frameTime = k / fps
                 CAR.diameterReady(diameterResult(k / fps))
             }
-            verify(doc.roisDiameter.actual_length() > 0, "filled by it")
+            view.stopAcquisition()
+            testClock.advance(10)
+            verify(view.diameterRectsBuffer.listSize() > 10, "filled by the new acquisition")
+        }
+
+        // The new acquisition fills the view's copies: the document, still listed in its study, keeps
+        // its overlays and cuts when the view is left unsaved, and takes the new ones when it is saved.
+        function test_aNewAcquisitionChangesTheDocumentOnlyOnceSaved() {
+            const doc = stiffnessDocument()
+            verify(doc.save())
+            const unsaved = reAnalysedView(doc, 0)
+            recordFrames(unsaved, 50)
+            compare(doc.roisDiameter.listSize(), 10, "the document keeps its regions")
+            compare(doc.calibrationLines.listSize(), 10)
+            compare(doc.imtEditing.length, 1, "and its cuts")
+            unsaved.destroy()
+            testClock.advance(10)
+
+            const again = reAnalysedView(doc, 4 / fps)
+            compare(again.diameterRoi.center().x, 104, "a later re-analysis finds the stored regions")
+            recordFrames(again, 50)
+            const save = findChild(again, "saveDocumentButton")
+            waitForItemPolished(save.parent)
+            mouseClick(save)
+            verify(again.dataSaved, "saved")
+            verify(doc.roisDiameter.listSize() > 10, "the saved document holds the new regions")
+            compare(doc.imtEditing, [], "without the former cuts")
         }
 
         function test_anImtDocumentBringsItsCalibration() {

@@ -36,6 +36,9 @@ TestMainWindow {
                      { tag: "dbp 49", sbp: 70, dbp: 49, age: 18, sex: 1, run: false },
                      { tag: "age 17", sbp: 70, dbp: 50, age: 17, sex: 1, run: false },
                      { tag: "no sex", sbp: 70, dbp: 50, age: 18, sex: 0, run: false },
+                     { tag: "systolic as the diastolic", sbp: 90, dbp: 90, age: 40, sex: 1, run: false },
+                     { tag: "systolic below the diastolic", sbp: 80, dbp: 100, age: 40, sex: 2, run: false },
+                     { tag: "systolic just above", sbp: 91, dbp: 90, age: 40, sex: 2, run: true },
                      { tag: "no birth date", sbp: 120, dbp: 80, age: -1, sex: 2, run: false } ]
         }
 
