@@ -20,6 +20,8 @@ Popup {
     property color dataLabelColor: "white"
     property bool editingSbp: false
     property bool editingDbp: false
+    // Once the operator has entered a birth date it stays shown at the later openings.
+    property bool dateEntered: false
     readonly property bool runEnabled: newSbpValue >= 70 && newDbpValue >= 50 && newAgeValue >= 18
                                        && (newSexValue === 1 || newSexValue === 2)
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
@@ -76,6 +78,12 @@ Popup {
         border.color: "white"
     }
 
+    // The field starts at the opener's birth date, or at the earliest date the field takes.
+    onAboutToShow: {
+        if (!dateEntered)
+            dateField.dateVal = DateUtils.isValidDate(birthdate) ? new Date(birthdate) : new Date(1900, 0, 1)
+    }
+
     onVisibleChanged: {
         if (visible && navigationOn) {
             focusManager.pushGroups(focusGroups)
@@ -85,8 +93,6 @@ Popup {
             groupsPushed = false
         }
     }
-
-    onAboutToShow: dateField.dateVal = DateUtils.isValidDate(birthdate) ? new Date(birthdate) : new Date(1900, 0, 1)
 
     Item {
         anchors.fill: parent
@@ -292,7 +298,10 @@ Popup {
                     dateButtonVisible: false
                     calendarButtonVisible: true
                     pTitle: qsTr("ENTER PATIENT BIRTHDATE")
-                    onSelectedDateChanged: root.newAgeValue = DateUtils.calculateAge(dateVal, root.referenceDate)
+                    onSelectedDateChanged: {
+                        root.dateEntered = true
+                        root.newAgeValue = DateUtils.calculateAge(dateVal, root.referenceDate)
+                    }
                 }
             }
 
