@@ -598,7 +598,7 @@ Item {
                 enabled: root.fieldEnabled
             }
 
-            TextFieldCustom {
+            RecordTextField {
                 id: p_o_passwordhint
                 objectName: "p_o_passwordhint"
                 width: parent.width
@@ -608,7 +608,7 @@ Item {
         }
     }
 
-    component Field: TextFieldCustom {
+    component Field: RecordTextField {
         width: parent.width
         enabled: root.fieldEnabled
     }
