@@ -134,6 +134,8 @@ Rectangle {
         rightPadding: root.textFieldPadding
         placeholderText: "..."
         placeholderTextColor: "#888"
+        // One more than the holder's length, so that a longer entry reaches keepOneLine, which tells the cut.
+        maximumLength: root.maximumLength + 1
         selectionColor: "cyan"
         color: acceptableInput ? "#222" : "red"
         // Larger bullets for a masked text.
