@@ -90,6 +90,11 @@ ApplicationWindow {
         mainLoader.source = Qt.resolvedUrl("Dashboard.qml")
     }
 
+    // The archive with the most recently modified study first and selected.
+    function showArchiveScreen() {
+        mainLoader.setSource(Qt.resolvedUrl("Archive.qml"), { highlightLast: true })
+    }
+
     function showArchiveScreenAndOpenStudy(studyId) {
         mainLoader.setSource(Qt.resolvedUrl("Archive.qml"), { studyOpen: true, studyToOpen: studyId })
     }

@@ -1,6 +1,7 @@
 #include "ovt_pdftext.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace ovt::test {
 
@@ -65,6 +66,43 @@ QList<QSize> pdfImageSizes(const QString& pdf)
             sizes << QSize(columns.at(3).toInt(), columns.at(4).toInt());
     }
     return sizes;
+}
+
+int pdfPageCount(const QString& pdf)
+{
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = pages.match(toolOutput(QStringLiteral("pdfinfo"), {pdf}));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString html = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    int page = 0;
+    QRegularExpressionMatchIterator it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.append({match.captured(5), page, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+QRectF pdfWordBox(const QString& pdf, const QString& word)
+{
+    for (const PdfWord& found : pdfWords(pdf)) {
+        if (found.text == word)
+            return found.box;
+    }
+    return QRectF();
 }
 
 } // namespace ovt::test

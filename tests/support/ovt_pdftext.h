@@ -3,6 +3,7 @@
 // Reading printed reports back with Poppler's tools (Debian's poppler-utils).
 
 #include <QList>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -27,5 +28,22 @@ int pdfImageCount(const QString& pdf);
 
 // The pixel sizes of the pictures (rows of type "image"), in page order.
 QList<QSize> pdfImageSizes(const QString& pdf);
+
+// The number of pages pdfinfo gives; 0 when it cannot read the file.
+int pdfPageCount(const QString& pdf);
+
+// A word of the PDF's text and where it stands: page from 1, box in points from the page's top left.
+struct PdfWord
+{
+    QString text;
+    int page = 0;
+    QRectF box;
+};
+
+// The words as pdftotext -bbox gives them, in its order.
+QList<PdfWord> pdfWords(const QString& pdf);
+
+// The box of the first word that is `word`; an empty box when there is none.
+QRectF pdfWordBox(const QString& pdf, const QString& word);
 
 } // namespace ovt::test

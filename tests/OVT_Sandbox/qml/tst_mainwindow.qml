@@ -295,6 +295,20 @@ TestMainWindow {
             compare(screenFile(), "Archive.qml")
         }
 
+        // The archive screen with its most recently modified study first (the studies table serves the
+        // request once, tst_archiveviews_qml shows the rows).
+        function test_archiveScreenHighlightsTheLastModified() {
+            openWindow()
+            studyFilter.sortColumn = "study_creation_date"
+            expectScreenLoad("Archive.qml")
+            win.showArchiveScreen()
+            compare(screenFile(), "Archive.qml")
+            compare(screen().highlightLast, false, "served")
+            compare(screen().studyOpen, false)
+            compare(studyFilter.sortColumn, "study_modification_date")
+            compare(studyFilter.sortOrder, Qt.DescendingOrder)
+        }
+
         function test_sharedDialogs() {
             shellTest.addOperator("alice", "Secret1!", 15, true, "")
             openWindow()
