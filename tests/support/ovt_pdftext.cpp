@@ -68,13 +68,6 @@ QList<QSize> pdfImageSizes(const QString& pdf)
     return sizes;
 }
 
-int pdfPageCount(const QString& pdf)
-{
-    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = pages.match(toolOutput(QStringLiteral("pdfinfo"), {pdf}));
-    return match.hasMatch() ? match.captured(1).toInt() : 0;
-}
-
 QList<PdfWord> pdfWords(const QString& pdf)
 {
     static const QRegularExpression tag(QStringLiteral(

@@ -29,9 +29,6 @@ int pdfImageCount(const QString& pdf);
 // The pixel sizes of the pictures (rows of type "image"), in page order.
 QList<QSize> pdfImageSizes(const QString& pdf);
 
-// The number of pages pdfinfo gives; 0 when it cannot read the file.
-int pdfPageCount(const QString& pdf);
-
 // A word of the PDF's text and where it stands: page from 1, box in points from the page's top left.
 struct PdfWord
 {
