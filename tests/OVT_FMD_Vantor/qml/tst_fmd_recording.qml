@@ -625,8 +625,12 @@ TestMainWindow {
             compare(view.instantDiameterData, doc.instantDiameter, "the document's own series")
             tryCompare(view.player, "durationSeconds", 10, 30000)
             view.dataSaved = false
+            const listed = study.documents.length
+            verify(study.documents.indexOf(doc) >= 0)
             const saved = saveAndWait(view)
             compare(saved, doc)
+            compare(study.documents.length, listed, "listed once")
+            compare(Number(findChild(view, "reviewDocumentsButton").badgeValue), listed)
             compare(archiveTest.rows("SELECT id FROM documents").length, 1)
             const copy = readBack(doc)
             compare(copy.creator_id, secondOperator)
