@@ -56,6 +56,11 @@ Item {
     property bool dataCollecting: false
     property bool dataVoid: true
     property bool dataSaved: true
+    // A document of the view is being saved on the pool: until it is done nothing may record into its
+    // media file, save it a second time or discard what it was made of.
+    property bool savingDocument: false
+    // Frames recorded while it was saved (a stored video plays on) are not in it.
+    property bool recordedWhileSaving: false
     property var lastdocsaved
     property bool dopplerEnabled: false
     readonly property bool timelineValid: (intervalHolder.intervalsValid && (isOnlineSource || intervalHolder.totalValid))
@@ -392,9 +397,10 @@ Item {
         showArchiveScreenAndOpenStudy(FMD.currentStudy.id)
     }
 
-    // A live recording not yet saved leaves the study with its media file; a stored video never does.
+    // A live recording not yet saved leaves the study with its media file; a stored video never does, nor
+    // the media file of a document being saved.
     function removeUnsavedRecording() {
-        if (isOnlineSource && !dataSaved && FMD.currentStudy && FMD.currentStudyFile)
+        if (isOnlineSource && !dataSaved && !savingDocument && FMD.currentStudy && FMD.currentStudyFile)
             FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
     }
 
@@ -496,7 +502,10 @@ Item {
         topBar.saveTimer.start()
     }
 
+    // Nothing new, or the save of the recording already runs (a second Yes of the question).
     function runSave() {
+        if (savingDocument || dataVoid || dataSaved)
+            return
         if (isProbeSource)
             probeSaveDocument()
         else if (isGrabberSource)
@@ -619,6 +628,10 @@ Item {
     // The document of the recording, built, computed, added to the study and saved on a pool thread;
     // null when there is no document to save.
     function createAndSaveDocument() {
+        if (savingDocument) {
+            console.log("createAndSaveDocument: a save is running")
+            return null
+        }
         const doc = reAnalizeMode && docToReAnalize ? docToReAnalize
                                                     : FMD.createPluginStudyDocument(getDocumentType())
         if (!doc || !FMD.currentStudy) {
@@ -704,6 +717,8 @@ Item {
             doc.documentSaved.connect(fmdAnalysis.documentSaved)
             doc.documentSaveFailed.connect(fmdAnalysis.documentSaveFailed)
         }
+        savingDocument = true
+        recordedWhileSaving = false
         doc.saveStudyDocumentAsync()
         return doc
     }
@@ -736,15 +751,17 @@ Item {
 
     onDocumentSaved: (doc) => {
         console.log("Saved document", doc.id)
+        savingDocument = false
         if (isOnlineSource)
             clearRecordedData()
-        dataSaved = true
+        dataSaved = !recordedWhileSaving
         lastdocsaved = doc
         tagsManager.saveAssociation(doc.id)
     }
 
     // The recording stays as it was, unsaved; a new document that failed leaves the study's list.
     onDocumentSaveFailed: (doc) => {
+        savingDocument = false
         if (doc !== docToReAnalize && FMD.currentStudy)
             FMD.currentStudy.removeDocument(doc)
         showSaveFailure()
@@ -1248,6 +1265,8 @@ Item {
         onRecorded: {
             dataVoid = false
             dataSaved = false
+            if (savingDocument)
+                recordedWhileSaving = true
         }
     }
 
