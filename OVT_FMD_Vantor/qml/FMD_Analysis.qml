@@ -170,6 +170,7 @@ Item {
     readonly property int alertTime2: intervalHolder.values[0] + intervalHolder.values[1] - 2
     // Made at the first alert; anything with play() may stand in for it.
     property QtObject alertSound: null
+    readonly property url alertSoundSource: "qrc:/OVT_FMD_Vantor/fmd_beep.wav"
 
     // Time of the last recorded diameter frame, and of the last recorded Doppler frame of a video.
     property alias lastFrameProcessed: frameRecorder.lastFrameProcessed
@@ -1210,7 +1211,7 @@ Item {
     Component {
         id: alertSoundComponent
         SoundEffect {
-            source: "qrc:/OVT_FMD_Vantor/sounds/alert.wav"
+            source: fmdAnalysis.alertSoundSource
             volume: 1.0
         }
     }
