@@ -24,6 +24,8 @@ Item {
     property var docToReAnalize: null
     property int docToReAnalizeID: -1
     property real reAnalizeTime: 0.0
+    // The re-analysed document's regions and lines are still to be put on the frame.
+    property bool reAnalysedSetUpPending: false
 
     // An image source has none of them: it is shown and set up, never recorded.
     readonly property bool isProbeSource: sourceOrigin === "PROBE"
@@ -939,6 +941,7 @@ Item {
         zeroLines = doc.zeroLines
         updateLines = doc.updateLines
         meanDiameterPanel.restore()
+        reAnalysedSetUpPending = true
         reAnalizeTimer.start()
     }
 
@@ -989,6 +992,15 @@ Item {
         const record = searchEntry(list, start)
         if (record !== undefined)
             applyCalibrationRecord(line, record)
+    }
+
+    // The regions take no geometry outside the frame: the document's set-up waits until the work area
+    // spans the frame, which comes after the start-up when the video opens.
+    function restoreReAnalysedSetUp() {
+        if (!reAnalysedSetUpPending || !diameterRoi || !(diameterRoi.width > 0 && diameterRoi.height > 0))
+            return
+        reAnalysedSetUpPending = false
+        setRoisAndCalibrationLines(reAnalizeTime)
     }
 
     function setRoisAndCalibrationLines(time) {
@@ -1299,7 +1311,7 @@ Item {
         objectName: "reAnalizeTimer"
         interval: 0
         repeat: false
-        onTriggered: setRoisAndCalibrationLines(reAnalizeTime)
+        onTriggered: restoreReAnalysedSetUp()
     }
 
     Timer {
@@ -1347,8 +1359,12 @@ Item {
         function onSettingsChanged() { fmdAnalysis.currentSettings = FMD.getPluginSettings() }
     }
 
+    onDiameterRoiChanged: restoreReAnalysedSetUp()
+
     Connections {
         target: diameterRoi
+        function onWidthChanged() { restoreReAnalysedSetUp() }
+        function onHeightChanged() { restoreReAnalysedSetUp() }
         function onRoiChanged() {
             if (!roiChangeTimer.running)
                 roiChangeTimer.start()

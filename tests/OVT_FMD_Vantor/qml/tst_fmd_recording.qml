@@ -696,6 +696,26 @@ TestMainWindow {
             compare(view.dopplerYCalibrationLine.value, doppler / 20)
         }
 
+        // A stored video's document re-analysed in the view as the program opens it: its region and line
+        // come back on the frame once the video shows it, and the analysis can start at once.
+        function test_reAnalysisStartsFromTheDocumentsSetUp() {
+            const first = videoView()
+            setUpBMode(first)
+            first.dataCollecting = true
+            for (let i = 0; i < 50; ++i)
+                FMD.diameterReady(diameterResult(i * 0.04, 4))
+            first.dataCollecting = false
+            const doc = saveAndWait(first)
+            first.destroy()
+            const view = makeView({ sourceOrigin: "VIDEOFILE", processingMode: "ANALYSIS_MODE", reAnalizeMode: true,
+                                    docToReAnalize: doc, docToReAnalizeID: doc.id, reAnalizeTime: 1 })
+            tryVerify(() => view.recReady, 30000, "ready to start")
+            compare(view.diameterRoi.center(), Qt.point(80, 60))
+            compare(view.diameterRoi.roiSize, Qt.point(60, 40))
+            compare(view.diameterCalibrationLine.value, 10)
+            verify(!findChild(view, "startAnalysisButton").disarmed)
+        }
+
         // A document saved before the original durations were kept, re-analysed by another operator:
         // saved under its own id, with that operator as creator and last modifier.
         function test_reAnalysedDocument() {
