@@ -9,6 +9,7 @@
 #include "managerfixture.h"
 
 #include "dicomserver/dicommanager.h"
+#include "findanswerelement.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,39 +18,6 @@
 #include <QTcpSocket>
 
 namespace {
-
-// One instance as an archive server lists it with "Expand" and "RequestedTags".
-QByteArray element(int i)
-{
-    const QByteArray n = QByteArray::number(i);
-    const QByteArray patient = QByteArray::number(i % 5000);
-    const QByteArray date = "2024" + QByteArray::number(101 + i % 1200).rightJustified(4, '0');
-    return "   {\n"
-           "      \"FileSize\" : 524288,\n"
-           "      \"FileUuid\" : \"5f1e2c3a-0000-4000-8000-" + n.rightJustified(12, '0') + "\",\n"
-           "      \"ID\" : \"" + n.rightJustified(8, '0') + "-1f2e3d4c-5b6a7988-a7b6c5d4-e3f20110\",\n"
-           "      \"IndexInSeries\" : 1,\n"
-           "      \"Labels\" : [],\n"
-           "      \"MainDicomTags\" : {\n"
-           "         \"InstanceCreationDate\" : \"" + date + "\",\n"
-           "         \"InstanceCreationTime\" : \"101010\",\n"
-           "         \"InstanceNumber\" : \"1\",\n"
-           "         \"SOPInstanceUID\" : \"1.2.826.0.1.3680043.8.498." + n + ".1\"\n"
-           "      },\n"
-           "      \"ParentSeries\" : \"" + patient.rightJustified(8, '0') + "-aa11bb22-cc33dd44-ee55ff66-77889900\",\n"
-           "      \"RequestedTags\" : {\n"
-           "         \"Modality\" : \"US\",\n"
-           "         \"PatientID\" : \"P" + patient + "\",\n"
-           "         \"PatientName\" : \"DOE^JANE " + patient + "\",\n"
-           "         \"ReferringPhysicianName\" : \"WHO^DOCTOR\",\n"
-           "         \"StudyDate\" : \"" + date + "\",\n"
-           "         \"StudyDescription\" : \"Carotid left and right\",\n"
-           "         \"StudyInstanceUID\" : \"1.2.826.0.1.3680043.8.498." + patient + "\",\n"
-           "         \"StudyTime\" : \"101010\"\n"
-           "      },\n"
-           "      \"Type\" : \"Instance\"\n"
-           "   }";
-}
 
 // The answer of `count` instances, made piece by piece as the socket takes it.
 class StreamedAnswer
@@ -60,7 +28,7 @@ public:
         // "[\n", the elements joined by ",\n", "\n]\n".
         qint64 elements = 0;
         while (true) {
-            const qint64 next = element(m_count).size();
+            const qint64 next = findAnswerElement(m_count).size();
             if (2 + elements + next + 2 * qint64(m_count) + 3 > bound)
                 break;
             elements += next;
@@ -78,7 +46,7 @@ public:
         if (m_next == 0)
             piece += "[\n";
         while (piece.size() < (1 << 20) && m_next < m_count) {
-            piece += element(m_next);
+            piece += findAnswerElement(m_next);
             piece += m_next + 1 < m_count ? ",\n" : "\n";
             ++m_next;
         }
