@@ -124,15 +124,23 @@ function(ovt_add_qml_test name)
   endif()
 endfunction()
 
-# ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
+# ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...] [ISOLATED])
 # A QBENCHMARK executable. ctest runs it once in a short mode (one iteration, label "benchmark") so that
-# it keeps building and running; run it by hand for the real figures.
+# it keeps building and running; run it by hand for the real figures. ISOLATED runs it inside
+# tests/support/isolated-session.sh, as ovt_add_isolated_test does (labels "benchmark" and "integration").
 function(ovt_add_benchmark name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(B "ISOLATED" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
   _ovt_add_test_executable(${name} "${B_SOURCES}" "${B_LIBS}" "${B_RESOURCES}")
-  add_test(NAME ${name} COMMAND ${name} -iterations 1)
+  if(B_ISOLATED)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh
+                                  $<TARGET_FILE:${name}> -iterations 1)
+    set(labels "benchmark;integration")
+  else()
+    add_test(NAME ${name} COMMAND ${name} -iterations 1)
+    set(labels benchmark)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OVT_BENCHMARK_SHORT=1"
-                                          LABELS benchmark TIMEOUT 600)
+                                          LABELS "${labels}" TIMEOUT 600)
 endfunction()
 
 # ovt_add_sanitized_test(NAME SOURCES ... [LIBS ...])

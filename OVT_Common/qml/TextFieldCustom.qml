@@ -10,7 +10,8 @@ Rectangle {
     id: root
 
     width: 450
-    height: 64
+    // One error line fits below the field; a longer error wraps, and the control grows by its lines.
+    height: errorLine.visible ? Math.max(64, errorLine.y + errorLine.height) : 64
     color: "transparent"
 
     property string label: "NOT SET"
@@ -193,10 +194,13 @@ Rectangle {
     }
 
     Text {
+        id: errorLine
         objectName: "errorLine"
         visible: root.errorFlag && root.errorFlagIndex === 2
         x: 10
         y: field.y + field.height
+        width: root.width - x
+        wrapMode: Text.WordWrap
         text: root.error_text
         font.pixelSize: 10
         color: "red"

@@ -195,6 +195,19 @@ TestMainWindow {
             compareColor(line.color, "red")
         }
 
+        // An error longer than the field wraps under it, and the control grows by its lines.
+        function test_longErrorWrapsUnderTheField() {
+            const control = createTemporaryObject(fieldComponent, window, { width: 200, errorFlag: true,
+                error_text: "CREDENTIALS GO ONLY OVER HTTPS: REMOVE \"HTTP://\" OR THE USERNAME AND PASSWORD" })
+            const line = findChild(control, "errorLine")
+            compare(line.width, 190)
+            verify(line.lineCount > 1)
+            verify(line.contentWidth <= line.width)
+            compare(control.height, line.y + line.height)
+            control.errorFlag = false
+            compare(control.height, 64)
+        }
+
         function test_errorBarShowsTheLeftHalf() {
             const control = createTemporaryObject(fieldComponent, window, { errorFlag: true, errorFlagIndex: 1 })
             const bar = findChild(control, "errorBar")
