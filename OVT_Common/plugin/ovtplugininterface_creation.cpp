@@ -137,6 +137,7 @@ QString OVTPluginInterface::processDicomFile(QString fileName)
         }
         QImage image(decoder->getWidth(), decoder->getHeight(), QImage::Format_RGB32);
         Encoder encoder;
+        encoder.setThreadCount(0);
         encoder.outputFile.setFileName(folder.filePath(previewVideoName));
         encoder.setFrameRate(decoder->getFps());
         encoder.startRecording();

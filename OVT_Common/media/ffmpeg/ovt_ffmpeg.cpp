@@ -113,7 +113,7 @@ InputVideo::~InputVideo()
     close();
 }
 
-bool InputVideo::open(const QString& path)
+bool InputVideo::open(const QString& path, int decoderThreads)
 {
     close();
     const QByteArray url = path.toLocal8Bit();
@@ -147,6 +147,7 @@ bool InputVideo::open(const QString& path)
         close();
         return false;
     }
+    m_decoder->thread_count = decoderThreads;
     AVDictionary* options = nullptr;
     result = avcodec_open2(m_decoder, codec, &options);
     av_dict_free(&options);

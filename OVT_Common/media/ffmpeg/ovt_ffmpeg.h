@@ -62,7 +62,8 @@ public:
     InputVideo(const InputVideo&) = delete;
     InputVideo& operator=(const InputVideo&) = delete;
 
-    bool open(const QString& path);
+    // `decoderThreads` 0: the decoder's frame threads on every core.
+    bool open(const QString& path, int decoderThreads = 1);
     void close();
 
     AVFormatContext* format() const { return m_format; }

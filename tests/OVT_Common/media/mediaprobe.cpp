@@ -78,6 +78,20 @@ int ffprobeFrameCount(const QString& path)
     return ok ? count : -1;
 }
 
+double ffprobeDuration(const QString& path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                 QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=duration"),
+                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = probe.readAllStandardOutput().trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
 QList<double> ffprobeFrameTimes(const QString& path)
 {
     QProcess probe;

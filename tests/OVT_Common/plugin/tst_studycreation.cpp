@@ -227,6 +227,45 @@ private slots:
         QCOMPARE(countRows(QStringLiteral("files")), 1);
     }
 
+    // Every frame handed out by the DICOM files reaches the study's video: as many frames and as long
+    // (25 fps without a rate attribute), for one file and for several joined.
+    void everyDicomFrameArrives_data()
+    {
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("2 frames") << QList<int>{2};
+        QTest::newRow("7 frames") << QList<int>{7};
+        QTest::newRow("60 frames") << QList<int>{60};
+        QTest::newRow("7 and 30 joined") << QList<int>{7, 30};
+    }
+    void everyDicomFrameArrives()
+    {
+        QFETCH(QList<int>, lengths);
+        QStringList sources;
+        int total = 0;
+        for (int frames : std::as_const(lengths)) {
+            sources << dicom(QStringLiteral("frames%1.dcm").arg(sources.size()), 64, 48, frames);
+            QVERIFY(!sources.last().isEmpty());
+            total += frames;
+        }
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QCOMPARE(create(study.get(), sources), 1);
+        const QString output = stored(study.get());
+        QCOMPARE(ffprobeFrameCount(output), total);
+        QCOMPARE(qRound(ffprobeDuration(output) * 1000), total * 40);
+    }
+
+    // A camera's video transcoded for a study keeps every frame, those its decoder holds at the end too.
+    void transcodedVideoKeepsEveryFrame()
+    {
+        const QString source = media(QStringLiteral("camera.mp4"));
+        QVERIFY(media_fixture::writeCameraVideo(source, 160, 120, 250));
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QCOMPARE(create(study.get(), {source}, true, false, true), 1);
+        const QString output = stored(study.get());
+        QCOMPARE(ffprobeFrameCount(output), 250);
+        QCOMPARE(qRound(ffprobeDuration(output) * 1000), 10000);
+    }
+
     void joinsDicomFilesOfOneName()
     {
         // Files of one name from two folders: the joined video must survive the removal of the second row.
