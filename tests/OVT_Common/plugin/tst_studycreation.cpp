@@ -424,6 +424,36 @@ private slots:
         QCOMPARE(archiveState(), before);
     }
 
+    // The program's quit cancels a running conversion and waits for it: the new study and its file are
+    // taken back as after a Cancel, also when the quit comes before the conversion has cleared the
+    // request it starts with.
+    void quitCancelsTheRunningCreation_data()
+    {
+        QTest::addColumn<bool>("converting");
+        QTest::newRow("as the job starts") << false;
+        QTest::newRow("while it converts") << true;
+    }
+    void quitCancelsTheRunningCreation()
+    {
+        QFETCH(bool, converting);
+        const QString source = media(QStringLiteral("long.mp4"));
+        QVERIFY(media_fixture::writeCameraVideo(source, 320, 240, 1500));
+        std::unique_ptr<StudyEntity> study(newStudy());
+        const QStringList before = archiveState();
+        QSignalSpy progress(m_plugin, &OVTPluginInterface::studyProgress);
+        QSignalSpy done(m_plugin, &OVTPluginInterface::studyCreateComplete);
+        ovt::test::MessageCatcher catcher;
+        QVERIFY(m_plugin->createStudy(study.get(), {url(source)}, true, false, true, QRect()));
+        if (converting)
+            QVERIFY(progress.wait(jobTimeoutMs));
+        m_plugin->cancelJobsForQuit();
+        QCOMPARE(archiveState(), before);
+        QVERIFY(catcher.contains(QStringLiteral("Encoder::convertVideo -> process aborted")));
+        QVERIFY(done.wait(jobTimeoutMs));
+        QCOMPARE(done.first().first().toBool(), false);
+        QCOMPARE(m_plugin->studyCreationErrorNumber(), 45);
+    }
+
     void abortBeforeCopyHasNoEffect()
     {
         m_plugin->processAborted();
