@@ -30,7 +30,7 @@ constexpr AVPixelFormat kCodecPixelFormat = AV_PIX_FMT_YUV420P;
 // the constant quantizer as its own "qp" option (it only clamps its default quality to qmin..qmax).
 void tuneEncoder(AVCodecContext* codec, const ovt::ff::RateControl& rc, int threads)
 {
-    codec->thread_count = threads;
+    codec->thread_count = threads == 0 ? ovt::ff::conversionThreads() : threads;
     codec->thread_type = FF_THREAD_FRAME;
     if (!codec->codec || qstrcmp(codec->codec->name, "libx264") != 0 || !codec->priv_data)
         return;

@@ -49,8 +49,8 @@ public:
     void setQuantizer(uint quantizer);
     uint quantizer() const;
     // Threads of the codec, taken over at the opening: 1 (the default) keeps live frames from waiting
-    // in the codec; 0 gives a file conversion the codec's frame threads on every core. convertVideo
-    // always takes 0.
+    // in the codec; 0 gives a file conversion the codec's frame threads on every core (at most 8).
+    // convertVideo always takes 0.
     void setThreadCount(int threads);
     int threadCount() const;
 

@@ -133,7 +133,7 @@ bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, Tra
     const auto failToOpen = [&]() { return index == 0 ? false : failInMiddle(); };
 
     ovt::ff::InputVideo input;
-    if (!input.open(path, 0))
+    if (!input.open(path, ovt::ff::conversionThreads()))
         return failToOpen();
     const QSize frameSize(input.decoder()->width, input.decoder()->height);
     if (cropRect.isValid() && !QRect(QPoint(0, 0), frameSize).contains(cropRect)) {

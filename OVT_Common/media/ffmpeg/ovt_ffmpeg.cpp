@@ -1,8 +1,10 @@
 #include "media/ffmpeg/ovt_ffmpeg.h"
 
 #include <QDebug>
+#include <QThread>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -68,6 +70,11 @@ double timeBaseFrameRate(AVRational timeBase)
 int gopSize(double fps)
 {
     return static_cast<int>(fps * 5.0);
+}
+
+int conversionThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
 }
 
 AVRational outputFramePeriod(AVRational inputPeriod)
