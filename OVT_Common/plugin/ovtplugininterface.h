@@ -149,6 +149,9 @@ public:
     Q_INVOKABLE void removeDicomFile();
     // Joins and re-encodes `inFiles` into `outFile`; reported by videoConversionComplete.
     Q_INVOKABLE bool videoConvert(QStringList inFiles, QString outFile);
+    // For the program's quit: a running study creation or video conversion is cancelled as its Cancel
+    // cancels it (a new study taken back), and waited for; its completion is not delivered.
+    void cancelJobsForQuit();
     // The job of createStudy (pool thread).
     bool processStudyFileAddition(NewStudyData* job);
     void notifyCreation();
