@@ -1177,6 +1177,9 @@ Rectangle {
         }
         if (dataCollecting)
             viewSetupPanel = false
+        // The command that takes over from the one that hides, also when a video's end stops it.
+        if (enableKeyboardNavigation || enableAccessibility)
+            focusManager.focusGroupItem(dataCollecting ? topBar.stopAnalysisButton : topBar.startAnalysisButton)
     }
 
     onPlayerSeeked: (seconds) => {

@@ -636,6 +636,30 @@ TestMainWindow {
             verify(frame.opacityRule)
         }
 
+        function test_theFocusGoesFromStartToStopAndBack_data() {
+            return [ { tag: "a video file", source: "VIDEOFILE" }, { tag: "a grabber", source: "GRABBER" } ]
+        }
+
+        function test_theFocusGoesFromStartToStopAndBack(data) {
+            enableKeyboardNavigation = true
+            currentStudy([])
+            const view = makeView({ sourceOrigin: data.source, grabberDevice: null })
+            testClock.advance(60)
+            makeReady(view)
+            keyboardActive = true
+            const start = button(view, "startAnalysisButton")
+            const stop = button(view, "stopAnalysisButton")
+            focusManager.focusGroupItem(start)
+            verify(start.activeFocus)
+            keyClick(Qt.Key_Space)
+            verify(view.dataCollecting)
+            tryVerify(() => stop.activeFocus, 1000, "the stop command takes the focus")
+            keyClick(Qt.Key_Space)
+            testClock.advance(10)
+            verify(!view.dataCollecting)
+            tryVerify(() => start.activeFocus, 1000, "the start command takes it back")
+        }
+
         function test_focusOrderOfTheScreen() {
             currentStudy([])
             const view = makeView({ sourceOrigin: "VIDEOFILE" })
