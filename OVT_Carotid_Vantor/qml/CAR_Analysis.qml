@@ -251,7 +251,7 @@ Rectangle {
     // A depth changed while the probe was frozen: the calibration follows at the next scan.
     property bool probeCalibrationResetPending: false
 
-    color: ovtGS.backgroundColorWindow
+    color: "#0d0d0d"
 
     // Processing mode.
     function isAnalysisMode() { return processingMode === "ANALYSIS_MODE" }
