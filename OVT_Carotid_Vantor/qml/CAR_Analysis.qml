@@ -950,13 +950,14 @@ Rectangle {
         const x = probePanel.videoResolutionWidth - 10
         const y0 = (probePanel.videoResolutionHeight - probePanel.pwGraphHeight - depth * value) / 2
         const y1 = y0 + length * value
-        if (length > 0)
-            vantorSetupPanel.setCalibrationLength(length)
         line.x1 = x
         line.y1 = y0
         line.x2 = x
         line.y2 = y1
-        line.value = value
+        // A depth that holds no listed length gives a line of no length: no calibration.
+        const listed = vantorSetupPanel.setCalibrationLength(length)
+        line.logicalLength = length
+        line.value = listed ? value : 0
         line.visible = true
     }
 
