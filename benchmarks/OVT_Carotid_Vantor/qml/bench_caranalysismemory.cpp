@@ -1,20 +1,13 @@
-#include "archiveqmlsetup.h"
-#include "ovt_testsupport.h"
+#include "carotidviewbenchmain.h"
 #include "syntheticwall.h"
 #include "trackersetup.h"
 
-#include "dialogs/dialogtypes.h"
-#include "media/mediatypes.h"
 #include "media/presetmanager.h"
-#include "player/playertypes.h"
-#include "plugin/ovtcarotidvantor.h"
-#include "probe/probetypes.h"
 #include "series/ovtgraphvalues.h"
 #include "series/timedlist.h"
 #include "study/studyentity.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -310,18 +303,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    isolateUserFolders();
     // The window is drawn, as the program draws it, without a graphics stack.
     qputenv("QT_QUICK_BACKEND", "software");
-    QGuiApplication app(argc, argv);
-    ArchiveQmlSetup setup({[]() -> OVTPluginInterface* { return new OVTCarotidVantor; }});
-    setup.applicationAvailable();
-    mediatypes::registerTypes(nullptr);
-    probetypes::registerTypes();
-    playertypes::registerTypes(nullptr);
-    dialogtypes::registerTypes();
-    BenchCarAnalysisMemory bench(&setup);
-    return QTest::qExec(&bench, argc, argv);
+    return runCarotidViewBenchmark<BenchCarAnalysisMemory>(argc, argv);
 }
 
 #include "bench_caranalysismemory.moc"
