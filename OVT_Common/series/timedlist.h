@@ -56,6 +56,11 @@ signals:
     void fpsChanged();
 
 private:
+    // What the list keeps of a value for `frame`: the entry of the frame before when equal, sharing its
+    // payload, and a list (a tracker's contour, a script's array) without the spare room it was built
+    // with. A long recording of unchanged regions and lines costs a handle a frame.
+    QVariant kept(const QVariant& value, qsizetype frame) const;
+
     friend OVT_COMMON_EXPORT QDataStream& operator<<(QDataStream& out, const TimedList& list);
     friend OVT_COMMON_EXPORT QDataStream& operator>>(QDataStream& in, TimedList& list);
 

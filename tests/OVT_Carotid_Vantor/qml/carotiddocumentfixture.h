@@ -40,6 +40,13 @@ public:
     // The carotid plug-in's settings file.
     Q_INVOKABLE QString settingsPath() const;
     Q_INVOKABLE bool fileExists(const QString& path) const;
+    // A copy of `from` at `to` (replaced when there); false when it cannot be made.
+    Q_INVOKABLE bool copyFile(const QString& from, const QString& to) const;
+
+    // A black frame of this size handed to the plug-in as the frame shown at `seconds`, on this thread
+    // (a review draws its stored overlays into it): the colour left at each point, "#rrggbb".
+    Q_INVOKABLE QStringList drawnColours(QObject* plugin, double seconds, int width, int height,
+                                         const QVariantList& points) const;
 };
 
 } // namespace ovt::test
