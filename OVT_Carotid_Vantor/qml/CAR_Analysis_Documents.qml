@@ -144,11 +144,9 @@ QtObject {
         // The frame lists hold the analysed window, `studyDuration` up to the end time (the review
         // position, which the player stands on, or the last recorded frame of a recording just loaded
         // for review): the reviews read entry i as the frame i after the document's start time. A
-        // re-analysis may hand the view the document's own lists: those stay whole.
-        for (const [own, recorded] of listsOf(doc)) {
-            if (own !== recorded)
-                own.copyFromInterval(recorded, endTime, studyDuration)
-        }
+        // re-analysis works on copies of the document's lists, so these are always the view's own.
+        for (const [own, recorded] of listsOf(doc))
+            own.copyFromInterval(recorded, endTime, studyDuration)
         doc.systolicPressure = systolicPressure
         doc.diastolicPressure = diastolicPressure
         doc.picture = player.getStoredImage()
