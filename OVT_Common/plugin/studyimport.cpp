@@ -3,6 +3,7 @@
 #include "archive/institute.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/scriptvalueunwrapper.h"
 #include "archive/storagejournal.h"
 #include "archive/storedproperties.h"
 #include "archive/tag.h"
@@ -494,19 +495,16 @@ void StudyImport::importDocumentVersion1(const QFileInfo& entry)
 bool StudyImport::importDocument(const QFileInfo& entry)
 {
     QFile file(entry.filePath());
-    QByteArray record;
-    if (!ovt::readWholeFile(file, ovt::sizelimit::documentRecord, record)) {
+    if (!ovt::openRegularFile(file, ovt::sizelimit::documentRecord)) {
         qDebug() << "Unable to load document type";
         return false;
     }
-    const QByteArray bytes = OVTModel::convertJSValueToQVariantMap(record);
-    record.clear();
-    QDataStream in(bytes);
+    // Unwrapped as it is read: the record is read as far as its fields go, never held whole.
+    ScriptValueUnwrapper record(file);
+    QDataStream in(&record);
     quint32 magic = 0;
-    {
-        QDataStream peek(bytes);
-        peek >> magic;
-    }
+    const QByteArray head = record.peek(sizeof magic);
+    QDataStream(head) >> magic;
     std::unique_ptr<StudyDocument> document(m_plugin.createPluginStudyDocument(magic));
     if (!document || !readRecord(in, document.get())) {
         qDebug() << "unable to import document";

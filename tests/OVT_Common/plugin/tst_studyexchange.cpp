@@ -109,6 +109,7 @@ private slots:
     void oversizedRecordRefusesTheImport();
     void cutFolderImportsNothing_data();
     void cutFolderImportsNothing();
+    void paddedDocumentRecordReadsAsFarAsItGoes();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure. Unless
@@ -911,6 +912,25 @@ void TestStudyExchange::cutFolderImportsNothing()
         QCOMPARE(countRows(tables[i]), rowsBefore[i]);
     QCOMPARE(countRows(QStringLiteral("studies")), 0);
     QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
+}
+
+// A document record followed by far more than its fields (a padded or damaged file) imports its
+// document, reading the record only as far as its fields go.
+void TestStudyExchange::paddedDocumentRecordReadsAsFarAsItGoes()
+{
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    const QString path = m_folder + QStringLiteral("/documents/") + QString::number(m_sourceDocumentId);
+    QVERIFY(QFile::resize(path, qint64(256) << 20));
+    const int id = importFolder(true);
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QCOMPARE(imported.documentList().size(), 1);
+    auto* document = qobject_cast<TestDocument*>(imported.documentList().first());
+    QVERIFY(document && document->load(document->id()));
+    QCOMPARE(document->measurement(), QStringLiteral("0.61"));
+    QCOMPARE(document->getTags(), QStringLiteral("carotid"));
 }
 
 OVT_TEST_MAIN(TestStudyExchange)
