@@ -50,8 +50,6 @@ void countLines(QtMsgType type, const QMessageLogContext& context, const QString
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvanta"));
-    QApplication::setOrganizationName(QString());
     if (argc != 4) {
         std::fprintf(stderr, "usage: study_exportcut <study id> <folder> <none|count|line number>\n");
         return 2;
@@ -61,12 +59,8 @@ int main(int argc, char** argv)
     const QByteArray cut(argv[3]);
     if (cut != "none" && cut != "count")
         killAt = cut.toInt();
-    if (!storage::initDirectories() || !storage::initDatabase())
-        return 3;
-    SettingsManager::init(&app, nullptr);
-    AuthenticationManager::init(&app, nullptr);
-    if (!authenticationManager()->login(QStringLiteral("admin"), ovt::test::passwordOf(QStringLiteral("admin"))))
-        return 4;
+    if (const int failed = ovt::test::openArchiveAsChild(app))
+        return failed;
     ExportPlugin plugin;
     StudyEntity study;
     if (!study.loadWithFactory(&plugin, studyId))
