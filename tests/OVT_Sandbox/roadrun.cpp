@@ -24,9 +24,8 @@ namespace ovt::test {
 namespace {
 
 // The launcher with what the program finds beside it: the common library and its modules, the
-// resources (the user manual), and in its plug-in folder the shipped plug-ins only (the build's also holds the plug-in manager's test
-// plug-in). A copy, since the program finds its folder from its own file, links resolved; made once
-// for the test process.
+// resources (the user manual), and in its plug-in folder the shipped plug-ins. A copy, since the
+// program finds its folder from its own file, links resolved; made once for the test process.
 QString programFolderLauncher()
 {
     static QString launcher;
