@@ -52,13 +52,15 @@ QtObject {
         view.velocityMaxData.copyFrom(doc.velocityMax)
         view.velocityMinData.copyFrom(doc.velocityMin)
         view.velocityEdData.copyFrom(doc.velocityEd)
-        // In the order of the view's `frameLists`.
+        // In the order of the view's `frameLists`, which hold a frame at its own index: the stored
+        // entries go back to the frames they were taken from.
         const stored = [doc.roisDiameter, doc.roisDoppler, doc.calibrationLines, doc.dopplerX_CalibrationLines,
                         doc.dopplerY_CalibrationLines, doc.pointsDiameterLI, doc.pointsDiameterMA, doc.centerPoints,
                         doc.pointsDoppler, doc.posPeakPointsDoppler, doc.negPeakPointsDoppler,
                         doc.edPeakPointsDoppler, doc.zeroLines, doc.updateLines]
+        const from = doc.frameListsStartTime()
         for (let i = 0; i < stored.length; ++i)
-            view.frameLists[i].copyFrom(stored[i])
+            view.frameLists[i].copyFromAt(stored[i], from)
         view.pulses = doc.pulses
         view.setRoisAndCalibrationLines(view.reAnalizeTime)
         const strip = view.resultsStrip

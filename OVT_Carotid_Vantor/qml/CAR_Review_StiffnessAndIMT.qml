@@ -36,6 +36,9 @@ Rectangle {
     property var diameterCalibrationLines: null
     property var dopplerX_CalibrationLines: null
     property var dopplerY_CalibrationLines: null
+    // What a clip time gains to read them: 0 for lists that start with the clip, at the document's
+    // start time; the start time for lists stored whole from the recording's start.
+    property real frameListsOffset: 0
     property real calibrationValue: 0
     property real calibrationValueDopplerX: 0
     property real calibrationValueDopplerY: 0
@@ -138,6 +141,7 @@ Rectangle {
         diameterCalibrationLines = doc.calibrationLines
         dopplerX_CalibrationLines = doc.dopplerX_CalibrationLines
         dopplerY_CalibrationLines = doc.dopplerY_CalibrationLines
+        frameListsOffset = doc.startTime - doc.frameListsStartTime()
         pulses = doc.pulses
         calibrationValue = doc.calibrationValue
         calibrationValueDopplerX = doc.calibrationValueDopplerX
@@ -545,6 +549,7 @@ Rectangle {
         }
     }
 
+    // `time` runs from the clip's start.
     function drawOverlay(time) {
         if (!diameterRects) {
             if (guiDiameterRoi)
@@ -553,12 +558,13 @@ Rectangle {
                 guiDopplerRoi.reset()
             return
         }
-        showRoi(guiDiameterRoi, diameterRects, time)
-        showLine(guiDiameterCalibrationLine, diameterCalibrationLines, time)
+        const t = time + frameListsOffset
+        showRoi(guiDiameterRoi, diameterRects, t)
+        showLine(guiDiameterCalibrationLine, diameterCalibrationLines, t)
         if (dopplerEnabled) {
-            showRoi(guiDopplerRoi, dopplerRects, time)
-            showLine(guiDopplerXCalibrationLine, dopplerX_CalibrationLines, time)
-            showLine(guiDopplerYCalibrationLine, dopplerY_CalibrationLines, time)
+            showRoi(guiDopplerRoi, dopplerRects, t)
+            showLine(guiDopplerXCalibrationLine, dopplerX_CalibrationLines, t)
+            showLine(guiDopplerYCalibrationLine, dopplerY_CalibrationLines, t)
         }
     }
 

@@ -206,6 +206,25 @@ void TimedList::copyFromInterval(TimedList* other, double toSecs, double duratio
         m_entries.append(QVariant());
 }
 
+void TimedList::copyFromAt(TimedList* other, double fromSecs)
+{
+    if (!other || other == this)
+        return;
+    const int first = qMax(0, ovt::frameaxis::frameFromTime(fromSecs, other->m_fps));
+    if (first > INT_MAX - other->m_entries.size()) {
+        qWarning() << "TimedList::copyFromAt: refused the start" << fromSecs;
+        return;
+    }
+    m_fps = other->m_fps;
+    if (first == 0) {
+        m_entries = other->m_entries;
+        return;
+    }
+    QList<QVariant> entries(first);
+    entries.append(other->m_entries);
+    m_entries = std::move(entries);
+}
+
 void TimedList::removeInvalidValuesFromTheBeggining()
 {
     qsizetype leading = 0;

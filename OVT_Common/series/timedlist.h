@@ -51,6 +51,9 @@ public:
     Q_INVOKABLE void removeInvalidValuesFromTheEnd();
     Q_INVOKABLE static QVariant nullValue();
     Q_INVOKABLE static bool isValid(const QVariant& value);
+    // The fps and entries of `other`, its entry i at the frame of `fromSecs` (raised to 0) + i and null
+    // entries before: a list that starts at a later frame put back on the frames it belongs to.
+    Q_INVOKABLE void copyFromAt(TimedList* other, double fromSecs);
 
 signals:
     void fpsChanged();

@@ -214,7 +214,21 @@ TestMainWindow {
         function regionX(k) { return 30 + 0.3 * k }
 
         function test_theReviewsDrawTheEntryOfTheFrameTheyShow_data() {
-            return [ { tag: "a video acquisition", source: "VIDEOFILE" }, { tag: "a live recording", source: "GRABBER" } ]
+            return [ { tag: "a video acquisition", source: "VIDEOFILE" }, { tag: "a live recording", source: "GRABBER" },
+                     { tag: "a video acquisition stored whole by an earlier build", source: "VIDEOFILE", whole: true } ]
+        }
+
+        // What earlier builds stored: each list from the recording's start up to the end time.
+        function storeWhole(view, documentId) {
+            const doc = CAR.currentStudy.getDocumentFromId(documentId)
+            verify(doc)
+            const lists = [[doc.roisDiameter, view.diameterRectsBuffer],
+                           [doc.calibrationLines, view.diameterCalibrationLinesBuffer],
+                           [doc.pointsDiameterLI, view.diameterPointsLIBuffer],
+                           [doc.pointsDiameterMA, view.diameterPointsMABuffer], [doc.centerPoints, view.centerPointsBuffer]]
+            for (const [own, recorded] of lists)
+                own.copyFromInterval(recorded, doc.endTime, doc.endTime)
+            verify(doc.save())
         }
 
         function test_theReviewsDrawTheEntryOfTheFrameTheyShow(data) {
@@ -238,9 +252,12 @@ TestMainWindow {
                 verify(carotidFixture.copyFile(clip, CAR.currentStudy.filePath(CAR.currentStudyFile.computePath())))
             press(view, "saveDocumentButton")
             verify(view.dataSaved)
+            if (data.whole)
+                storeWhole(view, storedDocuments("StiffnessAndIMT")[0].id)
             const doc = loadBack(storedDocuments("StiffnessAndIMT")[0].id)
             compare(doc.endTime, (frames - 1) / 25)
             verify(doc.startTime > 0, "the recording outlasts the recording time")
+            compare(doc.roisDiameter.listSize(), data.whole ? frames : frames - Math.round(doc.startTime * 25))
             const startFrame = Math.round(doc.startTime * 25)
 
             // The plug-in draws the stored points into the frames of the document's review.

@@ -63,6 +63,62 @@ TestMainWindow {
             compare(view.diameterCalibrationLine.logicalLength, 10)
         }
 
+        // A recording of frames 0 ... 29 analysed over 0.4 s: its window holds frames 19 ... 29. Each
+        // frame's region and calibration line tell the frame (centre x 100 + frame, 100 + frame px long).
+        // `whole` keeps the lists from frame 0, as earlier builds stored them.
+        function storedRecording(whole) {
+            const study = currentStudy([archiveTest.writeVideo("clip.mp4", 50)])
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), 0)
+            verify(doc)
+            for (const list of [doc.roisDiameter, doc.calibrationLines, doc.instantDiameter])
+                list.fps = fps
+            const first = whole ? 0 : 19
+            for (let f = 0; f < 30; ++f) {
+                doc.instantDiameter.append(6 + f / 100)
+                if (f < first)
+                    continue
+                const t = (f - first) / fps + 0.001
+                doc.roisDiameter.insert(carotidFixture.rectExt(100 + f, 120, 120, 160), t)
+                doc.calibrationLines.insert({ p0: Qt.point(150, 10), p1: Qt.point(150, 110 + f), logicalLength: 10,
+                                              value: 10 + f / 10 }, t)
+            }
+            doc.maxDuration = 10 / fps
+            doc.endTime = 29 / fps
+            doc.dopplerEnabled = false
+            verify(doc.save())
+            return doc
+        }
+
+        function test_aStoredRecordingOpensOnItsOwnFrames_data() {
+            return [
+                { tag: "a frame of the window", whole: false, frame: 24, shown: 24 },
+                { tag: "before the window: its first frame", whole: false, frame: 4, shown: 19 },
+                { tag: "past the window: its last frame", whole: false, frame: 40, shown: 29 },
+                { tag: "stored whole: a frame of the window", whole: true, frame: 24, shown: 24 },
+                { tag: "stored whole: a frame before the window", whole: true, frame: 4, shown: 4 },
+            ]
+        }
+
+        function test_aStoredRecordingOpensOnItsOwnFrames(data) {
+            const doc = storedRecording(data.whole)
+            const stored = doc.roisDiameter.listSize()
+            compare(doc.frameListsStartTime(), data.whole ? 0 : doc.startTime)
+            const view = reAnalysedView(doc, data.frame / fps)
+            compare(view.diameterRoi.center().x, 100 + data.shown, "the region of frame " + data.shown)
+            fuzzyCompare(view.diameterCalibrationLine.value, 10 + data.shown / 10, 1e-6)
+            compare(view.diameterRectsBuffer.listSize(), 30, "the entries lie on their own frames")
+            compare(view.diameterCalibrationLinesBuffer.listSize(), 30)
+
+            // Nothing to save before a new acquisition: the document keeps its stored window.
+            testClock.advance(20)
+            const save = findChild(view, "saveDocumentButton")
+            waitForItemPolished(save.parent)
+            mouseClick(save)
+            verify(!view.dataSaved)
+            compare(doc.roisDiameter.listSize(), stored)
+            compare(doc.endTime, 29 / fps)
+        }
+
         // After the opening seek's deferred clear.
         function recordFrames(view, count) {
             testClock.advance(20)

@@ -274,6 +274,39 @@ private slots:
         }
     }
 
+    // A window cut out of a buffer, put back at its start, lies on the buffer's frames again.
+    void copyFromAtPutsAWindowBackOnItsFrames_data()
+    {
+        QTest::addColumn<double>("fromSecs");
+        QTest::addColumn<int>("first");
+        QTest::newRow("a window from 2 s") << 2.0 << 60;
+        QTest::newRow("a window from the start") << 0.0 << 0;
+        QTest::newRow("a start before 0 raised") << -1.0 << 0;
+    }
+
+    void copyFromAtPutsAWindowBackOnItsFrames()
+    {
+        QFETCH(double, fromSecs);
+        QFETCH(int, first);
+        TimedList buffer;
+        fill(buffer, numbered(200), 30);
+        TimedList window;
+        window.copyFromInterval(&buffer, 5.0, 5.0 - qMax(0.0, fromSecs));
+        QCOMPARE(window.at(0), QVariant(first));
+        TimedList placed;
+        placed.append(99);
+        QSignalSpy fpsChanged(&placed, &TimedList::fpsChanged);
+        placed.copyFromAt(&window, fromSecs);
+        QCOMPARE(placed.fps(), 30.0);
+        QCOMPARE(fpsChanged.count(), 0);
+        QCOMPARE(placed.entries(), Entries(first) + numbered(151).mid(first));
+        if (first == 0)
+            QCOMPARE(placed.entries().constData(), window.entries().constData());
+        placed.copyFromAt(nullptr, 1.0);
+        placed.copyFromAt(&placed, 1.0);
+        QCOMPARE(placed.listSize(), 151);
+    }
+
     void copiesAndInequality()
     {
         TimedList source;
