@@ -95,8 +95,11 @@ TestMainWindow {
             }
             verify(view.dataCollecting)
             tryVerify(function() { return player.isPlaying }, 30000, "the video plays again")
-            verify(player.realPosition < 1, "from its start: " + player.realPosition)
-            tryVerify(function() { return player.realPosition > 1 }, 30000, "and on")
+            // The play request can show before the seek to the start lands: the position follows it.
+            tryVerify(function() { return player.realPosition < 1 }, 30000,
+                      "from its start: " + player.realPosition)
+            tryVerify(function() { return player.realPosition > 1 && player.realPosition < 9 }, 30000, "and on")
+            verify(view.dataCollecting, "the second analysis runs")
             mouseClick(part(view, "stopAnalysisButton"))
             tryVerify(function() { return !view.dataCollecting }, 30000)
         }
