@@ -4,7 +4,7 @@ import QtQuick.Dialogs
 import QtTest
 import OVTCommon 1.0
 import OVTTest 1.0
-import "../../../OVT_Sandbox/qml"
+import "../../../OVT_Sandbox/qml/testviews"
 
 TestMainWindow {
     id: window
@@ -118,8 +118,8 @@ TestMainWindow {
             compare(dialog.title, "Please choose a video file")
             compare(dialog.fileMode, FileDialog.OpenFile)
             const view = createTemporaryObject(plainViewComponent, window)
-            compare(view.openDialogSource, Qt.resolvedUrl("../../../OVT_Sandbox/qml/VideoFileDialog.qml"))
-            compare(view.saveDialogSource, Qt.resolvedUrl("../../../OVT_Sandbox/qml/TestSaveDialog.qml"))
+            compare(view.openDialogSource, Qt.resolvedUrl("../../../OVT_Sandbox/qml/testviews/VideoFileDialog.qml"))
+            compare(view.saveDialogSource, Qt.resolvedUrl("../../../OVT_Sandbox/qml/testviews/TestSaveDialog.qml"))
         }
 
         function test_thePluginIsTheCarotidOneLookedUpAtCreation() {

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import OVTCommon 1.0
 import OVTTest 1.0
-import "../../../OVT_Sandbox/qml"
+import "../../../OVT_Sandbox/qml/testviews"
 
 TestMainWindow {
     id: window

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtTest
 import OVTCommon 1.0
 import OVTTest 1.0
-import "../../../OVT_Sandbox/qml"
+import "../../../OVT_Sandbox/qml/testviews"
 
 // The player test view with the real video player, lavfi test sources standing in for cameras.
 TestMainWindow {
