@@ -10,7 +10,7 @@
 # the files of a module see one another). Two files of one module may therefore not share a name, and
 # every QML and JavaScript file under DIR must be listed: a forgotten one would be missing at run time.
 # INTERNAL names files that get no qmldir entry: only the module's own files see them, through their folder.
-# TYPENAMES names a JavaScript file in the qmldir (JavaScript files without a name get no entry).
+# TYPENAMES names a JavaScript file in the qmldir; JavaScript files without a name get no entry.
 # Byte code only: the same compiler the engine runs, without ahead-of-time C++ for bindings.
 function(ovt_add_qml_module target)
   cmake_parse_arguments(M "" "URI;RESOURCE_PREFIX;DIR" "FILES;INTERNAL;TYPENAMES" ${ARGN})
@@ -33,6 +33,9 @@ function(ovt_add_qml_module target)
     list(APPEND names ${name})
     list(APPEND paths ${path})
     set_source_files_properties(${path} PROPERTIES QT_RESOURCE_ALIAS ${name})
+    if(name MATCHES "\\.js$")
+      set_source_files_properties(${path} PROPERTIES QT_QML_SKIP_QMLDIR_ENTRY TRUE)
+    endif()
   endforeach()
   file(GLOB_RECURSE present CONFIGURE_DEPENDS ${M_DIR}/*.qml ${M_DIR}/*.js)
   foreach(path IN LISTS present)
@@ -58,7 +61,7 @@ function(ovt_add_qml_module target)
       message(FATAL_ERROR "${M_URI}: TYPENAMES ${name} is not among the FILES")
     endif()
     list(GET paths ${index} path)
-    set_source_files_properties(${path} PROPERTIES QT_QML_SOURCE_TYPENAME ${type})
+    set_source_files_properties(${path} PROPERTIES QT_QML_SOURCE_TYPENAME ${type} QT_QML_SKIP_QMLDIR_ENTRY FALSE)
   endforeach()
   set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
   # The build folder of a module ends in the path of its URI, where the QML tools look for it.
