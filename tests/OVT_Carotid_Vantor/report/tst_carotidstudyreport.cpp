@@ -172,6 +172,17 @@ class TestCarotidStudyReport : public QObject
         return patient.save() ? patient.id() : -1;
     }
 
+    // The text of the study's report printed by wkhtmltopdf; empty when it was not printed.
+    QString printedText(StudyEntity* study, const QString& fileName)
+    {
+        const QString pdf = m_dir.filePath(fileName);
+        GeneratorPrinter printer;
+        CarotidStudyReport report(printer.printer(), QString());
+        if (!report.exportReport(study, QUrl::fromLocalFile(pdf)) || printer.completions != QList<bool>{true})
+            return QString();
+        return pdfText(pdf);
+    }
+
     // A stored carotid study of the patient with the documents, each tagged with its tags.
     std::unique_ptr<StudyEntity> storedStudy(int patientId, const QList<QPair<StudyDocument*, QList<int>>>& documents,
                                              const QString& type = QStringLiteral("Carotid_Vantor"))
@@ -515,12 +526,8 @@ private slots:
         QFETCH(QString, age);
         auto study = storedStudy(savedPatient("M", birth), {{stiffnessDocument(0.6, 20), {anteriorLeft}}});
         QVERIFY(study);
-        const QString pdf = m_dir.filePath("nopercentile.pdf");
-        GeneratorPrinter printer;
-        CarotidStudyReport report(printer.printer(), QString());
-        QVERIFY(report.exportReport(study.get(), QUrl::fromLocalFile(pdf)));
-        QCOMPARE(printer.completions, QList<bool>{true});
-        const QString text = pdfText(pdf);
+        const QString text = printedText(study.get(), QStringLiteral("nopercentile.pdf"));
+        QVERIFY(!text.isEmpty());
         // The identity row: sex, birth date, age.
         const QString birthText = birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("--");
         QVERIFY2(text.contains(QStringLiteral("M %1 %2 ").arg(birthText, age)), qPrintable(text));
