@@ -231,10 +231,10 @@ Rectangle {
     // Tab order of the screen; the focus manager skips what is hidden, disabled or disarmed.
     readonly property var focusGroups: [topBar.modeSelectorCenter, topBar.reviewDocumentsButton,
         topBar.saveDocumentButton, topBar.cancelAnalysisButton, topBar.stopAnalysisButton,
-        topBar.startAnalysisButton, topBar.freezePlayButton, previousTile.button]
+        topBar.startAnalysisButton, topBar.freezePlayButton, setupPanelFrame.previousButton]
         .concat(vantorSetupPanel.focusGroups,
-                [nextTile.button, testAreaButton, diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine,
-                 dopplerYCalibrationLine, dopplerRoi, plaqueCanvas].filter((item) => !!item),
+                [setupPanelFrame.nextButton, testArea.button, diameterCalibrationLine, diameterRoi,
+                 dopplerXCalibrationLine, dopplerYCalibrationLine, dopplerRoi, plaqueCanvas].filter((item) => !!item),
                 probePanel && probePanel.focusGroups ? probePanel.focusGroups : [],
                 player && player.focusGroups ? player.focusGroups : [],
                 [topBar.appIconLeft, topBar.homeButton, topBar.archiveButton, topBar.openSourceButton,
@@ -678,259 +678,36 @@ Rectangle {
 
     // The setup panel slid over the top of the frame area; it fades out of the way while something is
     // drawn or edited.
-    Rectangle {
+    CAR_Analysis_SetupPanelFrame {
         id: setupPanelFrame
-        objectName: "setupPanelFrame"
-
-        readonly property bool opacityRule: carotidAnalysis.viewSetupPanel && !carotidAnalysis.objectModifyMode
-                                            && !tagsManager.visible && !presetInterface.visible
-                                            && !(typeof settingsPopup !== "undefined" && settingsPopup.visible)
-        readonly property real shownY: screenArea.y
-        readonly property real hiddenY: -height
-        readonly property bool setupPanelHovered: frameHover.hovered
-        readonly property int sideWidth: 50 + 2 * ovtGS.spcContentMargin
-
         x: 8
         width: carotidAnalysis.mediaPanel1 ? carotidAnalysis.mediaPanel1.width : parent.width - 16
-        height: ovtGS.spcHeight + 10
-        color: ovtGS.spColor
-        border.width: 1
-        border.color: ovtGS.spBorderColor
-        enabled: opacity > 0
-
-        Component.onCompleted: {
-            opacity = opacityRule ? 1 : 0
-            y = carotidAnalysis.viewSetupPanel ? shownY : hiddenY
-        }
-        onOpacityRuleChanged: {
-            fadeAnimation.stop()
-            fadeAnimation.from = opacity
-            fadeAnimation.to = opacityRule ? 1 : 0
-            fadeAnimation.duration = opacityRule ? 180 : 300
-            fadeAnimation.start()
+        shown: carotidAnalysis.viewSetupPanel
+        covered: carotidAnalysis.objectModifyMode || tagsManager.visible || presetInterface.visible
+                 || (typeof settingsPopup !== "undefined" && settingsPopup.visible)
+        shownY: screenArea.y
+        previousShown: vantorSetupPanel.panelIndex === vantorSetupPanel.dopplerPanelIndex
+        nextShown: vantorSetupPanel.panelIndex === vantorSetupPanel.stiffnessPanelIndex
+                   || vantorSetupPanel.panelIndex === vantorSetupPanel.imtPanelIndex
+        onPreviousClicked: vantorSetupPanel.panelIndex = carotidAnalysis.setupPageOfMode()
+        onNextClicked: {
+            vantorSetupPanel.panelIndex = vantorSetupPanel.dopplerPanelIndex
+            if (enableKeyboardNavigation || enableAccessibility)
+                focusManager.focusGroupItem(setupPanelFrame.previousButton)
         }
 
-        Connections {
-            target: carotidAnalysis
-            function onViewSetupPanelChanged() {
-                if (carotidAnalysis.viewSetupPanel) {
-                    hideAnimation.stop()
-                    showAnimation.restart()
-                } else {
-                    showAnimation.stop()
-                    hideAnimation.restart()
-                }
-            }
-        }
-
-        NumberAnimation {
-            id: fadeAnimation
-            target: setupPanelFrame
-            property: "opacity"
-        }
-
-        SequentialAnimation {
-            id: showAnimation
-            ScriptAction {
-                script: {
-                    setupPanelFrameArea.scale = ovtGS.spInitialZoom
-                    shadow.opacity = 1
-                }
-            }
-            NumberAnimation {
-                target: setupPanelFrame; property: "y"
-                from: setupPanelFrame.hiddenY; to: setupPanelFrame.shownY; duration: ovtGS.spDownTime
-            }
-            ParallelAnimation {
-                NumberAnimation { target: shadow; property: "opacity"; to: 0; duration: ovtGS.spZoomInTime }
-                NumberAnimation {
-                    target: setupPanelFrameArea; property: "scale"; to: 1; duration: ovtGS.spZoomInTime
-                }
-            }
-        }
-
-        SequentialAnimation {
-            id: hideAnimation
-            ParallelAnimation {
-                NumberAnimation {
-                    target: setupPanelFrameArea; property: "scale"; from: 1; to: 0.9; duration: ovtGS.spZoomOutTime
-                }
-                NumberAnimation { target: shadow; property: "opacity"; to: 1; duration: ovtGS.spZoomOutTime }
-            }
-            NumberAnimation {
-                target: setupPanelFrame; property: "y"
-                from: setupPanelFrame.shownY; to: setupPanelFrame.hiddenY; duration: ovtGS.spUpTime
-            }
-        }
-
-        component PageTile: Rectangle {
-            id: tile
-            property alias button: tileButton
-            property alias imageSource: tileButton.imageSource
-            property alias tooltipText: tileButton.tooltipText
-            signal clicked()
-            width: 50
-            height: 50
-            color: tileHover.hovered ? ovtGS.spcContentColorHovered : ovtGS.spcContentColor
-            HoverHandler { id: tileHover }
-            ButtonSet02 {
-                id: tileButton
-                anchors.fill: parent
-                onClicked: tile.clicked()
-            }
-        }
-
-        Item {
-            id: setupPanelFrameArea
-            objectName: "setupPanelFrameArea"
+        CAR_Analysis_SetupPanel {
+            id: vantorSetupPanel
             anchors.fill: parent
-            anchors.topMargin: 5
-            anchors.bottomMargin: 5
-            HoverHandler { id: frameHover }
-
-            Item {
-                id: leftPart
-                width: setupPanelFrame.sideWidth
-                height: parent.height
-                PageTile {
-                    id: previousTile
-                    anchors.left: parent.left
-                    anchors.bottom: parent.bottom
-                    anchors.margins: ovtGS.spcContentMargin
-                    button.objectName: "buttonP"
-                    imageSource: "qrc:/OVT_Common/images/previous.png"
-                    tooltipText: qsTr("Previous")
-                    visible: vantorSetupPanel.panelIndex === vantorSetupPanel.dopplerPanelIndex
-                    onClicked: vantorSetupPanel.panelIndex = carotidAnalysis.setupPageOfMode()
-                }
-            }
-
-            Item {
-                anchors.left: leftPart.right
-                anchors.right: rightPart.left
-                anchors.leftMargin: 5
-                anchors.rightMargin: 5
-                height: 150
-                clip: true
-                CAR_Analysis_SetupPanel {
-                    id: vantorSetupPanel
-                    anchors.fill: parent
-                }
-            }
-
-            Item {
-                id: rightPart
-                anchors.right: parent.right
-                width: setupPanelFrame.sideWidth
-                height: parent.height
-                PageTile {
-                    id: nextTile
-                    anchors.left: parent.left
-                    anchors.bottom: parent.bottom
-                    anchors.margins: ovtGS.spcContentMargin
-                    button.objectName: "buttonN"
-                    imageSource: "qrc:/OVT_Common/images/next.png"
-                    tooltipText: qsTr("Next")
-                    visible: vantorSetupPanel.panelIndex === vantorSetupPanel.stiffnessPanelIndex
-                             || vantorSetupPanel.panelIndex === vantorSetupPanel.imtPanelIndex
-                    onClicked: {
-                        vantorSetupPanel.panelIndex = vantorSetupPanel.dopplerPanelIndex
-                        if (enableKeyboardNavigation || enableAccessibility)
-                            focusManager.focusGroupItem(previousTile.button)
-                    }
-                }
-            }
-        }
-
-        Rectangle {
-            id: shadow
-            objectName: "setupPanelShadow"
-            anchors.fill: parent
-            color: ovtGS.spShadowColor
-            opacity: 0
         }
     }
 
     // State indicators for testing builds, only with "ENABLE_TEST_AREAS".
-    Item {
+    CAR_Analysis_TestArea {
         id: testArea
-        objectName: "testArea"
-        readonly property bool allowed: settingsManager.getConfigSettingValue("ENABLE_TEST_AREAS") === true
-        property bool open: false
+        analysis: carotidAnalysis
         x: 8
         y: 120
-        width: 400
-        height: testIndicators.y + testIndicators.height
-        visible: allowed
-
-        ButtonSet02 {
-            id: testAreaButton
-            objectName: "testAreaButton"
-            width: 30
-            height: 30
-            imageSource: "qrc:/OVT_Common/images/next.png"
-            tooltipText: qsTr("TEST AREA")
-            onClicked: testArea.open = !testArea.open
-        }
-
-        component Flag: Text {
-            property bool on: false
-            font.pixelSize: 12
-            font.bold: true
-            color: on ? "lightGreen" : "red"
-        }
-        component Note: Text {
-            font.pixelSize: 12
-            font.bold: true
-            color: "white"
-        }
-
-        Column {
-            id: testIndicators
-            objectName: "testIndicators"
-            y: testAreaButton.height + 20
-            spacing: 6
-            visible: testArea.allowed && testArea.open
-
-            Column {
-                Flag { text: "dataCollecting"; on: carotidAnalysis.dataCollecting }
-                Flag { text: "dataVoid"; on: carotidAnalysis.dataVoid }
-                Flag { text: "dataSaved"; on: carotidAnalysis.dataSaved }
-                Flag { text: "hasValidData"; on: carotidAnalysis.hasValidData }
-            }
-            Column {
-                Flag { text: "bmodeValid"; on: carotidAnalysis.bmodeValid }
-                Flag { text: "dopplerValid"; on: carotidAnalysis.dopplerValid }
-                Flag { text: "recReady"; on: carotidAnalysis.recReady }
-            }
-            Column {
-                Flag { text: "objectCreationMode"; on: carotidAnalysis.objectCreationMode }
-                Flag { text: "objectEditMode"; on: carotidAnalysis.objectEditMode }
-                Flag { text: "objectModifyMode"; on: carotidAnalysis.objectModifyMode }
-            }
-            Flag { text: "isGrabberSource"; on: carotidAnalysis.isGrabberSource }
-            Column {
-                Note { text: "ROI State: " + (carotidAnalysis.diameterRoi ? carotidAnalysis.diameterRoi.state : "") }
-                Note { text: "Doppler ROI State: " + (carotidAnalysis.dopplerRoi ? carotidAnalysis.dopplerRoi.state : "") }
-            }
-            Column {
-                Note { color: "yellow"; text: "sourceOrigin: " + carotidAnalysis.sourceOrigin }
-                Note { color: "yellow"; text: "processingMode: " + carotidAnalysis.processingMode }
-            }
-            Column {
-                Note {
-                    text: "currentAnalysisMode: " + (carotidAnalysis.isPlaqueAnalysis() ? "plaqueAnalysis"
-                                                     : carotidAnalysis.isImtAnalysis() ? "imtAnalysis"
-                                                     : "stiffnessAnalysis")
-                }
-                Note { text: "Player source: " + (carotidAnalysis.player ? carotidAnalysis.player.source : "") }
-                Note { text: "Player outputFile: " + (carotidAnalysis.player ? carotidAnalysis.player.outputFile : "") }
-                Note {
-                    text: "Player grabberDevice: " + (carotidAnalysis.player && carotidAnalysis.player.grabberDevice
-                                                      ? carotidAnalysis.player.grabberDevice : "")
-                }
-            }
-        }
     }
 
     // One work area at a time, over the active player's frame.
