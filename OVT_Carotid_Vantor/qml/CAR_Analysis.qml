@@ -547,7 +547,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        acquisitionControl.startPlayerTimer.start()
+        startPlayerTimer.start()
         currentAnalysisMode = CAR.currentStudy ? CAR.currentStudy.measurements : stiffnessMode
         CAR.resetProcessing()
         if (!isImageFileSource) {
@@ -616,6 +616,16 @@ Rectangle {
         id: calibrationSetUp
         analysis: carotidAnalysis
     }
+
+    // The flows' timers, members of the view under their own names.
+    property alias startPlayerTimer: acquisitionControl.startPlayerTimer
+    property alias playTimer: acquisitionControl.playTimer
+    property alias enterVideoReviewTimer: acquisitionControl.enterVideoReviewTimer
+    property alias displayTimer: resultIntake.displayTimer
+    property alias clearTimer: resultIntake.clearTimer
+    property alias roiChangeTimer: calibrationSetUp.roiChangeTimer
+    property alias calibrationChangeTimer: calibrationSetUp.calibrationChangeTimer
+    property alias porbeCalibrationChangeTimer: calibrationSetUp.porbeCalibrationChangeTimer
 
     // ---- Layout ----
 
