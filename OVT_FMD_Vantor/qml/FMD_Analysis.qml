@@ -4,6 +4,7 @@ import QtMultimedia
 import Nuvrel 1.0
 import ROIs 1.0
 import OVTCommon 1.0
+import "FMD_AnalysisRules.js" as Rules
 
 // The analysis screen of the FMD plug-in: one source (a probe, a grabber, a stored video or an image),
 // the examination kind and its phase timing, the regions and calibration lines of the work area, and
@@ -247,18 +248,14 @@ Item {
         return isFmdAnalysisMode() ? FMD.documentTypeFMD() : FMD.documentTypeGTN()
     }
 
-    function displayed(value) {
-        return value === nullValue ? "-.--" : value.toFixed(2)
-    }
-
     function refreshDisplay() {
-        diameterDisplay = displayed(meanDiameter)
-        srPosDisplay = displayed(shearPos)
-        velPosDisplay = displayed(velocityPos)
-        velNegDisplay = displayed(velocityNeg)
-        maxVelocityDisplay = displayed(maxVelocity)
-        minVelocityDisplay = displayed(minVelocity)
-        edVelocityDisplay = displayed(edVelocity)
+        diameterDisplay = Rules.valueText(meanDiameter, nullValue)
+        srPosDisplay = Rules.valueText(shearPos, nullValue)
+        velPosDisplay = Rules.valueText(velocityPos, nullValue)
+        velNegDisplay = Rules.valueText(velocityNeg, nullValue)
+        maxVelocityDisplay = Rules.valueText(maxVelocity, nullValue)
+        minVelocityDisplay = Rules.valueText(minVelocity, nullValue)
+        edVelocityDisplay = Rules.valueText(edVelocity, nullValue)
     }
 
     function playAlert() {
@@ -285,33 +282,15 @@ Item {
         return frameRecorder.computeShear(vel, diameter)
     }
 
-    // "(x, y)", each coordinate with at most two decimals.
-    function pointFToString(point) {
-        return "(" + Number(point.x.toFixed(2)) + ", " + Number(point.y.toFixed(2)) + ")"
-    }
-
-    // "(x, y)" back to a point; undefined for a text that is no point (the empty text of an unset field).
-    function stringToPointF(text) {
-        const parts = String(text).replace("(", "").replace(")", "").split(",")
-        if (parts.length !== 2 || parts[0].trim() === "" || parts[1].trim() === "")
-            return undefined
-        const x = Number(parts[0].trim())
-        const y = Number(parts[1].trim())
-        return isFinite(x) && isFinite(y) ? Qt.point(x, y) : undefined
-    }
-
-    // "(w x h)" in mm with two decimals, or "(--- x ---)" without a calibration.
-    function diameterRoiSizeText(size, calibration) {
-        if (!(calibration > 0))
-            return "(--- x ---)"
-        return "(" + (size.x / calibration).toFixed(2) + " x " + (size.y / calibration).toFixed(2) + ")"
-    }
+    function pointFToString(point) { return Rules.pointFToString(point) }
+    function stringToPointF(text) { return Rules.stringToPointF(text) }
+    function computeCalibrationValue(doc, calibrationLines) { return Rules.computeCalibrationValue(doc, calibrationLines) }
 
     function updateDiameterROIText() {
         if (!roi_text || !diameterRoi)
             return
         const calibration = diameterCalibrationLine ? diameterCalibrationLine.value : 0
-        roi_text.text = diameterRoiSizeText(diameterRoi.roiSize, calibration)
+        roi_text.text = Rules.diameterRoiSizeText(diameterRoi.roiSize, calibration)
         const centre = diameterRoi.center()
         roi_text.x = centre.x - roi_text.width / 2
         roi_text.y = centre.y - roi_text.height / 2
@@ -612,22 +591,6 @@ Item {
         return phaseRules.cutAt(values, Math.floor(recordingPosition()), isFmdAnalysisMode())
     }
 
-    // The common value of a document's calibration records, or the null value when two differ.
-    function computeCalibrationValue(doc, calibrationLines) {
-        let reference = undefined
-        const size = calibrationLines ? calibrationLines.listSize() : 0
-        for (let i = 0; i < size; ++i) {
-            const record = calibrationLines.at(i)
-            if (!calibrationLines.isValid(record))
-                continue
-            if (reference === undefined)
-                reference = record.value
-            else if (Math.abs(record.value - reference) > 0.005)
-                return doc.nullValue()
-        }
-        return reference === undefined ? doc.nullValue() : reference
-    }
-
     // The document of the recording, built, computed, added to the study and saved on a pool thread;
     // null when there is no document to save.
     function createAndSaveDocument() {
@@ -811,21 +774,17 @@ Item {
             dopplerEnabled = true
     }
 
-    function isSet(text) {
-        return text !== undefined && text !== null && String(text) !== ""
-    }
-
     function setFromDicom() {
         const dicom = dicom_data
         if (dicom) {
             if (dicom["hasBModeCalibration"] === "TRUE" && diameterCalibrationLine) {
                 let x1 = 20
                 let y0 = 0
-                if (isSet(dicom["bmode_x0"])) {
+                if (Rules.isSet(dicom["bmode_x0"])) {
                     x1 = Number(dicom["bmode_x1"])
                     y0 = Number(dicom["bmode_y0"])
                 }
-                if (isSet(dicom["bmode_calib"])) {
+                if (Rules.isSet(dicom["bmode_calib"])) {
                     const value = Number(dicom["bmode_calib"])
                     vantorSetupPanel.setDiameterCalibrationLength(20)
                     diameterCalibrationLine.value = value
@@ -837,18 +796,18 @@ Item {
                 let x0 = 0
                 let x1 = diameterRoi ? diameterRoi.width : 0
                 let y1 = 0
-                if (isSet(dicom["doppler_x0"])) {
+                if (Rules.isSet(dicom["doppler_x0"])) {
                     x0 = Number(dicom["doppler_x0"])
                     x1 = Number(dicom["doppler_x1"])
                     y1 = Number(dicom["doppler_y1"])
                 }
-                if (isSet(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
+                if (Rules.isSet(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
                     const xValue = Number(dicom["doppler_calibx"])
                     vantorSetupPanel.setDopplerCalibrationX(2)
                     dopplerXCalibrationLine.value = xValue
                     dopplerXCalibrationLine.setFromPoints(Qt.point(x0 + 10, y1 - 10), Qt.point(x0 + 10 + xValue * 2, y1 - 10))
                 }
-                if (isSet(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
+                if (Rules.isSet(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
                     const yValue = Number(dicom["doppler_caliby"])
                     vantorSetupPanel.setDopplerCalibrationY(100)
                     dopplerYCalibrationLine.value = yValue
@@ -864,13 +823,7 @@ Item {
         if (!probePanel || !diameterCalibrationLine)
             return
         const depth = probePanel.depthValue
-        let length = 0
-        const lengths = vantorSetupPanel.diameterCalibrationLengths
-        for (let i = 0; i < lengths.count; ++i) {
-            const listed = lengths.get(i).length
-            if (listed <= depth)
-                length = Math.max(length, listed)
-        }
+        const length = Rules.probeCalibrationLength(vantorSetupPanel.diameterCalibrationLengths, depth)
         // No listed length: no calibration.
         if (!vantorSetupPanel.setDiameterCalibrationLength(length))
             diameterCalibrationLine.logicalLength = length
@@ -945,25 +898,6 @@ Item {
         reAnalizeTimer.start()
     }
 
-    // The entry at `start`; while empty, back to the second entry, then on from the one after `start`.
-    function searchEntry(list, start) {
-        const size = list.listSize()
-        if (size === 0 || start < 0)
-            return undefined
-        const index = Math.min(start, size - 1)
-        if (list.isValid(list.at(index)))
-            return list.at(index)
-        for (let i = index - 1; i >= 1; --i) {
-            if (list.isValid(list.at(i)))
-                return list.at(i)
-        }
-        for (let i = index + 1; i < size; ++i) {
-            if (list.isValid(list.at(i)))
-                return list.at(i)
-        }
-        return undefined
-    }
-
     function applyCalibrationRecord(line, record) {
         line.visible = true
         line.logicalLength = record.logicalLength
@@ -974,7 +908,7 @@ Item {
     function restoreRegionAt(roi, list, time) {
         if (!roi || !(time < list.actual_length()))
             return
-        const rect = searchEntry(list, list.frameFromTime(time))
+        const rect = Rules.searchEntry(list, list.frameFromTime(time))
         if (rect === undefined)
             return
         roi.setRectExt(rect)
@@ -989,7 +923,7 @@ Item {
         if (!line)
             return
         const start = time < list.actual_length() ? list.frameFromTime(time) : list.listSize() - 1
-        const record = searchEntry(list, start)
+        const record = Rules.searchEntry(list, start)
         if (record !== undefined)
             applyCalibrationRecord(line, record)
     }
@@ -1006,7 +940,7 @@ Item {
     function setRoisAndCalibrationLines(time) {
         restoreRegionAt(diameterRoi, diameterRects, time)
         if (diameterCalibrationLine && time < diameterCalibrationLines.actual_length()) {
-            const record = searchEntry(diameterCalibrationLines, diameterCalibrationLines.frameFromTime(time))
+            const record = Rules.searchEntry(diameterCalibrationLines, diameterCalibrationLines.frameFromTime(time))
             if (record !== undefined)
                 applyCalibrationRecord(diameterCalibrationLine, record)
         }
@@ -1020,10 +954,6 @@ Item {
     }
 
     // --- Presets ---
-
-    function hasValue(value) {
-        return value !== undefined && value !== null
-    }
 
     // Keys that are not set are written without a value; "acusticAlert" only for a live source.
     function presetOfTheSetUp(presetName) {
@@ -1060,7 +990,7 @@ Item {
     function applyPresetDoppler(preset) {
         const keys = ["dopplerXCalibrationLength", "dopplerXCalibrationP0", "dopplerXCalibrationP1",
                       "dopplerYCalibrationLength", "dopplerYCalibrationP0", "dopplerYCalibrationP1", "dopplerRoi"]
-        if (preset["dopplerEnabled"] !== true || keys.some(key => !hasValue(preset[key]))
+        if (preset["dopplerEnabled"] !== true || keys.some(key => !Rules.hasValue(preset[key]))
                 || !("dopplerSensivity" in preset) || !("computeNegative" in preset))
             return
         if (!vantorSetupPanel.setDopplerCalibrationX(preset["dopplerXCalibrationLength"])
@@ -1117,7 +1047,7 @@ Item {
             diameterRoi.state = AbstractROI.NORMAL
             break
         case "diameterCalibrationLength":
-            if (!hasValue(preset["diameterCalibrationP0"]) || !hasValue(preset["diameterCalibrationP1"])
+            if (!Rules.hasValue(preset["diameterCalibrationP0"]) || !Rules.hasValue(preset["diameterCalibrationP1"])
                     || !vantorSetupPanel.setDiameterCalibrationLength(value))
                 break
             diameterCalibrationLine.visible = true
@@ -1145,7 +1075,7 @@ Item {
             // The store's map is in ascending key order: the mode before the durations, the diameter
             // length before its region, Doppler before its sensitivity.
             for (const key of Object.keys(preset)) {
-                if (fmdAnalysis.hasValue(preset[key]))
+                if (Rules.hasValue(preset[key]))
                     fmdAnalysis.applyPresetKey(preset, key, preset[key])
             }
         }
@@ -1765,37 +1695,11 @@ Item {
         }
     }
 
-    Rectangle {
+    FMD_Analysis_ProfilePanel {
         id: profilePanel
         objectName: "profilePanel"
         visible: settingsManager.getConfigSettingValue("ENABLE_PROFILING") === true
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: 150
-        height: 100
-        color: "blue"
-
-        Grid {
-            anchors.fill: parent
-            anchors.margins: 5
-            columns: 2
-
-            Text { text: qsTr("Diameter:"); color: "white" }
-            Text { id: diameterTime; color: "white"; horizontalAlignment: Text.AlignRight }
-            Text { text: qsTr("Doppler:"); color: "white" }
-            Text { id: dopplerTime; color: "white"; horizontalAlignment: Text.AlignRight }
-        }
-
-        Timer {
-            interval: 250
-            repeat: true
-            running: profilePanel.visible
-            onTriggered: {
-                diameterTime.text = Math.round(profilingManager.profileData0 / 1000).toLocaleString(Qt.locale(), "f", 0)
-                                    + " us"
-                dopplerTime.text = Math.round(profilingManager.profileData1 / 1000).toLocaleString(Qt.locale(), "f", 0)
-                                   + " us"
-            }
-        }
     }
 }
