@@ -224,9 +224,6 @@ Item {
     signal documentSaveFailed(var doc)
     // The picture of the analysis is kept (the grab is asynchronous).
     signal analysisImageStored()
-    // The documents whose save signals reach the view.
-    property var watchedDocuments: []
-    property var probeStoredImage: null
 
     function isFmdAnalysisMode() {
         return currentAnalysisMode === fmdMode
@@ -297,28 +294,6 @@ Item {
         roi_text.rotation = diameterRoi.roiRotation
     }
 
-    function clearPwVelocityBuffer() {
-        pwVelocityBuffer.clear()
-        pwVelocityExtraBuffer.clear()
-        pwVelocityStartTime = -1.0
-        pwVelocityEndTime = -1.0
-        FMD.dopplerPwVelocityBufferRestart()
-    }
-
-    // A live recording ends by itself at the total phase time.
-    function stopAtTotal() {
-        player.pausePlayer()
-        player.stopRecordingPlayer()
-        if (isProbeSource && probePanel) {
-            probePanel.stopProbe()
-            probePanel.mediaController.stopRecording()
-        }
-        if (enableAcusticAlert)
-            playAlert()
-        dataCollecting = false
-        viewSetupPanel = true
-    }
-
     // The set-up of a line kept with the media file, so that a later analysis of the video restores it.
     function storeLineValue(line, valueKey, startKey, endKey) {
         const file = FMD.currentStudyFile
@@ -379,15 +354,8 @@ Item {
         showArchiveScreenAndOpenStudy(FMD.currentStudy.id)
     }
 
-    // A live recording not yet saved leaves the study with its media file; a stored video never does, nor
-    // the media file of a document being saved.
-    function removeUnsavedRecording() {
-        if (isOnlineSource && !dataSaved && !savingDocument && FMD.currentStudy && FMD.currentStudyFile)
-            FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
-    }
-
     function discardAndDo(exit) {
-        removeUnsavedRecording()
+        documentRecording.removeUnsavedRecording()
         exit()
     }
 
@@ -414,63 +382,26 @@ Item {
         settingsManager.pluginUuid = FMD.getPluginUUID().toString()
     }
 
-    // --- Recording and saving ---
-
-    function recordingPosition() {
-        if (isProbeSource)
-            return probePanel ? probePanel.mediaController.realPosition : 0
-        return player.realPosition
-    }
-
-    // The nine recorded series, the twelve overlay lists.
-    function recordedSeries() {
-        return [instantDiameterData, meanDiameterData, shearPosData, shearNegData, velocityPosData, velocityNegData,
-                velocityMaxData, velocityMinData, velocityEdData]
-    }
-
-    function sizedLists() {
-        return [diameterRects, diameterPoints, dopplerRects, dopplerPoints, dopplerPosPeakPoints, dopplerNegPeakPoints,
-                dopplerEDPeakPoints, diameterCalibrationLines, dopplerX_CalibrationLines, dopplerY_CalibrationLines]
-    }
-
-    function overlayLists() {
-        return sizedLists().concat([zeroLines, updateLines])
-    }
-
     function focusCommand(button) {
         if (navigationOn)
             focusManager.focusGroupItem(button)
     }
 
-    // The start command.
-    function startAnalysis() {
-        if (isProbeSource) {
-            if (!probeStartAnalysis())
-                return
-        } else if (isVideoFileSource) {
-            player.playWithRefreshPlayer()
-        } else if (isGrabberSource) {
-            if (!onlineStartAnalysis())
-                return
-        } else {
-            return
-        }
-        dataCollecting = true
-        storeAnalysisImage()
-        focusCommand(topBar.stopButton)
+    // --- Recording and saving ---
+
+    readonly property QtObject documentRecording: FMD_Analysis_Recording {
+        analysis: fmdAnalysis
+        intervals: intervalHolder
+        onSaveFailed: fmdAnalysis.showSaveFailure()
     }
 
-    // The pause command; the result of the last frame in flight is still recorded.
+    function startAnalysis() {
+        if (documentRecording.start())
+            focusCommand(topBar.stopButton)
+    }
+
     function pauseAnalysis() {
-        if (isProbeSource) {
-            if (probePanel)
-                probePanel.stopProbe()
-        } else if (isGrabberSource) {
-            player.pauseRecordingPlayer()
-        } else if (isVideoFileSource) {
-            player.pausePlayer()
-            player.refreshFrame()
-        }
+        documentRecording.pause()
         topBar.pauseTimer.start()
         focusCommand(topBar.startButton)
     }
@@ -484,254 +415,26 @@ Item {
         topBar.saveTimer.start()
     }
 
-    // Nothing new, or the save of the recording already runs (a second Yes of the question).
-    function runSave() {
-        if (savingDocument || dataVoid || dataSaved)
-            return
-        if (isProbeSource)
-            probeSaveDocument()
-        else if (isGrabberSource)
-            onlineSaveDocument()
-        else
-            createAndSaveDocument()
-    }
-
-    // Yes of the reset question.
-    function discardRecordedData() {
-        if (isOnlineSource) {
-            player.stopRecordingPlayer()
-            if (isProbeSource && probePanel) {
-                probePanel.stopProbe()
-                probePanel.mediaController.stopRecording()
-            }
-            removeUnsavedRecording()
-        } else {
-            player.goToStartPlayer()
-        }
-        dataCollecting = false
-        viewSetupPanel = true
-        clearRecordedData()
-    }
-
-    // The media file of a new live recording, the plug-in's current one from now on.
-    function addRecordingFile() {
-        const file = FMD.currentStudy.addStudyFile("data.mp4")
-        file.ext = "mp4"
-        console.log("file path = " + file.computePath())
-        FMD.currentStudyFile = file
-        return file
-    }
-
-    function onlineStartAnalysis() {
-        if (!FMD.currentStudy) {
-            console.log("onlineStartAnalysis: no current study")
-            return false
-        }
-        FMD.currentStudy.save()
-        if (dataSaved)
-            player.outputFile = addRecordingFile().fileUrl()
-        player.startRecordingPlayer()
-        return true
-    }
-
-    function probeStartAnalysis() {
-        if (!FMD.currentStudy || !probePanel) {
-            console.log("probeStartAnalysis: no current study or probe")
-            return false
-        }
-        FMD.currentStudy.save()
-        if (dataSaved) {
-            probePanel.mediaController.initialize()
-            probePanel.outputFile = addRecordingFile().fileUrl()
-            const fps = probePanel.videoFps
-            for (const series of recordedSeries().concat([instantDiameterVizData]))
-                series.fps = fps
-            for (const list of overlayLists())
-                list.fps = fps
-        }
-        probePanel.recording = true
-        return true
-    }
-
-    // A live recording is cleared only once its save has completed (documentSaved): a failed save keeps
-    // it on screen to be saved again.
-    function onlineSaveDocument() {
-        player.stopRecordingPlayer()
-        createAndSaveDocument()
-        dataCollecting = false
-        viewSetupPanel = true
-    }
-
-    function probeSaveDocument() {
-        if (probePanel) {
-            probePanel.stopProbe()
-            probePanel.mediaController.stopRecording()
-        }
-        createAndSaveDocument()
-        dataCollecting = false
-        viewSetupPanel = true
-    }
-
-    function clearRecordedData() {
-        for (const series of recordedSeries())
-            series.clear()
-        instantDiameterVizData.clear()
-        for (const list of overlayLists())
-            list.clear()
-        clearPwVelocityBuffer()
-        dataVoid = true
-        dataSaved = true
-    }
-
-    // [baseline, ischemia, vasodilation] of the document: a live recording's cut at its position.
-    function recordedDurations() {
-        const values = intervalHolder.values
-        if (!isOnlineSource)
-            return [values[0], isFmdAnalysisMode() ? values[1] : 0, values[2]]
-        return phaseRules.cutAt(values, Math.floor(recordingPosition()), isFmdAnalysisMode())
-    }
-
-    // The document of the recording, built, computed, added to the study and saved on a pool thread;
-    // null when there is no document to save.
-    function createAndSaveDocument() {
-        if (savingDocument) {
-            console.log("createAndSaveDocument: a save is running")
-            return null
-        }
-        const doc = reAnalizeMode && docToReAnalize ? docToReAnalize
-                                                    : FMD.createPluginStudyDocument(getDocumentType())
-        if (!doc || !FMD.currentStudy) {
-            console.log("createAndSaveDocument: no document or study")
-            showSaveFailure()
-            return null
-        }
-        const user = authenticationManager.getLoggedUser()
-        const operatorId = user ? user.id : -1
-        doc.creator_id = operatorId
-        doc.last_modifier_id = operatorId
-
-        const fmd = isFmdAnalysisMode()
-        const durations = recordedDurations()
-        doc.baselineDuration = durations[0]
-        doc.vasodilationDuration = durations[2]
-        doc.originalBaselineDuration = durations[0]
-        doc.originalVasodilationDuration = durations[2]
-        if (fmd) {
-            doc.ischemiaDuration = durations[1]
-            doc.originalIschemiaDuration = durations[1]
-        }
-
-        const duration = isVideoFileSource ? player.durationSeconds
-                                            : instantDiameterData.datasize() / instantDiameterData.fps
-        for (const series of recordedSeries())
-            series.resizeWithDuration(duration)
-        for (const list of sizedLists())
-            list.resizeWithDuration(duration)
-
-        doc.instantDiameter = instantDiameterData
-        doc.meanDiameter = meanDiameterData
-        doc.shearPositive = shearPosData
-        doc.shearNegative = shearNegData
-        doc.velocityPositive = velocityPosData
-        doc.velocityNegative = velocityNegData
-        doc.velocityMax = velocityMaxData
-        doc.velocityMin = velocityMinData
-        doc.velocityEd = velocityEdData
-        doc.zeroLines = zeroLines
-        doc.updateLines = updateLines
-        doc.systolicPressure = systolicPressure
-        doc.diastolicPressure = diastolicPressure
-        doc.dopplerEnabled = velocityPosData.isValid(velocityPosData.getFirstValidValue())
-
-        doc.computeAlerts()
-        doc.computeImplicitValues()
-        doc.computeResults()
-
-        const picture = isProbeSource ? probeStoredImage : player.getStoredImage()
-        if (picture)
-            doc.picture = picture
-
-        doc.roisDiameter = diameterRects
-        doc.pointsDiameter = diameterPoints
-        doc.roisDoppler = dopplerRects
-        doc.pointsDoppler = dopplerPoints
-        doc.posPeakPointsDoppler = dopplerPosPeakPoints
-        doc.negPeakPointsDoppler = dopplerNegPeakPoints
-        doc.edPeakPointsDoppler = dopplerEDPeakPoints
-        doc.calibrationLines = diameterCalibrationLines
-        doc.dopplerX_CalibrationLines = dopplerX_CalibrationLines
-        doc.dopplerY_CalibrationLines = dopplerY_CalibrationLines
-        doc.calibrationValue = computeCalibrationValue(doc, doc.calibrationLines)
-        doc.calibrationValueDopplerX = computeCalibrationValue(doc, doc.dopplerX_CalibrationLines)
-        doc.calibrationValueDopplerY = computeCalibrationValue(doc, doc.dopplerY_CalibrationLines)
-
-        doc.pwVelBuffer = pwVelocityBuffer
-        const extra = pwVelocityExtraBuffer.datasize()
-        for (let i = 0; i < extra; ++i)
-            doc.pwVelBuffer.append(pwVelocityExtraBuffer.valueAtPosition(i))
-        doc.pwVelStartTime = pwVelocityStartTime
-        doc.pwVelEndTime = pwVelocityEndTime
-
-        FMD.currentStudy.addDocument(doc)
-        FMD.currentStudy.save()
-        console.log("Saved study", FMD.currentStudy.id)
-        if (!reAnalizeMode)
-            doc.addFile(FMD.currentStudyFile)
-
-        if (watchedDocuments.indexOf(doc) < 0) {
-            watchedDocuments = watchedDocuments.concat([doc])
-            doc.documentSaved.connect(fmdAnalysis.documentSaved)
-            doc.documentSaveFailed.connect(fmdAnalysis.documentSaveFailed)
-        }
-        savingDocument = true
-        recordedWhileSaving = false
-        doc.saveStudyDocumentAsync()
-        return doc
-    }
+    function runSave() { documentRecording.runSave() }
+    function discardRecordedData() { documentRecording.discard() }
+    function onlineStartAnalysis() { return documentRecording.onlineStartAnalysis() }
+    function probeStartAnalysis() { return documentRecording.probeStartAnalysis() }
+    function onlineSaveDocument() { documentRecording.onlineSaveDocument() }
+    function probeSaveDocument() { documentRecording.probeSaveDocument() }
+    function clearRecordedData() { documentRecording.clearRecordedData() }
+    function clearPwVelocityBuffer() { documentRecording.clearPwVelocityBuffer() }
+    function createAndSaveDocument() { return documentRecording.createAndSaveDocument() }
+    function storeAnalysisImage() { documentRecording.storeAnalysisImage() }
 
     function showSaveFailure() {
         saveFailedMessage.open()
     }
 
-    // The player keeps the frame with its overlays at the frame's own resolution; a probe keeps its image.
-    function storeAnalysisImage() {
-        if (isProbeSource) {
-            probeStoredImage = probePanel ? probePanel.storeImage() : null
-            return
-        }
-        const container = player.mediaContainerArea
-        if (!container)
-            return
-        const w0 = player.videoResolution.width || 1
-        const h0 = player.videoResolution.height || 1
-        const w1 = container.width || 1
-        const h1 = container.height || 1
-        const r0 = w0 / w1
-        const r1 = h0 / h1
-        const size = r0 > r1 ? Qt.size(w0, h1 * r0) : Qt.size(w1 * r1, h0)
-        container.grabToImage(function(result) {
-            player.storeImage(result.image, w0, h0, false, 0, 0, 0, 0)
-            fmdAnalysis.analysisImageStored()
-        }, size)
-    }
-
     onDocumentSaved: (doc) => {
-        console.log("Saved document", doc.id)
-        savingDocument = false
-        if (isOnlineSource)
-            clearRecordedData()
-        dataSaved = !recordedWhileSaving
-        lastdocsaved = doc
+        documentRecording.documentDone(doc)
         tagsManager.saveAssociation(doc.id)
     }
-
-    // The recording stays as it was, unsaved; a new document that failed leaves the study's list.
-    onDocumentSaveFailed: (doc) => {
-        savingDocument = false
-        if (doc !== docToReAnalize && FMD.currentStudy)
-            FMD.currentStudy.removeDocument(doc)
-        showSaveFailure()
-    }
+    onDocumentSaveFailed: (doc) => documentRecording.documentFailed(doc)
 
     // --- Set-up restore and re-analysis ---
 
@@ -1136,10 +839,6 @@ Item {
         id: fmdGS
     }
 
-    FMDPhaseIntervals {
-        id: phaseRules
-    }
-
     FMD_IntervalsManager {
         id: intervalHolder
         objectName: "intervalHolder"
@@ -1203,7 +902,7 @@ Item {
         zeroLines: fmdAnalysis.zeroLines
         updateLines: fmdAnalysis.updateLines
 
-        onTotalReached: stopAtTotal()
+        onTotalReached: documentRecording.stopAtTotal()
         onAlert: playAlert()
         onRecorded: {
             dataVoid = false
