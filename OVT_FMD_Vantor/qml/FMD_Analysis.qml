@@ -25,8 +25,6 @@ Item {
     property var docToReAnalize: null
     property int docToReAnalizeID: -1
     property real reAnalizeTime: 0.0
-    // The re-analysed document's regions and lines are still to be put on the frame.
-    property bool reAnalysedSetUpPending: false
 
     // An image source has none of them: it is shown and set up, never recorded.
     readonly property bool isProbeSource: sourceOrigin === "PROBE"
@@ -283,49 +281,6 @@ Item {
     function stringToPointF(text) { return Rules.stringToPointF(text) }
     function computeCalibrationValue(doc, calibrationLines) { return Rules.computeCalibrationValue(doc, calibrationLines) }
 
-    function updateDiameterROIText() {
-        if (!roi_text || !diameterRoi)
-            return
-        const calibration = diameterCalibrationLine ? diameterCalibrationLine.value : 0
-        roi_text.text = Rules.diameterRoiSizeText(diameterRoi.roiSize, calibration)
-        const centre = diameterRoi.center()
-        roi_text.x = centre.x - roi_text.width / 2
-        roi_text.y = centre.y - roi_text.height / 2
-        roi_text.rotation = diameterRoi.roiRotation
-    }
-
-    // The set-up of a line kept with the media file, so that a later analysis of the video restores it.
-    function storeLineValue(line, valueKey, startKey, endKey) {
-        const file = FMD.currentStudyFile
-        if (!file)
-            return
-        file[valueKey] = line.value
-        if (line.value === 0) {
-            file[startKey] = ""
-            file[endKey] = ""
-        }
-    }
-
-    function storeLinePoint(key, point) {
-        if (FMD.currentStudyFile)
-            FMD.currentStudyFile[key] = pointFToString(point)
-    }
-
-    function storeLineLength(key, line) {
-        if (FMD.currentStudyFile)
-            FMD.currentStudyFile[key] = line.logicalLength
-    }
-
-    function applyDopplerCalibration() {
-        FMD.dopplerSetCalibration(Qt.point(dopplerXCalibrationLine ? dopplerXCalibrationLine.value : 0,
-                                           dopplerYCalibrationLine ? dopplerYCalibrationLine.value : 0))
-    }
-
-    function returnFocusAfterCreation() {
-        if (enableKeyboardNavigation && keyboardActive)
-            focusManager.focusGroup(focusManager.currentIndex)
-    }
-
     function openSource() {
         const component = addDocumentWindowComponent
         if (!component || component.status !== Component.Ready) {
@@ -438,222 +393,22 @@ Item {
 
     // --- Set-up restore and re-analysis ---
 
-    // A line from two stored point texts, its value and the panel's length; false when either text is
-    // not set. The length goes first: the points over a length of 1 could lie beyond the line's limits,
-    // which would cut the line short.
-    function restoreStoredLine(line, value, startText, endText, length, setLength) {
-        const p0 = stringToPointF(startText)
-        const p1 = stringToPointF(endText)
-        if (!line || p0 === undefined || p1 === undefined)
-            return false
-        setLength(length)
-        line.value = value
-        line.setFromPoints(p0, p1)
-        return true
+    readonly property QtObject setUpRestore: FMD_Analysis_SetupRestore {
+        analysis: fmdAnalysis
+        intervals: intervalHolder
     }
 
-    function setFromDB() {
-        const file = FMD.currentStudyFile
-        if (!file)
-            return
-        restoreStoredLine(diameterCalibrationLine, file.calLineValue, file.calLineStartPoint, file.calLineEndPoint,
-                          file.calLineLength, vantorSetupPanel.setDiameterCalibrationLength)
-        restoreStoredLine(dopplerXCalibrationLine, file.dopplerXValue, file.dopplerXStartPoint, file.dopplerXEndPoint,
-                          file.dopplerXLength, vantorSetupPanel.setDopplerCalibrationX)
-        restoreStoredLine(dopplerYCalibrationLine, file.dopplerYValue, file.dopplerYStartPoint, file.dopplerYEndPoint,
-                          file.dopplerYLength, vantorSetupPanel.setDopplerCalibrationY)
-        const centre = stringToPointF(file.dopplerRoiPos)
-        const size = stringToPointF(file.dopplerRoiSize)
-        if (dopplerRoi && centre !== undefined && size !== undefined) {
-            // Read before the region's change writes the file again.
-            const sensitivity = file.dopplerSensitivity
-            const zeroLine = file.dopplerZeroLine
-            dopplerRoi.setActive()
-            dopplerRoi.setData(centre, size, 0)
-            FMD.dopplerThreshold = sensitivity
-            FMD.dopplerZeroLine = zeroLine
-        }
-        if (file.dopplerEnabled)
-            dopplerEnabled = true
-    }
+    function setFromDB() { setUpRestore.setFromDB() }
+    function setFromDicom() { setUpRestore.setFromDicom() }
+    function setProbeCalibrationLine() { setUpRestore.setProbeCalibrationLine() }
+    function setRoisAndCalibrationLines(time) { setUpRestore.setRoisAndCalibrationLines(time) }
+    function restoreReAnalysedSetUp() { setUpRestore.restoreReAnalysedSetUp() }
+    function updateDiameterROIText() { setUpRestore.updateDiameterROIText() }
 
-    function setFromDicom() {
-        const dicom = dicom_data
-        if (dicom) {
-            if (dicom["hasBModeCalibration"] === "TRUE" && diameterCalibrationLine) {
-                let x1 = 20
-                let y0 = 0
-                if (Rules.isSet(dicom["bmode_x0"])) {
-                    x1 = Number(dicom["bmode_x1"])
-                    y0 = Number(dicom["bmode_y0"])
-                }
-                if (Rules.isSet(dicom["bmode_calib"])) {
-                    const value = Number(dicom["bmode_calib"])
-                    vantorSetupPanel.setDiameterCalibrationLength(20)
-                    diameterCalibrationLine.value = value
-                    diameterCalibrationLine.setFromPoints(Qt.point(x1 - 10, y0 + 10), Qt.point(x1 - 10, y0 + 10 + value * 20))
-                }
-            }
-            if (dicom["hasDopplerCalibration"] === "TRUE") {
-                dopplerEnabled = true
-                let x0 = 0
-                let x1 = diameterRoi ? diameterRoi.width : 0
-                let y1 = 0
-                if (Rules.isSet(dicom["doppler_x0"])) {
-                    x0 = Number(dicom["doppler_x0"])
-                    x1 = Number(dicom["doppler_x1"])
-                    y1 = Number(dicom["doppler_y1"])
-                }
-                if (Rules.isSet(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
-                    const xValue = Number(dicom["doppler_calibx"])
-                    vantorSetupPanel.setDopplerCalibrationX(2)
-                    dopplerXCalibrationLine.value = xValue
-                    dopplerXCalibrationLine.setFromPoints(Qt.point(x0 + 10, y1 - 10), Qt.point(x0 + 10 + xValue * 2, y1 - 10))
-                }
-                if (Rules.isSet(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
-                    const yValue = Number(dicom["doppler_caliby"])
-                    vantorSetupPanel.setDopplerCalibrationY(100)
-                    dopplerYCalibrationLine.value = yValue
-                    dopplerYCalibrationLine.setFromPoints(Qt.point(x1 - 10, y1 - 10), Qt.point(x1 - 10, y1 - 10 - yValue * 100))
-                }
-            }
-        }
-        dicom_data = null
-    }
-
-    // The largest listed length not above the probe's depth; 0 below the shortest.
-    function setProbeCalibrationLine() {
-        if (!probePanel || !diameterCalibrationLine)
-            return
-        const depth = probePanel.depthValue
-        const length = Rules.probeCalibrationLength(vantorSetupPanel.diameterCalibrationLengths, depth)
-        // No listed length: no calibration.
-        if (!vantorSetupPanel.setDiameterCalibrationLength(length))
-            diameterCalibrationLine.logicalLength = length
-        const value = probePanel.calibrationValue
-        diameterCalibrationLine.value = value
-        const x = probePanel.videoResolutionWidth - 10
-        const y0 = (probePanel.videoResolutionHeight - probePanel.pwGraphHeight - depth * value) / 2
-        const y1 = y0 + length * value
-        const p0 = Qt.point(x, y0)
-        const p1 = Qt.point(x, y1)
-        console.log("p0: ", p0)
-        console.log("p1: ", p1)
-        diameterCalibrationLine.setFromPoints(p0, p1)
-    }
-
+    // The document's regions and lines go on the frame on the next turn of the event loop.
     function initReAnalize() {
-        const doc = docToReAnalize
-        if (!doc) {
-            console.log("initReAnalize: no document to re-analyse")
-            return
-        }
-        const type = doc.getDocumentType()
-        const fmd = type === FMD.documentTypeFMD()
-        // Until the video tells its length the player's duration is the phases' total, and a rescale on
-        // every change of it would feed back into the total; the video's own length rescales later.
-        intervalHolder.videoLengthRescale = false
-        if (fmd)
-            setFmdAnalysis()
-        else
-            setVasodilatioAnalysis()
-        doc.meanDiameterEditing = []
-        player.seekToPlayer(reAnalizeTime)
-        dopplerEnabled = doc.dopplerEnabled
-        intervalHolder.analysisMode = type
-        intervalHolder.values = [doc.baselineDuration, fmd ? doc.ischemiaDuration : 0, doc.vasodilationDuration]
-        intervalHolder.originalValues = [doc.originalBaselineDuration, fmd ? doc.originalIschemiaDuration : 0,
-                                         doc.originalVasodilationDuration]
-        intervalHolder.values = intervalHolder.values.slice()
-        const originals = intervalHolder.originalValues
-        if (originals[0] === 0 && originals[1] === 0 && originals[2] === 0) {
-            const current = intervalHolder.values
-            intervalHolder.originalValues = current.slice()
-            doc.originalBaselineDuration = current[0]
-            if (fmd)
-                doc.originalIschemiaDuration = current[1]
-            doc.originalVasodilationDuration = current[2]
-        }
-        intervalHolder.videoLengthRescale = true
-        instantDiameterData = doc.instantDiameter
-        meanDiameterData.copyFrom(doc.meanDiameter)
-        shearPosData.copyFrom(doc.shearPositive)
-        shearNegData.copyFrom(doc.shearNegative)
-        velocityPosData.copyFrom(doc.velocityPositive)
-        velocityNegData.copyFrom(doc.velocityNegative)
-        velocityMaxData.copyFrom(doc.velocityMax)
-        velocityMinData.copyFrom(doc.velocityMin)
-        velocityEdData.copyFrom(doc.velocityEd)
-        diameterRects = doc.roisDiameter
-        dopplerRects = doc.roisDoppler
-        diameterPoints = doc.pointsDiameter
-        dopplerPoints = doc.pointsDoppler
-        dopplerPosPeakPoints = doc.posPeakPointsDoppler
-        dopplerNegPeakPoints = doc.negPeakPointsDoppler
-        dopplerEDPeakPoints = doc.edPeakPointsDoppler
-        diameterCalibrationLines = doc.calibrationLines
-        dopplerX_CalibrationLines = doc.dopplerX_CalibrationLines
-        dopplerY_CalibrationLines = doc.dopplerY_CalibrationLines
-        zeroLines = doc.zeroLines
-        updateLines = doc.updateLines
-        meanDiameterPanel.restore()
-        reAnalysedSetUpPending = true
-        reAnalizeTimer.start()
-    }
-
-    function applyCalibrationRecord(line, record) {
-        line.visible = true
-        line.logicalLength = record.logicalLength
-        line.value = record.value
-        line.setFromPoints(record.p0, record.p1)
-    }
-
-    function restoreRegionAt(roi, list, time) {
-        if (!roi || !(time < list.actual_length()))
-            return
-        const rect = Rules.searchEntry(list, list.frameFromTime(time))
-        if (rect === undefined)
-            return
-        roi.setRectExt(rect)
-        roi.update()
-        roi.visible = true
-        roi.enabled = true
-        roi.state = AbstractROI.NORMAL
-    }
-
-    // The Doppler lines take the last record beyond the end of the recording.
-    function restoreDopplerLineAt(line, list, time) {
-        if (!line)
-            return
-        const start = time < list.actual_length() ? list.frameFromTime(time) : list.listSize() - 1
-        const record = Rules.searchEntry(list, start)
-        if (record !== undefined)
-            applyCalibrationRecord(line, record)
-    }
-
-    // The regions take no geometry outside the frame: the document's set-up waits until the work area
-    // spans the frame, which comes after the start-up when the video opens.
-    function restoreReAnalysedSetUp() {
-        if (!reAnalysedSetUpPending || !diameterRoi || !(diameterRoi.width > 0 && diameterRoi.height > 0))
-            return
-        reAnalysedSetUpPending = false
-        setRoisAndCalibrationLines(reAnalizeTime)
-    }
-
-    function setRoisAndCalibrationLines(time) {
-        restoreRegionAt(diameterRoi, diameterRects, time)
-        if (diameterCalibrationLine && time < diameterCalibrationLines.actual_length()) {
-            const record = Rules.searchEntry(diameterCalibrationLines, diameterCalibrationLines.frameFromTime(time))
-            if (record !== undefined)
-                applyCalibrationRecord(diameterCalibrationLine, record)
-        }
-        if (!dopplerEnabled)
-            return
-        restoreRegionAt(dopplerRoi, dopplerRects, time)
-        if (dopplerY_CalibrationLines.actual_length() > 0) {
-            restoreDopplerLineAt(dopplerXCalibrationLine, dopplerX_CalibrationLines, time)
-            restoreDopplerLineAt(dopplerYCalibrationLine, dopplerY_CalibrationLines, time)
-        }
+        if (setUpRestore.initReAnalize())
+            reAnalizeTimer.start()
     }
 
     // --- Presets ---
@@ -788,6 +543,18 @@ Item {
             presetInterface.presetView.model = presetManager.getModalityPresets(presetModality)
             presetInterface.presetView.update()
         }
+    }
+
+    // What the operator's changes of the regions and lines do.
+    readonly property QtObject setUpReactions: FMD_Analysis_SetupReactions {
+        analysis: fmdAnalysis
+        roiTimer: roiChangeTimer
+        onRegionCreated: fmdAnalysis.returnFocusAfterCreation()
+    }
+
+    function returnFocusAfterCreation() {
+        if (enableKeyboardNavigation && keyboardActive)
+            focusManager.focusGroup(focusManager.currentIndex)
     }
 
     onCurrentAnalysisModeChanged: {
@@ -977,107 +744,10 @@ Item {
 
     Connections {
         target: FMD
-        function onDopplerThresholdChanged() {
-            if (FMD.currentStudyFile)
-                FMD.currentStudyFile.dopplerSensitivity = FMD.dopplerThreshold
-        }
-        function onDopplerZeroLineChanged() {
-            if (FMD.currentStudyFile)
-                FMD.currentStudyFile.dopplerZeroLine = Number(FMD.dopplerZeroLine.toFixed(2))
-        }
         function onSettingsChanged() { fmdAnalysis.currentSettings = FMD.getPluginSettings() }
     }
 
     onDiameterRoiChanged: restoreReAnalysedSetUp()
-
-    Connections {
-        target: diameterRoi
-        function onWidthChanged() { restoreReAnalysedSetUp() }
-        function onHeightChanged() { restoreReAnalysedSetUp() }
-        function onRoiChanged() {
-            if (!roiChangeTimer.running)
-                roiChangeTimer.start()
-        }
-        function onRoiCreated(nullRoi) {
-            if (diameterCalibrationLine && diameterCalibrationLine.valid && nullRoi) {
-                const calibration = diameterCalibrationLine.value
-                diameterRoi.roiSize = Qt.point(currentSettings["bmodeRoiWidth"] * calibration,
-                                               currentSettings["bmodeRoiHeight"] * calibration)
-                FMD.diameterAutoSetROI(diameterRoi)
-            }
-            returnFocusAfterCreation()
-        }
-        function onDoubleClicked() {
-            if (diameterCalibrationLine && diameterCalibrationLine.valid)
-                FMD.diameterAutoSetROI(diameterRoi)
-        }
-        function onLeftClicked() { FMD.diameterReinit() }
-    }
-
-    Connections {
-        target: diameterCalibrationLine
-        function onValueChanged() {
-            refreshPausedFrame()
-            updateDiameterROIText()
-            FMD.diameterSetCalibration(diameterCalibrationLine.value)
-            storeLineValue(diameterCalibrationLine, "calLineValue", "calLineStartPoint", "calLineEndPoint")
-        }
-        function onX1Changed() { storeLinePoint("calLineStartPoint", diameterCalibrationLine.getBegin()) }
-        function onY1Changed() { storeLinePoint("calLineStartPoint", diameterCalibrationLine.getBegin()) }
-        function onX2Changed() { storeLinePoint("calLineEndPoint", diameterCalibrationLine.getEnd()) }
-        function onY2Changed() { storeLinePoint("calLineEndPoint", diameterCalibrationLine.getEnd()) }
-        function onLogicalLengthChanged() { storeLineLength("calLineLength", diameterCalibrationLine) }
-    }
-
-    Connections {
-        target: dopplerRoi
-        function onRoiChanged() {
-            refreshPausedFrame()
-            FMD.dopplerSetRoi(dopplerRoi)
-            dopplerRoi.testValidity()
-            const file = FMD.currentStudyFile
-            if (!file)
-                return
-            if (dopplerRoi.valid) {
-                file.dopplerRoiPos = pointFToString(dopplerRoi.roiPosition)
-                file.dopplerRoiSize = pointFToString(dopplerRoi.roiSize)
-            } else {
-                file.dopplerRoiPos = ""
-                file.dopplerRoiSize = ""
-                file.dopplerZeroLine = 0
-            }
-        }
-        function onRoiCreated(nullRoi) { returnFocusAfterCreation() }
-        function onLeftClicked() { FMD.dopplerReinit() }
-    }
-
-    Connections {
-        target: dopplerXCalibrationLine
-        function onValueChanged() {
-            refreshPausedFrame()
-            applyDopplerCalibration()
-            storeLineValue(dopplerXCalibrationLine, "dopplerXValue", "dopplerXStartPoint", "dopplerXEndPoint")
-        }
-        function onX1Changed() { storeLinePoint("dopplerXStartPoint", dopplerXCalibrationLine.getBegin()) }
-        function onY1Changed() { storeLinePoint("dopplerXStartPoint", dopplerXCalibrationLine.getBegin()) }
-        function onX2Changed() { storeLinePoint("dopplerXEndPoint", dopplerXCalibrationLine.getEnd()) }
-        function onY2Changed() { storeLinePoint("dopplerXEndPoint", dopplerXCalibrationLine.getEnd()) }
-        function onLogicalLengthChanged() { storeLineLength("dopplerXLength", dopplerXCalibrationLine) }
-    }
-
-    Connections {
-        target: dopplerYCalibrationLine
-        function onValueChanged() {
-            refreshPausedFrame()
-            applyDopplerCalibration()
-            storeLineValue(dopplerYCalibrationLine, "dopplerYValue", "dopplerYStartPoint", "dopplerYEndPoint")
-        }
-        function onX1Changed() { storeLinePoint("dopplerYStartPoint", dopplerYCalibrationLine.getBegin()) }
-        function onY1Changed() { storeLinePoint("dopplerYStartPoint", dopplerYCalibrationLine.getBegin()) }
-        function onX2Changed() { storeLinePoint("dopplerYEndPoint", dopplerYCalibrationLine.getEnd()) }
-        function onY2Changed() { storeLinePoint("dopplerYEndPoint", dopplerYCalibrationLine.getEnd()) }
-        function onLogicalLengthChanged() { storeLineLength("dopplerYLength", dopplerYCalibrationLine) }
-    }
 
     Connections {
         target: player
