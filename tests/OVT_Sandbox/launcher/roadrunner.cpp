@@ -3,6 +3,7 @@
 #include "filedialogdriver.h"
 #include "itemfinder.h"
 #include "userinput.h"
+#include "waitclock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,11 +173,7 @@ void RoadRunner::poll()
         return;
     }
     const RoadStep& step = m_road.steps.at(m_index);
-    if (!m_begun) {
-        m_begun = true;
-        say(step.where());
-        m_deadline.setRemainingTime(step.timeoutMs > 0 ? step.timeoutMs : 0);
-    }
+    beginStep(step);
     const Progress progress = run(step, &why);
     if (m_state != State::Running) {
         m_inStep = false;
@@ -191,6 +188,43 @@ void RoadRunner::poll()
     m_inStep = false;
 }
 
+void RoadRunner::beginStep(const RoadStep& step)
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    say(step.where());
+    m_deadline.setRemainingTime(step.timeoutMs > 0 ? step.timeoutMs : 0);
+    m_inputBefore = userinput::lastInputNs();
+}
+
+namespace {
+
+bool isWait(RoadStep::Kind kind)
+{
+    using K = RoadStep::Kind;
+    return kind == K::WaitExists || kind == K::WaitVisible || kind == K::WaitProperty || kind == K::WaitLog;
+}
+
+} // namespace
+
+void RoadRunner::frameComing()
+{
+    if (!m_timing || m_inStep || m_state != State::Running || !m_window || m_options.pauseMs > 0 || m_index < 0
+        || m_index >= m_road.steps.size())
+        return;
+    const RoadStep& step = m_road.steps.at(m_index);
+    if (!isWait(step.kind))
+        return;
+    m_inStep = true;
+    beginStep(step);
+    QString why;
+    // The frame about to be synchronized shows what the wait finds now.
+    if (run(step, &why) == Progress::Done)
+        finishStep(m_clock->nextFrame());
+    m_inStep = false;
+}
+
 bool RoadRunner::windowReady(QString* why)
 {
     m_window = mainWindow();
@@ -198,7 +232,11 @@ bool RoadRunner::windowReady(QString* why)
         *why = QStringLiteral("the window did not show");
         return false;
     }
-    return hasKeyboard(why);
+    if (!hasKeyboard(why))
+        return false;
+    m_clock = std::make_unique<WaitClock>(m_window);
+    connect(m_window, &QQuickWindow::afterAnimating, this, &RoadRunner::frameComing);
+    return true;
 }
 
 // A user types into the window in front: keys reach the focused item, and window shortcuts work, only
@@ -212,9 +250,24 @@ bool RoadRunner::hasKeyboard(QString* why)
     return false;
 }
 
-void RoadRunner::finishStep()
+void RoadRunner::finishStep(quint64 shownFrame)
 {
+    if (m_index >= 0 && m_index < m_road.steps.size()) {
+        const RoadStep::Kind kind = m_road.steps.at(m_index).kind;
+        const bool gaveInput = userinput::lastInputNs() != m_inputBefore;
+        if (!m_starting.isEmpty() && kind != RoadStep::Kind::Time) {
+            m_starts.insert(m_starting, gaveInput ? userinput::lastInputNs() : WaitClock::nowNs());
+            m_starting.clear();
+        }
+        if (kind != RoadStep::Kind::Time && kind != RoadStep::Kind::Timed && kind != RoadStep::Kind::Sample) {
+            m_shownFrame = shownFrame ? shownFrame : m_clock->nextFrame();
+            // What the step found shows in the next frame, whether or not the scene changed.
+            if (m_timing && !shownFrame)
+                m_clock->requestFrame();
+        }
+    }
     m_dialog.reset();
+    m_sampler.reset();
     m_phase = 0;
     m_begun = false;
     ++m_index;
@@ -298,6 +351,14 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
         return Progress::Waiting;
     case RoadStep::Kind::ExpectWarning:
         return Progress::Done;
+    case RoadStep::Kind::Time:
+        m_timing = true;
+        m_starting = step.text;
+        return Progress::Done;
+    case RoadStep::Kind::Timed:
+        return timed(step, why);
+    case RoadStep::Kind::Sample:
+        return sample(step, why);
     }
     *why = QStringLiteral("unknown step");
     return Progress::Failed;
@@ -455,6 +516,49 @@ RoadRunner::Progress RoadRunner::expectPixel(const RoadStep& step, QString* why)
                .arg(at.y())
                .arg(pixel.name(), QString::number(step.tolerance), want.name());
     return Progress::Failed;
+}
+
+// The wait's end: the frame that shows what the steps since its start found, once presented.
+RoadRunner::Progress RoadRunner::timed(const RoadStep& step, QString* why)
+{
+    const auto start = m_starts.constFind(step.from);
+    if (start == m_starts.constEnd()) {
+        *why = QStringLiteral("the wait %1 never started").arg(step.from);
+        return Progress::Failed;
+    }
+    const qint64 shown = m_clock->presentedNs(m_shownFrame);
+    if (shown < 0) {
+        *why = QStringLiteral("the window presented no frame after the step before");
+        m_clock->requestFrame();
+        return Progress::Waiting;
+    }
+    say(QStringLiteral("wait %1: %2 ms").arg(step.text).arg(double(shown - *start) / 1e6, 0, 'f', 1));
+    return Progress::Done;
+}
+
+// The property's changes counted for the step's duration, then their median interval said.
+RoadRunner::Progress RoadRunner::sample(const RoadStep& step, QString* why)
+{
+    if (!m_sampler) {
+        QObject* object = ItemFinder(m_window).resolve(step.path, why);
+        if (!object)
+            return Progress::Waiting;
+        m_sampler = std::make_unique<PropertySampler>();
+        if (!m_sampler->start(object, step.property, why))
+            return Progress::Failed;
+        m_sampling.start();
+    }
+    if (m_sampling.elapsed() < step.durationMs) {
+        *why = QStringLiteral("sampling");
+        return Progress::Waiting;
+    }
+    m_sampler->stop();
+    say(QStringLiteral("sample %1: %2 changes in %3 ms, median interval %4 ms")
+            .arg(step.text)
+            .arg(m_sampler->changes())
+            .arg(m_sampling.elapsed())
+            .arg(m_sampler->medianIntervalMs(), 0, 'f', 1));
+    return Progress::Done;
 }
 
 // The window's close, which the window answers with its quit confirmation, then Yes there.

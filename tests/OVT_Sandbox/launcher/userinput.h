@@ -20,4 +20,10 @@ void drag(QQuickWindow* window, const QPointF& from, const QPointF& to);
 void typeText(QQuickWindow* window, const QString& text);
 void pressKeys(QQuickWindow* window, QKeyCombination keys);
 
+// The moment (WaitClock::nowNs) just before the last event of the last input was sent: the release
+// of a click, the last key. The program answers that event while it is sent, so a wait that input
+// starts is measured from here. markInput() stamps input sent otherwise (a dialog's own field).
+qint64 lastInputNs();
+void markInput();
+
 } // namespace userinput
