@@ -154,11 +154,12 @@ private slots:
         QString why;
         QVERIFY2(road.run() && road.held(&why), qPrintable(why));
         const QString output = QString::fromUtf8(road.output());
-        const QRegularExpression said(QStringLiteral("launcher: wait archive: ([0-9]+\\.[0-9]) ms\n"));
+        const QRegularExpression said(QStringLiteral("launcher: wait archive: ([0-9]+\\.[0-9]) ms \\(steady clock "));
         const QRegularExpressionMatch shown = said.match(output);
         QVERIFY2(shown.hasMatch(), road.output().right(3000).constData());
-        const QRegularExpressionMatch listed =
-            QRegularExpression(QStringLiteral("launcher: wait archive-listed: ([0-9]+\\.[0-9]) ms\n")).match(output);
+        const QRegularExpression listedSaid(
+            QStringLiteral("launcher: wait archive-listed: ([0-9]+\\.[0-9]) ms \\(steady clock "));
+        const QRegularExpressionMatch listed = listedSaid.match(output);
         QVERIFY2(listed.hasMatch(), road.output().right(3000).constData());
         // Both from the same press; the list is shown with the screen or after it.
         QVERIFY(shown.captured(1).toDouble() > 0);

@@ -532,7 +532,12 @@ RoadRunner::Progress RoadRunner::timed(const RoadStep& step, QString* why)
         m_clock->requestFrame();
         return Progress::Waiting;
     }
-    say(QStringLiteral("wait %1: %2 ms").arg(step.text).arg(double(shown - *start) / 1e6, 0, 'f', 1));
+    // The steady clock's stamps, to find the wait in a profiler's record of the same run.
+    say(QStringLiteral("wait %1: %2 ms (steady clock %3 to %4 s)")
+            .arg(step.text)
+            .arg(double(shown - *start) / 1e6, 0, 'f', 1)
+            .arg(double(*start) / 1e9, 0, 'f', 6)
+            .arg(double(shown) / 1e9, 0, 'f', 6));
     return Progress::Done;
 }
 
