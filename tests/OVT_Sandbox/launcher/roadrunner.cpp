@@ -219,10 +219,49 @@ void RoadRunner::frameComing()
     m_inStep = true;
     beginStep(step);
     QString why;
+    m_beforeFrame = true;
     // The frame about to be synchronized shows what the wait finds now.
-    if (run(step, &why) == Progress::Done)
+    const Progress progress = run(step, &why);
+    m_beforeFrame = false;
+    if (progress == Progress::Done)
         finishStep(m_clock->nextFrame());
     m_inStep = false;
+}
+
+ItemFinder::Matches RoadRunner::matches(const QString& path)
+{
+    const ItemFinder finder(m_window);
+    if (m_timing) {
+        const QPointer<QObject> known = m_found.value(path);
+        if (known) {
+            ItemFinder::Matches one;
+            one.all.append(known);
+            if (finder.isShown(known))
+                one.shown.append(known);
+            return one;
+        }
+        if (m_beforeFrame)
+            return {};
+    }
+    ItemFinder::Matches found = finder.find(path);
+    if (m_timing && found.all.size() == 1)
+        m_found.insert(path, found.all.first());
+    return found;
+}
+
+QObject* RoadRunner::resolve(const QString& path, QString* why)
+{
+    if (!m_timing)
+        return ItemFinder(m_window).resolve(path, why);
+    const ItemFinder::Matches found = matches(path);
+    if (found.all.size() == 1)
+        return found.all.first();
+    if (m_beforeFrame && found.all.isEmpty()) {
+        *why = QStringLiteral("no object \"%1\"").arg(path);
+        return nullptr;
+    }
+    // Not one: the finder's own words for what is missing or ambiguous.
+    return ItemFinder(m_window).resolve(path, why);
 }
 
 bool RoadRunner::windowReady(QString* why)
@@ -268,6 +307,7 @@ void RoadRunner::finishStep(quint64 shownFrame)
     }
     m_dialog.reset();
     m_sampler.reset();
+    m_found.clear();
     m_phase = 0;
     m_begun = false;
     ++m_index;
@@ -296,7 +336,6 @@ void RoadRunner::fail(const QString& where, const QString& why)
 
 RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
 {
-    const ItemFinder finder(m_window);
     switch (step.kind) {
     case RoadStep::Kind::Login:
         return login(step, why);
@@ -318,16 +357,16 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
     case RoadStep::Kind::ChooseFile:
         return chooseFile(step, why);
     case RoadStep::Kind::WaitExists:
-        if (!finder.find(step.path).all.isEmpty())
+        if (!matches(step.path).all.isEmpty())
             return Progress::Done;
         *why = QStringLiteral("no object \"%1\"").arg(step.path);
         return Progress::Waiting;
     case RoadStep::Kind::WaitVisible: {
-        const ItemFinder::Matches matches = finder.find(step.path);
-        if (!matches.shown.isEmpty())
+        const ItemFinder::Matches found = matches(step.path);
+        if (!found.shown.isEmpty())
             return Progress::Done;
-        *why = matches.all.isEmpty() ? QStringLiteral("no object \"%1\"").arg(step.path)
-                                     : QStringLiteral("\"%1\" is not shown").arg(step.path);
+        *why = found.all.isEmpty() ? QStringLiteral("no object \"%1\"").arg(step.path)
+                                   : QStringLiteral("\"%1\" is not shown").arg(step.path);
         return Progress::Waiting;
     }
     case RoadStep::Kind::WaitProperty:
@@ -443,7 +482,7 @@ RoadRunner::Progress RoadRunner::chooseFile(const RoadStep& step, QString* why)
 
 RoadRunner::Progress RoadRunner::waitProperty(const RoadStep& step, QString* why)
 {
-    QObject* object = ItemFinder(m_window).resolve(step.path, why);
+    QObject* object = resolve(step.path, why);
     if (!object)
         return Progress::Waiting;
     QVariant value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "itemfinder.h"
 #include "roadparser.h"
 
 #include <QDeadlineTimer>
@@ -68,6 +69,10 @@ private:
     Progress expectPixel(const RoadStep& step, QString* why);
     Progress quit(QString* why);
     Progress timed(const RoadStep& step, QString* why);
+    // The objects of a path; while waits are timed, the one object a path found stands for it until it
+    // goes or the step ends, and the checks before frames find only such objects.
+    ItemFinder::Matches matches(const QString& path);
+    QObject* resolve(const QString& path, QString* why);
     Progress sample(const RoadStep& step, QString* why);
     // The window shown and given the keyboard, before the first step.
     bool windowReady(QString* why);
@@ -106,5 +111,8 @@ private:
     // The last input's stamp when the current step began.
     qint64 m_inputBefore = 0;
     std::unique_ptr<PropertySampler> m_sampler;
+    QHash<QString, QPointer<QObject>> m_found;
+    // A check just before a frame: no walk over the window's objects.
+    bool m_beforeFrame = false;
     QElapsedTimer m_sampling;
 };
