@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTime>
 
 #include <cstdio>
 
@@ -571,12 +572,15 @@ RoadRunner::Progress RoadRunner::timed(const RoadStep& step, QString* why)
         m_clock->requestFrame();
         return Progress::Waiting;
     }
-    // The steady clock's stamps, to find the wait in a profiler's record of the same run.
-    say(QStringLiteral("wait %1: %2 ms (steady clock %3 to %4 s)")
+    // The steady clock's stamps, to find the wait in a profiler's record of the same run, and the local
+    // time it started at, to find it in the program's log.
+    const QTime started = QTime::currentTime().addMSecs(-qRound64(double(WaitClock::nowNs() - *start) / 1e6));
+    say(QStringLiteral("wait %1: %2 ms (steady clock %3 to %4 s, from %5)")
             .arg(step.text)
             .arg(double(shown - *start) / 1e6, 0, 'f', 1)
             .arg(double(*start) / 1e9, 0, 'f', 6)
-            .arg(double(shown) / 1e9, 0, 'f', 6));
+            .arg(double(shown) / 1e9, 0, 'f', 6)
+            .arg(started.toString(QStringLiteral("hh:mm:ss.zzz"))));
     return Progress::Done;
 }
 
