@@ -232,20 +232,25 @@ void RoadRunner::frameComing()
 ItemFinder::Matches RoadRunner::matches(const QString& path)
 {
     const ItemFinder finder(m_window);
-    if (m_timing) {
-        const QPointer<QObject> known = m_found.value(path);
-        if (known) {
-            ItemFinder::Matches one;
-            one.all.append(known);
-            if (finder.isShown(known))
-                one.shown.append(known);
-            return one;
-        }
-        if (m_beforeFrame)
-            return {};
+    if (!m_timing)
+        return finder.find(path);
+    // The longest start of the path found before: the rest is looked for below it.
+    const QStringList names = path.split(u'/');
+    qsizetype known = names.size();
+    QPointer<QObject> from;
+    for (; known > 0 && !from; --known)
+        from = m_found.value(names.mid(0, known).join(u'/'));
+    if (from && known + 1 == names.size()) {
+        ItemFinder::Matches one;
+        one.all.append(from);
+        if (finder.isShown(from))
+            one.shown.append(from);
+        return one;
     }
-    ItemFinder::Matches found = finder.find(path);
-    if (m_timing && found.all.size() == 1)
+    if (m_beforeFrame)
+        return {};
+    ItemFinder::Matches found = from ? finder.find(names.mid(known + 1).join(u'/'), from) : finder.find(path);
+    if (found.all.size() == 1)
         m_found.insert(path, found.all.first());
     return found;
 }
@@ -308,7 +313,6 @@ void RoadRunner::finishStep(quint64 shownFrame)
     }
     m_dialog.reset();
     m_sampler.reset();
-    m_found.clear();
     m_phase = 0;
     m_begun = false;
     ++m_index;

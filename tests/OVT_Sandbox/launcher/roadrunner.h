@@ -70,7 +70,8 @@ private:
     Progress quit(QString* why);
     Progress timed(const RoadStep& step, QString* why);
     // The objects of a path; while waits are timed, the one object a path found stands for it until it
-    // goes or the step ends, and the checks before frames find only such objects.
+    // goes, a path is looked for below the longest start of it found so, and the checks before frames
+    // find only such objects.
     ItemFinder::Matches matches(const QString& path);
     QObject* resolve(const QString& path, QString* why);
     Progress sample(const RoadStep& step, QString* why);
