@@ -231,7 +231,7 @@ Rectangle {
             id: filterArea
             anchors.horizontalCenter: parent.horizontalCenter
             filters: filters
-            dateRangePopup: dateRangePopup
+            dateRangePopup: dateRangeOpener
             showFilterGrid: studiesTabPanel.showFilterGrid
             menuOpenDuration: studiesTabPanel.menuOpenDuration
             menuCloseDuration: studiesTabPanel.menuCloseDuration
@@ -439,9 +439,22 @@ Rectangle {
         }
     }
 
-    DateRangeFilterPopup {
-        id: dateRangePopup
-        filters: filters
+    // The date popup's two calendars are made at its first opening.
+    QtObject {
+        id: dateRangeOpener
+
+        property var popup: null
+
+        function openFrom(chooser) {
+            if (!popup)
+                popup = dateRangeComponent.createObject(studiesTabPanel, { filters: filters })
+            popup.openFrom(chooser)
+        }
+    }
+
+    Component {
+        id: dateRangeComponent
+        DateRangeFilterPopup {}
     }
 
     StudyExports {
