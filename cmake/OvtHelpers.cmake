@@ -15,13 +15,18 @@ if(OVT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Where the program's plug-in manager looks for plug-ins: "plugins" beside the program.
+# Where the program's plug-in manager looks for plug-ins: "plugins" beside the program. It holds the
+# program's own plug-ins only; the tests' plug-ins go to a folder of the tests, which the tests hand to
+# the manager, so that the program never shows them.
 set(OVT_PLUGIN_DIR ${CMAKE_BINARY_DIR}/bin/plugins CACHE INTERNAL "Plug-in folder of the build")
+set(OVT_TEST_PLUGIN_DIR ${CMAKE_BINARY_DIR}/tests/plugins CACHE INTERNAL "Plug-in folder of the tests")
 
 # ovt_add_plugin(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...] [TEST])
-# An analysis plug-in: a Qt plug-in library libNAME.so in the program's plug-in folder, linked to the
-# common library, exporting nothing but its plug-in entry. NAME starts with "OVT_", the pattern the
-# plug-in manager loads. Without TEST it is a deliverable (built by the start command).
+# An analysis plug-in: a Qt plug-in library libNAME.so, linked to the common library, exporting
+# nothing but its plug-in entry. NAME starts with "OVT_", the pattern the plug-in manager loads.
+# Without TEST it is a deliverable (built by the start command) in the program's plug-in folder, and
+# the target "deliverables" lists its file name in its property OVT_PLUGIN_FILES; with TEST it goes to
+# the tests' plug-in folder.
 function(ovt_add_plugin name)
   cmake_parse_arguments(P "TEST" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
   if(NOT name MATCHES "^OVT_")
@@ -32,14 +37,24 @@ function(ovt_add_plugin name)
     qt_add_resources(res_sources ${P_RESOURCES})
   endif()
   add_library(${name} MODULE ${P_SOURCES} ${res_sources})
+  if(P_TEST)
+    set(folder ${OVT_TEST_PLUGIN_DIR})
+    file(RELATIVE_PATH to_library ${OVT_TEST_PLUGIN_DIR} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+    # Builds of earlier versions put it beside the program's own.
+    file(REMOVE ${OVT_PLUGIN_DIR}/lib${name}.so)
+  else()
+    set(folder ${OVT_PLUGIN_DIR})
+    set(to_library "..")
+  endif()
   set_target_properties(${name} PROPERTIES
-    PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${OVT_PLUGIN_DIR} AUTOMOC ON
+    PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${folder} AUTOMOC ON
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    BUILD_RPATH "$ORIGIN/..")
+    BUILD_RPATH "$ORIGIN/${to_library}")
   target_link_libraries(${name} PRIVATE OVT_Common ${P_LIBS})
   ovt_set_warnings(${name})
   if(NOT P_TEST)
     add_dependencies(deliverables ${name})
+    set_property(TARGET deliverables APPEND PROPERTY OVT_PLUGIN_FILES lib${name}.so)
   endif()
 endfunction()
 
@@ -124,15 +139,23 @@ function(ovt_add_qml_test name)
   endif()
 endfunction()
 
-# ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...])
+# ovt_add_benchmark(NAME SOURCES ... [LIBS ...] [RESOURCES qrc ...] [ISOLATED])
 # A QBENCHMARK executable. ctest runs it once in a short mode (one iteration, label "benchmark") so that
-# it keeps building and running; run it by hand for the real figures.
+# it keeps building and running; run it by hand for the real figures. ISOLATED runs it inside
+# tests/support/isolated-session.sh, as ovt_add_isolated_test does (labels "benchmark" and "integration").
 function(ovt_add_benchmark name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(B "ISOLATED" "" "SOURCES;LIBS;RESOURCES" ${ARGN})
   _ovt_add_test_executable(${name} "${B_SOURCES}" "${B_LIBS}" "${B_RESOURCES}")
-  add_test(NAME ${name} COMMAND ${name} -iterations 1)
+  if(B_ISOLATED)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/support/isolated-session.sh
+                                  $<TARGET_FILE:${name}> -iterations 1)
+    set(labels "benchmark;integration")
+  else()
+    add_test(NAME ${name} COMMAND ${name} -iterations 1)
+    set(labels benchmark)
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;OVT_BENCHMARK_SHORT=1"
-                                          LABELS benchmark TIMEOUT 600)
+                                          LABELS "${labels}" TIMEOUT 600)
 endfunction()
 
 # ovt_add_sanitized_test(NAME SOURCES ... [LIBS ...])

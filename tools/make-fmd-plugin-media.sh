@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Draws the FMD plug-in's dashboard icon OVT_FMD_Vantor/plugin/media/icon.png (a brachial artery
 # whose walls widen in the middle, in the plug-in colour #004E82, 256 x 256 on transparent) and
-# writes its acoustic alert OVT_FMD_Vantor/plugin/media/sounds/alert.wav (two 880 Hz beeps of 150 ms,
-# 100 ms apart, 16-bit mono PCM at 44.1 kHz). Run once by hand when they change; the files are committed.
+# writes its acoustic alert OVT_FMD_Vantor/plugin/media/fmd_beep.wav (4.5 s of 16-bit mono PCM at
+# 44.1 kHz: two 880 Hz beeps of 150 ms a second apart, then from 2 s a 1320 Hz tone that fades out by
+# 4.5 s; the alert sounds two seconds before a phase ends, so the long tone starts with the next one).
+# Run once by hand when they change; the files are committed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d)"
@@ -58,22 +60,25 @@ bool drawIcon(const QString& path)
 bool writeAlert(const QString& path)
 {
     constexpr int rate = 44100;
-    constexpr double frequency = 880;
+    constexpr double length = 4.5;
     constexpr double beep = 0.150;
-    constexpr double gap = 0.100;
+    constexpr double toneStart = 2.0;
     constexpr double fade = 0.010;
-    QVector<qint16> samples;
-    const auto tone = [&] {
-        const int n = int(beep * rate);
-        for (int i = 0; i < n; ++i) {
+    constexpr double fadeOut = 1.0;
+    QVector<qint16> samples(int(length * rate), 0);
+    // A sine of `frequency` from `start` for `duration` seconds, faded in over 10 ms and out over `tail`.
+    const auto tone = [&](double start, double duration, double frequency, double tail) {
+        const int first = int(start * rate);
+        const int n = int(duration * rate);
+        for (int i = 0; i < n && first + i < samples.size(); ++i) {
             const double t = double(i) / rate;
-            const double envelope = std::min({1.0, t / fade, (beep - t) / fade});
-            samples.append(qint16(std::lround(0.6 * 32767 * envelope * std::sin(2 * M_PI * frequency * t))));
+            const double envelope = std::min({1.0, t / fade, (duration - t) / tail});
+            samples[first + i] = qint16(std::lround(0.6 * 32767 * envelope * std::sin(2 * M_PI * frequency * t)));
         }
     };
-    tone();
-    samples.append(QVector<qint16>(int(gap * rate), 0));
-    tone();
+    tone(0.0, beep, 880, fade);
+    tone(1.0, beep, 880, fade);
+    tone(toneStart, length - toneStart, 1320, fadeOut);
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -100,10 +105,10 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    if (!folder.mkpath(QStringLiteral("sounds")))
+    if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     return drawIcon(folder.filePath(QStringLiteral("icon.png")))
-                   && writeAlert(folder.filePath(QStringLiteral("sounds/alert.wav")))
+                   && writeAlert(folder.filePath(QStringLiteral("fmd_beep.wav")))
                ? 0
                : 1;
 }

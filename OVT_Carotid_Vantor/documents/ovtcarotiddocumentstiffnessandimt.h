@@ -196,6 +196,10 @@ public:
 
     // The analysis window: the last `maxDuration` seconds up to `endTime`, never before 0.
     double startTime() const;
+    // The time of the frame that entry 0 of the per-frame lists holds: `startTime` for lists cut to the
+    // window, 0 for lists kept from the recording's start, as earlier builds saved them (told by a list
+    // holding more entries than the window has frames). Every reader of the lists goes by it.
+    Q_INVOKABLE double frameListsStartTime() const;
     static int MinValidPulses();
     QList<HeartCycle> getValidPulses() const;
     QList<TimeSection> getInvalidDiameterSections() const;

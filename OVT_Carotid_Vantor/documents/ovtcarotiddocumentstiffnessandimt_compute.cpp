@@ -14,6 +14,21 @@ double OVTCarotidDocumentStiffnessAndIMT::startTime() const
     return heartcycles::windowStart(m_endTime, m_maxDuration);
 }
 
+double OVTCarotidDocumentStiffnessAndIMT::frameListsStartTime() const
+{
+    const double start = startTime();
+    const TimedList* lists[] = {&m_roisDiameter, &m_roisDoppler, &m_calibrationLines, &m_dopplerX_CalibrationLines,
+                                &m_dopplerY_CalibrationLines, &m_pointsDiameterLI, &m_pointsDiameterMA,
+                                &m_centerPoints, &m_pointsDoppler, &m_posPeakPointsDoppler,
+                                &m_negPeakPointsDoppler, &m_edPeakPointsDoppler, &m_zeroLines, &m_updateLines};
+    for (const TimedList* list : lists) {
+        const qint64 windowFrames = qint64(list->frameFromTime(m_endTime)) - list->frameFromTime(start) + 1;
+        if (list->listSize() > windowFrames)
+            return 0;
+    }
+    return start;
+}
+
 int OVTCarotidDocumentStiffnessAndIMT::MinValidPulses()
 {
     return 1;

@@ -47,7 +47,7 @@ void CarotidReviewSnapshot::takeDocument(StudyDocument* document)
         return;
     if (auto* recording = qobject_cast<OVTCarotidDocumentStiffnessAndIMT*>(document)) {
         m_kind = Kind::Recording;
-        m_startTime = recording->startTime();
+        m_listsStartTime = recording->frameListsStartTime();
         m_dopplerEnabled = recording->dopplerEnabled();
         const auto copy = [](const TimedList* list) { return Series{list->fps(), list->entries()}; };
         m_pointsLI = copy(recording->pointsDiameterLIPtr());
@@ -87,7 +87,7 @@ BmodeOverlay CarotidReviewSnapshot::bmodeAt(double frameTime) const
         return m_imageBmode;
     if (m_kind != Kind::Recording)
         return {};
-    const double t = frameTime - m_startTime;
+    const double t = frameTime - m_listsStartTime;
     // The centre entry is a map {"point0", "point1"}: its values in key order.
     return {m_pointsLI.at(t).toList(), m_pointsMA.at(t).toList(), m_centre.at(t).toMap().values()};
 }
@@ -98,7 +98,7 @@ DopplerOverlay CarotidReviewSnapshot::dopplerAt(double frameTime) const
         return m_imageDoppler;
     if (m_kind != Kind::Recording || !m_dopplerEnabled)
         return {};
-    const double t = frameTime - m_startTime;
+    const double t = frameTime - m_listsStartTime;
     return {m_envelope.at(t).toList(),      m_positivePeaks.at(t).toList(), m_negativePeaks.at(t).toList(),
             m_endDiastolicPoints.at(t).toList(), m_zeroLines.at(t).toList(),     m_updateLines.at(t).toList()};
 }

@@ -47,7 +47,8 @@ private:
     bool m_hasStudy = false;
     int m_measurements = 0;
     Kind m_kind = Kind::None;
-    double m_startTime = 0;
+    // The frame time of the series' first entries (the document's rule).
+    double m_listsStartTime = 0;
     bool m_dopplerEnabled = false;
     // A recording's series, one entry per frame.
     Series m_pointsLI;

@@ -251,7 +251,7 @@ Rectangle {
     // A depth changed while the probe was frozen: the calibration follows at the next scan.
     property bool probeCalibrationResetPending: false
 
-    color: ovtGS.backgroundColorWindow
+    color: "#0d0d0d"
 
     // Processing mode.
     function isAnalysisMode() { return processingMode === "ANALYSIS_MODE" }
@@ -950,13 +950,14 @@ Rectangle {
         const x = probePanel.videoResolutionWidth - 10
         const y0 = (probePanel.videoResolutionHeight - probePanel.pwGraphHeight - depth * value) / 2
         const y1 = y0 + length * value
-        if (length > 0)
-            vantorSetupPanel.setCalibrationLength(length)
         line.x1 = x
         line.y1 = y0
         line.x2 = x
         line.y2 = y1
-        line.value = value
+        // A depth that holds no listed length gives a line of no length: no calibration.
+        const listed = vantorSetupPanel.setCalibrationLength(length)
+        line.logicalLength = length
+        line.value = listed ? value : 0
         line.visible = true
     }
 
@@ -1177,6 +1178,9 @@ Rectangle {
         }
         if (dataCollecting)
             viewSetupPanel = false
+        // The command that takes over from the one that hides, also when a video's end stops it.
+        if (enableKeyboardNavigation || enableAccessibility)
+            focusManager.focusGroupItem(dataCollecting ? topBar.stopAnalysisButton : topBar.startAnalysisButton)
     }
 
     onPlayerSeeked: (seconds) => {

@@ -127,6 +127,8 @@ QtObject {
 
     function fillStiffnessValues(doc) {
         const endTime = instantDiameterGraphData.actual_length()
+        // IMT cuts made in a review belong to the former series, not to this analysis.
+        doc.imtEditing = []
         doc.maxDuration = studyDuration
         doc.endTime = endTime
         CAR.postProcDiameter(unfilteredDiameterData, postProcDiameterData, postProcPulses)
@@ -139,14 +141,12 @@ QtObject {
             own.resizeWithDuration(endTime)
         }
         doc.dopplerEnabled = dopplerEnabled
-        // The frame lists cover the series' stretch, from the recording's start to its end: a live
-        // recording loaded for review leaves the player at its start, and the review finds each
-        // frame's region and calibration at the frame's own time. A re-analysis may hand the view the
-        // document's own lists: those stay whole.
-        for (const [own, recorded] of listsOf(doc)) {
-            if (own !== recorded)
-                own.copyFromInterval(recorded, endTime, endTime)
-        }
+        // The frame lists hold the analysed window, `studyDuration` up to the end time (the review
+        // position, which the player stands on, or the last recorded frame of a recording just loaded
+        // for review): the reviews read entry i as the frame i after the document's start time. A
+        // re-analysis works on copies of the document's lists, so these are always the view's own.
+        for (const [own, recorded] of listsOf(doc))
+            own.copyFromInterval(recorded, endTime, studyDuration)
         doc.systolicPressure = systolicPressure
         doc.diastolicPressure = diastolicPressure
         doc.picture = player.getStoredImage()

@@ -55,8 +55,9 @@ QtObject {
         return preset
     }
 
+    // The threshold properties are whole numbers: they take the clamped value toward zero.
     function clamped(value) {
-        return Math.max(0, Math.min(100, Math.round(value)))
+        return Math.max(0, Math.min(100, value))
     }
 
     // All or nothing: any missing part leaves the Doppler set-up off.

@@ -36,12 +36,12 @@ QtObject {
         line.value = value
     }
 
-    // The view's per-frame lists become the document's own: what the new analysis clears or adds
-    // changes the document.
+    // The view works on copies of the document's series and per-frame lists, and the document takes
+    // them only when it is saved (as it drops its IMT cuts then): a re-analysis left unsaved leaves the
+    // document, still listed in its study, as it was.
     function stiffnessAndImt(doc) {
         const view = analysis
         view.setStiffnessAnalysis()
-        doc.imtEditing = []
         view.player.seekToPlayer(view.reAnalizeTime)
         view.dopplerEnabled = doc.dopplerEnabled
         view.instantDiameterData.copyFrom(doc.instantDiameter)
@@ -52,20 +52,15 @@ QtObject {
         view.velocityMaxData.copyFrom(doc.velocityMax)
         view.velocityMinData.copyFrom(doc.velocityMin)
         view.velocityEdData.copyFrom(doc.velocityEd)
-        view.diameterRectsBuffer = doc.roisDiameter
-        view.dopplerRectsBuffer = doc.roisDoppler
-        view.diameterCalibrationLinesBuffer = doc.calibrationLines
-        view.dopplerX_CalibrationLinesBuffer = doc.dopplerX_CalibrationLines
-        view.dopplerY_CalibrationLinesBuffer = doc.dopplerY_CalibrationLines
-        view.diameterPointsLIBuffer = doc.pointsDiameterLI
-        view.diameterPointsMABuffer = doc.pointsDiameterMA
-        view.centerPointsBuffer = doc.centerPoints
-        view.dopplerPointsBuffer = doc.pointsDoppler
-        view.dopplerPosPeakPointsBuffer = doc.posPeakPointsDoppler
-        view.dopplerNegPeakPointsBuffer = doc.negPeakPointsDoppler
-        view.dopplerEDPeakPointsBuffer = doc.edPeakPointsDoppler
-        view.zeroLinesBuffer = doc.zeroLines
-        view.updateLinesBuffer = doc.updateLines
+        // In the order of the view's `frameLists`, which hold a frame at its own index: the stored
+        // entries go back to the frames they were taken from.
+        const stored = [doc.roisDiameter, doc.roisDoppler, doc.calibrationLines, doc.dopplerX_CalibrationLines,
+                        doc.dopplerY_CalibrationLines, doc.pointsDiameterLI, doc.pointsDiameterMA, doc.centerPoints,
+                        doc.pointsDoppler, doc.posPeakPointsDoppler, doc.negPeakPointsDoppler,
+                        doc.edPeakPointsDoppler, doc.zeroLines, doc.updateLines]
+        const from = doc.frameListsStartTime()
+        for (let i = 0; i < stored.length; ++i)
+            view.frameLists[i].copyFromAt(stored[i], from)
         view.pulses = doc.pulses
         view.setRoisAndCalibrationLines(view.reAnalizeTime)
         const strip = view.resultsStrip

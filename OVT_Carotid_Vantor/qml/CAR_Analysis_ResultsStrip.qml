@@ -46,12 +46,16 @@ Rectangle {
         Item { objectName: "emptyResults" }
     }
 
-    // A titled read-out box of the IMT, Plaque and Doppler results.
+    // A titled read-out box of the IMT, Plaque and Doppler results, at least `minimumWidth` wide and
+    // as wide as its content needs.
     component Section: Rectangle {
         id: section
         property string title: ""
         property string secondTitle: ""
+        property real minimumWidth: 0
         default property alias content: contentArea.data
+        width: Math.max(minimumWidth, contentArea.childrenRect.x + contentArea.childrenRect.width
+                                      + 2 * ovtGS.r_sectionMargin)
         height: bottomGraphsHeight
         color: ovtGS.r_sectionBGColor
 
@@ -91,8 +95,12 @@ Rectangle {
         }
     }
 
+    // A label, unit and value row of `minimumWidth`, wider when the font at hand needs more to show
+    // them whole.
     component LabelledValue: TextButton1 {
-        width: 140
+        property int minimumWidth: 140
+        valueWidth: Math.max(50, Math.ceil(valueImplicitWidth) + 4)
+        width: Math.max(minimumWidth, Math.ceil(splitImplicitWidth))
         Layout.fillWidth: false
     }
 
@@ -100,7 +108,7 @@ Rectangle {
         id: dopplerComponent
         Section {
             objectName: "dopplerResults"
-            width: 2 * 140 + 2 * ovtGS.r_sectionMargin + 10
+            minimumWidth: 2 * 140 + 2 * ovtGS.r_sectionMargin + 10
             title: qsTr("DOPPLER VELOCITY [cm/sec]")
             Row {
                 anchors.verticalCenter: parent.verticalCenter
@@ -198,7 +206,7 @@ Rectangle {
             objectName: "imtResults"
             spacing: ovtGS.r_sectionSpacing
             Section {
-                width: 200
+                minimumWidth: 200
                 title: qsTr("DIAMETER [mm]")
                 Text {
                     objectName: "diameterDisplay"
@@ -209,7 +217,7 @@ Rectangle {
                 }
             }
             Section {
-                width: 360
+                minimumWidth: 360
                 title: qsTr("IMT [mm]")
                 Row {
                     anchors.verticalCenter: parent.verticalCenter
@@ -223,7 +231,6 @@ Rectangle {
                         color: carGS.graphLabelsColorOn
                     }
                     Column {
-                        width: 140
                         LabelledValue { objectName: "imtMaxDisplay"; label: qsTr("Max"); value: imtMaxDisplay }
                         LabelledValue { objectName: "imtMinDisplay"; label: qsTr("Min"); value: imtMinDisplay }
                         LabelledValue { objectName: "imtStdDisplay"; label: qsTr("Std Dev"); value: imtStdDisplay }
@@ -238,7 +245,7 @@ Rectangle {
     }
 
     component UnitValue: LabelledValue {
-        width: 150
+        minimumWidth: 150
     }
 
     Component {
@@ -247,7 +254,7 @@ Rectangle {
             objectName: "plaquesResults"
             spacing: ovtGS.r_sectionSpacing
             Section {
-                width: 200
+                minimumWidth: 200
                 title: qsTr("DIAMETER [mm]")
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -256,7 +263,7 @@ Rectangle {
                 }
             }
             Section {
-                width: 200
+                minimumWidth: 200
                 title: qsTr("STENOSIS [%]")
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -266,7 +273,7 @@ Rectangle {
             }
             Section {
                 objectName: "plaqueSection"
-                width: 3 * 150 + 2 * 10 + 2 * ovtGS.r_sectionMargin
+                minimumWidth: 3 * 150 + 2 * 10 + 2 * ovtGS.r_sectionMargin
                 title: qsTr("PLAQUE") + " " + plaqueNumber
                 secondTitle: qsTr("Black") + ": " + plaqueBlackValue + "   " + qsTr("White") + ": " + plaqueWhiteValue
                 Row {

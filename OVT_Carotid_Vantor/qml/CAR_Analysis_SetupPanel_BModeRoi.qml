@@ -242,7 +242,7 @@ Item {
             if (keyboardNavigationOn())
                 focusManager.pushGroups(focusGroups)
             else if (firstField)
-                firstField.textFieldFocus = true
+                firstField.takeFocus()
         }
         onClosed: {
             if (keyboardNavigationOn())

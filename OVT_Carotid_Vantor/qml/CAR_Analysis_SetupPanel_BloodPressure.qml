@@ -31,9 +31,11 @@ Rectangle {
         return value !== 0 ? String(value) : "---"
     }
 
-    function openEditor() {
+    // `field`: the field of the row clicked, which takes the keyboard when the focus manager does not.
+    function openEditor(field) {
         systolicBeforeEdit = carotidAnalysis.systolicPressure
         diastolicBeforeEdit = carotidAnalysis.diastolicPressure
+        pressurePopup.firstField = field
         pressurePopup.open()
     }
 
@@ -105,7 +107,7 @@ Rectangle {
                     width: 70
                     textButton: page.valueText(page.systolic)
                     tooltipText: qsTr("Edit the systolic value [mmHg]")
-                    onClicked: page.openEditor()
+                    onClicked: page.openEditor(sysP)
                 }
             }
             Row {
@@ -123,7 +125,7 @@ Rectangle {
                     width: 70
                     textButton: page.valueText(page.diastolic)
                     tooltipText: qsTr("Edit the diastolic value [mmHg]")
-                    onClicked: page.openEditor()
+                    onClicked: page.openEditor(diaP)
                 }
             }
         }
@@ -162,6 +164,7 @@ Rectangle {
         }
 
         readonly property var focusGroups: [sysP, diaP, cancelValueEdit, saveValueEdit]
+        property var firstField: sysP
 
         // The fields start from the view's pair; a text typed at an earlier opening is replaced too.
         function showValues() {
@@ -180,6 +183,10 @@ Rectangle {
                 focusManager.pushGroups(focusGroups)
             else
                 focusManager.popGroups()
+        }
+        onOpened: {
+            if (!keyboardNavigationOn())
+                firstField.takeFocus()
         }
 
         Item {

@@ -163,7 +163,7 @@ Item {
             if (keyboardNavigationOn())
                 focusManager.pushGroups(focusGroups)
             else
-                valueField.textFieldFocus = true
+                valueField.takeFocus()
         }
         onClosed: {
             if (keyboardNavigationOn())

@@ -176,7 +176,7 @@ Item {
             if (keyboardNavigationOn())
                 focusManager.pushGroups(focusGroups)
             else
-                valueField.textFieldFocus = true
+                valueField.takeFocus()
         }
         onClosed: {
             if (keyboardNavigationOn())

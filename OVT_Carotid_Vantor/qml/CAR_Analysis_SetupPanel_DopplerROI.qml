@@ -292,6 +292,8 @@ Item {
         onOpened: {
             if (keyboardNavigationOn())
                 focusManager.pushGroups(fields.concat([cancelButton, saveButton]))
+            else if (fields.length > 0)
+                fields[0].takeFocus()
         }
         onClosed: {
             if (keyboardNavigationOn())

@@ -36,6 +36,9 @@ Rectangle {
     property var diameterCalibrationLines: null
     property var dopplerX_CalibrationLines: null
     property var dopplerY_CalibrationLines: null
+    // What a clip time gains to read them: 0 for lists that start with the clip, at the document's
+    // start time; the start time for lists stored whole from the recording's start.
+    property real frameListsOffset: 0
     property real calibrationValue: 0
     property real calibrationValueDopplerX: 0
     property real calibrationValueDopplerY: 0
@@ -138,6 +141,7 @@ Rectangle {
         diameterCalibrationLines = doc.calibrationLines
         dopplerX_CalibrationLines = doc.dopplerX_CalibrationLines
         dopplerY_CalibrationLines = doc.dopplerY_CalibrationLines
+        frameListsOffset = doc.startTime - doc.frameListsStartTime()
         pulses = doc.pulses
         calibrationValue = doc.calibrationValue
         calibrationValueDopplerX = doc.calibrationValueDopplerX
@@ -298,7 +302,8 @@ Rectangle {
     }
 
     // What the central-pressure service is sent, from the document's own stored diameter series; with
-    // `complete` false when a value the service cannot do without is missing.
+    // `complete` false when a value the service cannot do without is missing, or when the systolic
+    // pressure is not above the diastolic one.
     function solverInputs() {
         const series = currentDocument.instantDiameter
         const nullValue = series.nullValue()
@@ -318,7 +323,8 @@ Rectangle {
                          dbp: Math.round(currentDocument.diastolicPressure), map: -1, age: solverAge(), sex: sex,
                          height: -1, width: -1, diameterWave: wave, tDiameterWave: times, calibration: 2,
                          bpLocation: 1 }
-        inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sex !== 0 && inputs.age !== -1
+        inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sbp > inputs.dbp && inputs.sex !== 0
+                          && inputs.age !== -1
         return inputs
     }
 
@@ -338,7 +344,8 @@ Rectangle {
         resultsPopup.open()
     }
 
-    // The completion popup first when an input is missing, else the results at once.
+    // The completion popup first when an input is missing or the pressures are reversed, else the
+    // results at once.
     function requestSolver() {
         const inputs = solverInputs()
         solverRequest = inputs
@@ -542,6 +549,7 @@ Rectangle {
         }
     }
 
+    // `time` runs from the clip's start.
     function drawOverlay(time) {
         if (!diameterRects) {
             if (guiDiameterRoi)
@@ -550,12 +558,13 @@ Rectangle {
                 guiDopplerRoi.reset()
             return
         }
-        showRoi(guiDiameterRoi, diameterRects, time)
-        showLine(guiDiameterCalibrationLine, diameterCalibrationLines, time)
+        const t = time + frameListsOffset
+        showRoi(guiDiameterRoi, diameterRects, t)
+        showLine(guiDiameterCalibrationLine, diameterCalibrationLines, t)
         if (dopplerEnabled) {
-            showRoi(guiDopplerRoi, dopplerRects, time)
-            showLine(guiDopplerXCalibrationLine, dopplerX_CalibrationLines, time)
-            showLine(guiDopplerYCalibrationLine, dopplerY_CalibrationLines, time)
+            showRoi(guiDopplerRoi, dopplerRects, t)
+            showLine(guiDopplerXCalibrationLine, dopplerX_CalibrationLines, t)
+            showLine(guiDopplerYCalibrationLine, dopplerY_CalibrationLines, t)
         }
     }
 
@@ -1260,12 +1269,14 @@ Rectangle {
                             text: qsTr("Set this image as preview")
                             onTriggered: {
                                 // A document without its archive row would be inserted as a new one.
-                                if (!(carotidReview.currentDocument.id > 0)) {
+                                const doc = carotidReview.currentDocument
+                                if (!(doc.id > 0)) {
                                     console.log("orphan documents cannot be saved")
                                     return
                                 }
-                                carotidReview.currentDocument.picture = playerMDK.getImagePreview()
-                                carotidReview.currentDocument.save()
+                                // The picture alone: the edits not saved stay so, and Discard drops them.
+                                if (!doc.savePicture(CAR, playerMDK.getImagePreview()))
+                                    console.log("the preview of the document", doc.id, "was not saved")
                             }
                         }
                     }

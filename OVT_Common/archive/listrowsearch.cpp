@@ -5,6 +5,21 @@
 
 ListRowSearch::ListRowSearch(QObject* parent) : QObject(parent) {}
 
+namespace {
+
+// One further page; false when the list has none or the page brings nothing (which ends a walk
+// rather than asking again for ever).
+bool fetchPage(QAbstractItemModel* list)
+{
+    const int loaded = list->rowCount();
+    if (!list->canFetchMore(QModelIndex()))
+        return false;
+    list->fetchMore(QModelIndex());
+    return list->rowCount() > loaded;
+}
+
+} // namespace
+
 int ListRowSearch::rowOf(QAbstractItemModel* list, const QString& role, const QVariant& value) const
 {
     if (!list)
@@ -21,11 +36,18 @@ int ListRowSearch::rowOf(QAbstractItemModel* list, const QString& role, const QV
             if (list->data(list->index(row, 0), roleId) == value)
                 return row;
         }
-        if (!list->canFetchMore(QModelIndex()))
-            return -1;
-        list->fetchMore(QModelIndex());
-        // A page that brings nothing ends the search rather than asking again for ever.
-        if (list->rowCount() <= loaded)
+        if (!fetchPage(list))
             return -1;
     }
+}
+
+bool ListRowSearch::fetchRow(QAbstractItemModel* list, int row) const
+{
+    if (!list || row < 0)
+        return false;
+    while (list->rowCount() <= row) {
+        if (!fetchPage(list))
+            return false;
+    }
+    return true;
 }

@@ -2,10 +2,12 @@
 // into documents and plug-in data) and the export record (every stored property, for study export).
 
 #include "archive/ovtmodel.h"
+#include "archive/scriptvalueunwrapper.h"
 #include "archive/storedproperties.h"
 #include "services/regularfile.h"
 #include "services/savefile.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
@@ -233,23 +235,9 @@ bool OVTModel::importVersion(QDataStream& stream, int version)
 
 QByteArray OVTModel::convertJSValueToQVariantMap(const QByteArray& data)
 {
-    // A script value in a QVariant: type id (4), null flag (1), name length (4), "QJSValue\0" (9),
-    // a null-or-undefined flag (4), then the plain QVariant it holds.
-    static const QByteArray name = QByteArrayLiteral("QJSValue");
-    constexpr qsizetype headerBeforeName = 9;
-    constexpr qsizetype nameZeroAndFlag = 8 + 1 + 4;
-    QByteArray output;
-    output.reserve(data.capacity());
-    qsizetype position = 0;
-    while (position < data.size()) {
-        if (position >= headerBeforeName && position + name.size() <= data.size()
-            && QByteArrayView(data.constData() + position, name.size()) == name) {
-            output.chop(qMin(headerBeforeName, output.size()));
-            position += nameZeroAndFlag;
-            continue;
-        }
-        output.append(data.at(position));
-        ++position;
-    }
-    return output;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    ScriptValueUnwrapper unwrapped(buffer);
+    return unwrapped.readAll();
 }

@@ -176,8 +176,12 @@ bool User::save(bool preserveDates)
 {
     if (!mayEdit() || !acceptGivenName("User::save()"))
         return false;
+    const QString previousName = id() != -1 ? m_storedUsername : QString();
     if (!OVTModel::save(preserveDates))
         return false;
+    // The last login of the old name would offer an account that no longer exists.
+    if (!previousName.isEmpty() && previousName != m_username)
+        removeLastLogRow(previousName);
     m_storedUsername = m_username;
     return true;
 }

@@ -81,7 +81,8 @@ public:
     Q_INVOKABLE bool isCurrentLogged() const;
 
     // A name given now (a new account, or a name other than the stored one) must keep the user-name
-    // rule (usernamerule) and is stored trimmed; a stored name is kept as it is.
+    // rule (usernamerule) and is stored trimmed; a stored name is kept as it is. A rename removes the
+    // old name's last-login row, for whoever may save the record.
     Q_INVOKABLE bool save(bool preserveDates = false) override;
     Q_INVOKABLE bool saveImage(QUrl url) override;
     Q_INVOKABLE bool remove() override;

@@ -64,8 +64,9 @@ QHash<int, QByteArray> DicomInstanceModel::roleNames() const
 void DicomInstanceModel::clear()
 {
     beginResetModel();
-    m_instances.clear();
-    m_visible.clear();
+    // Given back, not kept for the next answer: a large archive's list is hundreds of MB.
+    m_instances = QList<Instance>();
+    m_visible = QList<int>();
     endResetModel();
 }
 
@@ -74,6 +75,17 @@ void DicomInstanceModel::addInstances(const QList<Instance>& instances)
     if (instances.isEmpty())
         return;
     m_instances.append(instances);
+    rebuild();
+}
+
+void DicomInstanceModel::addInstances(QList<Instance>&& instances)
+{
+    if (instances.isEmpty())
+        return;
+    if (m_instances.isEmpty())
+        m_instances = std::move(instances);
+    else
+        m_instances.append(std::move(instances));
     rebuild();
 }
 

@@ -57,6 +57,8 @@ public:
     // Empties the list; filters and order stay.
     void clear();
     void addInstances(const QList<Instance>& instances);
+    // The same, taking the list over.
+    void addInstances(QList<Instance>&& instances);
     void applyFilters(const QSet<QString>& selectedKeys, bool usOnly, int dateFrom, int dateTo,
                       const QString& searchText);
     // Re-sorts even when the order did not change.
@@ -83,3 +85,6 @@ private:
     QString m_searchText;
     bool m_sortAscending = false;
 };
+
+// Moved in memory as it stands, so that a list of hundreds of thousands grows without a second copy.
+Q_DECLARE_TYPEINFO(DicomInstanceModel::Instance, Q_RELOCATABLE_TYPE);

@@ -2,7 +2,8 @@
 
 #include "archive/ovt_storage.h"
 #include "dicomserver/dicomcache.h"
-#include "dicomserver/dicomfindanswer.h"
+#include "dicomserver/dicomlisting.h"
+#include "dicomserver/dicomreplyreader.h"
 #include "dicomserver/dicomserveraddress.h"
 #include "dicomserver/dicomserverconfig.h"
 
@@ -16,16 +17,8 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
-
-// Set on a reply whose server certificate was refused: such a failure is never answered over plain http.
-const char* const certificateRefusedProperty = "ovtCertificateRefused";
-// Set on a reply cut off because its answer announced or brought more than its bound.
-const char* const tooLargeProperty = "ovtTooLarge";
-// Set on a reply cut off because its body could not be taken (a download that cannot be written).
-const char* const notTakenProperty = "ovtNotTaken";
 
 const QString systemPath = QStringLiteral("/system");
 
@@ -34,66 +27,7 @@ int httpStatus(const QNetworkReply* reply)
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-// The reply came whole: no error, and not cut off by this link (which a reply already finished does not
-// report as an error).
-bool cameWhole(const QNetworkReply* reply)
-{
-    return reply->error() == QNetworkReply::NoError && !reply->property(tooLargeProperty).toBool()
-           && !reply->property(notTakenProperty).toBool();
-}
-
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 mib = qint64(1) << 20;
-    return bytes % mib == 0 ? QStringLiteral("%1 MiB").arg(bytes / mib) : QStringLiteral("%1 bytes").arg(bytes);
-}
-
 } // namespace
-
-// Takes a reply's body as it arrives, so that nothing of it waits unread in the reply, and cuts the reply
-// off once it announces or brings more than `limit` bytes (marked tooLargeProperty). Each chunk goes to
-// the sink (without one the body is only counted); a sink that refuses a chunk cuts the reply off too
-// (marked notTakenProperty). Cutting off emits the reply's finished signal.
-class DicomManager::BodyReader
-{
-public:
-    using Sink = std::function<bool(const QByteArray&)>;
-
-    BodyReader(QNetworkReply* reply, qint64 limit, Sink sink) : m_reply(reply), m_limit(limit), m_sink(std::move(sink)) {}
-
-    void checkLength()
-    {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!m_cut && length.isValid() && length.toLongLong() > m_limit)
-            cut(tooLargeProperty);
-    }
-
-    void take()
-    {
-        while (!m_cut && m_reply->bytesAvailable() > 0) {
-            const QByteArray chunk = m_reply->read(std::min<qint64>(m_reply->bytesAvailable(), 1 << 20));
-            m_received += chunk.size();
-            if (m_received > m_limit)
-                cut(tooLargeProperty);
-            else if (m_sink && !m_sink(chunk))
-                cut(notTakenProperty);
-        }
-    }
-
-private:
-    void cut(const char* why)
-    {
-        m_cut = true;
-        m_reply->setProperty(why, true);
-        m_reply->abort();
-    }
-
-    QNetworkReply* const m_reply;
-    const qint64 m_limit;
-    const Sink m_sink;
-    qint64 m_received = 0;
-    bool m_cut = false;
-};
 
 // A download on its way: its bytes go into a file beside the instance's place as they come (never the
 // body of an error answer), renamed into place only once the answer is whole and a DICOM file.
@@ -130,36 +64,6 @@ struct DicomManager::Download
     qint64 size = 0;
 };
 
-// The instance query's answer as the two lists take it, made on the pool thread: the instances in the
-// answer's order, and each patient once, first seen first, as the patient list keeps them.
-struct DicomManager::FoundLists
-{
-    struct Patient
-    {
-        dicomfind::PatientName name;
-        QString id;
-        QString key;
-    };
-
-    static FoundLists of(const QList<dicomfind::FoundInstance>& found)
-    {
-        FoundLists lists;
-        lists.instances.reserve(found.size());
-        QSet<QString> keys;
-        for (const dicomfind::FoundInstance& entry : found) {
-            lists.instances.append(entry.instance);
-            if (!keys.contains(entry.instance.patientKey)) {
-                keys.insert(entry.instance.patientKey);
-                lists.patients.append({entry.name, entry.instance.patientId, entry.instance.patientKey});
-            }
-        }
-        return lists;
-    }
-
-    QList<DicomInstanceModel::Instance> instances;
-    QList<Patient> patients;
-};
-
 DicomManager::DicomManager(QObject* parent, std::shared_ptr<CredentialStore> store)
     : QObject(parent),
       m_checkTimer(new QTimer(this)),
@@ -176,8 +80,9 @@ DicomManager::~DicomManager()
 {
     // Replies still on the wire end here without reaching a handler: no signal, no file.
     m_checkTimer->stop();
-    if (m_findCancelled)
-        m_findCancelled->store(true);
+    // Before the replies below: its own end without a signal.
+    delete m_listing;
+    m_listing = nullptr;
     const QList<QNetworkReply*> replies =
         m_network ? m_network->findChildren<QNetworkReply*>() : QList<QNetworkReply*>();
     for (QNetworkReply* reply : replies) {
@@ -399,60 +304,44 @@ void DicomManager::logUnusableAddress()
              << m_ipAddress;
 }
 
-std::shared_ptr<DicomManager::BodyReader> DicomManager::readBody(QNetworkReply* reply, qint64 limit,
-                                                                std::function<bool(const QByteArray&)> sink)
-{
-    auto reader = std::make_shared<BodyReader>(reply, limit, std::move(sink));
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reader] { reader->checkLength(); });
-    connect(reply, &QNetworkReply::readyRead, this, [reader] { reader->take(); });
-    return reader;
-}
-
-QString DicomManager::failureOf(const QNetworkReply* reply, int timeoutMs, qint64 limit)
-{
-    if (reply->property(tooLargeProperty).toBool())
-        return QStringLiteral("the answer is larger than ") + sizeText(limit);
-    // The transfer time-out aborts the reply; nothing else here cancels one that reaches a handler.
-    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
-        return QStringLiteral("no data from the server for %1 s").arg(timeoutMs / 1000.0);
-    return reply->errorString();
-}
-
-QNetworkReply* DicomManager::sendSystemCheck(const QNetworkRequest& request)
+QNetworkReply* DicomManager::sendSystemCheck(const QNetworkRequest& request, std::shared_ptr<DicomReplyReader>* reader)
 {
     QNetworkRequest timed = request;
     timed.setTransferTimeout(m_limits.systemTimeoutMs);
     QNetworkReply* reply = network()->get(timed);
-    connect(reply, &QNetworkReply::sslErrors, reply,
-            [reply](const QList<QSslError>&) { reply->setProperty(certificateRefusedProperty, true); });
     // Only the status counts: the body is dropped as it comes.
-    readBody(reply, m_limits.maxSystemAnswerBytes, nullptr);
+    *reader = DicomReplyReader::attach(
+        reply, this, {m_limits.maxSystemAnswerBytes, m_limits.systemTimeoutMs, m_limits.systemDeadlineMs, 0});
     return reply;
 }
 
-bool DicomManager::mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply, bool quiet)
+bool DicomManager::mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply, const DicomReplyReader& reader,
+                                    bool quiet, bool* credentialsKept)
 {
-    if (!attempt.implicitScheme || m_scheme != QLatin1String("https") || cameWhole(reply)
+    if (!attempt.implicitScheme || m_scheme != QLatin1String("https") || DicomReplyReader::cameWhole(reply)
         || attempt.address != m_ipAddress)
         return false;
     const bool log = !quiet || m_checkRetryLoggedFor != attempt.address;
     if (quiet)
         m_checkRetryLoggedFor = attempt.address;
-    if (reply->property(certificateRefusedProperty).toBool()) {
+    if (DicomReplyReader::certificateRefused(reply)) {
         if (log)
             qDebug() << "DICOM server: its certificate was refused, plain http is not tried:" << reply->errorString();
         return false;
     }
-    const QString failure = failureOf(reply, m_limits.systemTimeoutMs, m_limits.maxSystemAnswerBytes);
     if (!m_username.isEmpty() && !m_password.isEmpty()) {
         if (log)
-            qDebug() << "DICOM server: no answer over https (" << failure
-                     << "); plain http is not tried, since it would send the credentials unencrypted (write "
-                        "\"http://\" before the address to use plain http)";
+            qDebug() << "DICOM server: no answer over https (" << reader.failure()
+                     << "); plain http is not tried, since it would send the credentials unencrypted (a server "
+                        "without https is reached by writing \"http://\" before the address, and then without "
+                        "credentials, which go over https only)";
+        if (credentialsKept)
+            *credentialsKept = true;
         return false;
     }
     if (log)
-        qDebug() << "DICOM server: no answer over https (" << failure << "); trying plain http, without credentials";
+        qDebug() << "DICOM server: no answer over https (" << reader.failure()
+                 << "); trying plain http, without credentials";
     return true;
 }
 
@@ -462,51 +351,73 @@ void DicomManager::connectToServer()
         return;
     setConnected(false);
     setLoading(true);
+    setConnectionError(QString());
     const Attempt attempt = chooseScheme();
     const QNetworkRequest request = createRequest(systemPath);
     if (!request.url().isValid()) {
         logUnusableAddress();
         setLoading(false);
+        setConnectionError(tr("No connection: the address is not a host name or an IPv4 address."));
         emit connectionFailed();
         return;
     }
-    QNetworkReply* reply = sendSystemCheck(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, attempt] { handleConnectReply(reply, attempt, false); });
+    std::shared_ptr<DicomReplyReader> reader;
+    QNetworkReply* reply = sendSystemCheck(request, &reader);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, reader, attempt] { handleConnectReply(reply, reader, attempt, false); });
 }
 
-void DicomManager::handleConnectReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry)
+void DicomManager::handleConnectReply(QNetworkReply* reply, const std::shared_ptr<DicomReplyReader>& reader,
+                                      const Attempt& attempt, bool isRetry)
 {
     reply->deleteLater();
+    reader->take();
     // A 200 whose answer was then cut off or timed out is no answer either.
-    if (httpStatus(reply) == 200 && cameWhole(reply)) {
+    if (httpStatus(reply) == 200 && DicomReplyReader::cameWhole(reply)) {
         setLoading(false);
         setConnected(true);
         emit connectionSuccessful();
         return;
     }
-    if (!isRetry && mayRetryOverHttp(attempt, reply, false)) {
+    bool credentialsKept = false;
+    if (!isRetry && mayRetryOverHttp(attempt, reply, *reader, false, &credentialsKept)) {
         m_scheme = QStringLiteral("http");
-        QNetworkReply* retry = sendSystemCheck(createRequest(systemPath));
+        std::shared_ptr<DicomReplyReader> retryReader;
+        QNetworkReply* retry = sendSystemCheck(createRequest(systemPath), &retryReader);
         connect(retry, &QNetworkReply::finished, this,
-                [this, retry, attempt] { handleConnectReply(retry, attempt, true); });
+                [this, retry, retryReader, attempt] { handleConnectReply(retry, retryReader, attempt, true); });
         return;
     }
-    failConnection(reply);
+    failConnection(reply, *reader, credentialsKept);
 }
 
-void DicomManager::failConnection(QNetworkReply* reply)
+void DicomManager::failConnection(QNetworkReply* reply, const DicomReplyReader& reader, bool credentialsKeptHttps)
 {
     setLoading(false);
+    const bool credentials = !m_username.isEmpty() && !m_password.isEmpty();
+    // Both rules, so that neither leads to a form the other refuses.
+    const QString rules = tr("A server without https is reached by writing \"http://\" before the address, and "
+                             "then without user name and password: they are sent over https only.");
+    QString why;
     if (httpStatus(reply) == 401) {
-        if (!m_username.isEmpty() && !m_password.isEmpty())
+        if (credentials) {
             emit authenticationFailed();
-        else
+            why = tr("Wrong credentials: the server refused the user name and password.");
+        } else {
             emit authenticationRequired();
+            why = tr("The server asks for a user name and password.");
+            if (m_scheme == QLatin1String("http"))
+                why += u' ' + rules;
+        }
     } else {
         if (reply->error() == QNetworkReply::HostNotFoundError)
             emit hostNotFound();
-        qDebug() << "Network error:" << failureOf(reply, m_limits.systemTimeoutMs, m_limits.maxSystemAnswerBytes);
+        qDebug() << "Network error:" << reader.failure();
+        why = tr("No connection: %1.").arg(reader.failureInWords());
+        if (credentialsKeptHttps)
+            why += u' ' + rules;
     }
+    setConnectionError(why);
     emit connectionFailed();
 }
 
@@ -518,30 +429,38 @@ void DicomManager::checkConnectionStatus()
     const Attempt attempt = chooseScheme();
     const QNetworkRequest request = createRequest(systemPath);
     if (!request.url().isValid()) {
-        finishCheck(false);
+        finishCheck(false, tr("No connection: the address is not a host name or an IPv4 address."));
         return;
     }
-    QNetworkReply* reply = sendSystemCheck(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, attempt] { handleCheckReply(reply, attempt, false); });
+    std::shared_ptr<DicomReplyReader> reader;
+    QNetworkReply* reply = sendSystemCheck(request, &reader);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, reader, attempt] { handleCheckReply(reply, reader, attempt, false); });
 }
 
-void DicomManager::handleCheckReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry)
+void DicomManager::handleCheckReply(QNetworkReply* reply, const std::shared_ptr<DicomReplyReader>& reader,
+                                    const Attempt& attempt, bool isRetry)
 {
     reply->deleteLater();
-    if (!isRetry && mayRetryOverHttp(attempt, reply, true)) {
+    reader->take();
+    if (!isRetry && mayRetryOverHttp(attempt, reply, *reader, true)) {
         m_scheme = QStringLiteral("http");
-        QNetworkReply* retry = sendSystemCheck(createRequest(systemPath));
-        connect(retry, &QNetworkReply::finished, this, [this, retry, attempt] { handleCheckReply(retry, attempt, true); });
+        std::shared_ptr<DicomReplyReader> retryReader;
+        QNetworkReply* retry = sendSystemCheck(createRequest(systemPath), &retryReader);
+        connect(retry, &QNetworkReply::finished, this,
+                [this, retry, retryReader, attempt] { handleCheckReply(retry, retryReader, attempt, true); });
         return;
     }
-    finishCheck(cameWhole(reply) && httpStatus(reply) == 200);
+    const bool reachable = DicomReplyReader::cameWhole(reply) && httpStatus(reply) == 200;
+    finishCheck(reachable, reachable ? QString() : tr("No connection: %1.").arg(reader->failureInWords()));
 }
 
-void DicomManager::finishCheck(bool reachable)
+void DicomManager::finishCheck(bool reachable, const QString& why)
 {
     m_checkInProgress = false;
     const bool was = m_connected;
     setConnected(reachable);
+    setConnectionError(why);
     if (reachable != was) {
         if (reachable)
             emit connectionRestored();
@@ -560,67 +479,51 @@ void DicomManager::fetchInstances()
     setConnected(true);
     m_model->clear();
     m_patientModel->clear();
-    QNetworkRequest request = createRequest(QStringLiteral("/tools/find"));
-    if (!request.url().isValid()) {
+    setListingError(QString());
+    if (!createRequest(QStringLiteral("/tools/find")).url().isValid()) {
         logUnusableAddress();
         qDebug() << "fetchAllInstancesFast error:" << "no usable server address";
+        setListingError(tr("The server address is not a host name or an IPv4 address."));
         setLoading(false);
         return;
     }
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(m_limits.findTimeoutMs);
-    QNetworkReply* reply = network()->post(request, dicomfind::instanceQueryBody());
+    m_listing = new DicomListing(
+        network(), [this](const QString& path) { return createRequest(path); }, m_limits,
+        storage::dicomDir().absolutePath(), this);
+    connect(m_listing, &DicomListing::finished, this, &DicomManager::takeListing);
     addPendingReply();
-    auto body = std::make_shared<QByteArray>();
-    const auto reader = readBody(reply, m_limits.maxFindAnswerBytes, [body](const QByteArray& chunk) {
-        body->append(chunk);
-        return true;
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, reader, body] { handleFindReply(reply, reader, body); });
+    m_listing->start();
 }
 
-void DicomManager::handleFindReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
-                                   const std::shared_ptr<QByteArray>& body)
+void DicomManager::takeListing()
 {
-    reply->deleteLater();
-    reader->take();
-    if (!cameWhole(reply)) {
-        qDebug() << "fetchAllInstancesFast error:" << failureOf(reply, m_limits.findTimeoutMs, m_limits.maxFindAnswerBytes);
-        removePendingReply();
-        setLoading(false);
-        return;
+    DicomListing* done = std::exchange(m_listing, nullptr);
+    // Deleted once its signal has returned.
+    done->deleteLater();
+    if (done->failed()) {
+        qDebug() << "fetchAllInstancesFast error:" << done->failure();
+        setListingError(tr("The server's instances could not be listed: %1.").arg(done->failureInWords()));
+    } else {
+        dicomfind::Lists lists = done->takeLists();
+        qDebug() << "DICOM server: listed" << lists.instances.size() << "instances with" << done->requests()
+                 << "requests";
+        for (const dicomfind::Lists::Patient& patient : std::as_const(lists.patients))
+            m_patientModel->addPatient(patient.name.firstName, patient.name.lastName, patient.id, patient.key);
+        m_patientModel->applyFilter();
+        m_model->addInstances(std::move(lists.instances));
+        applyFilters();
     }
-    // Read on a pool thread: the answer of a large archive takes seconds to read. The job holds its own
-    // copies only, so it may outlive the manager; it is told to give up then.
-    if (!m_findWatcher) {
-        m_findWatcher = new QFutureWatcher<FoundLists>(this);
-        connect(m_findWatcher, &QFutureWatcherBase::finished, this, &DicomManager::takeFoundInstances);
-    }
-    m_findCancelled = std::make_shared<std::atomic<bool>>(false);
-    m_findWatcher->setFuture(QtConcurrent::run(
-        [answer = std::move(*body), folder = storage::dicomDir().absolutePath(), cancelled = m_findCancelled]() {
-            return FoundLists::of(dicomfind::readAnswer(
-                answer,
-                [&folder](const QString& study, const QString& sop) {
-                    return dicomcache::instanceFileUrl(folder, study, sop);
-                },
-                cancelled.get()));
-        }));
-}
-
-void DicomManager::takeFoundInstances()
-{
-    const FoundLists found = m_findWatcher->result();
-    for (const FoundLists::Patient& patient : found.patients)
-        m_patientModel->addPatient(patient.name.firstName, patient.name.lastName, patient.id, patient.key);
-    m_patientModel->applyFilter();
-    m_model->addInstances(found.instances);
-    applyFilters();
     removePendingReply();
     setLoading(false);
 }
 
 // Downloads
+
+void DicomManager::failDownload(const QString& path, const QString& why)
+{
+    setDownloadError(why);
+    emit instanceReady(path, false);
+}
 
 void DicomManager::downloadFile(int index)
 {
@@ -628,7 +531,7 @@ void DicomManager::downloadFile(int index)
         return;
     const DicomInstanceModel::Instance instance = m_model->instanceAt(index);
     if (instance.fileUrl.isEmpty()) {
-        emit instanceReady(QString(), false);
+        failDownload(QString(), tr("the server gave no usable study and SOP instance UIDs for this instance"));
         return;
     }
     const QString path = QUrl(instance.fileUrl).toLocalFile();
@@ -646,11 +549,13 @@ void DicomManager::downloadFile(int index)
     const QNetworkRequest request =
         segment.isEmpty() ? QNetworkRequest() : createRequest(QStringLiteral("/instances/") + segment + QLatin1String("/file"));
     if (!request.url().isValid()) {
-        if (segment.isEmpty())
+        if (segment.isEmpty()) {
             qDebug() << "Download error:" << "the server gave no usable instance ID:" << instance.instanceId;
-        else
+            failDownload(path, tr("the server gave no usable identifier for this instance"));
+        } else {
             logUnusableAddress();
-        emit instanceReady(path, false);
+            failDownload(path, tr("the server address is not a host name or an IPv4 address"));
+        }
         return;
     }
     m_downloading.insert(instance.instanceId);
@@ -660,40 +565,48 @@ void DicomManager::downloadFile(int index)
     addPendingReply();
     // Written as it comes: an instance of a long loop is never held in memory whole.
     auto download = std::make_shared<Download>(path);
-    const auto reader = readBody(reply, m_limits.maxDownloadBytes,
-                                 [download, reply](const QByteArray& chunk) { return download->take(reply, chunk); });
+    const auto reader = DicomReplyReader::attach(
+        reply, this,
+        {m_limits.maxDownloadBytes, m_limits.downloadTimeoutMs, m_limits.downloadDeadlineMs,
+         m_limits.downloadFloorBytesPerSecond},
+        [download, reply](const QByteArray& chunk) { return download->take(reply, chunk); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, reader, download, id = instance.instanceId] {
         handleDownloadReply(reply, reader, download, id);
     });
 }
 
-void DicomManager::handleDownloadReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
+void DicomManager::handleDownloadReply(QNetworkReply* reply, const std::shared_ptr<DicomReplyReader>& reader,
                                        const std::shared_ptr<Download>& download, const QString& instanceId)
 {
     reply->deleteLater();
     reader->take();
     m_downloading.remove(instanceId);
     const QString& path = download->path;
-    bool saved = false;
-    if (reply->property(notTakenProperty).toBool()) {
+    QString why;
+    if (DicomReplyReader::cutOf(reply) == DicomReplyReader::Cut::NotTaken) {
         qDebug() << "Failed to write file:" << path << download->file.errorString();
-    } else if (!cameWhole(reply)) {
-        qDebug() << "Download error:" << failureOf(reply, m_limits.downloadTimeoutMs, m_limits.maxDownloadBytes);
+        why = tr("the file could not be written into the DICOM cache folder (%1)").arg(download->file.errorString());
+    } else if (!DicomReplyReader::cameWhole(reply)) {
+        qDebug() << "Download error:" << reader->failure();
+        why = reader->failureInWords();
     } else if (!dicomcache::isDicomFile(download->head)) {
         // A server's error page must not land in the cache, where it would be taken for the instance.
         qDebug() << "Download error:" << "the answer is not a DICOM file (" << download->size << "bytes) for"
                  << instanceId;
+        why = tr("the server's answer is not a DICOM file");
     } else if (!ovt::commitSaveFile(download->file)) {
         qDebug() << "Failed to write file:" << path << download->file.errorString();
-    } else {
-        saved = true;
+        why = tr("the file could not be written into the DICOM cache folder (%1)").arg(download->file.errorString());
     }
-    if (saved)
+    if (why.isEmpty())
         qDebug() << "Saved:" << path;
     else
         download->discard();
     removePendingReply();
-    emit instanceReady(path, saved);
+    if (why.isEmpty())
+        emit instanceReady(path, true);
+    else
+        failDownload(path, why);
 }
 
 // Filters
@@ -747,4 +660,28 @@ void DicomManager::removePendingReply()
 {
     if (m_pendingReplies > 0 && --m_pendingReplies == 0)
         emit hasPendingRepliesChanged();
+}
+
+void DicomManager::setConnectionError(const QString& text)
+{
+    if (text == m_connectionError)
+        return;
+    m_connectionError = text;
+    emit connectionErrorChanged();
+}
+
+void DicomManager::setListingError(const QString& text)
+{
+    if (text == m_listingError)
+        return;
+    m_listingError = text;
+    emit listingErrorChanged();
+}
+
+void DicomManager::setDownloadError(const QString& text)
+{
+    if (text == m_downloadError)
+        return;
+    m_downloadError = text;
+    emit downloadErrorChanged();
 }

@@ -2,19 +2,19 @@
 
 #include "dicomserver/dicominstancemodel.h"
 #include "dicomserver/dicompatientmodel.h"
+#include "dicomserver/dicomserverlimits.h"
 #include "ovt_common_global.h"
 
-#include <QFutureWatcher>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 
 class CredentialStore;
+class DicomListing;
+class DicomReplyReader;
 class DicomServerConfig;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -23,8 +23,10 @@ class QTimer;
 // The client of the DICOM server reached over its REST interface: the one server configuration, the
 // connection check, the instance query that fills the instance and patient lists, and downloads into the
 // DICOM cache folder. Published to QML as "dicomManager". GUI thread only; no signal comes after the
-// manager is destroyed. Every request has a time-out and a bound on its answer (Limits); the instance
-// query's answer is read on a pool thread, so that the lists of a large archive do not stop the GUI.
+// manager is destroyed. Every request has a time-out, an overall deadline and a bound on its answer
+// (Limits); the instance query (DicomListing) is read on a pool thread, so that the lists of a large
+// archive do not stop the GUI, and completed for a server that ignores "RequestedTags". What failed is
+// told in the operator's words: connectionError, listingError, downloadError.
 //
 // Plain http is used only for an address written with "http://", or, for an address without a scheme
 // whose https attempt failed without a refused certificate, when no credentials are set (logged).
@@ -42,6 +44,9 @@ class OVT_COMMON_EXPORT DicomManager : public QObject
     Q_PROPERTY(bool passwordKept READ passwordKept NOTIFY passwordKeptChanged)
     Q_PROPERTY(bool checkConnection READ checkConnection WRITE setCheckConnection NOTIFY checkConnectionChanged)
     Q_PROPERTY(bool hasPendingReplies READ hasPendingReplies NOTIFY hasPendingRepliesChanged)
+    Q_PROPERTY(QString connectionError READ connectionError NOTIFY connectionErrorChanged)
+    Q_PROPERTY(QString listingError READ listingError NOTIFY listingErrorChanged)
+    Q_PROPERTY(QString downloadError READ downloadError NOTIFY downloadErrorChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending WRITE setSortAscending NOTIFY sortAscendingChanged)
     Q_PROPERTY(bool usOnly READ usOnly WRITE setUsOnly NOTIFY usOnlyChanged)
     Q_PROPERTY(int studyDateFrom READ studyDateFrom WRITE setStudyDateFrom NOTIFY studyDateFromChanged)
@@ -59,19 +64,8 @@ public:
 
     static constexpr int checkIntervalMs = 3000;
 
-    // How long a request may go without a byte from the server, and how much its answer may bring;
-    // past either it ends as failed. Far above what a server does: an archive's answer can take minutes
-    // to gather and holds about a kilobyte per instance; an instance of a long cine loop is a few
-    // hundred MiB. Tests lower them.
-    struct Limits
-    {
-        int systemTimeoutMs = 30000;
-        int findTimeoutMs = 300000;
-        int downloadTimeoutMs = 60000;
-        qint64 maxSystemAnswerBytes = qint64(1) << 20;
-        qint64 maxFindAnswerBytes = qint64(512) << 20;
-        qint64 maxDownloadBytes = qint64(4) << 30;
-    };
+    // How long requests may take and how much their answers may bring.
+    using Limits = DicomServerLimits;
     Limits limits() const { return m_limits; }
     void setLimits(const Limits& limits) { m_limits = limits; }
 
@@ -95,6 +89,13 @@ public:
     bool checkConnection() const { return m_checkConnection; }
     void setCheckConnection(bool check);
     bool hasPendingReplies() const { return m_pendingReplies > 0; }
+    // Why the last connection attempt or periodic check failed (with what the operator can do about
+    // it); empty since one succeeded.
+    QString connectionError() const { return m_connectionError; }
+    // Why the last instance query failed; empty since one succeeded.
+    QString listingError() const { return m_listingError; }
+    // Why the last download that failed failed, set before its instanceReady.
+    QString downloadError() const { return m_downloadError; }
     bool sortAscending() const { return m_sortAscending; }
     void setSortAscending(bool ascending);
     bool usOnly() const { return m_usOnly; }
@@ -136,6 +137,9 @@ signals:
     void passwordKeptChanged();
     void checkConnectionChanged();
     void hasPendingRepliesChanged();
+    void connectionErrorChanged();
+    void listingErrorChanged();
+    void downloadErrorChanged();
     void sortAscendingChanged();
     void usOnlyChanged();
     void studyDateFromChanged();
@@ -160,9 +164,7 @@ private slots:
     void checkConnectionStatus();
 
 private:
-    class BodyReader;
     struct Download;
-    struct FoundLists;
 
     // How the current scheme was chosen, to decide on the one retry over http.
     struct Attempt
@@ -172,30 +174,31 @@ private:
     };
 
     Attempt chooseScheme();
-    QNetworkReply* sendSystemCheck(const QNetworkRequest& request);
+    QNetworkReply* sendSystemCheck(const QNetworkRequest& request, std::shared_ptr<DicomReplyReader>* reader);
     // The retry over http of an attempt whose https request failed; false when it may not be made, and
     // then the log says why (`quiet` keeps a refusal or the retry itself from being logged again).
-    bool mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply, bool quiet);
-    void handleConnectReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry);
-    void handleDownloadReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
+    // `credentialsKept` tells that credentials kept it from being made.
+    bool mayRetryOverHttp(const Attempt& attempt, QNetworkReply* reply, const DicomReplyReader& reader, bool quiet,
+                          bool* credentialsKept = nullptr);
+    void handleConnectReply(QNetworkReply* reply, const std::shared_ptr<DicomReplyReader>& reader,
+                            const Attempt& attempt, bool isRetry);
+    void failConnection(QNetworkReply* reply, const DicomReplyReader& reader, bool credentialsKeptHttps);
+    void handleCheckReply(QNetworkReply* reply, const std::shared_ptr<DicomReplyReader>& reader,
+                          const Attempt& attempt, bool isRetry);
+    void finishCheck(bool reachable, const QString& why = QString());
+    void handleDownloadReply(QNetworkReply* reply, const std::shared_ptr<DicomReplyReader>& reader,
                              const std::shared_ptr<Download>& download, const QString& instanceId);
-    void failConnection(QNetworkReply* reply);
-    void handleCheckReply(QNetworkReply* reply, const Attempt& attempt, bool isRetry);
-    void finishCheck(bool reachable);
-    // Sets up how the answer of `reply` is read (BodyReader); `sink` takes its body chunk by chunk.
-    std::shared_ptr<BodyReader> readBody(QNetworkReply* reply, qint64 limit, std::function<bool(const QByteArray&)> sink);
-    void handleFindReply(QNetworkReply* reply, const std::shared_ptr<BodyReader>& reader,
-                         const std::shared_ptr<QByteArray>& body);
-    // The answer read: both lists filled, the query done.
-    void takeFoundInstances();
-    // Why a request that failed failed: this link's time-out or bound when one ended it, else the
-    // network's own text.
-    static QString failureOf(const QNetworkReply* reply, int timeoutMs, qint64 limit);
+    void failDownload(const QString& path, const QString& why);
+    // The listing ended: both lists filled, or its failure told.
+    void takeListing();
     void applyFilters();
     void addPendingReply();
     void removePendingReply();
     void logUnusableAddress();
     void setPasswordKept(bool kept);
+    void setConnectionError(const QString& text);
+    void setListingError(const QString& text);
+    void setDownloadError(const QString& text);
     QNetworkAccessManager* network();
 
     Limits m_limits;
@@ -228,7 +231,9 @@ private:
     // The periodic check tells of its retry over http once per address.
     QString m_checkRetryLoggedFor;
     QSet<QString> m_downloading;
-    // The instance query's answer on its way through the pool; told to give up when the manager goes.
-    QFutureWatcher<FoundLists>* m_findWatcher = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_findCancelled;
+    QString m_connectionError;
+    QString m_listingError;
+    QString m_downloadError;
+    // The instance query under way.
+    DicomListing* m_listing = nullptr;
 };

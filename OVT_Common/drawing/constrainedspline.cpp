@@ -114,9 +114,13 @@ bool ConstrainedSpline::isValidPosition(const QPointF& position) const
         return true;
     if (!lumenOutline(m_constraints[0], m_constraints[1]).containsPoint(position, Qt::WindingFill))
         return false;
-    if (!m_constrainingBorder || m_points.isEmpty())
-        return true;
+    return !crossesAnotherPlaque(position);
+}
 
+bool ConstrainedSpline::crossesAnotherPlaque(const QPointF& position) const
+{
+    if (!m_constrainingBorder || m_points.isEmpty())
+        return false;
     QList<QPointF> contour = m_points;
     contour.append(position);
     for (const ConstrainedSpline* plaque : otherPlaques()) {
@@ -130,10 +134,10 @@ bool ConstrainedSpline::isValidPosition(const QPointF& position) const
             double t = 0;
             GeometryUtils::linePolyLineInters(contour[k], segment / length, other, t);
             if (t > crossingMargin && t < length - crossingMargin)
-                return false;
+                return true;
         }
     }
-    return true;
+    return false;
 }
 
 void ConstrainedSpline::followBorder(ElementSpline* border)
@@ -208,25 +212,27 @@ void ConstrainedSpline::mousePressEvent(QMouseEvent* event)
             m_points.append(m_startPoint);
             return;
         }
-        if (event->button() == Qt::RightButton && m_points.size() >= 2) {
+        // The end is the border point nearest the click, wherever the click is (on the border itself,
+        // outside the lumen): only an end that would take in or cross another plaque is refused.
+        if (event->button() == Qt::RightButton) {
+            if (m_points.size() < 2)
+                return;
             QPointF q;
             int index = -1;
             const float t = GeometryUtils::getClosestPoint(QVector2D(roundedPosition(event->position())),
                                                            m_constrainingBorder->smooth(),
                                                            m_constrainingBorder->closed(),
                                                            m_constrainingBorder->polygon(), q, index);
-            if (t >= 0 && m_valid) {
-                if (enclosesAnotherPlaque(t))
-                    return;
-                m_t1 = t;
-                m_points.append(q);
-                m_valid = true;
-                if (m_t0 > m_t1) {
-                    std::swap(m_t0, m_t1);
-                    std::reverse(m_points.begin(), m_points.end());
-                }
-                emit splineChanged();
+            if (t < 0 || enclosesAnotherPlaque(t) || crossesAnotherPlaque(q))
+                return;
+            m_t1 = t;
+            m_points.append(q);
+            m_valid = true;
+            if (m_t0 > m_t1) {
+                std::swap(m_t0, m_t1);
+                std::reverse(m_points.begin(), m_points.end());
             }
+            emit splineChanged();
         }
     }
     ElementSpline::mousePressEvent(event);

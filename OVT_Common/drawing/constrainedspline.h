@@ -18,8 +18,8 @@ class CanvasManager;
 // A plaque contour: it leaves one of the two vessel borders (the constraining border), runs through the
 // lumen and comes back to the same border. Hovering chooses the border and the start (kept off the other
 // plaques of that border), the first click fixes the start, left clicks add points inside the lumen
-// whose segments cross no other plaque, and the right click ends the contour on the border, refused when
-// the contour would enclose another plaque. The outline is the contour plus the border between its ends.
+// whose segments cross no other plaque, and the right click, wherever it is, ends the contour on the
+// border point nearest to it, refused when the contour would enclose or cross another plaque. The outline is the contour plus the border between its ends.
 // Positions along a border (t) are arc lengths in item pixels along its discretised spline; once the
 // contour is complete t0 <= t1 and the points run from the t0 end to the t1 end.
 class OVT_COMMON_EXPORT ConstrainedSpline : public ElementSpline
@@ -95,6 +95,8 @@ private:
     std::vector<ConstrainedSpline*> otherPlaques() const;
     void chooseBorderAndStart(const QPoint& pointer);
     bool enclosesAnotherPlaque(float t) const;
+    // The segment from the last point to `position` crosses another plaque's contour.
+    bool crossesAnotherPlaque(const QPointF& position) const;
     void followBorder(ElementSpline* border);
 
     double m_area = 0;

@@ -15,6 +15,11 @@ RectExt::RectExt(double centreX, double centreY, double width, double height, do
 {
 }
 
+bool operator==(const RectExt& a, const RectExt& b)
+{
+    return a.type == b.type && a.pos == b.pos && a.size == b.size && a.rotation == b.rotation && a.polygon == b.polygon;
+}
+
 QDataStream& operator<<(QDataStream& stream, const RectExt& rect)
 {
     stream << magic << version << qint32(rect.type) << rect.pos << rect.size << rect.rotation << rect.polygon;

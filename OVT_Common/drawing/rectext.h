@@ -24,6 +24,13 @@ struct OVT_COMMON_EXPORT RectExt
     QVariantList polygon;
 };
 
+// Equal in every field; lets a list of regions share the payload of an unchanged one.
+OVT_COMMON_EXPORT bool operator==(const RectExt& a, const RectExt& b);
+inline bool operator!=(const RectExt& a, const RectExt& b)
+{
+    return !(a == b);
+}
+
 // Stored form: qint32 magic 123456789, qint32 version 1, qint32 type, centre, size, double rotation and
 // the vertex list, all in the stream's byte order and floating-point precision. Reading a wrong magic
 // marks the stream ReadCorruptData and leaves the value unchanged; the version is not examined.

@@ -26,11 +26,12 @@ namespace {
 constexpr AVPixelFormat kCodecPixelFormat = AV_PIX_FMT_YUV420P;
 
 // x264's own defaults cannot keep up with live frames on one core at the constant quantizer; its
-// fastest preset can, and one thread per encoder leaves no frame waiting in the codec. x264 takes the
-// constant quantizer as its own "qp" option (it only clamps its default quality to qmin..qmax).
-void tuneEncoder(AVCodecContext* codec, const ovt::ff::RateControl& rc)
+// fastest preset can, and one thread per live encoder leaves no frame waiting in the codec. x264 takes
+// the constant quantizer as its own "qp" option (it only clamps its default quality to qmin..qmax).
+void tuneEncoder(AVCodecContext* codec, const ovt::ff::RateControl& rc, int threads)
 {
-    codec->thread_count = 1;
+    codec->thread_count = threads == 0 ? ovt::ff::conversionThreads() : threads;
+    codec->thread_type = FF_THREAD_FRAME;
     if (!codec->codec || qstrcmp(codec->codec->name, "libx264") != 0 || !codec->priv_data)
         return;
     av_opt_set(codec->priv_data, "preset", "ultrafast", 0);
@@ -87,6 +88,18 @@ uint Encoder::quantizer() const
 {
     QMutexLocker lock(&m_lock);
     return m_quantizer;
+}
+
+void Encoder::setThreadCount(int threads)
+{
+    QMutexLocker lock(&m_lock);
+    m_threadCount = std::max(threads, 0);
+}
+
+int Encoder::threadCount() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_threadCount;
 }
 
 bool Encoder::isOpened() const
@@ -184,7 +197,7 @@ bool Encoder::openOutput(int width, int height)
     m_codec->pix_fmt = kCodecPixelFormat;
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    tuneEncoder(m_codec, rc);
+    tuneEncoder(m_codec, rc, m_threadCount);
 
     AVDictionary* options = nullptr;
     int result = avcodec_open2(m_codec, codec, &options);
@@ -307,10 +320,15 @@ bool Encoder::scaleInto(const uint8_t* const planes[], const int strides[], int 
 
 bool Encoder::encodeAt(qint64 pts)
 {
-    m_picture->pts = pts;
     m_picture->format = kCodecPixelFormat;
+    return encodePicture(m_picture, pts);
+}
+
+bool Encoder::encodePicture(AVFrame* picture, qint64 pts)
+{
+    picture->pts = pts;
     ++m_processedFrames;
-    return encode(m_picture);
+    return encode(picture);
 }
 
 void Encoder::processCvFrame(cv::Mat frame, double timestamp)

@@ -22,6 +22,7 @@ struct AVStream;
 struct SwsContext;
 namespace ovt::ff {
 class InputVideo;
+class PicturePipeline;
 }
 
 // Writes one MP4 video file at a time: live frames stamped in milliseconds, DICOM frames one per
@@ -47,6 +48,11 @@ public:
     uint bitRate() const;
     void setQuantizer(uint quantizer);
     uint quantizer() const;
+    // Threads of the codec, taken over at the opening: 1 (the default) keeps live frames from waiting
+    // in the codec; 0 gives a file conversion the codec's frame threads on every core (at most 8).
+    // convertVideo always takes 0.
+    void setThreadCount(int threads);
+    int threadCount() const;
 
     void resetRecorder();
     bool openOutputFile(int width, int height);
@@ -85,6 +91,7 @@ private:
     bool encode(AVFrame* picture);
     bool scaleInto(const uint8_t* const planes[], const int strides[], int sourceFormat);
     bool encodeAt(qint64 pts);
+    bool encodePicture(AVFrame* picture, qint64 pts);
 
     // Transcoding in its passes (encoder_transcode.cpp): a survey of every input (sizes, frame rate,
     // frame total), then each input decoded, cropped, scaled and retimed onto one output timeline.
@@ -93,10 +100,8 @@ private:
     bool transcode(const QList<QString>& inputs, bool* abort);
     bool surveyInputs(const QList<QString>& inputs, TranscodeRun& run);
     bool transcodeInput(const QString& path, int index, bool lastInput, TranscodeRun& run);
-    bool decodeInput(ovt::ff::InputVideo& input, AVPacket* packet, AVFrame* frame, InputClock& clock,
-                     TranscodeRun& run);
-    bool placeDecodedFrames(AVCodecContext* decoder, AVFrame* frame, InputClock& clock, TranscodeRun& run);
-    void placeFrame(AVFrame* frame, InputClock& clock, TranscodeRun& run);
+    void encodePictures(ovt::ff::PicturePipeline& pictures, InputClock& clock, TranscodeRun& run);
+    void placeFrame(AVFrame* picture, qint64 ts, InputClock& clock, TranscodeRun& run);
 
     int m_timeBaseNum = 0;
     int m_timeBaseDen = 0;
@@ -105,6 +110,7 @@ private:
     qint64 m_processedFrames = 0;
     quint32 m_bitRate = 0;
     quint32 m_quantizer = 2;
+    int m_threadCount = 1;
     int m_sourceWidth = 0;
     int m_sourceHeight = 0;
     int m_outputWidth = 0;

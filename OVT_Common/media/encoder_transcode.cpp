@@ -2,6 +2,7 @@
 
 #include "media/encoder.h"
 
+#include "media/ffmpeg/inputpictures.h"
 #include "media/ffmpeg/ovt_ffmpeg.h"
 #include "services/atomicflag.h"
 
@@ -24,40 +25,6 @@ void logAbort()
 {
     qDebug() << "Encoder::convertVideo -> process aborted";
 }
-
-void applyCrop(AVFrame* frame, const QRect& crop, int width, int height)
-{
-    qDebug() << "cropping w = " << width << " h = " << height;
-    const auto logCrop = [frame](const char* when) {
-        qDebug() << when;
-        qDebug() << frame->crop_left;
-        qDebug() << frame->crop_right;
-        qDebug() << frame->crop_top;
-        qDebug() << frame->crop_bottom;
-    };
-    logCrop("cropping before");
-    frame->crop_left = static_cast<size_t>(crop.left());
-    frame->crop_top = static_cast<size_t>(crop.top());
-    frame->crop_right = static_cast<size_t>(width - crop.right() - 1);
-    frame->crop_bottom = static_cast<size_t>(height - crop.bottom() - 1);
-    logCrop("cropping after");
-    av_frame_apply_cropping(frame, 0);
-}
-
-// Frees the decoding state of one input whichever way its loop ends.
-struct DecodeBuffers
-{
-    AVFrame* frame = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    ~DecodeBuffers()
-    {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
-    DecodeBuffers() = default;
-    DecodeBuffers(const DecodeBuffers&) = delete;
-    DecodeBuffers& operator=(const DecodeBuffers&) = delete;
-};
 
 } // namespace
 
@@ -83,23 +50,19 @@ struct Encoder::TranscodeRun
     AVRational outputPeriod{0, 1};
     QElapsedTimer elapsed;
     qint64 outputPts = -1;
-    // Where the current input starts on the output timeline, in seconds.
-    double timeOffset = 0.0;
     qint64 decodedFrames = 0;
     qint64 outputFrames = 0;
 };
 
-// The clock of one input: its first frame's time, the last frame's position on the joined timeline
-// (in the input's time base) and the picture size the crop refers to.
+// The clock of one input: where it starts on the joined timeline (in seconds) and its first frame's
+// time (in the input's time base).
 struct Encoder::InputClock
 {
     AVRational timeBase{0, 1};
     double tick = 0.0;
-    int width = 0;
-    int height = 0;
     bool firstFrame = true;
     qint64 firstTime = 0;
-    qint64 position = -1;
+    double offset = 0.0;
     int lastProgress = -1;
 };
 
@@ -123,6 +86,11 @@ bool Encoder::transcode(const QList<QString>& inputs, bool* abort)
     for (int i = 0; i < inputs.size(); ++i) {
         if (!transcodeInput(inputs.at(i), i, i == inputs.size() - 1, run))
             return false;
+    }
+    // A file without a single frame is no video of the sources.
+    if (run.outputFrames == 0) {
+        qDebug() << "Video Transcoding: no frame could be decoded";
+        return false;
     }
     return true;
 }
@@ -153,9 +121,9 @@ bool Encoder::surveyInputs(const QList<QString>& inputs, TranscodeRun& run)
     return true;
 }
 
-// Pass 2, one input: decoded, cropped, scaled and retimed after the inputs before it. The output
-// opens with the first input; the last one closes it. A failure after the first input leaves the file
-// unfinished, as after an abort, but nothing open.
+// Pass 2, one input: decoded and cropped on a thread of its own, scaled on a few more, and retimed
+// after the inputs before it here, where the encoder's frame threads take the pictures. The output opens with the first input; the last one closes it. A failure after the
+// first input leaves the file unfinished, as after an abort, but nothing open.
 bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, TranscodeRun& run)
 {
     const auto failInMiddle = [this]() {
@@ -165,17 +133,15 @@ bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, Tra
     const auto failToOpen = [&]() { return index == 0 ? false : failInMiddle(); };
 
     ovt::ff::InputVideo input;
-    if (!input.open(path))
+    if (!input.open(path, ovt::ff::conversionThreads()))
         return failToOpen();
-    AVCodecContext* decoder = input.decoder();
-    InputClock clock;
-    clock.width = decoder->width;
-    clock.height = decoder->height;
-    if (cropRect.isValid() && !QRect(0, 0, clock.width, clock.height).contains(cropRect)) {
-        qDebug() << "Crop rectangle lies outside the picture:" << cropRect << clock.width << "x" << clock.height;
+    const QSize frameSize(input.decoder()->width, input.decoder()->height);
+    if (cropRect.isValid() && !QRect(QPoint(0, 0), frameSize).contains(cropRect)) {
+        qDebug() << "Crop rectangle lies outside the picture:" << cropRect << frameSize.width() << "x"
+                 << frameSize.height();
         return failToOpen();
     }
-    const QSize source = ovt::ff::croppedSourceSize(cropRect, QSize(clock.width, clock.height));
+    const QSize source = ovt::ff::croppedSourceSize(cropRect, frameSize);
     m_sourceWidth = source.width();
     m_sourceHeight = source.height();
     const QSize output = ovt::ff::limitedOutputSize(source);
@@ -183,12 +149,15 @@ bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, Tra
     AVStream* stream = input.stream();
     const double desiredRate = 1.0 / av_q2d(run.outputPeriod);
     qDebug() << "Video Transcoding Input File -  fps:" << av_q2d(stream->avg_frame_rate)
-             << "  tbr:" << av_q2d(stream->r_frame_rate) << "  size:" << clock.width << "x" << clock.height;
+             << "  tbr:" << av_q2d(stream->r_frame_rate) << "  size:" << frameSize.width() << "x"
+             << frameSize.height();
     qDebug() << "Cropped size before rescaling:" << source.width() << "x" << source.height();
     qDebug() << "Video Transcoding Output File -  desired fps:" << desiredRate << "  size:" << output.width()
              << "x" << output.height();
 
     if (index == 0) {
+        // A file conversion has the whole machine: the codec's frame threads on every core.
+        m_threadCount = 0;
         if (!openOutput(output.width(), output.height())) {
             const long desiredFrames = std::lround(desiredRate);
             qDebug() << "Error Opening video output file. Trying to set to m_in_frame_duration to: 1 /"
@@ -204,12 +173,14 @@ bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, Tra
             av_rescale_q(run.outputPeriod.num, AVRational{1, run.outputPeriod.den}, m_stream->time_base);
     }
 
-    DecodeBuffers buffers;
-    if (!buffers.frame || !buffers.packet)
-        return failInMiddle();
+    InputClock clock;
     clock.timeBase = stream->time_base;
     clock.tick = av_q2d(clock.timeBase);
-    if (!decodeInput(input, buffers.packet, buffers.frame, clock, run))
+    ovt::ff::InputFrames frames(input, cropRect, run.abort);
+    ovt::ff::PicturePipeline pictures(frames, source, output);
+    encodePictures(pictures, clock, run);
+    pictures.stop();
+    if (frames.failed())
         return failInMiddle();
 
     if (lastInput) {
@@ -217,62 +188,21 @@ bool Encoder::transcodeInput(const QString& path, int index, bool lastInput, Tra
                  << "    Output:" << run.outputFrames;
         closeOutput();
     }
-    if (ovt::loadFlag(run.abort))
+    if (ovt::loadFlag(run.abort)) {
+        logAbort();
         return lastInput ? false : failInMiddle();
-    run.timeOffset = static_cast<double>(clock.position) * clock.tick;
-    return true;
-}
-
-// Reads the input's packets until it ends or the run is cancelled; false on a decoding error.
-bool Encoder::decodeInput(ovt::ff::InputVideo& input, AVPacket* packet, AVFrame* frame, InputClock& clock,
-                          TranscodeRun& run)
-{
-    AVCodecContext* decoder = input.decoder();
-    while (av_read_frame(input.format(), packet) >= 0) {
-        if (ovt::loadFlag(run.abort)) {
-            logAbort();
-            av_packet_unref(packet);
-            break;
-        }
-        if (packet->stream_index == 0 && packet->pos == -1) {
-            av_packet_unref(packet);
-            break;
-        }
-        if (packet->stream_index != input.streamIndex()) {
-            av_packet_unref(packet);
-            continue;
-        }
-        const int result = avcodec_send_packet(decoder, packet);
-        av_packet_unref(packet);
-        if (result < 0) {
-            qDebug() << "Error decoding packet";
-            qDebug() << ovt::ff::errorText(result).constData();
-            return false;
-        }
-        if (ovt::loadFlag(run.abort)) {
-            logAbort();
-            continue;
-        }
-        if (!placeDecodedFrames(decoder, frame, clock, run))
-            return false;
     }
     return true;
 }
 
-// Every frame the decoder has ready after a packet, cropped, counted for the progress and placed.
-bool Encoder::placeDecodedFrames(AVCodecContext* decoder, AVFrame* frame, InputClock& clock, TranscodeRun& run)
+// Every picture of the input as it comes: counted for the progress and placed on the output timeline,
+// until the input ends or the run is cancelled. A frame that could not be scaled is written as the
+// picture before it.
+void Encoder::encodePictures(ovt::ff::PicturePipeline& pictures, InputClock& clock, TranscodeRun& run)
 {
-    for (;;) {
-        const int result = avcodec_receive_frame(decoder, frame);
-        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-            return true;
-        if (result < 0) {
-            qDebug() << "Error decoding";
-            return false;
-        }
-        if (cropRect.width() > 0 && cropRect.height() > 0)
-            applyCrop(frame, cropRect, clock.width, clock.height);
-
+    ovt::ff::TimedPicture picture;
+    AVFrame* last = nullptr;
+    while (pictures.next(picture)) {
         const int progress = run.frameTotal > 0
                                  ? static_cast<int>(static_cast<double>(run.decodedFrames) / run.frameTotal * 100)
                                  : 0;
@@ -283,38 +213,40 @@ bool Encoder::placeDecodedFrames(AVCodecContext* decoder, AVFrame* frame, InputC
                                                             * static_cast<double>(run.elapsed.elapsed())
                                                             / static_cast<double>(run.decodedFrames)));
         }
-        placeFrame(frame, clock, run);
-        av_frame_unref(frame);
-        if (ovt::loadFlag(run.abort)) {
-            logAbort();
-            return true;
+        if (picture.frame) {
+            av_frame_free(&last);
+            last = picture.frame;
         }
+        if (last)
+            placeFrame(last, picture.time, clock, run);
+        if (ovt::loadFlag(run.abort))
+            break;
     }
+    av_frame_free(&last);
 }
 
-// Retiming: an input's first frame follows the last output frame; a later frame is encoded as often
-// as output frame periods fit up to its position on the joined timeline (none when it comes too early).
-void Encoder::placeFrame(AVFrame* frame, InputClock& clock, TranscodeRun& run)
+// Retiming: an input's first frame follows the last output frame by one output frame period (the
+// first of all starts at 0); a later frame is encoded as often as output frame periods fit up to its
+// position on the joined timeline (none when it comes too early).
+void Encoder::placeFrame(AVFrame* picture, qint64 ts, InputClock& clock, TranscodeRun& run)
 {
-    const qint64 ts = frame->best_effort_timestamp;
+    const AVRational outputTimeBase = m_stream->time_base;
     if (clock.firstFrame) {
         qDebug() << "Video Transcoding Input File -  first frame time:" << ts << static_cast<double>(ts) * clock.tick;
-        convertFrameFormat(frame);
-        run.outputPts = run.outputPts < 0 ? 0 : run.outputPts + 1;
-        encodeAt(run.outputPts);
+        run.outputPts = run.outputPts < 0 ? 0 : av_add_stable(outputTimeBase, run.outputPts, run.outputPeriod, 1);
+        encodePicture(picture, run.outputPts);
         ++run.outputFrames;
         clock.firstTime = ts;
+        clock.offset = static_cast<double>(run.outputPts) * av_q2d(outputTimeBase);
         clock.firstFrame = false;
         return;
     }
-    clock.position = static_cast<qint64>(run.timeOffset / clock.tick + static_cast<double>(ts - clock.firstTime));
-    const AVRational outputTimeBase = m_stream->time_base;
-    if (av_compare_ts(clock.position, clock.timeBase, run.outputPts, outputTimeBase) == -1)
+    const qint64 position = std::llround(clock.offset / clock.tick) + (ts - clock.firstTime);
+    if (av_compare_ts(position, clock.timeBase, run.outputPts, outputTimeBase) == -1)
         return;
-    convertFrameFormat(frame);
     do {
         run.outputPts = av_add_stable(outputTimeBase, run.outputPts, run.outputPeriod, 1);
-        encodeAt(run.outputPts);
+        encodePicture(picture, run.outputPts);
         ++run.outputFrames;
-    } while (av_compare_ts(clock.position, clock.timeBase, run.outputPts, outputTimeBase) == 1);
+    } while (av_compare_ts(position, clock.timeBase, run.outputPts, outputTimeBase) == 1);
 }

@@ -5,6 +5,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 ImageDataItem::ImageDataItem(QQuickItem* parent) : QQuickPaintedItem(parent), m_image(QImage())
 {
     setRenderTarget(QQuickPaintedItem::FramebufferObject);
@@ -39,6 +43,44 @@ void ImageDataItem::setImage(const QVariant& image)
         update();
     else
         QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+}
+
+void ImageDataItem::setAdjustment(double& member, double value, void (ImageDataItem::*changed)())
+{
+    value = std::clamp(value, -1.0, 1.0);
+    if (value == member)
+        return;
+    member = value;
+    emit(this->*changed)();
+    update();
+}
+
+void ImageDataItem::setBrightness(double value)
+{
+    setAdjustment(m_brightness, value, &ImageDataItem::brightnessChanged);
+}
+
+void ImageDataItem::setContrast(double value)
+{
+    setAdjustment(m_contrast, value, &ImageDataItem::contrastChanged);
+}
+
+QImage ImageDataItem::adjusted(const QImage& part) const
+{
+    std::array<uchar, 256> level{};
+    for (int v = 0; v < 256; ++v) {
+        const double shown = (v / 255.0 - 0.5) * (1.0 + m_contrast) + 0.5 + m_brightness;
+        level[size_t(v)] = uchar(std::lround(std::clamp(shown, 0.0, 1.0) * 255.0));
+    }
+    QImage image = part.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgba(level[size_t(qRed(p))], level[size_t(qGreen(p))], level[size_t(qBlue(p))], qAlpha(p));
+        }
+    }
+    return image;
 }
 
 QSize ImageDataItem::resolution() const
@@ -85,5 +127,13 @@ void ImageDataItem::paint(QPainter* painter)
     const QRectF source = m_zoom.computeVisibleArea(width(), height(), picture.width(), picture.height(), left,
                                                     right, top, bottom);
     const QRectF target(left, top, width() - (left + right), height() - (top + bottom));
-    painter->drawImage(target, picture, source);
+    if (m_brightness == 0 && m_contrast == 0) {
+        painter->drawImage(target, picture, source);
+        return;
+    }
+    // Only the part on show is adjusted, on a copy.
+    const QRect shown = source.toAlignedRect().intersected(picture.rect());
+    if (shown.isEmpty())
+        return;
+    painter->drawImage(target, adjusted(picture.copy(shown)), source.translated(-shown.topLeft()));
 }

@@ -29,6 +29,9 @@ constexpr int kStopWaitMs = 3000;
 constexpr int kSeekTime = ovt::playback::SeekFromStart;
 constexpr int kSeekFrameIndex = ovt::playback::SeekFrame | ovt::playback::SeekFromStart;
 constexpr int kSeekFrameCount = ovt::playback::SeekFrame | ovt::playback::SeekFromNow;
+// The picture the player is on when the request's turn comes: after a seek still on its way, a refresh
+// shows where that seek landed instead of taking the player back to the frame time read when asked.
+constexpr int kSeekHere = ovt::playback::SeekFromNow;
 
 } // namespace
 
@@ -285,8 +288,7 @@ void MdkPlayer::playWithRefreshMdk()
         return;
     }
     Player* player = m_player;
-    m_player->seek(static_cast<int64_t>(m_frameTimeMs.load()), kSeekTime,
-                   [player](int64_t) { player->set(State::Playing); });
+    m_player->seek(0, kSeekHere, [player](int64_t) { player->set(State::Playing); });
 }
 
 void MdkPlayer::pauseMdk()
@@ -338,8 +340,7 @@ void MdkPlayer::refreshFrameMdk()
         m_refreshTimer.stop();
         return;
     }
-    m_player->seek(static_cast<int64_t>(m_frameTimeMs.load()), kSeekTime,
-                   [this](int64_t) { emit refreshed(frameTime()); });
+    m_player->seek(0, kSeekHere, [this](int64_t) { emit refreshed(frameTime()); });
 }
 
 void MdkPlayer::resetMdk(bool resetSettings)

@@ -73,6 +73,9 @@ public:
     }
 
     bool isRunning() const { return m_watcher && !m_watcher->isFinished(); }
+    // Whether the job itself has ended (its completion may still be due): read from the job, so that
+    // it holds where no event loop delivers the watcher's signal any more (the program's quit).
+    bool jobEnded() const { return !m_watcher || m_watcher->future().isFinished(); }
     // The outcome of the job whose completion is running (or ran last).
     T result() const { return m_result; }
 

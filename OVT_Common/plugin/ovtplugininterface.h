@@ -98,6 +98,9 @@ public:
     Q_INVOKABLE virtual bool importStudy(QUrl path, bool overwrite = true);
     // Whether no study of the archive has the identity of the one in the export folder `path`.
     Q_INVOKABLE virtual bool checkImportStudyUnique(QUrl path);
+    // Why the export folder `path` is refused as cut short (its record names parts it does not hold),
+    // as the operator is told it; empty when it is whole. The import refuses such a folder too.
+    Q_INVOKABLE QString importStudyIncompleteness(QUrl path);
     // Results exports and merges (ovtplugininterface_results.cpp). The jobs run on the pool and
     // reload each document there from the archive.
     // The study log file of `data` in the local folder `destDir` (its parent when `bSingle`).
@@ -149,6 +152,9 @@ public:
     Q_INVOKABLE void removeDicomFile();
     // Joins and re-encodes `inFiles` into `outFile`; reported by videoConversionComplete.
     Q_INVOKABLE bool videoConvert(QStringList inFiles, QString outFile);
+    // For the program's quit: a running study creation or video conversion is cancelled as its Cancel
+    // cancels it (a new study taken back), and waited for; its completion is not delivered.
+    void cancelJobsForQuit();
     // The job of createStudy (pool thread).
     bool processStudyFileAddition(NewStudyData* job);
     void notifyCreation();

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -137,6 +138,7 @@ QString OVTPluginInterface::processDicomFile(QString fileName)
         }
         QImage image(decoder->getWidth(), decoder->getHeight(), QImage::Format_RGB32);
         Encoder encoder;
+        encoder.setThreadCount(0);
         encoder.outputFile.setFileName(folder.filePath(previewVideoName));
         encoder.setFrameRate(decoder->getFps());
         encoder.startRecording();
@@ -194,4 +196,16 @@ bool OVTPluginInterface::videoConvert(QStringList inFiles, QString outFile)
             return encoder.convertVideo(inFiles, outFile, &m_abort);
         },
         [this] { notifyVideoConversion(); });
+}
+
+void OVTPluginInterface::cancelJobsForQuit()
+{
+    if (m_boolJob.jobEnded())
+        return;
+    qDebug() << "OVTPluginInterface: the quit cancels the running study creation or conversion";
+    // A conversion clears the request when it starts: asked again until the job has ended.
+    while (!m_boolJob.jobEnded()) {
+        processAborted();
+        QThread::msleep(10);
+    }
 }

@@ -62,6 +62,11 @@ bool OVTPluginInterface::checkImportStudyUnique(QUrl path)
     return StudyEntity::getCollidingStudies(&probe).isEmpty();
 }
 
+QString OVTPluginInterface::importStudyIncompleteness(QUrl path)
+{
+    return StudyImport(*this).incompleteness(localFolder(path));
+}
+
 int OVTPluginInterface::processImportStudy(QUrl path)
 {
     return processImportStudy(path, -1);

@@ -202,6 +202,8 @@ bool StudyCreation::copyVideo(NewStudyData& job)
 bool StudyCreation::encodeDicom(NewStudyData& job)
 {
     Encoder encoder;
+    // A file conversion: the codec's frame threads on every core.
+    encoder.setThreadCount(0);
     QElapsedTimer elapsed;
     elapsed.start();
     job.newFiles.first()->setExt(QStringLiteral("mp4"));

@@ -24,28 +24,15 @@ using namespace exportfolder;
 
 namespace {
 
-// Whether an existing destination may be replaced: empty, or laid out as a study export of ours (a
-// "study" record of the study class and no sub-folders beside "files" and "documents"). Anything else
-// may be the user's own data, which an export must never delete.
-bool isReplaceableExport(const QString& path)
+// Whether `path` is laid out as an export folder of ours: no links, and no sub-folders beside "files"
+// and "documents".
+bool hasExportLayout(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.isDir())
+    if (!info.isDir() || info.isSymLink())
         return false;
-    const QDir dir(path);
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    if (entries.isEmpty())
-        return true;
-    // A pipe at the record's name would keep the export waiting for a writer.
-    QFile record(dir.filePath(studyRecordName));
-    if (!ovt::openRegularFile(record))
-        return false;
-    QDataStream stream(&record);
-    quint32 magic = 0;
-    stream >> magic;
-    if (stream.status() != QDataStream::Ok || magic != StudyEntity::classMagic)
-        return false;
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (entry.isSymLink())
             return false;
@@ -55,13 +42,34 @@ bool isReplaceableExport(const QString& path)
     return true;
 }
 
+// Whether an existing destination may be replaced: empty, or a study export of ours (a "study" record
+// of the study class, laid out as an export). Anything else may be the user's own data, which an export
+// must never delete.
+bool isReplaceableExport(const QString& path)
+{
+    if (!hasExportLayout(path))
+        return false;
+    const QDir dir(path);
+    if (dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return true;
+    // A pipe at the record's name would keep the export waiting for a writer.
+    QFile record(dir.filePath(studyRecordName));
+    if (!ovt::openRegularFile(record))
+        return false;
+    QDataStream stream(&record);
+    quint32 magic = 0;
+    stream >> magic;
+    return stream.status() == QDataStream::Ok && magic == StudyEntity::classMagic;
+}
+
 template <typename T>
 const T* orBlank(const T* record, const T& blank)
 {
     return record ? record : &blank;
 }
 
-bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Protocol*>& protocols)
+bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Protocol*>& protocols,
+                      const Contents& contents)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -94,7 +102,7 @@ bool writeStudyRecord(const QString& path, StudyEntity* study, const QList<Proto
             if (auto* last = files.last().value<StudyFile*>())
                 documentFiles.insert(document->id(), last->id());
     }
-    stream << documentFiles;
+    stream << documentFiles << contents;
     if (stream.status() != QDataStream::Ok || !ovt::commitSaveFile(file)) {
         qDebug().noquote() << QStringLiteral("Error in accessing to study: ") + file.errorString();
         return false;
@@ -143,32 +151,53 @@ StudyExport::StudyExport(StudyEntity& study) : m_study(&study)
 
 bool StudyExport::write(const QUrl& destination) const
 {
-    StudyEntity* study = m_study;
-    const QString folder = localFolder(destination);
+    const QString folder = QDir::cleanPath(localFolder(destination));
     if (folder.isEmpty()) {
         qDebug() << "Error in absolute path of destination directory";
         return false;
     }
-    QDir dir(folder);
-    if (QFileInfo::exists(folder)) {
-        if (!isReplaceableExport(folder)) {
-            qDebug().noquote() << QStringLiteral("Error in removing destination directory: ") + folder
-                                      + QStringLiteral(" holds something other than a study export");
-            return false;
-        }
-        if (!dir.removeRecursively()) {
-            qDebug() << "Error in removing destination directory";
-            return false;
-        }
+    if (QFileInfo::exists(folder) && !isReplaceableExport(folder)) {
+        qDebug().noquote() << QStringLiteral("Error in removing destination directory: ") + folder
+                                  + QStringLiteral(" holds something other than a study export");
+        return false;
     }
-    if (!QDir().mkpath(folder)) {
+    const QFileInfo target(folder);
+    if (!QDir().mkpath(target.absolutePath())) {
         qDebug() << "Error in absolute path of destination directory";
         return false;
     }
-    qDebug() << "Exporting study to" << dir.absolutePath();
-    if (!writeStudyRecord(dir.filePath(studyRecordName), study, m_protocols))
+    // Written beside its name: a cut export (a kill, a full disk) never stands where an import looks,
+    // and an earlier export stays whole until the new one takes its place. What a cut export left
+    // beside is ours (its record comes last, so its layout is all there is to go by).
+    const QString partial = target.absoluteDir().filePath(partialName(target.fileName()));
+    if (QFileInfo::exists(partial) && (!hasExportLayout(partial) || !QDir(partial).removeRecursively())) {
+        qDebug().noquote() << QStringLiteral("Error in removing destination directory: ") + partial;
         return false;
+    }
+    if (!QDir().mkpath(partial)) {
+        qDebug() << "Error in absolute path of destination directory";
+        return false;
+    }
+    qDebug() << "Exporting study to" << QDir(folder).absolutePath();
+    if (!writeParts(QDir(partial))) {
+        QDir(partial).removeRecursively();
+        return false;
+    }
+    QString error;
+    if (!ovt::commitFolder(partial, folder, &error)) {
+        qDebug().noquote() << QStringLiteral("Error in writing the export: ") + error;
+        QDir(partial).removeRecursively();
+        return false;
+    }
+    qDebug() << "Study exported to" << QDir(folder).absolutePath();
+    return true;
+}
 
+// The media files with their records, the documents, and last the study record, which names them all.
+bool StudyExport::writeParts(const QDir& dir) const
+{
+    StudyEntity* study = m_study;
+    Contents contents;
     if (!dir.mkpath(filesFolderName)) {
         qDebug() << "Error in absolute path of files folder";
         return false;
@@ -191,10 +220,10 @@ bool StudyExport::write(const QUrl& destination) const
             qDebug().noquote() << QStringLiteral("unable to export file ") + name;
             return false;
         }
+        contents.media.append({file->id(), name, QFileInfo(dir.filePath(name)).size()});
     }
 
     if (!dir.mkpath(documentsFolderName)) {
-        dir.removeRecursively();
         qDebug() << "Error in absolute path of documents folder";
         return false;
     }
@@ -205,8 +234,7 @@ bool StudyExport::write(const QUrl& destination) const
         qDebug() << "Exporting document to" << record;
         if (!writeDocumentRecord(record, documents[i], m_tags.value(i)))
             return false;
+        contents.documents.append(documents[i]->id());
     }
-    qDebug() << "Study exported to" << dir.absolutePath();
-    return true;
+    return writeStudyRecord(dir.filePath(studyRecordName), study, m_protocols, contents);
 }
-

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QUrl>
 
+class QDir;
 class Protocol;
 class StudyEntity;
 class Tag;
@@ -17,10 +18,14 @@ public:
     explicit StudyExport(StudyEntity& study);
 
     // An existing folder is replaced only when it is empty or an export of ours: anything else may be
-    // the user's own data. False, with a log line, when any part cannot be written.
+    // the user's own data. The export is written beside the folder and takes its place once every
+    // byte is on the disk, so the folder holds the earlier export or the whole new one. False, with a
+    // log line, when any part cannot be written; the folder is then as it was.
     bool write(const QUrl& destination) const;
 
 private:
+    bool writeParts(const QDir& dir) const;
+
     StudyEntity* m_study;
     QList<Protocol*> m_protocols;
     QList<QList<Tag*>> m_tags;

@@ -3,6 +3,7 @@
 #include "archive/institute.h"
 #include "archive/patient.h"
 #include "archive/protocol.h"
+#include "archive/scriptvalueunwrapper.h"
 #include "archive/storagejournal.h"
 #include "archive/storedproperties.h"
 #include "archive/tag.h"
@@ -14,6 +15,7 @@
 #include "study/studydocument.h"
 #include "study/studyfile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
 #include <QMetaProperty>
@@ -167,29 +169,57 @@ bool StudyImport::readHead(const QString& folder, StudyEntity& study)
     return readStudyHead(folder, study, stream, file) > 0;
 }
 
-int StudyImport::run(const QString& folder, int replacedStudyId)
+// The study record of `folder` read whole, the archive untouched.
+bool StudyImport::readStudyRecord(const QString& folder)
 {
     m_source = QDir(folder);
     m_version = readStudyHead(m_source.path(), m_study, m_stream, m_recordFile);
     if (m_version < 1) {
         qDebug() << "Unable to read the study record of" << m_source.absolutePath();
+        return false;
+    }
+    // A new study, with related records of its own to read into.
+    m_study.setId(-1);
+    m_study.allocate();
+    const bool related = m_version == 1   ? readRelatedVersion1()
+                         : m_version == 2 ? readRelatedVersion2()
+                                          : readRelatedVersion3();
+    // Records of earlier builds end at the table: their contents stay empty.
+    if (related && m_version >= 2)
+        readContents(m_stream, m_contents);
+    m_recordFile.close();
+    return related;
+}
+
+QString StudyImport::incompleteness(const QString& folder)
+{
+    if (!readStudyRecord(folder))
+        return QString();
+    const QString missing = missingPart();
+    if (missing.isEmpty())
+        return QString();
+    return QCoreApplication::translate("StudyImport", "This study export is not complete, so it was not imported: %1.")
+        .arg(missing);
+}
+
+int StudyImport::run(const QString& folder, int replacedStudyId)
+{
+    if (!readStudyRecord(folder))
+        return -1;
+    // A cut folder (an export killed half way, a copy that ran out of room) would come in as a study
+    // without some of its documents or with a cut video, as if it were whole.
+    const QString missing = missingPart();
+    if (!missing.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("Import refused: the folder is not complete: ") + missing;
         return -1;
     }
     qDebug() << "Importing study from" << m_source.absolutePath();
-    m_study.setId(-1);
     m_study.setIdOvt(OVTModel::getAvailableID(QStringLiteral("studies"), m_study.idOvt()));
-    m_study.allocate();
 
     // One unit: a failure anywhere below rolls every row back and the storage folder goes with it.
     storage::TransactionScope unit;
     if (!unit.isOpen())
         return -1;
-    const bool related = m_version == 1   ? readRelatedVersion1()
-                         : m_version == 2 ? readRelatedVersion2()
-                                          : readRelatedVersion3();
-    if (!related)
-        return -1;
-    m_recordFile.close();
     if (!storeStudy() || !copyMedia() || !importDocuments() || !finish(replacedStudyId))
         return -1;
     if (!unit.commit()) {
@@ -198,6 +228,46 @@ int StudyImport::run(const QString& folder, int replacedStudyId)
     }
     qDebug() << "Study imported from" << m_source.absolutePath();
     return m_study.id();
+}
+
+// What the study record names that the folder does not hold, as the operator is told it; empty when
+// the folder is whole. Version 1 folders name nothing of theirs.
+QString StudyImport::missingPart() const
+{
+    if (m_version < 2)
+        return QString();
+    const auto tr = [](const char* text) { return QCoreApplication::translate("StudyImport", text); };
+    const auto isFile = [](const QString& path) { return QFileInfo(path).isFile(); };
+    const QDir files(m_source.filePath(filesFolderName));
+    const QDir documents(m_source.filePath(documentsFolderName));
+    // Every export makes both folders, empty or not.
+    for (const QString& name : {filesFolderName, documentsFolderName}) {
+        if (!QFileInfo(m_source.filePath(name)).isDir())
+            return tr("the folder \"%1\" is missing").arg(name);
+    }
+    QList<qint32> documentIds = m_documentFiles.keys();
+    QList<qint32> fileIds = m_documentFiles.values();
+    documentIds += m_contents.documents;
+    for (const Contents::Media& media : m_contents.media)
+        fileIds << media.fileId;
+    for (qint32 id : std::as_const(documentIds)) {
+        if (!isFile(documents.filePath(QString::number(id))))
+            return tr("the record of document %1 is missing").arg(id);
+    }
+    for (qint32 id : std::as_const(fileIds)) {
+        if (!isFile(files.filePath(QString::number(id))))
+            return tr("the record of media file %1 is missing").arg(id);
+    }
+    for (const Contents::Media& media : m_contents.media) {
+        if (!StudyEntity::isPlainFileName(media.name))
+            return tr("it names a media file outside the folder");
+        const QFileInfo file(m_source.filePath(media.name));
+        if (!file.isFile())
+            return tr("the media file \"%1\" is missing").arg(media.name);
+        if (file.size() != media.size)
+            return tr("the media file \"%1\" holds %2 of its %3 bytes").arg(media.name).arg(file.size()).arg(media.size);
+    }
+    return QString();
 }
 
 // Version 1: one operator stands for the creator and the last modifier.
@@ -241,11 +311,11 @@ bool StudyImport::readProtocols()
         return false;
     for (qint32 i = 0; i < count; ++i) {
         auto* protocol = new Protocol(&m_study);
-        if (!readRecord(m_stream, protocol) || !protocol->import()) {
+        if (!readRecord(m_stream, protocol)) {
             qDebug() << "Unable to import a protocol of the study";
             return false;
         }
-        m_study.addProtocol(protocol);
+        m_protocols << protocol;
     }
     return true;
 }
@@ -268,6 +338,13 @@ bool StudyImport::storeStudy()
         return false;
     }
     m_study.setPluginUUID(ownUuid.toString(QUuid::WithBraces));
+    for (Protocol* protocol : std::as_const(m_protocols)) {
+        if (!protocol->import()) {
+            qDebug() << "Unable to import a protocol of the study";
+            return false;
+        }
+        m_study.addProtocol(protocol);
+    }
     // Operators unknown here come in inactive, whoever imports: an inactive operator cannot log in.
     // Study operators get the same second chance as the documents' ones: a user name taken here by
     // someone else must not fail the whole import.
@@ -418,19 +495,16 @@ void StudyImport::importDocumentVersion1(const QFileInfo& entry)
 bool StudyImport::importDocument(const QFileInfo& entry)
 {
     QFile file(entry.filePath());
-    QByteArray record;
-    if (!ovt::readWholeFile(file, ovt::sizelimit::documentRecord, record)) {
+    if (!ovt::openRegularFile(file, ovt::sizelimit::documentRecord)) {
         qDebug() << "Unable to load document type";
         return false;
     }
-    const QByteArray bytes = OVTModel::convertJSValueToQVariantMap(record);
-    record.clear();
-    QDataStream in(bytes);
+    // Unwrapped as it is read: the record is read as far as its fields go, never held whole.
+    ScriptValueUnwrapper record(file);
+    QDataStream in(&record);
     quint32 magic = 0;
-    {
-        QDataStream peek(bytes);
-        peek >> magic;
-    }
+    const QByteArray head = record.peek(sizeof magic);
+    QDataStream(head) >> magic;
     std::unique_ptr<StudyDocument> document(m_plugin.createPluginStudyDocument(magic));
     if (!document || !readRecord(in, document.get())) {
         qDebug() << "unable to import document";

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QMap>
 
+#include "plugin/exportfolder.h"
 #include "study/studyentity.h"
 
 class OVTPluginInterface;
+class Protocol;
 class QFileInfo;
 class StudyDocument;
 
@@ -29,7 +31,15 @@ public:
     // holds no study record.
     static bool readHead(const QString& folder, StudyEntity& study);
 
+    // Why `folder` is refused as a cut export (its record names documents, media files or records it
+    // does not hold, or a media file of another size than it was written with), as the operator is
+    // told it; empty when it is whole or holds no record to judge by. Reads files only.
+    QString incompleteness(const QString& folder);
+
 private:
+    bool readStudyRecord(const QString& folder);
+    QString missingPart() const;
+
     // One reader per folder version for the records that follow the study's own.
     bool readRelatedVersion1();
     bool readRelatedVersion2();
@@ -54,8 +64,11 @@ private:
     StudyEntity m_study;
     QFile m_recordFile;
     QDataStream m_stream;
+    QList<Protocol*> m_protocols;
     // The documents' media files by their row ids in the exporting archive.
     QMap<qint32, qint32> m_documentFiles;
+    // What the folder holds, as its record says (records of earlier builds do not say).
+    exportfolder::Contents m_contents;
     // Media file row ids: the exporting archive's to this one's.
     QMap<int, int> m_fileIds;
 };

@@ -142,6 +142,11 @@ Popup {
         }
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: root
+    }
+
     SequentialAnimation {
         id: resizeAnimation
         NumberAnimation { target: root; property: "height"; to: root.targetHeight; duration: 100 }

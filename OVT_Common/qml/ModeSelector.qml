@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // The current analysis mode (icon, optionally its name) with a drop indicator; its modal popup lists
 // the modes. A choice only writes `targetIndex`: the holder answers it by setting `modelIndex`.
@@ -150,18 +150,13 @@ Rectangle {
                 visible: parent.fullColour
             }
 
-            Rectangle {
-                id: greyFill
-                anchors.fill: parent
-                color: "#666"
-                visible: false
-            }
-
-            OpacityMask {
+            // Recoloured when loaded, not masked by a shader effect: it shows with every renderer.
+            ColorImage {
                 objectName: "greyIcon"
                 anchors.fill: parent
-                source: greyFill
-                maskSource: currentPicture
+                sourceSize: currentPicture.sourceSize
+                source: currentPicture.source
+                color: "#666"
                 visible: !parent.fullColour
             }
         }
@@ -313,17 +308,12 @@ Rectangle {
                             visible: entry.enabledMode
                         }
 
-                        Rectangle {
-                            id: entryGrey
+                        ColorImage {
+                            objectName: "entryGreyIcon"
                             anchors.fill: parent
+                            sourceSize: entryPicture.sourceSize
+                            source: entryPicture.source
                             color: "#777777"
-                            visible: false
-                        }
-
-                        OpacityMask {
-                            anchors.fill: parent
-                            source: entryGrey
-                            maskSource: entryPicture
                             visible: !entry.enabledMode
                         }
                     }

@@ -100,6 +100,11 @@ Popup {
             focusManager.popGroups()
     }
 
+    // Its 0.4 s exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: root
+    }
+
     Timer {
         id: refreshTimer
         interval: 1000

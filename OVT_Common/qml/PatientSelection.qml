@@ -194,6 +194,11 @@ Popup {
         }
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: root
+    }
+
     background: Rectangle {
         id: frame
         radius: 4

@@ -1,12 +1,12 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Nuvrel 1.0
 
 // The live image of an ultrasound probe. Every image goes through the frame processor, which times it
 // on the recording clock, records it while recording is on and hands it to the analysis plug-in; the
 // image that comes back, with what the plug-in drew, is shown. Zoom and pan by mouse while `zoomable`,
 // a display-only brightness and contrast, the settings button, and the loader of the host's overlay in
-// frame pixels. `mediaPanel` comes from the host's scope.
+// frame pixels. `mediaPanel` comes from the host's scope. Everything is painted, so the image shows with
+// every scene graph renderer (a shader effect draws nothing under the software one).
 BaseMediaPlayer {
     id: mediaPlayer
 
@@ -31,7 +31,9 @@ BaseMediaPlayer {
     property var outputFile
     property bool recording: false
     property var focusGroups: [videoSettings_Button]
-    readonly property alias effect: effect
+    // What the settings panel's brightness and contrast write: the image item shows them, the
+    // recorder, the plug-in and getImage() get the frame unchanged.
+    readonly property alias effect: imagePlayer
 
     property real scaleImageButton: 1.2
     property bool showZoomControl: true
@@ -157,29 +159,13 @@ BaseMediaPlayer {
             onRecordingFailed: (file) => mediaPlayer.recordingFailed(file)
         }
 
-        Item {
-            id: imageSource
-            objectName: "imageSource"
+        ImageDataItem {
+            id: imagePlayer
+            objectName: "imagePlayer"
             anchors.fill: parent
-
-            ImageDataItem {
-                id: imagePlayer
-                objectName: "imagePlayer"
-                anchors.fill: parent
-                // Declared for hosts; the item reads neither.
-                property real durationSeconds: 10
-                property var processor: process
-            }
-        }
-
-        // What the user sees of the frame: the recorder, the plug-in and getImage() get it unchanged.
-        BrightnessContrast {
-            id: effect
-            objectName: "effect"
-            anchors.fill: parent
-            source: imageSource
-            brightness: 0.0
-            contrast: 0.0
+            // Declared for hosts; the item reads neither.
+            property real durationSeconds: 10
+            property var processor: process
         }
 
         // Above the mouse area: an overlay item that takes a press gets it first.

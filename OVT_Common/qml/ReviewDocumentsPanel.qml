@@ -161,14 +161,17 @@ Popup {
         }
     }
 
-    modal: true
+    // Not modal, dimmed as if it were: a press outside closes it and still reaches what it was made
+    // on (after a review closed over it, the first press on Home or Archive went to closing it alone).
+    modal: false
+    dim: true
     padding: 0
     width: 440
     height: parent ? parent.height - ovtGS.popup_window_vertical_padding : 0
     x: parent ? parent.width - width - 70 : 0
     y: 70
 
-    Overlay.modal: Rectangle {
+    Overlay.modeless: Rectangle {
         color: ovtGS.bgDimColorDark
     }
 

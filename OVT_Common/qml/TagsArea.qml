@@ -148,9 +148,18 @@ Popup {
     }
 
     // Replaces the stored tags of document `id` by the choice; the archive logs its own failures.
+    // Without custom tags the popup neither shows nor offers them, so the document's custom-tag links
+    // are not its to change and stay.
     function saveAssociation(id) {
         const documentId = String(id)
-        tagsFilter.removeAssociatedTags(documentId)
+        if (customTagsOn) {
+            tagsFilter.removeAssociatedTags(documentId)
+        } else {
+            for (const tag of tagsFilter.getAssociatedTags(documentId)) {
+                if (tag.system)
+                    tagsFilter.removeDocumentTagAssociation(documentId, String(tag.id))
+            }
+        }
         for (const tag of currentTags)
             tagsFilter.associateTagToDocument(String(tag.id), documentId)
     }

@@ -39,6 +39,11 @@ Rectangle {
     signal clicked()
 
     readonly property real splitX: width - valueWidth
+    // What the split row needs to show its value, and its label and unit, whole: a holder that sizes
+    // the row by the font at hand reads them.
+    readonly property real valueImplicitWidth: valueText.implicitWidth
+    readonly property real splitImplicitWidth: leftSpace + splitLabel.fullTextWidth + 2 + unit.implicitWidth + 7
+                                               + valueWidth
 
     border.width: keys.outlineShown ? 2 : borderWidth
     border.color: keys.outlineShown ? ovtGS.focusOutlineColor
@@ -62,6 +67,7 @@ Rectangle {
 
     // The value of the plain and split layouts.
     Text {
+        id: valueText
         objectName: "value"
         visible: !root.splitH
         x: root.split ? root.splitX + 4 : 8
@@ -99,6 +105,7 @@ Rectangle {
     }
 
     TextNormalElided {
+        id: splitLabel
         objectName: "splitLabel"
         visible: root.split
         x: root.leftSpace

@@ -3,11 +3,15 @@ import QtQuick.Controls
 
 // The labelled single-line text entry of the forms: label line, 40 px field, error line, optional
 // required star. The holder switches the error state on; the field's gaining the focus clears it.
+// The text is one line of at most `maximumLength` characters: control characters (a pasted tab,
+// escape or NUL) are taken out as they come, and a longer entry is cut there with the error line
+// saying so until the next edit or until the field is disabled.
 Rectangle {
     id: root
 
     width: 450
-    height: 64
+    // One error line fits below the field; a longer error wraps, and the control grows by its lines.
+    height: errorLine.visible ? Math.max(64, errorLine.y + errorLine.height) : 64
     color: "transparent"
 
     property string label: "NOT SET"
@@ -24,6 +28,10 @@ Rectangle {
     property alias validator: field.validator
     property alias acceptableInput: field.acceptableInput
     property alias echoMode: field.echoMode
+    // The toolkit's own length unless the holder gives one; a cut at it is told all the same.
+    property int maximumLength: 32767
+    // The error shown is the field's own message of a cut.
+    property bool cutShown: false
 
     property color tfColorEnabled: ovtGS.tfColorEnabled
     property color tfColorDisabled: ovtGS.tfColorDisabled
@@ -45,6 +53,43 @@ Rectangle {
 
     function release() {
         field.focus = false
+    }
+
+    // The field's text without control characters and cut to the length, the cursor keeping its place
+    // in what stays; true when the text had to change (its change is then announced anew).
+    function keepOneLine() {
+        const controls = /[\u0000-\u001f\u007f]/g
+        const clean = field.text.replace(controls, "")
+        const kept = clean.substring(0, maximumLength)
+        if (kept === field.text) {
+            if (cutShown)
+                dropCutMessage()
+            return false
+        }
+        const cursor = Math.min(field.text.substring(0, field.cursorPosition).replace(controls, "").length,
+                                kept.length)
+        field.text = kept
+        field.cursorPosition = cursor
+        if (clean.length > kept.length) {
+            error_text = qsTr("Must contain at most %1 characters").arg(maximumLength).toUpperCase()
+            errorFlag = true
+            cutShown = true
+        }
+        return true
+    }
+
+    function dropCutMessage() {
+        cutShown = false
+        errorFlag = false
+    }
+
+    onEnabledChanged: {
+        if (!enabled && cutShown)
+            dropCutMessage()
+    }
+    onErrorFlagChanged: {
+        if (!errorFlag)
+            cutShown = false
     }
 
     onTabPressed: focusManager.focusNextGroup()
@@ -90,6 +135,8 @@ Rectangle {
         rightPadding: root.textFieldPadding
         placeholderText: "..."
         placeholderTextColor: "#888"
+        // One more than the holder's length, so that a longer entry reaches keepOneLine, which tells the cut.
+        maximumLength: root.maximumLength + 1
         selectionColor: "cyan"
         color: acceptableInput ? "#222" : "red"
         // Larger bullets for a masked text.
@@ -106,7 +153,10 @@ Rectangle {
             border.color: root.tfBorderColor
         }
 
-        onTextChanged: root.changed()
+        onTextChanged: {
+            if (!root.keepOneLine())
+                root.changed()
+        }
         onActiveFocusChanged: {
             if (!activeFocus)
                 return
@@ -144,10 +194,13 @@ Rectangle {
     }
 
     Text {
+        id: errorLine
         objectName: "errorLine"
         visible: root.errorFlag && root.errorFlagIndex === 2
         x: 10
         y: field.y + field.height
+        width: root.width - x
+        wrapMode: Text.WordWrap
         text: root.error_text
         font.pixelSize: 10
         color: "red"

@@ -19,8 +19,9 @@ Rectangle {
     property color textColorOn: "#cccccc"
     property color textColorOff: "gray"
     property color textColor: enabled ? textColorOn : textColorOff
-    // Whether the whole text is wider than the item, whatever the elide mode.
-    readonly property bool eliding: metricsText.contentWidth > width
+    // The width of the whole text, and whether it is wider than the item, whatever the elide mode.
+    readonly property real fullTextWidth: metricsText.contentWidth
+    readonly property bool eliding: fullTextWidth > width
     property bool elideTest: false
     property alias elide: controlText.elide
 

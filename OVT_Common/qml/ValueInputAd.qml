@@ -61,6 +61,12 @@ Item {
         target: field
     }
 
+    // The keyboard for the field, as a click into it gives it: an editor that opens calls it, since
+    // setting `textFieldFocus` does not reach a popup that holds no focus itself.
+    function takeFocus() {
+        field.forceActiveFocus()
+    }
+
     // After a Tab or Backtab that starts the keyboard mode (whose restart focuses the first group),
     // the focus comes back to this control.
     function keepFocusOnEnteringKeyboardMode() {

@@ -29,6 +29,11 @@ Item {
         target: field
     }
 
+    // The keyboard for the field, as a click into it gives it; an editor that opens calls it.
+    function takeFocus() {
+        field.forceActiveFocus()
+    }
+
     RowLayout {
         id: row
         spacing: 5

@@ -20,8 +20,11 @@ Popup {
     property color dataLabelColor: "white"
     property bool editingSbp: false
     property bool editingDbp: false
-    readonly property bool runEnabled: newSbpValue >= 70 && newDbpValue >= 50 && newAgeValue >= 18
-                                       && (newSexValue === 1 || newSexValue === 2)
+    // Once the operator has entered a birth date it stays shown at the later openings.
+    property bool dateEntered: false
+    // A systolic pressure at or below the diastolic one is no pair the service can use.
+    readonly property bool runEnabled: newSbpValue >= 70 && newDbpValue >= 50 && newSbpValue > newDbpValue
+                                       && newAgeValue >= 18 && (newSexValue === 1 || newSexValue === 2)
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     property var focusGroups: [closeButton, sbpButton, sbpField, dbpButton, dbpField, sexCombo]
                               .concat(dateField.focusGroups).concat([runButton])
@@ -76,6 +79,12 @@ Popup {
         border.color: "white"
     }
 
+    // The field starts at the opener's birth date, or at the earliest date the field takes.
+    onAboutToShow: {
+        if (!dateEntered)
+            dateField.dateVal = DateUtils.isValidDate(birthdate) ? new Date(birthdate) : new Date(1900, 0, 1)
+    }
+
     onVisibleChanged: {
         if (visible && navigationOn) {
             focusManager.pushGroups(focusGroups)
@@ -85,8 +94,6 @@ Popup {
             groupsPushed = false
         }
     }
-
-    onAboutToShow: dateField.dateVal = DateUtils.isValidDate(birthdate) ? new Date(birthdate) : new Date(1900, 0, 1)
 
     Item {
         anchors.fill: parent
@@ -292,7 +299,10 @@ Popup {
                     dateButtonVisible: false
                     calendarButtonVisible: true
                     pTitle: qsTr("ENTER PATIENT BIRTHDATE")
-                    onSelectedDateChanged: root.newAgeValue = DateUtils.calculateAge(dateVal, root.referenceDate)
+                    onSelectedDateChanged: {
+                        root.dateEntered = true
+                        root.newAgeValue = DateUtils.calculateAge(dateVal, root.referenceDate)
+                    }
                 }
             }
 

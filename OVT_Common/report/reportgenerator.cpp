@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -53,6 +56,62 @@ QString patchAttribute(const QString& html, const QString& attribute, const QStr
     }
     result += QStringView(html).mid(last);
     return result;
+}
+
+// The elements below `root` (itself included) whose class list names `className`, in document order.
+void collectByClass(const QDomElement& root, const QString& className, QList<QDomElement>& found)
+{
+    if (root.attribute(QStringLiteral("class")).split(u' ', Qt::SkipEmptyParts).contains(className))
+        found.append(root);
+    for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        collectByClass(child, className, found);
+}
+
+// The text nodes below `node`, in document order.
+void collectTexts(const QDomNode& node, QList<QDomText>& texts)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText())
+            texts.append(child.toText());
+        else
+            collectTexts(child, texts);
+    }
+}
+
+// `text` with a line break allowed after every `run` characters of a word longer than that: the
+// printer sizes a table column by its longest word, so that one long word would widen the page.
+QString breakableWords(const QString& text, int run)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / run);
+    int inWord = 0;
+    for (const QChar c : text) {
+        inWord = c.isSpace() ? 0 : inWord + 1;
+        if (inWord > run) {
+            result += QChar(0x200B);
+            inWord = 1;
+        }
+        result += c;
+    }
+    return result;
+}
+
+// The field's text nodes keep `budget` characters between them, the markup around them as it is.
+void cutText(const QDomElement& field, int budget)
+{
+    constexpr int longestWord = 20;
+    QList<QDomText> texts;
+    collectTexts(field, texts);
+    for (QDomText& text : texts) {
+        const QString data = text.data();
+        if (data.size() <= budget) {
+            budget -= int(data.size());
+            text.setData(breakableWords(data, longestWord));
+            continue;
+        }
+        text.setData(budget > 0 ? breakableWords(data.left(budget), longestWord) + QChar(0x2026) : QString());
+        budget = 0;
+    }
 }
 
 } // namespace
@@ -112,6 +171,7 @@ void ReportGenerator::generate(QString outputPdf, QString templatePath, QString 
         emit completed(false);
         return;
     }
+    boundTextFields(doc);
 
     const QFileInfo style(stylePath);
     if (style.isFile())
@@ -198,6 +258,30 @@ bool ReportGenerator::fillDocumentWithMapValues(QDomDocument& doc, const QVarian
         }
     }
     return true;
+}
+
+void ReportGenerator::boundTextFields(QDomDocument& doc)
+{
+    QDomElement page = doc.documentElement();
+    if (page.isNull())
+        return;
+    QList<QDomElement> fields;
+    collectByClass(page, QStringLiteral("textField"), fields);
+    for (const QDomElement& field : std::as_const(fields))
+        cutText(field, textFieldCharacters);
+
+    QDomElement head = page.firstChildElement(QStringLiteral("head"));
+    if (head.isNull())
+        head = page.insertBefore(doc.createElement(QStringLiteral("head")), page.firstChild()).toElement();
+    QDomElement style = doc.createElement(QStringLiteral("style"));
+    style.setAttribute(QStringLiteral("type"), QStringLiteral("text/css"));
+    // The printer's engine knows the line clamp in its prefixed form; a word longer than the line
+    // breaks rather than widening the page.
+    style.appendChild(doc.createTextNode(
+        QStringLiteral(".textField { display: -webkit-box; -webkit-box-orient: vertical; -webkit-line-clamp: %1; "
+                       "overflow: hidden; word-wrap: break-word; }")
+            .arg(textFieldLines)));
+    head.appendChild(style);
 }
 
 QString ReportGenerator::patchHtmlBasePath(const QString& html, const QString& basePath)

@@ -16,7 +16,8 @@ class QPdfDocument;
 // filled with a map of report values to PDF with wkhtmltopdf. The style sheet and pictures are
 // gathered in a report work folder, which goes once the report is done. One generator serves the
 // process; one report at a time, on the calling thread, which it blocks while the printer runs, at
-// most printTimeout() long.
+// most printTimeout() long. An element of the class "textField" holds record text (names,
+// addresses, tags): it shows at most textFieldLines lines, elided after them.
 class OVT_COMMON_EXPORT ReportGenerator : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     using PreviewPresenter = std::function<void(QPdfDocument* document)>;
 
     static constexpr int defaultPrintTimeoutMs = 120000;
+    static constexpr int textFieldLines = 3;
+    // A field's text is cut to the length of one record text beforehand: the printer's line clamp
+    // hides the lines after the last shown, yet still writes their text into the PDF.
+    static constexpr int textFieldCharacters = 256;
 
     explicit ReportGenerator(QObject* parent = nullptr);
 
@@ -51,6 +56,9 @@ public:
     // Replaces every `value` element whose `keyForValue` is in `values` by a text node: prefix, the
     // value as text, suffix. Values are text, never markup.
     static bool fillDocumentWithMapValues(QDomDocument& doc, const QVariantMap& values);
+    // Every text field's text cut to textFieldCharacters (an ellipsis ends a cut one), and the style
+    // that clamps the text fields to their lines added to the page's head.
+    static void boundTextFields(QDomDocument& doc);
     // Relative src and href values become file URLs inside basePath.
     QString patchHtmlBasePath(const QString& html, const QString& basePath);
     bool generatePdf(const QString& html);

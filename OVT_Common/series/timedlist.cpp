@@ -82,9 +82,24 @@ QVariant TimedList::at(int i) const
     return m_entries.at(i);
 }
 
+QVariant TimedList::kept(const QVariant& value, qsizetype frame) const
+{
+    if (frame > 0 && frame - 1 < m_entries.size()) {
+        const QVariant& before = m_entries.at(frame - 1);
+        if (before.metaType() == value.metaType() && before == value)
+            return before;
+    }
+    if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+        const auto* list = static_cast<const QVariantList*>(value.constData());
+        if (list->capacity() > list->size())
+            return QVariant(QVariantList(list->cbegin(), list->cend()));
+    }
+    return value;
+}
+
 void TimedList::append(const QVariant& val)
 {
-    m_entries.append(val);
+    m_entries.append(kept(val, m_entries.size()));
 }
 
 void TimedList::insert(const QVariant& val, double secs)
@@ -102,7 +117,7 @@ void TimedList::insert(const QVariant& val, int seqNo)
         return;
     }
     if (seqNo == m_entries.size()) {
-        m_entries.append(val);
+        m_entries.append(kept(val, seqNo));
         return;
     }
     if (seqNo > m_entries.size()) {
@@ -112,7 +127,7 @@ void TimedList::insert(const QVariant& val, int seqNo)
         }
         resize(seqNo + 1);
     }
-    m_entries[seqNo] = val;
+    m_entries[seqNo] = kept(val, seqNo);
 }
 
 bool TimedList::deleteInterval(double fromSecs, double toSecs)
@@ -189,6 +204,25 @@ void TimedList::copyFromInterval(TimedList* other, double toSecs, double duratio
     m_entries = other->m_entries.mid(first, qMin(end, size - 1) - first + 1);
     if (end == size)
         m_entries.append(QVariant());
+}
+
+void TimedList::copyFromAt(TimedList* other, double fromSecs)
+{
+    if (!other || other == this)
+        return;
+    const int first = qMax(0, ovt::frameaxis::frameFromTime(fromSecs, other->m_fps));
+    if (first > INT_MAX - other->m_entries.size()) {
+        qWarning() << "TimedList::copyFromAt: refused the start" << fromSecs;
+        return;
+    }
+    m_fps = other->m_fps;
+    if (first == 0) {
+        m_entries = other->m_entries;
+        return;
+    }
+    QList<QVariant> entries(first);
+    entries.append(other->m_entries);
+    m_entries = std::move(entries);
 }
 
 void TimedList::removeInvalidValuesFromTheBeggining()

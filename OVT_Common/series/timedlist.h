@@ -51,11 +51,19 @@ public:
     Q_INVOKABLE void removeInvalidValuesFromTheEnd();
     Q_INVOKABLE static QVariant nullValue();
     Q_INVOKABLE static bool isValid(const QVariant& value);
+    // The fps and entries of `other`, its entry i at the frame of `fromSecs` (raised to 0) + i and null
+    // entries before: a list that starts at a later frame put back on the frames it belongs to.
+    Q_INVOKABLE void copyFromAt(TimedList* other, double fromSecs);
 
 signals:
     void fpsChanged();
 
 private:
+    // What the list keeps of a value for `frame`: the entry of the frame before when equal, sharing its
+    // payload, and a list (a tracker's contour, a script's array) without the spare room it was built
+    // with. A long recording of unchanged regions and lines costs a handle a frame.
+    QVariant kept(const QVariant& value, qsizetype frame) const;
+
     friend OVT_COMMON_EXPORT QDataStream& operator<<(QDataStream& out, const TimedList& list);
     friend OVT_COMMON_EXPORT QDataStream& operator>>(QDataStream& in, TimedList& list);
 

@@ -19,4 +19,11 @@ OVT_COMMON_EXPORT bool commitSaveFile(QSaveFile& file);
 // beside it.
 OVT_COMMON_EXPORT bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Puts the folder `built`, written beside `target` (in the same parent folder), in `target`'s place
+// once everything in it reached the disk: its files and folders are synced, it is renamed into place
+// (an earlier `target` is exchanged for it in one step where the file system can, then removed) and
+// the parent folder is synced. So `target` holds either the earlier folder or the whole new one, never
+// a part. False, with the reason in `error` when given, otherwise; `built` then stays as it is.
+OVT_COMMON_EXPORT bool commitFolder(const QString& built, const QString& target, QString* error = nullptr);
+
 } // namespace ovt

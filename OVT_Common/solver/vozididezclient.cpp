@@ -68,6 +68,11 @@ VOZIdidezClient::VOZIdidezClient(SolverSetup setup, QObject* parent)
             m_socket->abort();
         setState(ServerState::Idle);
     });
+    // A service that ended unasked is no longer Running: a next request starts it again.
+    connect(m_server, &VOZIdidezServer::vozididezEnded, this, [this]() {
+        qDebug() << "VOZIdidez is no longer running: the link is down";
+        dropLink();
+    });
 }
 
 VOZIdidezClient::~VOZIdidezClient()
@@ -170,6 +175,16 @@ void VOZIdidezClient::dropLink()
     if (m_socket)
         m_socket->abort();
     setState(ServerState::Failed);
+}
+
+bool VOZIdidezClient::linkUp()
+{
+    if (isConnected())
+        return true;
+    qDebug() << "The VOZIdidez is not running!";
+    if (m_state == ServerState::Running)
+        dropLink();
+    return false;
 }
 
 bool VOZIdidezClient::waitForEncryption(QString& reason)
@@ -375,10 +390,8 @@ QString VOZIdidezClient::getCurrentTimestamp() const
 
 QVariant VOZIdidezClient::calculateDiameterResults(const QVariant& jsonVariant)
 {
-    if (!isConnected()) {
-        qDebug() << "The VOZIdidez is not running!";
+    if (!linkUp())
         return {};
-    }
     if (!takeReply(calculate(solverwire::diameterRequest, requestText(jsonVariant))))
         return {};
     return m_lastResult.toVariant();
@@ -386,10 +399,8 @@ QVariant VOZIdidezClient::calculateDiameterResults(const QVariant& jsonVariant)
 
 QVariant VOZIdidezClient::calculateAndSaveDiameterResults(const QVariant& jsonVariant, const QUrl& fileUrl)
 {
-    if (!isConnected()) {
-        qDebug() << "The VOZIdidez is not running!";
+    if (!linkUp())
         return {};
-    }
     if (!fileUrl.isLocalFile()) {
         // An empty or remote address has no folder here; its path would be the working folder.
         qDebug().noquote() << "Failed to save file:" << fileUrl.toDisplayString() << "(not a local folder)";

@@ -30,7 +30,9 @@ struct Wait;
 // GUI thread only, with blocking waits: the user interface waits with every connection and request,
 // each exchange at most three reply waits in all (solverwire::replyWait), however the service trickles.
 // A link that fails a wait or receives bytes that do not fit is aborted, never left half in step, and
-// the state becomes Failed; the service is reached again only after it is reported ready again.
+// the state becomes Failed; so does the link of a service whose process ended unasked, or whose link
+// was found down at a request. The service is reached again only after it is reported ready again (a
+// start after Failed begins a new process).
 class OVT_COMMON_EXPORT VOZIdidezClient : public QObject
 {
     Q_OBJECT
@@ -143,6 +145,9 @@ private:
     bool waitForEncryption(QString& reason);
     // A link that lost step is aborted and the state tells it.
     void dropLink();
+    // Whether a request can go out; a link found down (the service closed it) is told and makes the
+    // state Failed.
+    bool linkUp();
     // Closes the link in order, waiting for the close.
     void closeLink();
     QByteArray readDataForResponse(qint8 code, int& status, const solverwire::Wait& wait);

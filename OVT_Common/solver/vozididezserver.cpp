@@ -54,6 +54,7 @@ void VOZIdidezServer::onProcessStarted()
             // The service sees a connection that closes without a TLS handshake.
             probe.abort();
             m_startPending = false;
+            m_ready = true;
             qDebug() << "VozIdidez is running!";
             emit vozididezReady();
             return;
@@ -90,18 +91,29 @@ void VOZIdidezServer::onProcessOutput()
     m_process->readAllStandardError();
 }
 
-void VOZIdidezServer::onProcessFinished(int, QProcess::ExitStatus)
+void VOZIdidezServer::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 {
-    if (!m_stopRequested)
+    const bool wasReady = m_ready;
+    m_ready = false;
+    if (m_stopRequested) {
+        m_stopRequested = false;
+        emit vozididezFinished();
         return;
-    m_stopRequested = false;
-    emit vozididezFinished();
+    }
+    // The end of a start that failed (during the poll, or at once) is that failure's to report.
+    if (!wasReady)
+        return;
+    qDebug().noquote() << (status == QProcess::CrashExit
+                               ? QStringLiteral("VozIdidez has crashed")
+                               : QStringLiteral("VozIdidez has ended by itself (exit code %1)").arg(exitCode));
+    emit vozididezEnded();
 }
 
 void VOZIdidezServer::stopVozIdidez()
 {
     // A stop ends a start that is still pending: its outcome is no longer of interest.
     m_startPending = false;
+    m_ready = false;
     m_stopRequested = true;
     m_process->terminate();
     if (m_process->waitForFinished(stopWaitMs))

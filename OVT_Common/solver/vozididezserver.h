@@ -15,8 +15,9 @@
 // Signals: `vozididezStarted` when a start begins; then `vozididezReady` when the port took a
 // connection, or `vozididezFailed` when the program could not be started, ended during the poll or
 // never listened (a program that never listens is left running). `vozididezFinished` once per stop.
-// What the process does after a successful start (an end, a crash) is not reported. Its output is
-// read and dropped, so that it cannot pile up.
+// `vozididezEnded` when the process ends unasked after a successful start (it exited or crashed),
+// with a log line; a start then begins a new process. Its output is read and dropped, so that it
+// cannot pile up.
 class OVT_COMMON_EXPORT VOZIdidezServer : public QObject
 {
     Q_OBJECT
@@ -44,6 +45,7 @@ signals:
     void vozididezStarted();
     void vozididezFailed();
     void vozididezFinished();
+    void vozididezEnded();
 
 private slots:
     void onProcessStarted();
@@ -58,5 +60,7 @@ private:
     QString m_program;
     quint16 m_port = 0;
     bool m_startPending = false;
+    // Reported ready and not ended since: only such a process's own end is reported.
+    bool m_ready = false;
     bool m_stopRequested = false;
 };

@@ -8,6 +8,7 @@
 #include "archive/tag.h"
 #include "archive/transactionscope.h"
 #include "archive/user.h"
+#include "plugin/documentfactory.h"
 #include "services/regularfile.h"
 #include "study/studyentity.h"
 #include "study/studyfile.h"
@@ -301,6 +302,25 @@ bool StudyDocument::save(bool preserveDates, bool keepModifier)
     if (*moved < 0)
         return false;
     setContent(Content::Loaded);
+    return true;
+}
+
+bool StudyDocument::savePicture(QObject* factory, const QVariant& picture)
+{
+    auto* documents = qobject_cast<DocumentFactory*>(factory);
+    if (id() <= 0 || !documents || !holdsImage(picture) || picture.value<QImage>().isNull()) {
+        qDebug() << "StudyDocument::savePicture: document" << id() << "has no stored row, plug-in or picture";
+        return false;
+    }
+    std::unique_ptr<StudyDocument> stored(documents->createPluginStudyDocument(getDocumentType()));
+    if (!stored || !stored->load(id())) {
+        qDebug() << "StudyDocument::savePicture: the stored document" << id() << "could not be read";
+        return false;
+    }
+    stored->setPicture(picture);
+    if (!stored->save(false))
+        return false;
+    setPicture(picture);
     return true;
 }
 

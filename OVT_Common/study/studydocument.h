@@ -82,6 +82,12 @@ public:
     // the archive and the data file as they were, when any step fails or the content never loaded;
     // `keepModifier` keeps the last modifier instead of the operator logged in.
     virtual bool save(bool preserveDates, bool keepModifier);
+    // Stores `picture` as the picture of the stored document and changes nothing else of it: the stored
+    // content is read anew through `factory` (the document's plug-in), given the picture and saved, so
+    // that edits of this object not saved yet stay unsaved. This object takes the picture too. False,
+    // with the archive as it was, for a document never stored, a picture that is no image or empty, a
+    // content that does not read or a refused save.
+    Q_INVOKABLE bool savePicture(QObject* factory, const QVariant& picture);
     // The document type stored in the row ("documents.document_type") and the name the views show.
     Q_INVOKABLE virtual QString getDocumentType() const = 0;
     Q_INVOKABLE virtual QString getDocumentFriendlyType() const = 0;

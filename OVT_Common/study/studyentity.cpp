@@ -572,10 +572,12 @@ void StudyEntity::addDocument(StudyDocument* document)
 {
     if (!document)
         return;
-    document->setParent(this);
-    document->setStudy(this);
     {
         QMutexLocker locker(&m_lock);
+        if (m_documents.contains(document))
+            return;
+        document->setParent(this);
+        document->setStudy(this);
         m_documents << document;
         m_removedDocuments.remove(document->id());
     }

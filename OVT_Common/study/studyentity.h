@@ -109,6 +109,7 @@ public:
     Q_INVOKABLE bool removeStudyFile(StudyFile* file);
     Q_INVOKABLE StudyFile* getFileFromId(int id);
     Q_INVOKABLE StudyDocument* getDocumentFromId(int doc_id);
+    // Lists the document once: a document already listed (one saved again after re-analysis) stays as it is.
     Q_INVOKABLE void addDocument(StudyDocument* document);
     // Drops the document from the study; its row, links, preview and data file go at the next save.
     Q_INVOKABLE bool removeDocument(StudyDocument* document);

@@ -110,7 +110,9 @@ bool OVTFMDDocumentFMD::fillReport(QVariantMap& values, const QDir& reportFolder
         return ovt::fmd::partner::savePartnerCharts(values.value(QStringLiteral("patient_age")), m_fmd,
                                                     m_systolicPressure, m_diastolicPressure, reportFolder);
     }
-    return saveReportCharts({m_baselineDuration, m_ischemiaDuration, m_vasodilationDuration}, reportFolder);
+    const QList<qreal> phases{m_baselineDuration, m_ischemiaDuration, m_vasodilationDuration};
+    report::insertPhaseEnds(values, phases);
+    return saveReportCharts(phases, reportFolder);
 }
 
 bool OVTFMDDocumentFMD::exportToUI()

@@ -85,7 +85,9 @@ bool OVTFMDDocumentGTN::fillReport(QVariantMap& values, const QDir& reportFolder
     report::insertDiameters(values, *this);
     report::insertPercent(values, QStringLiteral("fmd"), m_fmd);
     report::insertDoppler(values, *this);
-    return saveReportCharts({m_baselineDuration, m_vasodilationDuration}, reportFolder);
+    const QList<qreal> phases{m_baselineDuration, m_vasodilationDuration};
+    report::insertPhaseEnds(values, phases);
+    return saveReportCharts(phases, reportFolder);
 }
 
 bool OVTFMDDocumentGTN::exportToUI()

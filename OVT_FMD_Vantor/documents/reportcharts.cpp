@@ -35,6 +35,9 @@ void setUp(OVTGraphItem& item, const ReportChart& chart)
     item.setThickness(2.0);
     item.setIntervalEvenColor(Qt::white);
     item.setIntervalOddColor(phaseColour);
+    // A band's length at its foot reads as a time mark there; the template's legend says where each
+    // phase begins and ends instead.
+    item.setIntervalsLabels(false);
     // The item only reads the series; it never takes it over.
     item.setValues(chart.values);
     if (chart.fixedRange) {

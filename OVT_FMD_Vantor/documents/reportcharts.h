@@ -10,7 +10,7 @@ class QImage;
 namespace ovt::fmd {
 
 // One chart picture of a report: a series against the time of the test, with the phases as bands
-// (white, light grey, white, ...).
+// (white, light grey, white, ...) without labels.
 struct ReportChart
 {
     // Only read; the caller keeps it alive while the picture is painted.

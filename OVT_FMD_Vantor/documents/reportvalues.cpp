@@ -3,6 +3,7 @@
 #include "documents/fmddocumentcontent.h"
 #include "documents/resultcolumns.h"
 
+#include "archive/ovt_nullvalue.h"
 #include "study/documentvalues.h"
 
 namespace ovt::fmd::reportvalues {
@@ -58,6 +59,21 @@ void insertDoppler(QVariantMap& values, const FMDDocumentContent& content)
     insertValue(values, QStringLiteral("maximumVelocity"), content.maximumVelocity(), 2);
     insertValue(values, QStringLiteral("areaVelocity"), content.areaVasodilationVelocity(), 1);
     insertValue(values, QStringLiteral("areaToMaxVelocity"), content.areaVasodilationToMaxVelocity(), 1);
+}
+
+void insertPhaseEnds(QVariantMap& values, const QList<qreal>& phases)
+{
+    const QString missingEnd = QStringLiteral("--");
+    // A missing duration leaves every later end missing too.
+    double end = 0;
+    for (qsizetype i = 0; i < phases.size(); ++i) {
+        end = ovt::isValid(end) && ovt::isValid(phases.at(i)) ? end + phases.at(i) : ovt::nullValue;
+        const bool last = i == phases.size() - 1;
+        const QString key = last ? QStringLiteral("testEnd")
+                            : i == 0 ? QStringLiteral("baselineEnd")
+                                     : QStringLiteral("ischemiaEnd");
+        values.insert(key, documentvalues::fixed(end, 0, missingEnd));
+    }
 }
 
 } // namespace ovt::fmd::reportvalues

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QVariantMap>
 
 class FMDDocumentContent;
@@ -18,5 +19,8 @@ void insertPercent(QVariantMap& values, const QString& key, double ratio);
 void insertValue(QVariantMap& values, const QString& key, double value, int decimals);
 // "dopplerEnabled", and only with Doppler the shear-rate and velocity keys.
 void insertDoppler(QVariantMap& values, const FMDDocumentContent& content);
+// Where the phases of the charts end, in whole seconds from the start of the test: "baselineEnd",
+// "ischemiaEnd" with three phases, and "testEnd"; the legends under the charts give them as times.
+void insertPhaseEnds(QVariantMap& values, const QList<qreal>& phases);
 
 } // namespace ovt::fmd::reportvalues

@@ -24,6 +24,8 @@ Item {
     property var docToReAnalize: null
     property int docToReAnalizeID: -1
     property real reAnalizeTime: 0.0
+    // The re-analysed document's regions and lines are still to be put on the frame.
+    property bool reAnalysedSetUpPending: false
 
     // An image source has none of them: it is shown and set up, never recorded.
     readonly property bool isProbeSource: sourceOrigin === "PROBE"
@@ -56,6 +58,11 @@ Item {
     property bool dataCollecting: false
     property bool dataVoid: true
     property bool dataSaved: true
+    // A document of the view is being saved on the pool: until it is done nothing may record into its
+    // media file, save it a second time or discard what it was made of.
+    property bool savingDocument: false
+    // Frames recorded while it was saved (a stored video plays on) are not in it.
+    property bool recordedWhileSaving: false
     property var lastdocsaved
     property bool dopplerEnabled: false
     readonly property bool timelineValid: (intervalHolder.intervalsValid && (isOnlineSource || intervalHolder.totalValid))
@@ -165,6 +172,7 @@ Item {
     readonly property int alertTime2: intervalHolder.values[0] + intervalHolder.values[1] - 2
     // Made at the first alert; anything with play() may stand in for it.
     property QtObject alertSound: null
+    readonly property url alertSoundSource: "qrc:/OVT_FMD_Vantor/fmd_beep.wav"
 
     // Time of the last recorded diameter frame, and of the last recorded Doppler frame of a video.
     property alias lastFrameProcessed: frameRecorder.lastFrameProcessed
@@ -392,9 +400,10 @@ Item {
         showArchiveScreenAndOpenStudy(FMD.currentStudy.id)
     }
 
-    // A live recording not yet saved leaves the study with its media file; a stored video never does.
+    // A live recording not yet saved leaves the study with its media file; a stored video never does, nor
+    // the media file of a document being saved.
     function removeUnsavedRecording() {
-        if (isOnlineSource && !dataSaved && FMD.currentStudy && FMD.currentStudyFile)
+        if (isOnlineSource && !dataSaved && !savingDocument && FMD.currentStudy && FMD.currentStudyFile)
             FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
     }
 
@@ -496,7 +505,10 @@ Item {
         topBar.saveTimer.start()
     }
 
+    // Nothing new, or the save of the recording already runs (a second Yes of the question).
     function runSave() {
+        if (savingDocument || dataVoid || dataSaved)
+            return
         if (isProbeSource)
             probeSaveDocument()
         else if (isGrabberSource)
@@ -619,6 +631,10 @@ Item {
     // The document of the recording, built, computed, added to the study and saved on a pool thread;
     // null when there is no document to save.
     function createAndSaveDocument() {
+        if (savingDocument) {
+            console.log("createAndSaveDocument: a save is running")
+            return null
+        }
         const doc = reAnalizeMode && docToReAnalize ? docToReAnalize
                                                     : FMD.createPluginStudyDocument(getDocumentType())
         if (!doc || !FMD.currentStudy) {
@@ -704,6 +720,8 @@ Item {
             doc.documentSaved.connect(fmdAnalysis.documentSaved)
             doc.documentSaveFailed.connect(fmdAnalysis.documentSaveFailed)
         }
+        savingDocument = true
+        recordedWhileSaving = false
         doc.saveStudyDocumentAsync()
         return doc
     }
@@ -736,15 +754,17 @@ Item {
 
     onDocumentSaved: (doc) => {
         console.log("Saved document", doc.id)
+        savingDocument = false
         if (isOnlineSource)
             clearRecordedData()
-        dataSaved = true
+        dataSaved = !recordedWhileSaving
         lastdocsaved = doc
         tagsManager.saveAssociation(doc.id)
     }
 
     // The recording stays as it was, unsaved; a new document that failed leaves the study's list.
     onDocumentSaveFailed: (doc) => {
+        savingDocument = false
         if (doc !== docToReAnalize && FMD.currentStudy)
             FMD.currentStudy.removeDocument(doc)
         showSaveFailure()
@@ -921,6 +941,7 @@ Item {
         zeroLines = doc.zeroLines
         updateLines = doc.updateLines
         meanDiameterPanel.restore()
+        reAnalysedSetUpPending = true
         reAnalizeTimer.start()
     }
 
@@ -971,6 +992,15 @@ Item {
         const record = searchEntry(list, start)
         if (record !== undefined)
             applyCalibrationRecord(line, record)
+    }
+
+    // The regions take no geometry outside the frame: the document's set-up waits until the work area
+    // spans the frame, which comes after the start-up when the video opens.
+    function restoreReAnalysedSetUp() {
+        if (!reAnalysedSetUpPending || !diameterRoi || !(diameterRoi.width > 0 && diameterRoi.height > 0))
+            return
+        reAnalysedSetUpPending = false
+        setRoisAndCalibrationLines(reAnalizeTime)
     }
 
     function setRoisAndCalibrationLines(time) {
@@ -1193,7 +1223,7 @@ Item {
     Component {
         id: alertSoundComponent
         SoundEffect {
-            source: "qrc:/OVT_FMD_Vantor/sounds/alert.wav"
+            source: fmdAnalysis.alertSoundSource
             volume: 1.0
         }
     }
@@ -1248,6 +1278,8 @@ Item {
         onRecorded: {
             dataVoid = false
             dataSaved = false
+            if (savingDocument)
+                recordedWhileSaving = true
         }
     }
 
@@ -1279,7 +1311,7 @@ Item {
         objectName: "reAnalizeTimer"
         interval: 0
         repeat: false
-        onTriggered: setRoisAndCalibrationLines(reAnalizeTime)
+        onTriggered: restoreReAnalysedSetUp()
     }
 
     Timer {
@@ -1327,8 +1359,12 @@ Item {
         function onSettingsChanged() { fmdAnalysis.currentSettings = FMD.getPluginSettings() }
     }
 
+    onDiameterRoiChanged: restoreReAnalysedSetUp()
+
     Connections {
         target: diameterRoi
+        function onWidthChanged() { restoreReAnalysedSetUp() }
+        function onHeightChanged() { restoreReAnalysedSetUp() }
         function onRoiChanged() {
             if (!roiChangeTimer.running)
                 roiChangeTimer.start()

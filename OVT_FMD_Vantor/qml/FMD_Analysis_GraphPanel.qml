@@ -34,6 +34,8 @@ Rectangle {
     default property alias plotLayers: plot.data
     property alias headerLeft: leftRow.data
     property alias headerRight: rightRow.data
+    // Value texts of a panel's own over the graph zone, in place of the one current value.
+    property alias valueItems: valueLayer.data
 
     // A host without a graph strip yet counts as not hovered.
     readonly property bool stripHovered: typeof bottomGraphs !== "undefined" && !!bottomGraphs && bottomGraphs.hovered
@@ -131,7 +133,12 @@ Rectangle {
                     font.pixelSize: panel.valueSize
                     color: fmdGS.graphLabelsColorOn
                     opacity: panel.hovered ? 0 : 1
-                    visible: !(panel.hideValueOnHover && panel.hovered)
+                    visible: text !== "" && !(panel.hideValueOnHover && panel.hovered)
+                }
+
+                Item {
+                    id: valueLayer
+                    anchors.fill: parent
                 }
 
                 Corners {

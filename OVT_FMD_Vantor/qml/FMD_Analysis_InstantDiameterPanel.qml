@@ -5,7 +5,7 @@ import Nuvrel 1.0
 // marker runs left to right with the newest sample, the current sweep to its left and the previous one
 // still to its right. No input but hover.
 FMD_Analysis_GraphPanel {
-    id: instantPanel
+    id: graphContainer
     objectName: "instantDiameterPanel"
 
     readonly property alias instantDiameterGraph: instantDiameterGraph
@@ -26,6 +26,6 @@ FMD_Analysis_GraphPanel {
         marker: true
         markerColor: "white"
         color: fmdGS.istantDiameterLineColor
-        valueLabelsColor: instantPanel.hovered ? fmdGS.graphLabelsColorOn : fmdGS.graphLabelsColorOff
+        valueLabelsColor: graphContainer.hovered ? fmdGS.graphLabelsColorOn : fmdGS.graphLabelsColorOff
     }
 }

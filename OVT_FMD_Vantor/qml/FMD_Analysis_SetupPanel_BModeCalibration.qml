@@ -110,6 +110,10 @@ FMD_Analysis_SetupPanel_Element {
                 groupsPushed = false
             }
         }
+        onOpened: {
+            if (!(enableKeyboardNavigation || enableAccessibility))
+                calibTextInput.takeFocus()
+        }
 
         Column {
             spacing: 8

@@ -140,6 +140,10 @@ FMD_Analysis_SetupPanel_Element {
                 groupsPushed = false
             }
         }
+        onOpened: {
+            if (!(enableKeyboardNavigation || enableAccessibility) && fields.length > 0)
+                fields[0].takeFocus()
+        }
 
         Column {
             spacing: 8

@@ -28,9 +28,11 @@ FMD_Analysis_SetupPanel_Element {
         return value !== 0 ? String(value) : "---"
     }
 
-    function openEditor() {
+    // `field`: the field of the row clicked, which takes the keyboard when the focus manager does not.
+    function openEditor(field) {
         systolicBeforeEdit = fmdAnalysis.systolicPressure
         diastolicBeforeEdit = fmdAnalysis.diastolicPressure
+        editPopup.firstField = field
         editPopup.open()
     }
 
@@ -63,9 +65,10 @@ FMD_Analysis_SetupPanel_Element {
     }
 
     component PressureButton: TextButton {
+        property Item field: null
         width: 70
         height: 22
-        onClicked: page.openEditor()
+        onClicked: page.openEditor(field)
     }
 
     Grid {
@@ -77,6 +80,7 @@ FMD_Analysis_SetupPanel_Element {
         PressureButton {
             id: systolicFieldView
             objectName: "systolicFieldView"
+            field: sysP
             textButton: page.valueText(page.systolic)
             tooltipText: qsTr("Edit the systolic value [mmHg]")
         }
@@ -84,6 +88,7 @@ FMD_Analysis_SetupPanel_Element {
         PressureButton {
             id: diastolicFieldView
             objectName: "diastolicFieldView"
+            field: diaP
             textButton: page.valueText(page.diastolic)
             tooltipText: qsTr("Edit the diastolic value [mmHg]")
         }
@@ -108,6 +113,7 @@ FMD_Analysis_SetupPanel_Element {
 
         readonly property var focusGroups: [sysP, diaP, cancelValueEdit, saveValueEdit]
         property bool groupsPushed: false
+        property Item firstField: sysP
 
         // The fields start from the view's pair; a text typed at an earlier opening is replaced too.
         onAboutToShow: {
@@ -125,6 +131,10 @@ FMD_Analysis_SetupPanel_Element {
                 focusManager.popGroups()
                 groupsPushed = false
             }
+        }
+        onOpened: {
+            if (!page.navigationOn && firstField)
+                firstField.takeFocus()
         }
 
         Item {

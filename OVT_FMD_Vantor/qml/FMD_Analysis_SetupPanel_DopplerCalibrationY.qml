@@ -113,6 +113,10 @@ FMD_Analysis_SetupPanel_Element {
                 groupsPushed = false
             }
         }
+        onOpened: {
+            if (!(enableKeyboardNavigation || enableAccessibility))
+                dopplerCalibYTextInput.takeFocus()
+        }
 
         Column {
             spacing: 8

@@ -15,8 +15,10 @@ FMD_Analysis_SetupPanel_Element {
     focusGroups: [baselineAlertButton, baselineValue, ischemiaValue, vasodilationAlertButton, vasodilationValue,
                   acousticAlertButton]
 
-    function openEditor() {
+    // `field`: the field of the value clicked, which takes the keyboard when the focus manager does not.
+    function openEditor(field) {
         intervalHolder.saveValuesBeforeEdit()
+        editPopup.firstField = field
         editPopup.open()
     }
 
@@ -77,7 +79,7 @@ FMD_Analysis_SetupPanel_Element {
             height: 26
             text: intervalHolder.values[0].toFixed(0)
             tooltipText: qsTr("Set the baseline [sec]")
-            onClicked: timeline.openEditor()
+            onClicked: timeline.openEditor(baselineEditField)
         }
     }
 
@@ -92,7 +94,7 @@ FMD_Analysis_SetupPanel_Element {
             height: 26
             text: intervalHolder.values[1].toFixed(0)
             tooltipText: qsTr("Set the ischemia [sec]")
-            onClicked: timeline.openEditor()
+            onClicked: timeline.openEditor(ischemiaEditField)
         }
     }
 
@@ -108,7 +110,7 @@ FMD_Analysis_SetupPanel_Element {
             height: 26
             text: intervalHolder.values[2].toFixed(0)
             tooltipText: qsTr("Set the vasodilation [sec]")
-            onClicked: timeline.openEditor()
+            onClicked: timeline.openEditor(vasodilationEditField)
         }
     }
 
@@ -184,6 +186,7 @@ FMD_Analysis_SetupPanel_Element {
                                             vasodilationAlertButton2, vasodilationEditField, cancelEditingValue,
                                             saveEditingValue]
         property bool groupsPushed: false
+        property Item firstField: baselineEditField
 
         onVisibleChanged: {
             if (visible && (enableKeyboardNavigation || enableAccessibility)) {
@@ -193,6 +196,10 @@ FMD_Analysis_SetupPanel_Element {
                 focusManager.popGroups()
                 groupsPushed = false
             }
+        }
+        onOpened: {
+            if (!(enableKeyboardNavigation || enableAccessibility) && firstField)
+                firstField.takeFocus()
         }
 
         // Placed by hand: a positioner would not see the blocks shown or hidden while the popup is

@@ -26,8 +26,6 @@ FMD_Analysis_GraphPanel {
         state = state === "MeanShearRate" ? "FlowVelocity" : "MeanShearRate"
     }
 
-    valueOnGraph: state === "FlowVelocity" ? velPosDisplay : srPosDisplay
-    hideValueOnHover: true
     plotColor: "#222222"
     striped: true
     state: "MeanShearRate"
@@ -49,6 +47,31 @@ FMD_Analysis_GraphPanel {
             onClicked: doublePanel.state = "FlowVelocity"
         }
     ]
+
+    valueItems: [
+        ValueText {
+            id: srValue
+            objectName: "srValue"
+            text: srPosDisplay
+            visible: doublePanel.state === "MeanShearRate" && !doublePanel.hovered
+        },
+        ValueText {
+            id: velocityValue
+            objectName: "velocityValue"
+            text: velPosDisplay
+            visible: doublePanel.state === "FlowVelocity" && !doublePanel.hovered
+        }
+    ]
+
+    // The current value of a chart at the panel's top right while the pointer is away.
+    component ValueText: Text {
+        anchors.top: parent.top
+        anchors.topMargin: 5
+        anchors.right: parent.right
+        anchors.rightMargin: 10
+        font.pixelSize: 24
+        color: fmdGS.graphLabelsColorOn
+    }
 
     component ChartButton: TextButton {
         height: 24

@@ -10,6 +10,8 @@ Rectangle {
 
     readonly property bool modifying: fmdAnalysis.objectModifyMode
     readonly property bool collecting: fmdAnalysis.dataCollecting
+    // The recording's document is saved on the pool: its media file and data are not to be touched.
+    readonly property bool saving: fmdAnalysis.savingDocument
     readonly property int documentCount: FMD.currentStudy ? FMD.currentStudy.documents.length : 0
     // Seconds recorded: the probe's own clock for a probe, else the player's.
     readonly property real recordingPosition: fmdAnalysis.isProbeSource
@@ -76,7 +78,7 @@ Rectangle {
         BarButton {
             id: homeButton
             objectName: "homeButton"
-            disarmed: topBar.modifying || topBar.collecting
+            disarmed: topBar.modifying || topBar.collecting || topBar.saving
             imageSource: "qrc:/OVT_Common/images/home.png"
             tooltipText: qsTr("Home")
             onClicked: {
@@ -90,7 +92,7 @@ Rectangle {
         BarButton {
             id: archiveButton
             objectName: "archiveButton"
-            disarmed: topBar.modifying || topBar.collecting
+            disarmed: topBar.modifying || topBar.collecting || topBar.saving
             imageSource: "qrc:/images/archive.png"
             tooltipText: qsTr("Archive")
             onClicked: {
@@ -105,7 +107,7 @@ Rectangle {
             id: openSourceButton
             objectName: "openSourceButton"
             visible: !fmdAnalysis.reAnalizeMode
-            disarmed: topBar.modifying || topBar.collecting
+            disarmed: topBar.modifying || topBar.collecting || topBar.saving
             imageSource: "qrc:/OVT_Common/images/add_source.png"
             tooltipText: qsTr("New Source")
             onClicked: {
@@ -277,7 +279,7 @@ Rectangle {
         BarButton {
             id: saveDocumentButton
             objectName: "saveDocumentButton"
-            disarmed: topBar.modifying || fmdAnalysis.dataSaved || fmdAnalysis.dataVoid
+            disarmed: topBar.modifying || fmdAnalysis.dataSaved || fmdAnalysis.dataVoid || topBar.saving
             imageSource: "qrc:/OVT_Common/images/save.png"
             tooltipText: fmdAnalysis.isOnlineSource ? qsTr("Stop recording and Save") : qsTr("Save the document")
             onClicked: fmdAnalysis.saveAnalysis()
@@ -295,7 +297,7 @@ Rectangle {
         BarButton {
             id: cancelAnalysisButton
             objectName: "cancelAnalysisButton"
-            disarmed: topBar.modifying || fmdAnalysis.dataVoid
+            disarmed: topBar.modifying || fmdAnalysis.dataVoid || topBar.saving
             imageSource: "qrc:/OVT_Common/images/clear.png"
             tooltipText: qsTr("Cancel the analysis")
             onClicked: cancelAnalysisDialog.open()
@@ -329,7 +331,7 @@ Rectangle {
             id: startAnalysisButton
             objectName: "startAnalysisButton"
             visible: !topBar.collecting
-            disarmed: topBar.modifying || !fmdAnalysis.recReady
+            disarmed: topBar.modifying || topBar.saving || !fmdAnalysis.recReady
                       || topBar.recordingPosition >= intervalHolder.total
                       || (fmdAnalysis.isProbeSource && !(fmdAnalysis.probePanel && fmdAnalysis.probePanel.isScan))
             imageSource: "qrc:/OVT_Common/images/go.png"

@@ -20,7 +20,6 @@ Rectangle {
     readonly property var currentDocument: review ? review.currentDocument : null
     readonly property bool fmdMode: review ? review.analysisMode === "FMD" : true
     readonly property bool writer: authenticationManager.canWriteArchives()
-    readonly property bool reader: authenticationManager.canReadArchives()
     // The accent the common popups (tags, exports) take from their view.
     readonly property color colorOn: ovtGS.menuItemColorOn
 
@@ -255,7 +254,6 @@ Rectangle {
         BarButton {
             id: exportButton
             objectName: "exportButton"
-            visible: topBar.reader
             imageSource: "qrc:/OVT_Common/images/export-document.png"
             tooltipText: qsTr("Export ..")
             onClicked: exports.open()

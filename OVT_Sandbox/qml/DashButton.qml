@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Controls.impl
 
 // A square picture button of the dashboard: the picture shows as a silhouette in the button's colour,
 // the label under the button only while it is hovered (mouse) or focused (keyboard).
@@ -66,8 +66,9 @@ Rectangle {
         event.accepted = true
     }
 
-    Image {
-        id: picture
+    // Recoloured when loaded, not masked by a shader effect: it shows with every scene graph renderer.
+    ColorImage {
+        objectName: "picture"
         readonly property real side: control.width * control.imageScale
         anchors.centerIn: parent
         width: control.holding ? 0.9 * side : side
@@ -76,22 +77,7 @@ Rectangle {
         sourceSize: Qt.size(2 * side, 2 * side)
         source: control.img_source
         smooth: true
-        visible: false
-    }
-
-    Rectangle {
-        id: tint
-        anchors.fill: picture
-        radius: control.radius
         color: control.bl
-        visible: false
-    }
-
-    OpacityMask {
-        objectName: "picture"
-        anchors.fill: picture
-        source: tint
-        maskSource: picture
     }
 
     Text {

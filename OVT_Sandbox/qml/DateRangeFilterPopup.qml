@@ -14,8 +14,10 @@ Popup {
     property var openedFrom: null
 
     property bool _filterOnStudies: true
-    property date _lastDateFrom: shiftedToday(-1, 0, 0)
-    property date _lastDateTo: shiftedToday(0, 0, 1)
+    // The day the presets and the first range count from (a test fixes it).
+    property var today: () => new Date()
+    property date _lastDateFrom: DateUtils.shiftedDay(today(), -1, 0, 0)
+    property date _lastDateTo: DateUtils.shiftedDay(today(), 0, 0, 1)
     property bool _lastFilterOnStudies: true
     property var rangeItems: []
     readonly property var focusGroups: [cancelButtonS].concat(rangeItems).concat([datePickerFrom, datePickerTo,
@@ -23,12 +25,6 @@ Popup {
     readonly property date earliestDate: new Date(1900, 0, 1)
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     property bool groupsPushed: false
-
-    // Today at midnight, moved by whole years, months and days.
-    function shiftedToday(years, months, days) {
-        const now = new Date()
-        return new Date(now.getFullYear() + years, now.getMonth() + months, now.getDate() + days)
-    }
 
     function dayText(date) {
         return Qt.formatDate(date, "yyyy-MM-dd")
@@ -40,10 +36,9 @@ Popup {
     }
 
     function loadDateRange(index) {
-        const backs = [[0, 0, 0], [0, 0, -7], [0, -1, 0], [0, -2, 0], [-1, 0, 0]]
-        const back = backs[index]
-        const from = shiftedToday(back[0], back[1], back[2])
-        const to = shiftedToday(0, 0, 1)
+        const day = today()
+        const from = DateUtils.rangePresetStart(index, day)
+        const to = DateUtils.shiftedDay(day, 0, 0, 1)
         datePickerFrom.setDate(from)
         datePickerTo.setDate(to)
         _lastDateFrom = from
@@ -60,7 +55,7 @@ Popup {
         const from = dayText(datePickerFrom.selectedDate)
         const to = dayText(datePickerTo.selectedDate)
         // The whole span up to today is no filter at all.
-        if (from === dayText(earliestDate) && to === dayText(new Date()))
+        if (from === dayText(earliestDate) && to === dayText(today()))
             return
         const list = _filterOnStudies ? "studies" : "documents"
         filterObject.addDocAndStudyFilter("FROM " + from + " TO " + to, {

@@ -14,20 +14,17 @@ Popup {
     property var browserFilters: null
     property var dateCombo: null
 
-    property date _lastDateFrom: shiftedToday(0, 0, -1)
-    property date _lastDateTo: shiftedToday(1, 0, 0)
+    // The day the presets and the first range count from (a test fixes it).
+    property var today: () => new Date()
+    property date _lastDateFrom: DateUtils.shiftedDay(today(), -1, 0, 0)
+    property date _lastDateTo: DateUtils.shiftedDay(today(), 0, 0, 1)
     property var rangeItems: []
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     readonly property bool focusLookOn: enableKeyboardNavigation && !enableAccessibility && keyboardActive
     property var focusGroups: [cancelButtonS].concat(rangeItems).concat([datePickerFrom, datePickerTo, dataRangeSubmit])
 
-    readonly property var ranges: [
-        { text: qsTr("today"), days: 0, months: 0, years: 0 },
-        { text: qsTr("last week"), days: -7, months: 0, years: 0 },
-        { text: qsTr("last month"), days: 0, months: -1, years: 0 },
-        { text: qsTr("last 2 month"), days: 0, months: -2, years: 0 },
-        { text: qsTr("last year"), days: 0, months: 0, years: -1 }
-    ]
+    readonly property var ranges: [qsTr("today"), qsTr("last week"), qsTr("last month"), qsTr("last 2 month"),
+                                   qsTr("last year")]
 
     width: 900
     height: 350
@@ -48,19 +45,12 @@ Popup {
         color: ovtGS.scContentColor
     }
 
-    // Today's day moved by whole days, months and years.
-    function shiftedToday(days, months, years) {
-        const now = new Date()
-        return new Date(now.getFullYear() + years, now.getMonth() + months, now.getDate() + days)
-    }
-
     function loadDateRange(index) {
-        const range = index >= 0 && index < ranges.length ? ranges[index] : ranges[0]
-        const start = index >= 0 && index < ranges.length ? shiftedToday(range.days, range.months, range.years)
-                                                           : shiftedToday(0, 0, 0)
+        const day = today()
+        const start = DateUtils.rangePresetStart(index, day)
         datePickerFrom.setDate(start)
         _lastDateFrom = start
-        const end = shiftedToday(1, 0, 0)
+        const end = DateUtils.shiftedDay(day, 0, 0, 1)
         datePickerTo.setDate(end)
         _lastDateTo = end
     }
@@ -71,7 +61,7 @@ Popup {
         const from = Qt.formatDate(fromDate, "yyyyMMdd")
         const to = Qt.formatDate(toDate, "yyyyMMdd")
         // The full range the date controls allow filters nothing.
-        if (from === "19000101" && to === Qt.formatDate(new Date(), "yyyyMMdd"))
+        if (from === "19000101" && to === Qt.formatDate(today(), "yyyyMMdd"))
             return
         dicomManager.studyDateFrom = parseInt(from)
         dicomManager.studyDateTo = parseInt(to)
@@ -194,7 +184,7 @@ Popup {
                                 border.width: focusLook ? 2 : 1
                                 border.color: focusLook ? "#327fdf" : "#aaa"
                                 Accessible.role: Accessible.Button
-                                Accessible.name: modelData.text
+                                Accessible.name: modelData
                                 Component.onCompleted: dateRangePopup.rangeItems = dateRangePopup.rangeItems.concat([rangeRow])
 
                                 Keys.onPressed: event => {
@@ -213,7 +203,7 @@ Popup {
                                     x: 10
                                     anchors.verticalCenter: parent.verticalCenter
                                     font.pixelSize: 13
-                                    text: rangeRow.modelData.text
+                                    text: rangeRow.modelData
                                 }
 
                                 MouseArea {

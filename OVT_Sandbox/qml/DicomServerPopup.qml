@@ -226,6 +226,7 @@ Popup {
     }
 
     Column {
+        id: fields
         objectName: "fields"
         x: 80
         y: topBar.height + 30
@@ -326,7 +327,26 @@ Popup {
         }
     }
 
+    // Why the server is not reached, with what to do about it; shrunk to its room rather than cut.
+    Text {
+        objectName: "connectionError"
+        x: 20
+        y: fields.y + fields.height + 10
+        width: parent.width - 40
+        height: bottomBar.y - 10 - y
+        visible: text !== "" && !dicomManager.loading && !dicomManager.connected
+        text: dicomManager.connectionError
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
+        font.pixelSize: 14
+        minimumPixelSize: 8
+        verticalAlignment: Text.AlignTop
+        color: "red"
+    }
+
     Rectangle {
+        id: bottomBar
         objectName: "bottomBar"
         anchors.bottom: parent.bottom
         width: parent.width

@@ -427,11 +427,12 @@ Rectangle {
         }
     }
 
-    // The review's previous and next: the neighbouring row of the table as it is sorted and filtered.
+    // The review's previous and next: the neighbouring row of the table as it is sorted and filtered,
+    // fetched first when it lies past the pages the list holds.
     function navigateDocument(direction) {
         const table = documentsTable
         const target = reviewPopup.idx + direction
-        if (target < 0 || target >= table.rowCount())
+        if (target < 0 || !rowSearch.fetchRow(table.model, target))
             return
         reviewPopup.idx = target
         const fields = table.model.get(target)
@@ -440,6 +441,10 @@ Rectangle {
         table.table.currentStudy = found ? found[0] : null
         table.table.currentPlugin = found ? found[1] : null
         openCurrentDocumentReview()
+    }
+
+    ListRowSearch {
+        id: rowSearch
     }
 
     ExportDocumentsPopup {

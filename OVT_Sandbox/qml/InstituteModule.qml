@@ -249,7 +249,7 @@ Item {
         }
     }
 
-    component Field: TextFieldCustom {
+    component Field: RecordTextField {
         width: parent.width
     }
 }

@@ -135,9 +135,15 @@ Popup {
     }
 
     // A refused store leaves the popup in its mode with the entered values; the editor has logged it.
+    // A record the editor stored only in part (its `storedInPart`) is shown as the archive now holds
+    // it, and the operator is told what was not saved.
     function save() {
-        if (!module.save())
-            return
+        if (!module.save()) {
+            if (!module.storedInPart)
+                return
+            partlySavedDialog.text = module.saveReport
+            partlySavedDialog.open()
+        }
         view(module.id)
         saveEvent()
     }
@@ -280,6 +286,15 @@ Popup {
                 }
             }
         }
+    }
+
+    OVTDialog {
+        id: partlySavedDialog
+        objectName: "partlySavedDialog"
+        parent: overlayOVTDialog
+        icon: ovtGS.iconWarning
+        title: qsTr("Record saved in part")
+        standardButtons: ovtGS.buttonYes
     }
 
     OVTDialog {

@@ -21,6 +21,9 @@ Item {
     property bool ownAccount: false
     readonly property bool erasable: relatedStudies === 0 && relatedDocuments === 0 && !ownAccount
     property var errorList: []
+    // After a save that stored the account but not all of it: true, and what was and was not saved.
+    property bool storedInPart: false
+    property string saveReport: ""
     readonly property bool hasPassword: true
     property int vSpacing: 12
     property var focusGroups: [o_username, operatorImage, o_comboClass, statusFrame, o_password, o_password2,
@@ -127,8 +130,9 @@ Item {
 
     function save() {
         errorList = []
+        storedInPart = false
+        saveReport = ""
         const adding = isAddMode()
-        const oldUsername = operator.username
         operator.username = o_username.text.trim()
         operator.setActive(sw.o_status)
         for (let i = 0; i < textFields.length; ++i)
@@ -139,19 +143,30 @@ Item {
         const stored = operator.id !== -1
         if (stored)
             operatorImage.pictureStep(url => operator.saveImage(url))
-        if (operator.save()) {
+        // A rename takes the old name's last login with it in the store.
+        const accountStored = operator.save()
+        if (accountStored) {
             if (!stored)
                 operatorImage.pictureStep(url => operator.saveImage(url))
-            if (!adding && operator.username !== oldUsername)
-                operator.deleteFromLastLog(oldUsername)
         } else {
             errorList = errorList.concat(["MODULE > SYSTEM error while saving operator item"])
         }
+        const notSaved = []
         const bits = getOperatorPermissions(o_comboClass.currentIndex)
-        if (bits !== operator.permissions && !operator.setPermissions(bits))
+        if (bits !== operator.permissions && !operator.setPermissions(bits)) {
             errorList = errorList.concat(["MODULE > SYSTEM error saving permission "])
-        if (adding && !operator.setPassword(o_password.text.trim(), o_passwordhint.text.trim()))
+            notSaved.push(qsTr("its class %1 (only an administrator changes the class of another operator)")
+                          .arg(operatorClasses[o_comboClass.currentIndex]))
+        }
+        if (adding && !operator.setPassword(o_password.text.trim(), o_passwordhint.text.trim())) {
             errorList = errorList.concat(["MODULE > ERROR saving password"])
+            notSaved.push(qsTr("its password"))
+        }
+        if (accountStored && notSaved.length > 0) {
+            storedInPart = true
+            saveReport = qsTr("The account %1 was saved, but not:").arg(operator.username)
+                         + "\n- " + notSaved.join("\n- ")
+        }
         return errorList.length === 0
     }
 
@@ -598,7 +613,7 @@ Item {
                 enabled: root.fieldEnabled
             }
 
-            TextFieldCustom {
+            RecordTextField {
                 id: p_o_passwordhint
                 objectName: "p_o_passwordhint"
                 width: parent.width
@@ -608,7 +623,7 @@ Item {
         }
     }
 
-    component Field: TextFieldCustom {
+    component Field: RecordTextField {
         width: parent.width
         enabled: root.fieldEnabled
     }

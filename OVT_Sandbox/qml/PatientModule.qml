@@ -277,7 +277,7 @@ Item {
         }
     }
 
-    component Field: TextFieldCustom {
+    component Field: RecordTextField {
         width: parent.width
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import OVTCommon 1.0
 import "records.js" as RecordRows
 
@@ -201,11 +202,17 @@ Item {
 
                     Flickable {
                         id: chipView
+                        objectName: "chipView"
                         anchors.fill: parent
                         contentWidth: chipRow.width
                         contentHeight: 40
                         flickableDirection: Flickable.HorizontalFlick
+                        boundsBehavior: Flickable.StopAtBounds
                         clip: true
+
+                        ScrollBar.horizontal: ChipScrollBar {
+                            overflowing: chipRow.width > chipView.width
+                        }
 
                         Row {
                             id: chipRow

@@ -107,10 +107,12 @@ Popup {
             return
         }
         const w = wizard
-        // A download of this instance that runs already is awaited, not asked for twice.
-        if (!w.dicomFileDownloading || w.dicomAwaitedFile !== fileUrl) {
-            w.awaitDicomFile(fileUrl)
+        // No cache file can be named for it: the manager says why, and nothing is chosen.
+        if (fileUrl === "") {
             dicomManager.downloadFile(row)
+            cancel()
+            w.showDownloadFailure(dicomManager.downloadError)
+            return
         }
         sourceStep.fileNames = [fileUrl]
         const file = w.study.createStudyFile(sourceStep.fileNames[0])
@@ -118,8 +120,14 @@ Popup {
         w.plugin.currentStudyFile = file
         w.sourceType = "DICOM file"
         w.live = false
+        // After the source is set: a download that fails at once (or a file found in the cache) is
+        // answered before the call returns, and the wizard takes it for this source.
+        if (!w.dicomFileDownloading || w.dicomAwaitedFile !== fileUrl) {
+            w.awaitDicomFile(fileUrl)
+            dicomManager.downloadFile(row)
+        }
         // The information is read from the file: now when it is there, else when its download ends.
-        if (!w.dicomFileDownloading)
+        if (w.sourceType === "DICOM file" && !w.dicomFileDownloading)
             w.readDicomData(fileUrl)
         else if (w.readsDicomData())
             w.dicom_data = null
@@ -191,13 +199,11 @@ Popup {
         }
     }
 
-    // The empty list gives way to the date range popup: two modal popups would share the input.
+    // The empty list opens the date range popup, which closes the list again as it hides. The date
+    // range popup stands above the list (its z), so that its input is its own while both are open.
     Connections {
         target: comboDate.popup
-        function onOpened() {
-            comboDate.popup.close()
-            dateRangePopup.open()
-        }
+        function onAboutToShow() { dateRangePopup.open() }
     }
 
     // One "US only" chip at most: a second would stay while the first clears the flag.
@@ -615,6 +621,20 @@ Popup {
             border.width: 1
             border.color: "steelblue"
 
+            // A failed query leaves the list empty: it says why.
+            Text {
+                objectName: "listingError"
+                anchors.centerIn: parent
+                width: parent.width - 160
+                visible: dicomManager.listingError !== "" && !dicomManager.hasPendingReplies
+                text: dicomManager.listingError
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 14
+                color: "red"
+            }
+
             BusyIndicator {
                 id: loadingIndicator
                 objectName: "loadingIndicator"
@@ -671,7 +691,8 @@ Popup {
                     readonly property bool focusLook: activeFocus && selectFilePopup.focusLookOn
                     objectName: "card" + index
                     width: studiesView.width
-                    height: 140
+                    // Taller than 140 only when the texts need it (a larger font): never a line under the frame.
+                    height: Math.max(140, cardContent.implicitHeight + 2 * (cardBox.anchors.margins + cardContent.anchors.margins))
                     focus: ListView.isCurrentItem
                     Accessible.role: Accessible.ListItem
                     Accessible.name: patientName
@@ -705,6 +726,8 @@ Popup {
                     }
 
                     Rectangle {
+                        id: cardBox
+                        objectName: "cardBox"
                         anchors.fill: parent
                         anchors.margins: 3
                         radius: 6
@@ -713,6 +736,7 @@ Popup {
                         border.color: card.chosen ? "#333333" : "#cccccc"
 
                         ColumnLayout {
+                            id: cardContent
                             anchors.fill: parent
                             anchors.margins: 7
                             spacing: 10
@@ -780,6 +804,7 @@ Popup {
                             }
 
                             Rectangle {
+                                objectName: "cardRule"
                                 Layout.fillWidth: true
                                 Layout.topMargin: 4
                                 Layout.preferredHeight: 1
@@ -906,6 +931,7 @@ Popup {
 
     DicomDateRangePopup {
         id: dateRangePopup
+        z: comboDate.popup.z + 1
         browserFilters: filterObject
         dateCombo: comboDate
     }

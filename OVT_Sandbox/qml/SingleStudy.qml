@@ -93,9 +93,11 @@ Popup {
     }
 
     // The row `study_idx` into the view; false when it is out of the list or its study does not load,
-    // and the popup then stays on the row of the study it shows.
+    // and the popup then stays on the row of the study it shows. The list holds only the pages fetched
+    // so far: a row past them is fetched first.
     function reloadStudy() {
-        if (!studies_model || study_idx < 0 || study_idx >= studies_model.count)
+        if (!studies_model || study_idx < 0 || study_idx >= studies_model.count
+                || !rowSearch.fetchRow(studies_model, study_idx))
             return false
         const row = studies_model.get(study_idx)
         const plugin = pluginManager.getPlugin(row.plugin_uuid)

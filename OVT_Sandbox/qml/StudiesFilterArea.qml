@@ -112,19 +112,8 @@ Rectangle {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
 
-                    ScrollBar.horizontal: ScrollBar {
-                        objectName: "chipScrollBar"
-                        height: 6
-                        policy: chipView.overflowing ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-                        background: Rectangle {
-                            radius: 10
-                            color: "#33ffffff"
-                        }
-                        contentItem: Rectangle {
-                            implicitHeight: 6
-                            radius: 10
-                            color: "#888"
-                        }
+                    ScrollBar.horizontal: ChipScrollBar {
+                        overflowing: chipView.overflowing
                     }
 
                     Row {

@@ -69,31 +69,23 @@ Rectangle {
             studyFilter.refresh()
             documentFilter.refresh()
         } else if (sharedConditionsSaved) {
-            if (restricts(oldPatientConditions))
-                patientFilter.conditions = oldPatientConditions
-            if (restricts(oldTagsConditions))
-                tagsFilter.conditions = oldTagsConditions
-            if (restricts(oldProtocolsConditions))
-                protocolsFilter.conditions = oldProtocolsConditions
+            patientFilter.conditions = oldPatientConditions
+            tagsFilter.conditions = oldTagsConditions
+            protocolsFilter.conditions = oldProtocolsConditions
             sharedConditionsSaved = false
         }
     }
 
-    // The other tabs' lists offer every record while this tab is shown. A list whose conditions
-    // restrict nothing (an empty search) is left as it is, so that its tab keeps its rows and selection.
+    // The other tabs' lists offer every record while this tab is shown; their own conditions come back
+    // when it is hidden.
     function saveSharedConditions() {
         oldPatientConditions = patientFilter.conditions
         oldTagsConditions = tagsFilter.conditions
         oldProtocolsConditions = protocolsFilter.conditions
         sharedConditionsSaved = true
-        for (const list of [patientFilter, tagsFilter, protocolsFilter]) {
-            if (restricts(list.conditions))
-                list.conditions = []
-        }
-    }
-
-    function restricts(conditions) {
-        return conditions.some(record => record.data_type !== "custom" || record.pattern !== "")
+        patientFilter.conditions = []
+        tagsFilter.conditions = []
+        protocolsFilter.conditions = []
     }
 
     function clearSearchField() {

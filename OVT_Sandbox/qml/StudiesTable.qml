@@ -116,14 +116,11 @@ SelectionTable {
         return row
     }
 
+    // The study's row, on whatever page of the list it lies, selected alone.
     function selectStudy(study_id) {
-        const n = rowCount()
-        for (let i = 0; i < n; ++i) {
-            if (model.get(i).study_id === study_id) {
-                table.selectRow(i, false)
-                return
-            }
-        }
+        const row = rowSearch.rowOf(model, "study_id", study_id)
+        if (row >= 0)
+            table.selectRow(row, false)
     }
 
     function openStudy(iRow) {

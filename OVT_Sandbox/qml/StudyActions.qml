@@ -108,6 +108,17 @@ Item {
         exportCurrentStudyDialog.open()
     }
 
+    // The file dialog's choice: an earlier export there is replaced only with the operator's yes, as
+    // the Studies tab's export asks.
+    function exportChosen(url) {
+        if (!pluginManager.pluginForStudyImport(url)) {
+            exportStudyTo(url)
+            return
+        }
+        replaceExportDialog.destination = url
+        replaceExportDialog.open()
+    }
+
     // A job that does not start ends as a failed one: the progress dialog never waits for nothing.
     function exportStudyTo(url) {
         const dialog = exportCurrentStudyDialog
@@ -219,7 +230,20 @@ Item {
         property url destination: ""
 
         title: qsTr("Select Output")
-        onAccepted: actions.exportStudyTo(fileUrl)
+        onAccepted: actions.exportChosen(fileUrl)
+    }
+
+    OVTDialog {
+        id: replaceExportDialog
+        objectName: "replaceExportDialog"
+        property url destination: ""
+        parent: overlayOVTDialog
+        icon: ovtGS.iconWarning
+        standardButtons: ovtGS.buttonYes | ovtGS.buttonNo
+        title: qsTr("Export already present")
+        text: qsTr("The chosen folder holds an earlier export. Do you want to replace it?")
+        onYes: actions.exportStudyTo(destination)
+        onNo: console.log("study export canceled")
     }
 
     OVTDialogWithProgressBar {

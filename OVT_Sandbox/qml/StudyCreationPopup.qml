@@ -340,6 +340,11 @@ Popup {
             dicom_data = plugin.preprocessFile(url)
     }
 
+    function showDownloadFailure(reason) {
+        showError(reason !== "" ? qsTr("The DICOM file could not be downloaded from the server: %1.").arg(reason)
+                                : qsTr("The DICOM file could not be downloaded from the server."))
+    }
+
     function awaitDicomFile(url) {
         dicomAwaitedFile = String(url)
         dicomFileDownloading = true
@@ -365,11 +370,15 @@ Popup {
             // Read once the file is there; a choice made before is resolved against the patient now.
             const isSource = w.sourceType === "DICOM file" && w.sourceFilenames.length === 1
                              && String(w.sourceFilenames[0]) === awaited
-            // A source whose download failed is no source: the operator is told and chooses again (a
-            // start that waited reports the failure itself).
-            if (!ready && isSource && !w.studyStarted) {
+            // A source whose download failed is no source: the operator is told why and chooses again,
+            // also when a start waited for it.
+            if (!ready && isSource) {
+                w.studyStarted = false
+                w.sourceType = ""
                 w.sourceFilenames = []
-                w.showError(qsTr("The DICOM file could not be downloaded from the server."))
+                // After the list: the wizard marks a source as defined on every change of its list.
+                w.sourceDefined = false
+                w.showDownloadFailure(dicomManager.downloadError)
                 return
             }
             if (ready && isSource && !w.editingSource && w.readsDicomData()) {

@@ -33,10 +33,17 @@ Item {
         dialog.file = String(url)
         dialog.importingPlugin = pluginManager.pluginForStudyImport(dialog.file)
         if (!dialog.importingPlugin) {
-            errorImportingStudy.open()
+            openImportError("")
             return
         }
         console.log("Importing using " + dialog.importingPlugin.getPluginName() + " plugin")
+        // A cut export is refused before anything is asked or stored, with what it lacks.
+        const incomplete = dialog.importingPlugin.importStudyIncompleteness(dialog.file)
+        if (incomplete !== "") {
+            dialog.importingPlugin = null
+            openImportError(incomplete)
+            return
+        }
         if (dialog.importingPlugin.checkImportStudyUnique(dialog.file))
             launchImport(true)
         else
@@ -52,7 +59,7 @@ Item {
             plugin.studyImportComplete.disconnect(importComplete)
             studyImportLoading.closeProgressDialog()
             dialog.importingPlugin = null
-            errorImportingStudy.open()
+            openImportError("")
         }
     }
 
@@ -63,7 +70,7 @@ Item {
         dialog.importingPlugin = null
         if (result === -1) {
             studyFilter.refresh()
-            errorImportingStudy.open()
+            openImportError("")
             return
         }
         studyFilter.refresh()
@@ -72,6 +79,12 @@ Item {
         lastImport.removeFilter()
         lastImport.applyFilter()
         singleImportCompleted.open()
+    }
+
+    // `text`, or the general error when empty.
+    function openImportError(text) {
+        errorImportingStudy.text = text !== "" ? text : errorImportingStudy.generalText
+        errorImportingStudy.open()
     }
 
     // Every export folder of a folder -----------------------------------------------------------------
@@ -106,6 +119,12 @@ Item {
         if (!dialog.importingPlugin_multiple) {
             console.log("Error plugin for study import")
             dialog.errors += "study ID: " + dialog.currentImportingStudy + "\n"
+            continueImport()
+            return
+        }
+        const incomplete = dialog.importingPlugin_multiple.importStudyIncompleteness(dialog.file)
+        if (incomplete !== "") {
+            dialog.errors += "study ID: " + dialog.currentImportingStudy + " (" + incomplete + ")\n"
             continueImport()
             return
         }
@@ -231,8 +250,9 @@ Item {
         objectName: "errorImportingStudy"
         parent: overlayOVTDialog
         icon: ovtGS.iconCritical
+        readonly property string generalText: qsTr("An error occurred while opening the study!")
         title: qsTr("Error")
-        text: qsTr("An error occurred while opening the study!")
+        text: generalText
     }
 
     OVTDialog {

@@ -93,7 +93,7 @@ Item {
             height: parent.height
             spacing: root.vSpacing
 
-            TextFieldCustom {
+            RecordTextField {
                 id: name
                 objectName: "name"
                 width: parent.width
@@ -103,7 +103,7 @@ Item {
                 onChanged: root.modified = true
             }
 
-            TextFieldCustom {
+            RecordTextField {
                 id: description
                 objectName: "description"
                 width: parent.width

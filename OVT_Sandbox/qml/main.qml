@@ -36,6 +36,23 @@ ApplicationWindow {
         return settingsManager.getGeneralSettings()[key] === true
     }
 
+    // What quitting now would lose, as the quit question says it: the analysis view in the loader
+    // tells whether its analysis or live recording runs (dataCollecting) or holds results not saved
+    // (dataVoid, dataSaved). Empty on any other screen and when nothing is at stake.
+    function unsavedWorkText() {
+        const screen = mainLoader.item
+        if (!screen || screen.dataCollecting === undefined)
+            return ""
+        const recording = screen.isOnlineSource === true
+        if (screen.dataCollecting === true)
+            return recording ? qsTr("The running recording is not saved and will be lost.")
+                             : qsTr("The running analysis is not saved and will be lost.")
+        if (screen.dataVoid === false && screen.dataSaved === false)
+            return recording ? qsTr("The recording is not saved and will be lost.")
+                             : qsTr("The analysis is not saved and will be lost.")
+        return ""
+    }
+
     // Keyboard navigation starts at the first selectable group of the screen in front.
     onKeyboardActiveChanged: {
         if (keyboardActive) {
@@ -88,6 +105,11 @@ ApplicationWindow {
         protocolsFilter.conditions = []
         mainLoader.source = ""
         mainLoader.source = Qt.resolvedUrl("Dashboard.qml")
+    }
+
+    // The archive with the most recently modified study first and selected.
+    function showArchiveScreen() {
+        mainLoader.setSource(Qt.resolvedUrl("Archive.qml"), { highlightLast: true })
     }
 
     function showArchiveScreenAndOpenStudy(studyId) {
@@ -340,8 +362,9 @@ ApplicationWindow {
         id: quitDialog
         objectName: "quitDialog"
         icon: ovtGS.iconWarning
+        readonly property string losing: mainItem.unsavedWorkText()
         title: qsTr("Are you sure?")
-        text: qsTr("Are you sure you want to quit Orvanta?")
+        text: (losing !== "" ? losing + " " : "") + qsTr("Are you sure you want to quit Orvanta?")
         standardButtons: ovtGS.buttonNo | ovtGS.buttonYes
         onYes: Qt.quit()
     }

@@ -7,6 +7,7 @@
 #include "services/stringsmanager.h"
 #include "settings/settingsmanager.h"
 #include "shell/bundlelayout.h"
+#include "shell/pluginmanager.h"
 #include "shell/usermanual.h"
 #include "shell/versionwarningbox.h"
 
@@ -233,8 +234,17 @@ void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngin
     m_engine = pEngine;
 }
 
+void OVTInit::keepPluginManager(PluginManager* plugins)
+{
+    m_plugins = plugins;
+}
+
 void OVTInit::uninitAllModules()
 {
+    // A logout or shutdown may come while "Creating study ..." converts: the conversion stops at its
+    // next frame and takes its study back, as a failed creation does, instead of holding the quit.
+    if (m_plugins)
+        m_plugins->cancelJobsForQuit();
     delete m_engine;
     m_engine = nullptr;
     OVTCommon::uninit();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
+class PluginManager;
 class QApplication;
 class QPixmap;
 class QQmlApplicationEngine;
@@ -52,6 +54,8 @@ public:
     static bool compileAhead(QQmlEngine* engine, const QUrl& url);
     // The fonts and the picture readers a first window uses, loaded apart from it (any thread).
     static void loadWindowResources();
+    // The plug-ins whose running study creations the quit cancels first (the engine owns them).
+    void keepPluginManager(PluginManager* plugins);
 
 public slots:
     // Ends the playback layer's log bridge, then the common library's start; the main window `window`
@@ -62,4 +66,5 @@ public slots:
 
 private:
     QQmlApplicationEngine* m_engine = nullptr;
+    QPointer<PluginManager> m_plugins;
 };

@@ -175,6 +175,12 @@ QImage PluginManager::fitIcon(const QImage& icon, const QSize& requested)
     return fitted;
 }
 
+void PluginManager::cancelJobsForQuit()
+{
+    for (OVTPluginInterface* plugin : std::as_const(m_plugins))
+        plugin->cancelJobsForQuit();
+}
+
 void PluginManager::unloadPlugins()
 {
     m_plugins.clear();

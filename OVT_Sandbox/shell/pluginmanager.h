@@ -37,6 +37,10 @@ public:
 
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 
+    // For the program's quit: every plug-in's running study creation or conversion cancelled and
+    // waited for (OVTPluginInterface::cancelJobsForQuit).
+    void cancelJobsForQuit();
+
 public slots:
     void unloadPlugins();
 

@@ -61,6 +61,7 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, init, &OVTInit::uninitAllModules);
 
     auto* plugins = new PluginManager(context);
+    init->keepPluginManager(plugins);
     // The engine owns the manager from here on, as an image provider.
     engine->addImageProvider(QStringLiteral("plugins"), plugins);
     // This never fires at quit: uninitAllModules, connected before it, deletes the engine and with it

@@ -33,12 +33,14 @@
 
 namespace ovt::test {
 
-// The server a DICOM road's program talks to: the tests' Orthanc holding one instance, behind the front
-// that answers its instance queries as a newer Orthanc does (RequestedTagsFrontThread). Stopped when it
-// goes.
+// The server a DICOM road's program talks to: the tests' Orthanc holding one instance, as Debian ships
+// it (1.10, which ignores "RequestedTags") or behind the front that answers its instance queries as a
+// newer Orthanc does (RequestedTagsFrontThread). Stopped when it goes.
 class DicomRoadServer
 {
 public:
+    explicit DicomRoadServer(bool front = true) : m_withFront(front) {}
+
     // Orthanc started, `instance` written as a DICOM file and stored in it, the front started; false with
     // the reason otherwise.
     bool start(const dicomserver_test::DicomAttributes& instance, QString* error)
@@ -54,16 +56,17 @@ public:
             *error = QStringLiteral("Orthanc refused the instance: ") + m_orthanc.log().right(2000);
             return false;
         }
-        if (!m_front.start(m_orthanc.port())) {
+        if (m_withFront && !m_front.start(m_orthanc.port())) {
             *error = QStringLiteral("the front of Orthanc does not listen");
             return false;
         }
         return true;
     }
     // Where the program finds the server.
-    quint16 port() const { return m_front.port(); }
+    quint16 port() const { return m_withFront ? m_front.port() : m_orthanc.port(); }
 
 private:
+    const bool m_withFront;
     QTemporaryDir m_files;
     OrthancProcess m_orthanc;
     RequestedTagsFrontThread m_front;

@@ -8,6 +8,7 @@
 #include "archive/ovt_storage.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -16,14 +17,15 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
+#include <csignal>
+#include <sys/types.h>
 namespace ovt::test {
 
 namespace {
 
 // The launcher with what the program finds beside it: the common library and its modules, the
-// resources (the user manual), and in its plug-in folder the shipped plug-ins only (the build's also holds the plug-in manager's test
-// plug-in). A copy, since the program finds its folder from its own file, links resolved; made once
-// for the test process.
+// resources (the user manual), and in its plug-in folder the shipped plug-ins. A copy, since the
+// program finds its folder from its own file, links resolved; made once for the test process.
 QString programFolderLauncher()
 {
     static QString launcher;
@@ -72,8 +74,17 @@ bool isQmlWarningLine(const QString& line)
     return pattern.match(line).hasMatch();
 }
 
+namespace {
+
+QString roadFile(const QString& road)
+{
+    return road.contains(u'/') ? road : QStringLiteral(OVT_ROADS_DIR "/") + road;
+}
+
+} // namespace
+
 RoadRun::RoadRun(const QString& road)
-    : m_road(road.contains(u'/') ? road : QStringLiteral(OVT_ROADS_DIR "/") + road)
+    : m_road(roadFile(road))
 {
     m_extra.insert(QStringLiteral("OVT_ROAD_PICTURES"), m_folders.folder(QStringLiteral("pictures")));
     m_extra.insert(QStringLiteral("OVT_ROAD_DATA"), m_folders.folder(QStringLiteral("data-files")));
@@ -84,6 +95,18 @@ RoadRun::~RoadRun() = default;
 void RoadRun::setEnvironment(const QString& name, const QString& value)
 {
     m_extra.insert(name, value);
+}
+
+void RoadRun::setRoad(const QString& road)
+{
+    m_road = roadFile(road);
+    m_signal = 0;
+}
+
+void RoadRun::signalWhen(const QByteArray& text, int signalNumber)
+{
+    m_signalText = text;
+    m_signal = signalNumber;
 }
 
 bool RoadRun::startProbeSimulator()
@@ -111,15 +134,34 @@ bool RoadRun::run(int timeoutMs)
     }
     QProcess program;
     program.setProcessEnvironment(environment());
+    if (m_signal != 0) {
+        // As a session starts the program: with the signal's own action, whatever this process ignores.
+        const int number = m_signal;
+        program.setChildProcessModifier([number] { ::signal(number, SIG_DFL); });
+        program.setReadChannel(QProcess::StandardError);
+    }
     program.start(launcher, {QStringLiteral("--road"), m_road, QStringLiteral("--pictures"),
                              m_folders.folder(QStringLiteral("pictures"))});
-    m_finished = program.waitForFinished(timeoutMs);
+    QByteArray said;
+    bool ended = false;
+    if (m_signal != 0 && program.waitForStarted(timeoutMs)) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (program.state() == QProcess::Running && !deadline.hasExpired() && !said.contains(m_signalText)) {
+            program.waitForReadyRead(100);
+            said += program.readAllStandardError();
+        }
+        if (said.contains(m_signalText))
+            ::kill(pid_t(program.processId()), m_signal);
+        ended = program.state() == QProcess::NotRunning;
+        timeoutMs = std::max(0, int(deadline.remainingTime()));
+    }
+    m_finished = ended || program.waitForFinished(timeoutMs);
     if (!m_finished) {
         program.kill();
         program.waitForFinished();
     }
     m_exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    m_output = program.readAllStandardError();
+    m_output = said + program.readAllStandardError();
     return m_finished;
 }
 

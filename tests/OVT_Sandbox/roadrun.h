@@ -42,6 +42,12 @@ public:
     RunFolders& folders() { return m_folders; }
     // A variable for the road's $NAME.
     void setEnvironment(const QString& name, const QString& value);
+    // The road of the next run(), in the same folders (a later start of the program on what the run
+    // before it left), without a signal.
+    void setRoad(const QString& road);
+    // Sends `signalNumber` to the program once its output holds `text`, as the session does at a logout
+    // or a shutdown (a road's `stay` step leaves the program running for it).
+    void signalWhen(const QByteArray& text, int signalNumber);
     // The probe simulator (ovt_probe_simulator) on a free loopback port for the run, the port in
     // OVT_ROAD_PROBE_PORT; false when it does not listen.
     bool startProbeSimulator();
@@ -81,6 +87,8 @@ private:
     QString m_road;
     RunFolders m_folders;
     QProcessEnvironment m_extra;
+    QByteArray m_signalText;
+    int m_signal = 0;
     std::unique_ptr<SimulatorProcess> m_simulator;
     bool m_finished = false;
     int m_exitCode = -1;

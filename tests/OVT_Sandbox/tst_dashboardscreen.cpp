@@ -265,6 +265,39 @@ private slots:
         closeArchive();
     }
 
+    // An operator who is no administrator saves his own account of no class through the real archive
+    // screen: the archive the program left holds his new name and data (the first name cut at 256
+    // characters), his stored rights, and no last login of his old name.
+    void savesTheOwnAccountOfNoClass()
+    {
+        RoadRun road(QStringLiteral("archiveownaccount.road"));
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+            QVERIFY(archive.addOperator(QStringLiteral("oddbits"), QStringLiteral("Secret1!"),
+                                        User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES) > 0);
+        }
+        road.setEnvironment(QStringLiteral("OVT_ROAD_USER"), QStringLiteral("oddbits"));
+        road.setEnvironment(QStringLiteral("OVT_ROAD_PASSWORD"), QStringLiteral("Secret1!"));
+        QVERIFY(road.run());
+        QString why;
+        QVERIFY2(road.held(&why), qPrintable(why));
+        QCOMPARE(road.picture(QStringLiteral("own-account-saved.png")).size(), QSize(1366, 768));
+
+        QVERIFY(road.openLeftArchive());
+        QSqlQuery query(*storage::db());
+        QVERIFY(query.exec(QStringLiteral("SELECT first_name, permissions FROM operators WHERE username = 'evenbits'")));
+        QVERIFY(query.next());
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        QCOMPARE(query.value(0).toString(), alphabet.repeated(9) + alphabet.left(22));
+        QCOMPARE(query.value(1).toInt(), int(User::CAN_READ_ARCHIVES | User::CAN_WRITE_ARCHIVES));
+        QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM lastlog WHERE username = 'oddbits'")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+        query.finish();
+        closeArchive();
+    }
+
     // From the carotid tile through the wizard to the analysis view: the study and its file row are
     // stored, and the stored copy of the video is one ffprobe reads.
     void createsACarotidStudyThroughTheWizard()

@@ -12,14 +12,26 @@ using namespace ovt::test;
 
 // The real program on an X server, in a network namespace of its own with Debian's Orthanc as its DICOM
 // server: a carotid study made through the wizard from an instance the browser downloads (road
-// dicomstudy.road); the browser's picture copied to the build folder as "dicom-browser.png".
+// dicomstudy.road); the browser's picture (of the 1.11 answer) copied to the build folder as
+// "dicom-browser.png".
 class TestDicomStudyRoad : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // Behind the 1.11 answer shape, and as Debian 12 ships Orthanc (1.10, without "RequestedTags"),
+    // whose list the link completes itself.
+    void makesACarotidStudyFromAServerInstance_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("behind the 1.11 answer") << true << QStringLiteral(OVT_DICOM_BROWSER_SCREENSHOT);
+        QTest::newRow("as Debian ships it") << false << QString();
+    }
     void makesACarotidStudyFromAServerInstance()
     {
+        QFETCH(bool, front);
+        QFETCH(QString, picture);
         OVT_SKIP_WITHOUT_ORTHANC();
         dicomserver_test::DicomAttributes loop;
         loop.patientName = QStringLiteral("Doe^Jane");
@@ -33,7 +45,7 @@ private slots:
         loop.width = 160;
         loop.height = 120;
         loop.frames = 25;
-        DicomRoadServer server;
+        DicomRoadServer server(front);
         QString error;
         QVERIFY2(server.start(loop, &error), qPrintable(error));
 
@@ -45,7 +57,8 @@ private slots:
         QVERIFY2(road.held(&why), qPrintable(why));
         const QImage browser = road.picture(QStringLiteral("dicom-browser.png"));
         QCOMPARE(browser.size(), QSize(1366, 768));
-        QVERIFY(browser.save(QStringLiteral(OVT_DICOM_BROWSER_SCREENSHOT)));
+        if (!picture.isEmpty())
+            QVERIFY(browser.save(picture));
 
         QVERIFY(road.openLeftArchive());
         QSqlQuery query(*storage::db());

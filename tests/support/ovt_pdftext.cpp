@@ -1,6 +1,7 @@
 #include "ovt_pdftext.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace ovt::test {
 
@@ -29,6 +30,27 @@ QString pdfText(const QString& pdf, const QStringList& options)
     return toolOutput(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")}).simplified();
 }
 
+int pdfPageCount(const QString& pdf)
+{
+    const QStringList lines = toolOutput(QStringLiteral("pdfinfo"), {pdf}).split(u'\n');
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+QStringList pdfPageTexts(const QString& pdf)
+{
+    QStringList pages;
+    const int count = pdfPageCount(pdf);
+    for (int page = 1; page <= count; ++page) {
+        const QString number = QString::number(page);
+        pages << pdfText(pdf, {QStringLiteral("-f"), number, QStringLiteral("-l"), number});
+    }
+    return pages;
+}
+
 int pdfImageCount(const QString& pdf)
 {
     return int(pdfImageRows(pdf).size());
@@ -44,6 +66,36 @@ QList<QSize> pdfImageSizes(const QString& pdf)
             sizes << QSize(columns.at(3).toInt(), columns.at(4).toInt());
     }
     return sizes;
+}
+
+QList<PdfWord> pdfWords(const QString& pdf)
+{
+    static const QRegularExpression tag(QStringLiteral(
+        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString html = toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QList<PdfWord> words;
+    int page = 0;
+    QRegularExpressionMatchIterator it = tag.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+        words.append({match.captured(5), page, QRectF(topLeft, bottomRight)});
+    }
+    return words;
+}
+
+QRectF pdfWordBox(const QString& pdf, const QString& word)
+{
+    for (const PdfWord& found : pdfWords(pdf)) {
+        if (found.text == word)
+            return found.box;
+    }
+    return QRectF();
 }
 
 } // namespace ovt::test

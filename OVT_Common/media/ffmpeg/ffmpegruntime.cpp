@@ -12,9 +12,11 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
+#include <libavutil/buffer.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/mathematics.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
@@ -109,6 +111,11 @@ OVT_FFMPEG_FUNCTION(AvUtil, int64_t, av_add_stable, (AVRational ts_tb, int64_t t
                     (ts_tb, ts, inc_tb, inc))
 OVT_FFMPEG_FUNCTION(AvUtil, int, av_compare_ts, (int64_t ts_a, AVRational tb_a, int64_t ts_b, AVRational tb_b),
                     (ts_a, tb_a, ts_b, tb_b))
+OVT_FFMPEG_FUNCTION(AvUtil, AVBufferPool*, av_buffer_pool_init, (size_t size, AVBufferRef* (*alloc)(size_t size)),
+                    (size, alloc))
+OVT_FFMPEG_FUNCTION(AvUtil, AVBufferRef*, av_buffer_pool_get, (AVBufferPool * pool), (pool))
+OVT_FFMPEG_FUNCTION(AvUtil, void, av_buffer_pool_uninit, (AVBufferPool * *pool), (pool))
+OVT_FFMPEG_FUNCTION(AvUtil, AVBufferRef*, av_buffer_ref, (const AVBufferRef* buf), (buf))
 OVT_FFMPEG_FUNCTION(AvUtil, AVRational, av_d2q, (double d, int max), (d, max))
 OVT_FFMPEG_FUNCTION(AvUtil, AVRational, av_div_q, (AVRational b, AVRational c), (b, c))
 OVT_FFMPEG_FUNCTION(AvUtil, AVRational, av_mul_q, (AVRational b, AVRational c), (b, c))
@@ -125,9 +132,16 @@ OVT_FFMPEG_FUNCTION(AvUtil, int, av_frame_apply_cropping, (AVFrame * frame, int 
 OVT_FFMPEG_FUNCTION(AvUtil, AVFrame*, av_frame_clone, (const AVFrame* src), (src))
 OVT_FFMPEG_FUNCTION(AvUtil, void, av_frame_free, (AVFrame * *frame), (frame))
 OVT_FFMPEG_FUNCTION(AvUtil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))
+OVT_FFMPEG_FUNCTION(AvUtil, int, av_frame_ref, (AVFrame * dst, const AVFrame* src), (dst, src))
 OVT_FFMPEG_FUNCTION(AvUtil, int, av_frame_make_writable, (AVFrame * frame), (frame))
 OVT_FFMPEG_FUNCTION(AvUtil, void, av_frame_move_ref, (AVFrame * dst, AVFrame* src), (dst, src))
 OVT_FFMPEG_FUNCTION(AvUtil, void, av_frame_unref, (AVFrame * frame), (frame))
+OVT_FFMPEG_FUNCTION(AvUtil, int, av_image_fill_arrays,
+                    (uint8_t * dst_data[4], int dst_linesize[4], const uint8_t* src, enum AVPixelFormat pix_fmt,
+                     int width, int height, int align),
+                    (dst_data, dst_linesize, src, pix_fmt, width, height, align))
+OVT_FFMPEG_FUNCTION(AvUtil, int, av_image_get_buffer_size, (enum AVPixelFormat pix_fmt, int width, int height, int align),
+                    (pix_fmt, width, height, align))
 OVT_FFMPEG_FUNCTION(AvUtil, int, av_opt_set, (void* obj, const char* name, const char* val, int search_flags),
                     (obj, name, val, search_flags))
 OVT_FFMPEG_FUNCTION(AvUtil, int, av_opt_set_int, (void* obj, const char* name, int64_t val, int search_flags),
@@ -190,6 +204,7 @@ OVT_FFMPEG_FUNCTION(AvFormat, int, avio_open, (AVIOContext * *s, const char* url
 OVT_FFMPEG_FUNCTION(AvDevice, void, avdevice_register_all, (void), ())
 
 // libswscale
+OVT_FFMPEG_FUNCTION(SwScale, struct SwsContext*, sws_alloc_context, (void), ())
 OVT_FFMPEG_FUNCTION(SwScale, void, sws_freeContext, (struct SwsContext * swsContext), (swsContext))
 OVT_FFMPEG_FUNCTION(SwScale, struct SwsContext*, sws_getCachedContext,
                     (struct SwsContext * context, int srcW, int srcH, enum AVPixelFormat srcFormat, int dstW,
@@ -202,6 +217,11 @@ OVT_FFMPEG_FUNCTION(SwScale, struct SwsContext*, sws_getContext,
                      enum AVPixelFormat dstFormat, int flags, SwsFilter* srcFilter, SwsFilter* dstFilter,
                      const double* param),
                     (srcW, srcH, srcFormat, dstW, dstH, dstFormat, flags, srcFilter, dstFilter, param))
+OVT_FFMPEG_FUNCTION(SwScale, int, sws_init_context,
+                    (struct SwsContext * sws_context, SwsFilter* srcFilter, SwsFilter* dstFilter),
+                    (sws_context, srcFilter, dstFilter))
+OVT_FFMPEG_FUNCTION(SwScale, int, sws_scale_frame, (struct SwsContext * c, AVFrame* dst, const AVFrame* src),
+                    (c, dst, src))
 OVT_FFMPEG_FUNCTION(SwScale, int, sws_scale,
                     (struct SwsContext * c, const uint8_t* const srcSlice[], const int srcStride[], int srcSliceY,
                      int srcSliceH, uint8_t* const dst[], const int dstStride[]),

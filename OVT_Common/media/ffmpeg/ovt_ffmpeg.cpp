@@ -1,8 +1,10 @@
 #include "media/ffmpeg/ovt_ffmpeg.h"
 
 #include <QDebug>
+#include <QThread>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -70,6 +72,11 @@ int gopSize(double fps)
     return static_cast<int>(fps * 5.0);
 }
 
+int conversionThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
 AVRational outputFramePeriod(AVRational inputPeriod)
 {
     const AVRational fastest{1, 35};
@@ -113,7 +120,7 @@ InputVideo::~InputVideo()
     close();
 }
 
-bool InputVideo::open(const QString& path)
+bool InputVideo::open(const QString& path, int decoderThreads)
 {
     close();
     const QByteArray url = path.toLocal8Bit();
@@ -147,6 +154,7 @@ bool InputVideo::open(const QString& path)
         close();
         return false;
     }
+    m_decoder->thread_count = decoderThreads;
     AVDictionary* options = nullptr;
     result = avcodec_open2(m_decoder, codec, &options);
     av_dict_free(&options);

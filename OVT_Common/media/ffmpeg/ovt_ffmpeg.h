@@ -42,6 +42,10 @@ OVT_COMMON_EXPORT double timeBaseFrameRate(AVRational timeBase);
 // Key frame at least every five seconds of frames.
 OVT_COMMON_EXPORT int gopSize(double fps);
 
+// Threads a file conversion gives each codec: one per core, at most 8, beyond which the decoder and
+// the encoder gain little and take a frame's memory per thread.
+OVT_COMMON_EXPORT int conversionThreads();
+
 // Output frame period for an input frame period: faster than 35 fps is thinned, slower than
 // 17.5 fps is repeated, by a whole factor.
 OVT_COMMON_EXPORT AVRational outputFramePeriod(AVRational inputPeriod);
@@ -62,7 +66,8 @@ public:
     InputVideo(const InputVideo&) = delete;
     InputVideo& operator=(const InputVideo&) = delete;
 
-    bool open(const QString& path);
+    // The decoder runs `decoderThreads` frame threads (0: as many as FFmpeg chooses).
+    bool open(const QString& path, int decoderThreads = 1);
     void close();
 
     AVFormatContext* format() const { return m_format; }

@@ -28,7 +28,8 @@ int main(int argc, char** argv)
         std::signal(SIGTERM, SIG_IGN);
 
     StandInService service(config);
-    service.note(QStringLiteral("started"));
+    // With its process id, so that a test can end it as a crash would.
+    service.note(QStringLiteral("started ") + QString::number(QCoreApplication::applicationPid()));
     if (config.neverListen)
         return app.exec();
     QString reason;

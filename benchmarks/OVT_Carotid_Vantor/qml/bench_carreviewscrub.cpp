@@ -1,15 +1,8 @@
-#include "archiveqmlsetup.h"
+#include "carotidviewbenchmain.h"
 #include "ovt_framewalltimes.h"
-#include "ovt_testsupport.h"
 
-#include "dialogs/dialogtypes.h"
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
-#include "media/mediatypes.h"
-#include "player/playertypes.h"
-#include "plugin/ovtcarotidvantor.h"
-#include "probe/probetypes.h"
 
-#include <QGuiApplication>
 #include <QPointF>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -176,16 +169,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    isolateUserFolders();
-    QGuiApplication app(argc, argv);
-    ArchiveQmlSetup setup({[]() -> OVTPluginInterface* { return new OVTCarotidVantor; }});
-    setup.applicationAvailable();
-    mediatypes::registerTypes(nullptr);
-    probetypes::registerTypes();
-    playertypes::registerTypes(nullptr);
-    dialogtypes::registerTypes();
-    BenchCarReviewScrub bench(&setup);
-    return QTest::qExec(&bench, argc, argv);
+    return runCarotidViewBenchmark<BenchCarReviewScrub>(argc, argv);
 }
 
 #include "bench_carreviewscrub.moc"

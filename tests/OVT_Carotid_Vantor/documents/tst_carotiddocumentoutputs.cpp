@@ -120,11 +120,11 @@ class TestCarotidDocumentOutputs : public QObject
     QTemporaryDir m_dir;
     int m_patientId = -1;
 
-    // A stored study of the patient holding `document`.
-    StudyEntity* storedStudy(StudyDocument* document)
+    // A stored study of the patient (the test's own unless given) holding `document`.
+    StudyEntity* storedStudy(StudyDocument* document, int patientId = -1)
     {
         StudyEntity* study = newStudy();
-        study->setPatientId(m_patientId);
+        study->setPatientId(patientId == -1 ? m_patientId : patientId);
         study->addDocument(document);
         if (!document->save()) {
             delete study;
@@ -215,6 +215,68 @@ private slots:
         // No value was left unfilled, nor shown as a placeholder.
         QVERIFY2(!text.contains(QLatin1String("-.-")), qPrintable(text));
         QCOMPARE(pdfImageCount(pdf), pictures);
+        // No page is printed blank.
+        const QStringList pages = pdfPageTexts(pdf);
+        QVERIFY(!pages.isEmpty());
+        for (qsizetype page = 0; page < pages.size(); ++page)
+            QVERIFY2(!pages.at(page).isEmpty(), qPrintable(QStringLiteral("page %1 of %2").arg(page + 1).arg(pages.size())));
+    }
+
+    // The report of a study read back from the archive, printed into `pdf`; false when it failed.
+    bool printReport(const QString& kind, int patientId, const QString& pdf)
+    {
+        QScopedPointer<StudyEntity> saved(storedStudy(documentOfKind(kind), patientId));
+        if (!saved)
+            return false;
+        CarotidFactory factory;
+        StudyEntity study;
+        if (!study.loadWithFactory(&factory, saved->id()) || study.documentList().size() != 1)
+            return false;
+        StudyDocument* document = study.documentList().first();
+        QSignalSpy done(document, &StudyDocument::exportReportComplete);
+        return document->exportReport(QUrl::fromLocalFile(pdf)) && done.size() == 1 && done.at(0).at(0).toBool();
+    }
+
+    // A middle name of 32,767 characters, as an editor stored it before record text had a length, stays
+    // in the name field's three lines: the report keeps the pages of a short name, the rows after the
+    // field stand where they stand after two more lines at most, and the PDF holds only the cut text.
+    void aLongNameStaysInItsField_data()
+    {
+        QTest::addColumn<QString>("kind");
+        // The first word of the section under the patient's row.
+        QTest::addColumn<QString>("below");
+        QTest::newRow("IMT") << "IMT" << "Analysis";
+        QTest::newRow("Plaque") << "Plaque" << "PLAQUES";
+        QTest::newRow("Stiffness and IMT") << "StiffnessAndIMT" << "Analysis";
+    }
+    void aLongNameStaysInItsField()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, below);
+        Patient patient;
+        patient.set_first_name(QStringLiteral("Anna"));
+        patient.set_middle_name(QString(32767, u'M'));
+        patient.set_last_name(QStringLiteral("Rossi"));
+        QVERIFY(patient.save());
+        const QString shortPdf = m_dir.filePath(kind + QStringLiteral("-short.pdf"));
+        const QString longPdf = m_dir.filePath(kind + QStringLiteral("-long.pdf"));
+        QVERIFY(printReport(kind, m_patientId, shortPdf));
+        QVERIFY(printReport(kind, patient.id(), longPdf));
+
+        QCOMPARE(pdfPageCount(longPdf), pdfPageCount(shortPdf));
+        // The cut name and its ellipsis; the hidden lines' text is in the PDF too (the labels have
+        // their own capitals M).
+        const QString text = pdfText(longPdf);
+        QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text.left(2000)));
+        const qsizetype nameLetters = text.count(u'M') - pdfText(shortPdf).count(u'M');
+        QVERIFY2(nameLetters > 0 && nameLetters <= ReportGenerator::textFieldCharacters, qPrintable(text.left(2000)));
+        const QRectF name = pdfWordBox(shortPdf, QStringLiteral("Rossi"));
+        const double moved = pdfWordBox(longPdf, below).top() - pdfWordBox(shortPdf, below).top();
+        QVERIFY(name.height() > 0);
+        QVERIFY2(moved <= 3 * name.height(), qPrintable(QStringLiteral("moved %1 pt").arg(moved)));
+        // The page keeps its width: the label at the top right ("Document ID") stands where it stands.
+        QVERIFY(qAbs(pdfWordBox(longPdf, QStringLiteral("ID")).left() - pdfWordBox(shortPdf, QStringLiteral("ID")).left())
+                < 1.0);
     }
 
     // A document without its measurement in memory reads it back from the archive before it reports.

@@ -281,6 +281,44 @@ private slots:
         QCOMPARE(document.property("startTime").toDouble(), 0.0);
     }
 
+    // Lists cut to the window start at the start time. One list holding more entries than the window
+    // has frames was stored whole from the recording's start, as earlier builds did: all start at 0.
+    void frameListsStartTime_data()
+    {
+        QTest::addColumn<double>("endTime");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<double>("start");
+        // From 2 s to 12 s at 25 fps: frames 50 ... 300, 251 of them.
+        QTest::newRow("the window") << 12.0 << "roisDiameter" << 251 << 2.0;
+        QTest::newRow("a window cut short") << 12.0 << "centerPoints" << 40 << 2.0;
+        QTest::newRow("stored whole") << 12.0 << "roisDiameter" << 301 << 0.0;
+        QTest::newRow("one frame more than the window") << 12.0 << "updateLines" << 252 << 0.0;
+        QTest::newRow("a window from the start") << 6.0 << "calibrationLines" << 151 << 0.0;
+    }
+
+    void frameListsStartTime()
+    {
+        QFETCH(double, endTime);
+        QFETCH(QString, list);
+        QFETCH(int, entries);
+        QFETCH(double, start);
+        Document document;
+        document.setMaxDuration(10);
+        document.setEndTime(endTime);
+        const QHash<QString, TimedList*> lists = {
+            {"roisDiameter", document.roisDiameterPtr()}, {"calibrationLines", document.calibrationLinesPtr()},
+            {"centerPoints", document.centerPointsPtr()}, {"pointsDiameterLI", document.pointsDiameterLIPtr()},
+            {"updateLines", document.updateLinesPtr()}};
+        // The other lists hold the window, or nothing (Doppler off).
+        const int window = 1 + lists.value("roisDiameter")->frameFromTime(endTime)
+                           - lists.value("roisDiameter")->frameFromTime(document.startTime());
+        for (const QString& other : QStringList{"calibrationLines", "centerPoints", "pointsDiameterLI"})
+            lists.value(other)->resize(window);
+        lists.value(list)->resize(entries);
+        QCOMPARE(document.frameListsStartTime(), start);
+    }
+
     // A write signals once, and only when the value changes; some properties never signal.
     void settersSignalOnlyChanges_data()
     {

@@ -345,25 +345,31 @@ private slots:
     }
 
     // A stiffness-and-IMT recording is drawn at the frame of each series that the frame's time
-    // (after the recording's start) falls on.
+    // (after the recording's start) falls on. Series stored whole from the recording's start, as earlier
+    // builds saved them, are read from their first frame.
     void reviewOfARecording_data()
     {
         QTest::addColumn<bool>("own");
         QTest::addColumn<bool>("doppler");
+        QTest::addColumn<bool>("whole");
         QTest::addColumn<double>("timestamp");
         QTest::addColumn<bool>("drawn");
-        QTest::newRow("own document, frame 5") << true << true << 2.2 << true;
-        QTest::newRow("own document, frame 6") << true << true << 2.24 << true;
-        QTest::newRow("own document, before its start") << true << true << 1.5 << false;
-        QTest::newRow("own document, past its series") << true << true << 30.0 << false;
-        QTest::newRow("study document, frame 5") << false << true << 2.2 << true;
-        QTest::newRow("study document, without Doppler") << false << false << 2.2 << true;
+        QTest::newRow("own document, frame 5") << true << true << false << 2.2 << true;
+        QTest::newRow("own document, frame 6") << true << true << false << 2.24 << true;
+        QTest::newRow("own document, before its start") << true << true << false << 1.5 << false;
+        QTest::newRow("own document, past its series") << true << true << false << 30.0 << false;
+        QTest::newRow("study document, frame 5") << false << true << false << 2.2 << true;
+        QTest::newRow("study document, without Doppler") << false << false << false << 2.2 << true;
+        QTest::newRow("stored whole, frame 55") << false << true << true << 2.2 << true;
+        QTest::newRow("stored whole, frame 56") << false << true << true << 2.24 << true;
+        QTest::newRow("stored whole, before the window") << false << true << true << 1.5 << false;
     }
 
     void reviewOfARecording()
     {
         QFETCH(bool, own);
         QFETCH(bool, doppler);
+        QFETCH(bool, whole);
         QFETCH(double, timestamp);
         QFETCH(bool, drawn);
         ProbedCarotid plugin;
@@ -380,22 +386,33 @@ private slots:
             study->addDocument(document);
             plugin.setCurrentReviewDocId(7);
         }
-        // The analysis window runs from 2 s to 12 s; frame 5 at 25 fps lies 0.2 s after its start.
+        // The analysis window runs from 2 s to 12 s; frame 5 at 25 fps lies 0.2 s after its start, at
+        // frame 55 of the recording.
         document->setEndTime(12);
         document->setMaxDuration(10);
         QCOMPARE(document->startTime(), 2.0);
         document->setDopplerEnabled(doppler);
-        document->pointsDiameterLIPtr()->insert(QVariantList{QPointF(20, 30)}, 5);
-        document->pointsDiameterMAPtr()->insert(QVariantList{QPointF(40, 30)}, 5);
-        document->centerPointsPtr()->insert(QVariantMap{{"point0", QPointF(60, 30)}, {"point1", QPointF(80, 30)}}, 5);
-        document->pointsDopplerPtr()->insert(QVariantList{QPointF(100, 30)}, 5);
-        document->posPeakPointsDopplerPtr()->insert(QVariantList{QPointF(120, 30)}, 5);
-        document->negPeakPointsDopplerPtr()->insert(QVariantList{QPointF(140, 30)}, 5);
-        document->edPeakPointsDopplerPtr()->insert(QVariantList{QPointF(160, 30)}, 5);
-        document->zeroLinesPtr()->insert(QVariantList{QPointF(10, 100), QPointF(190, 100)}, 5);
-        document->updateLinesPtr()->insert(QVariantList{QPointF(50, 60), QPointF(50, 140)}, 5);
+        const int at = whole ? 55 : 5;
+        document->pointsDiameterLIPtr()->insert(QVariantList{QPointF(20, 30)}, at);
+        document->pointsDiameterMAPtr()->insert(QVariantList{QPointF(40, 30)}, at);
+        document->centerPointsPtr()->insert(QVariantMap{{"point0", QPointF(60, 30)}, {"point1", QPointF(80, 30)}}, at);
+        document->pointsDopplerPtr()->insert(QVariantList{QPointF(100, 30)}, at);
+        document->posPeakPointsDopplerPtr()->insert(QVariantList{QPointF(120, 30)}, at);
+        document->negPeakPointsDopplerPtr()->insert(QVariantList{QPointF(140, 30)}, at);
+        document->edPeakPointsDopplerPtr()->insert(QVariantList{QPointF(160, 30)}, at);
+        document->zeroLinesPtr()->insert(QVariantList{QPointF(10, 100), QPointF(190, 100)}, at);
+        document->updateLinesPtr()->insert(QVariantList{QPointF(50, 60), QPointF(50, 140)}, at);
         // A later frame of the series holds other points: the wrong frame would draw them.
-        document->pointsDiameterLIPtr()->insert(QVariantList{QPointF(20, 80)}, 6);
+        document->pointsDiameterLIPtr()->insert(QVariantList{QPointF(20, 80)}, at + 1);
+        // Frames 0 ... 300, the whole recording up to the end time.
+        if (whole) {
+            for (TimedList* list : {document->roisDiameterPtr(), document->pointsDiameterLIPtr(),
+                                    document->pointsDiameterMAPtr(), document->centerPointsPtr(),
+                                    document->pointsDopplerPtr(), document->posPeakPointsDopplerPtr(),
+                                    document->negPeakPointsDopplerPtr(), document->edPeakPointsDopplerPtr(),
+                                    document->zeroLinesPtr(), document->updateLinesPtr()})
+                list->resizeWithDuration(12);
+        }
 
         QSignalSpy diameters(&plugin, &OVTCarotidVantor::diameterReady);
         const cv::Mat original = blackFrame(200, 150);
@@ -403,7 +420,7 @@ private slots:
         plugin.onFrameReceived(frame, timestamp, true);
         QCOMPARE(diameters.count(), 0);
         if (timestamp == 2.24) {
-            // Frame 6 holds only its lumen-intima point.
+            // The frame after holds only its lumen-intima point.
             QCOMPARE(pixelAt(frame, QPointF(20, 80)), cyan);
             QCOMPARE(pixelAt(frame, QPointF(20, 30)), black);
             QCOMPARE(pixelAt(frame, QPointF(40, 30)), black);

@@ -4,11 +4,15 @@
 #include "drawing/plaquedata.h"
 #include "drawing/rectext.h"
 #include "plugin/carotidsettingsfile.h"
+#include "plugin/ovtplugininterface.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPolygonF>
+
+#include <opencv2/core.hpp>
 
 namespace ovt::test {
 
@@ -51,6 +55,11 @@ bool CarotidDocumentFixture::overwrite(const QString& path, const QString& text)
     return file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
+QSize CarotidDocumentFixture::pictureSize(const QVariant& picture) const
+{
+    return picture.value<QImage>().size();
+}
+
 QVariant CarotidDocumentFixture::vesselImage(int width, int height, int top, int bottom) const
 {
     QImage image(width, height, QImage::Format_ARGB32);
@@ -80,6 +89,33 @@ QString CarotidDocumentFixture::settingsPath() const
 bool CarotidDocumentFixture::fileExists(const QString& path) const
 {
     return QFileInfo::exists(path);
+}
+
+bool CarotidDocumentFixture::copyFile(const QString& from, const QString& to) const
+{
+    QFile::remove(to);
+    return QFile::copy(from, to);
+}
+
+QStringList CarotidDocumentFixture::drawnColours(QObject* plugin, double seconds, int width, int height,
+                                                 const QVariantList& points) const
+{
+    auto* receiver = qobject_cast<OVTPluginInterface*>(plugin);
+    if (!receiver || width <= 0 || height <= 0)
+        return {};
+    cv::Mat frame(height, width, CV_8UC4, cv::Scalar(0, 0, 0, 255));
+    receiver->onFrameReceived(frame, seconds, true);
+    QStringList colours;
+    for (const QVariant& point : points) {
+        const QPoint at = point.toPointF().toPoint();
+        if (at.x() < 0 || at.y() < 0 || at.x() >= width || at.y() >= height) {
+            colours.append(QString());
+            continue;
+        }
+        const cv::Vec4b bgra = frame.at<cv::Vec4b>(at.y(), at.x());
+        colours.append(QColor(bgra[2], bgra[1], bgra[0]).name());
+    }
+    return colours;
 }
 
 } // namespace ovt::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,12 +32,21 @@ public:
 
     // A grey frame: bright walls above `top` and below `bottom`, a dark lumen between them.
     Q_INVOKABLE QVariant vesselImage(int width, int height, int top, int bottom) const;
+    // The size of a picture a document holds; empty for none.
+    Q_INVOKABLE QSize pictureSize(const QVariant& picture) const;
     // The preset store's folder emptied; the paths below it, sorted.
     Q_INVOKABLE bool clearPresets() const;
     Q_INVOKABLE QStringList presetFiles() const;
     // The carotid plug-in's settings file.
     Q_INVOKABLE QString settingsPath() const;
     Q_INVOKABLE bool fileExists(const QString& path) const;
+    // A copy of `from` at `to` (replaced when there); false when it cannot be made.
+    Q_INVOKABLE bool copyFile(const QString& from, const QString& to) const;
+
+    // A black frame of this size handed to the plug-in as the frame shown at `seconds`, on this thread
+    // (a review draws its stored overlays into it): the colour left at each point, "#rrggbb".
+    Q_INVOKABLE QStringList drawnColours(QObject* plugin, double seconds, int width, int height,
+                                         const QVariantList& points) const;
 };
 
 } // namespace ovt::test

@@ -17,9 +17,12 @@ TestMainWindow {
         name: "CAR_Analysis_Documents"
 
 
+        property Component reviewHostComponent: Qt.createComponent("StandInReviewHost.qml")
+
         function cleanup() {
             window.dashboardCalls = 0
             window.archiveCalls = []
+            CAR.currentReviewDocId = -1
         }
 
         function button(view, name) {
@@ -186,7 +189,8 @@ TestMainWindow {
         }
 
         // A live recording is loaded for review with the player at its start and the whole series in the
-        // graph: the document keeps every frame's region and calibration, at the frames' own times.
+        // graph: the document keeps the frames of the recording time up to the end, with their region and
+        // calibration.
         function test_aRecordingReviewedFromItsStartKeepsItsFrameLists() {
             const view = recordedVideo(300)
             view.player.frameTime = 0
@@ -197,8 +201,88 @@ TestMainWindow {
             const doc = loadBack(storedDocuments("StiffnessAndIMT")[0].id)
             compare(doc.endTime, endTime)
             compare(doc.calibrationValue, 10)
+            const frames = view.diameterRectsBuffer.frameFromTime(endTime)
+                           - view.diameterRectsBuffer.frameFromTime(endTime - view.studyDuration) + 1
             for (const list of [doc.roisDiameter, doc.calibrationLines, doc.centerPoints, doc.pointsDiameterLI])
-                compare(list.listSize(), view.diameterRectsBuffer.frameFromTime(endTime) + 1)
+                compare(list.listSize(), frames)
+        }
+
+        // ---- what the reviews draw of a saved recording ----
+
+        // Frame k of a 12 s acquisition tells itself by its region (centre x 30 + 0.3 k, inside the
+        // review's 160 x 120 video) and its lumen-intima point (20 + k, 10).
+        function regionX(k) { return 30 + 0.3 * k }
+
+        function test_theReviewsDrawTheEntryOfTheFrameTheyShow_data() {
+            return [ { tag: "a video acquisition", source: "VIDEOFILE" }, { tag: "a live recording", source: "GRABBER" },
+                     { tag: "a video acquisition stored whole by an earlier build", source: "VIDEOFILE", whole: true } ]
+        }
+
+        // What earlier builds stored: each list from the recording's start up to the end time.
+        function storeWhole(view, documentId) {
+            const doc = CAR.currentStudy.getDocumentFromId(documentId)
+            verify(doc)
+            const lists = [[doc.roisDiameter, view.diameterRectsBuffer],
+                           [doc.calibrationLines, view.diameterCalibrationLinesBuffer],
+                           [doc.pointsDiameterLI, view.diameterPointsLIBuffer],
+                           [doc.pointsDiameterMA, view.diameterPointsMABuffer], [doc.centerPoints, view.centerPointsBuffer]]
+            for (const [own, recorded] of lists)
+                own.copyFromInterval(recorded, doc.endTime, doc.endTime)
+            verify(doc.save())
+        }
+
+        function test_theReviewsDrawTheEntryOfTheFrameTheyShow(data) {
+            const frames = 300
+            const video = data.source === "VIDEOFILE"
+            const clip = archiveTest.writeVideo("clip.mp4", frames)
+            const view = startedView(data.source, video ? [clip] : [])
+            for (let k = 0; k < frames; ++k) {
+                const t = k / 25
+                view.diameterRoi.setData(Qt.point(regionX(k), 60), Qt.point(40, 40), 0)
+                view.player.frameTime = t
+                CAR.diameterReady(diameterResult(t, { diameter: 6 + 0.5 * Math.sin(2 * Math.PI * 1.2 * t),
+                                                      contourLI: [Qt.point(20 + k, 10)] }))
+            }
+            view.stopAcquisition()
+            testClock.advance(10)
+            verify(view.isReviewMode())
+            compare(view.recordedVideoLoaded, !video)
+            // The stand-in player records nothing: the recording is the same clip.
+            if (!video)
+                verify(carotidFixture.copyFile(clip, CAR.currentStudy.filePath(CAR.currentStudyFile.computePath())))
+            press(view, "saveDocumentButton")
+            verify(view.dataSaved)
+            if (data.whole)
+                storeWhole(view, storedDocuments("StiffnessAndIMT")[0].id)
+            const doc = loadBack(storedDocuments("StiffnessAndIMT")[0].id)
+            compare(doc.endTime, (frames - 1) / 25)
+            verify(doc.startTime > 0, "the recording outlasts the recording time")
+            compare(doc.roisDiameter.listSize(), data.whole ? frames : frames - Math.round(doc.startTime * 25))
+            const startFrame = Math.round(doc.startTime * 25)
+
+            // The plug-in draws the stored points into the frames of the document's review.
+            CAR.currentStudy = doc.study
+            CAR.currentReviewDocId = doc.id
+            const host = createTemporaryObject(reviewHostComponent, window, { width: 1400, height: 900 })
+            verify(host, reviewHostComponent.errorString())
+            const review = host.load("qrc:/OVT_Carotid_Vantor/qml/CAR_Review_StiffnessAndIMT.qml", doc, doc.study)
+            verify(review, "the review is made")
+            const reviewPlayer = findChild(review, "playerMDK")
+            tryVerify(() => !!review.guiDiameterRoi && reviewPlayer.videoResolution.width === 160, 10000,
+                      "the review's video is open")
+            const startAt = reviewPlayer.startAt
+            compare(startAt, doc.startTime, "the review plays the document's window")
+            for (const f of [startFrame, 75, 200, frames - 1]) {
+                const t = f / 25
+                const colours = carotidFixture.drawnColours(CAR, t, 340, 20,
+                                                            [Qt.point(20 + f, 10), Qt.point(20 + f - startFrame, 10)])
+                compare(colours[0], "#00ffff", "frame " + f + " drawn with its own point")
+                if (f !== startFrame)
+                    compare(colours[1], "#000000", "frame " + f + " not drawn with an earlier frame's point")
+                // The review shows the region of the frame at its player's position.
+                review.drawOverlay(t - startAt)
+                fuzzyCompare(review.guiDiameterRoi.roiPosition.x, regionX(f), 1e-6, "the region of frame " + f)
+            }
         }
 
         function test_aFailingSaveKeepsTheDataUnsaved() {
@@ -567,6 +651,30 @@ TestMainWindow {
             popup.close()
             tryVerify(() => !popup.visible)
             verify(frame.opacityRule)
+        }
+
+        function test_theFocusGoesFromStartToStopAndBack_data() {
+            return [ { tag: "a video file", source: "VIDEOFILE" }, { tag: "a grabber", source: "GRABBER" } ]
+        }
+
+        function test_theFocusGoesFromStartToStopAndBack(data) {
+            enableKeyboardNavigation = true
+            currentStudy([])
+            const view = makeView({ sourceOrigin: data.source, grabberDevice: null })
+            testClock.advance(60)
+            makeReady(view)
+            keyboardActive = true
+            const start = button(view, "startAnalysisButton")
+            const stop = button(view, "stopAnalysisButton")
+            focusManager.focusGroupItem(start)
+            verify(start.activeFocus)
+            keyClick(Qt.Key_Space)
+            verify(view.dataCollecting)
+            tryVerify(() => stop.activeFocus, 1000, "the stop command takes the focus")
+            keyClick(Qt.Key_Space)
+            testClock.advance(10)
+            verify(!view.dataCollecting)
+            tryVerify(() => start.activeFocus, 1000, "the start command takes it back")
         }
 
         function test_focusOrderOfTheScreen() {

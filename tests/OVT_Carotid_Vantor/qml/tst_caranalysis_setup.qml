@@ -170,7 +170,9 @@ TestMainWindow {
             const y0 = (probe.videoResolutionHeight - probe.pwGraphHeight - data.depth * 4) / 2
             compare(line.getBegin(), Qt.point(x, y0))
             compare(line.getEnd(), Qt.point(x, y0 + data.length * 4))
-            compare(line.value, 4)
+            compare(line.logicalLength, data.length)
+            // A depth that holds no listed length leaves no calibration.
+            compare(line.value, data.length > 0 ? 4 : 0)
             compare(panelOf(view).calibrationIndex, data.index)
         }
 

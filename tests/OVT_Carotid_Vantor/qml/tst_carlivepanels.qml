@@ -327,6 +327,56 @@ TestMainWindow {
             compare(String(strip.color), data.color)
         }
 
+        // Every read-out of the IMT and Plaque results shows its label, unit and value whole in a
+        // 1366 x 768 window, with the style's font and with wider ones.
+        function test_readOutsFitTheirBoxes_data() {
+            const rows = []
+            for (const family of ["Arial", "DejaVu Serif", "DejaVu Sans Mono"]) {
+                rows.push({ tag: "IMT, " + family, family: family, mode: 1,
+                            boxes: ["imtMaxDisplay", "imtMinDisplay", "imtStdDisplay"] })
+                rows.push({ tag: "Plaque, " + family, family: family, mode: 2,
+                            boxes: ["plaqueMinDiameter", "plaqueMaxDiameter", "plaqueLinearStenosis",
+                                    "plaqueAreaStenosis", "plaqueArea", "plaquePerimeter", "plaqueMean",
+                                    "plaqueStdDev", "plaqueSkewness", "plaqueKurtosis"] })
+            }
+            return rows
+        }
+
+        function test_readOutsFitTheirBoxes(data) {
+            ovtGS.textNormalFontFamily = data.family
+            ovtGS.textTitle1FontFamily = data.family
+            currentStudy([])
+            const view = makeView({ sourceOrigin: "VIDEOFILE", width: 1366 - 16, height: 768 - 40 })
+            testClock.advance(100)
+            view.currentAnalysisMode = data.mode
+            // The widest values each box shows.
+            for (const name of ["plaqueMinDiameter", "plaqueMaxDiameter"])
+                view[name] = "88.88"
+            for (const name of ["plaqueLinearStenosis", "plaqueAreaStenosis", "plaqueArea", "plaquePerimeter",
+                                "plaqueMean", "plaqueStdDev"])
+                view[name] = "888.8"
+            view.plaqueSkewness = "-88.88"
+            view.plaqueKurtosis = "-88.88"
+            for (const name of ["imtMaxDisplay", "imtMinDisplay", "imtStdDisplay"])
+                view[name] = "8.888"
+            const strip = findChild(view, "bottomGraphsFrame")
+            const results = strip.currentResults
+            waitForItemPolished(results)
+            for (const name of data.boxes) {
+                const box = findChild(results, name)
+                verify(box, name)
+                const label = findChild(box, "splitLabel")
+                verify(!label.eliding, name + ": its label \"" + label.text + "\" is cut")
+                const unit = findChild(box, "unit")
+                verify(unit.x >= label.x + findChild(label, "controlText").implicitWidth,
+                       name + ": the unit lies over the label")
+                const value = findChild(box, "value")
+                verify(value.x + value.implicitWidth <= box.width, name + ": its value runs past the box")
+                const right = box.mapToItem(strip, box.width, 0).x
+                verify(right <= strip.width, name + ": past the strip")
+            }
+        }
+
         function test_dopplerReadOutFollowsTheSwitch_data() {
             return [ { tag: "stiffness", mode: 0, shown: true }, { tag: "imt", mode: 1, shown: true },
                      { tag: "plaque", mode: 2, shown: false } ]

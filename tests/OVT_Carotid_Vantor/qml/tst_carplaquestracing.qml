@@ -173,6 +173,43 @@ TestMainWindow {
             fuzzyCompare(Number(made.view.plaqueLinearStenosis), 25, 3)
         }
 
+        // The help's way: left clicks up to the last point, set on the wall, and a right click on that
+        // same spot finishes the plaque, as a right click anywhere does once a point is set.
+        function test_aRightClickFinishesThePlaqueWhereverItIs_data() {
+            const top = wallTop
+            return [
+                { tag: "on the last point, on the upper wall", end: Qt.point(140, top), last: Qt.point(140, top) },
+                { tag: "on the last point, on the lower wall", wall: wallBottom, inward: -1,
+                  end: Qt.point(140, wallBottom), last: Qt.point(140, wallBottom) },
+                { tag: "on the last point, a pixel past the wall", end: Qt.point(140, top - 1),
+                  last: Qt.point(140, top - 1) },
+                { tag: "outside the lumen", end: Qt.point(140, top - 15) },
+                { tag: "beyond the other wall", end: Qt.point(140, wallBottom + 5) },
+            ]
+        }
+
+        function test_aRightClickFinishesThePlaqueWhereverItIs(data) {
+            const made = tracingView()
+            traceBorders(made)
+            const wall = data.wall === undefined ? wallTop : data.wall
+            const inward = data.inward === undefined ? 1 : data.inward
+            const canvas = made.canvas
+            mouseClick(findChild(made.page, "buttonPlaques"))
+            verify(canvas.drawingPlaque)
+            // The outline up to the last point before its end on the wall.
+            const points = plaqueOutline(wall, inward, 80, 140, 30).slice(0, -1)
+            for (const point of points)
+                clickAt(canvas, point, Qt.LeftButton)
+            if (data.last)
+                clickAt(canvas, data.last, Qt.LeftButton)
+            clickAt(canvas, data.end, Qt.RightButton)
+            compare(canvas.numPlacche, 1, "the right click finishes the plaque")
+            verify(!canvas.drawingPlaque)
+            const plaque = elementNamed(canvas, "plaque_0")
+            verify(plaque)
+            fuzzyCompare(Number(made.view.plaqueLinearStenosis), 25, 3)
+        }
+
         function test_theThirdPlaqueDisarmsThePlaquesButton() {
             const made = tracingView()
             traceBorders(made)

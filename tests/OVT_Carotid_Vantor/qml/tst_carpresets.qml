@@ -156,6 +156,10 @@ TestMainWindow {
                 { tag: "above", stored: 150, applied: 100 },
                 { tag: "below", stored: -3, applied: 0 },
                 { tag: "inside", stored: 42, applied: 42 },
+                // Clamped first, then taken to a whole number as the threshold properties take one.
+                { tag: "a fraction inside", stored: 42.7, applied: 42 },
+                { tag: "a fraction above", stored: 100.6, applied: 100 },
+                { tag: "a fraction below", stored: -0.7, applied: 0 },
             ]
         }
 

@@ -53,8 +53,9 @@ TestMainWindow {
             const view = reAnalysedView(doc, data.time)
             verify(view.isStiffnessAnalysis())
             compare(view.player.frameTime, data.time, "the player sought the review position")
-            compare(doc.imtEditing, [], "the review's cuts are dropped")
-            compare(view.diameterRectsBuffer, doc.roisDiameter, "the document's own list")
+            compare(doc.imtEditing.length, 1, "the review's cuts stay until a save")
+            verify(view.diameterRectsBuffer !== doc.roisDiameter, "the list is a copy")
+            compare(view.diameterRectsBuffer.listSize(), doc.roisDiameter.listSize())
             compare(view.instantDiameterData.datasize(), doc.instantDiameter.datasize())
             verify(view.instantDiameterData !== doc.instantDiameter, "the series is a copy")
             compare(view.diameterRoi.center().x, data.centre)
@@ -62,18 +63,99 @@ TestMainWindow {
             compare(view.diameterCalibrationLine.logicalLength, 10)
         }
 
-        // The Part's rule: the new acquisition clears the document's own lists, then fills them.
-        function test_aNewAcquisitionRefillsTheDocumentsLists() {
-            const doc = stiffnessDocument()
-            const view = reAnalysedView(doc, 0)
+        // A recording of frames 0 ... 29 analysed over 0.4 s: its window holds frames 19 ... 29. Each
+        // frame's region and calibration line tell the frame (centre x 100 + frame, 100 + frame px long).
+        // `whole` keeps the lists from frame 0, as earlier builds stored them.
+        function storedRecording(whole) {
+            const study = currentStudy([archiveTest.writeVideo("clip.mp4", 50)])
+            const doc = archiveTest.addDocument(study, CAR.documentTypeCarotidStiffnessAndIMT(), 0)
+            verify(doc)
+            for (const list of [doc.roisDiameter, doc.calibrationLines, doc.instantDiameter])
+                list.fps = fps
+            const first = whole ? 0 : 19
+            for (let f = 0; f < 30; ++f) {
+                doc.instantDiameter.append(6 + f / 100)
+                if (f < first)
+                    continue
+                const t = (f - first) / fps + 0.001
+                doc.roisDiameter.insert(carotidFixture.rectExt(100 + f, 120, 120, 160), t)
+                doc.calibrationLines.insert({ p0: Qt.point(150, 10), p1: Qt.point(150, 110 + f), logicalLength: 10,
+                                              value: 10 + f / 10 }, t)
+            }
+            doc.maxDuration = 10 / fps
+            doc.endTime = 29 / fps
+            doc.dopplerEnabled = false
+            verify(doc.save())
+            return doc
+        }
+
+        function test_aStoredRecordingOpensOnItsOwnFrames_data() {
+            return [
+                { tag: "a frame of the window", whole: false, frame: 24, shown: 24 },
+                { tag: "before the window: its first frame", whole: false, frame: 4, shown: 19 },
+                { tag: "past the window: its last frame", whole: false, frame: 40, shown: 29 },
+                { tag: "stored whole: a frame of the window", whole: true, frame: 24, shown: 24 },
+                { tag: "stored whole: a frame before the window", whole: true, frame: 4, shown: 4 },
+            ]
+        }
+
+        function test_aStoredRecordingOpensOnItsOwnFrames(data) {
+            const doc = storedRecording(data.whole)
+            const stored = doc.roisDiameter.listSize()
+            compare(doc.frameListsStartTime(), data.whole ? 0 : doc.startTime)
+            const view = reAnalysedView(doc, data.frame / fps)
+            compare(view.diameterRoi.center().x, 100 + data.shown, "the region of frame " + data.shown)
+            fuzzyCompare(view.diameterCalibrationLine.value, 10 + data.shown / 10, 1e-6)
+            compare(view.diameterRectsBuffer.listSize(), 30, "the entries lie on their own frames")
+            compare(view.diameterCalibrationLinesBuffer.listSize(), 30)
+
+            // Nothing to save before a new acquisition: the document keeps its stored window.
+            testClock.advance(20)
+            const save = findChild(view, "saveDocumentButton")
+            waitForItemPolished(save.parent)
+            mouseClick(save)
+            verify(!view.dataSaved)
+            compare(doc.roisDiameter.listSize(), stored)
+            compare(doc.endTime, 29 / fps)
+        }
+
+        // After the opening seek's deferred clear.
+        function recordFrames(view, count) {
+            testClock.advance(20)
             makeReady(view)
             view.startAcquisition()
-            compare(doc.roisDiameter.actual_length(), 0, "emptied by the new acquisition")
-            for (let k = 0; k < 5; ++k) {
+            compare(view.diameterRectsBuffer.actual_length(), 0, "the view's lists start anew")
+            for (let k = 0; k < count; ++k) {
                 view.player.frameTime = k / fps
                 CAR.diameterReady(diameterResult(k / fps))
             }
-            verify(doc.roisDiameter.actual_length() > 0, "filled by it")
+            view.stopAcquisition()
+            testClock.advance(10)
+            verify(view.diameterRectsBuffer.listSize() > 10, "filled by the new acquisition")
+        }
+
+        // The new acquisition fills the view's copies: the document, still listed in its study, keeps
+        // its overlays and cuts when the view is left unsaved, and takes the new ones when it is saved.
+        function test_aNewAcquisitionChangesTheDocumentOnlyOnceSaved() {
+            const doc = stiffnessDocument()
+            verify(doc.save())
+            const unsaved = reAnalysedView(doc, 0)
+            recordFrames(unsaved, 50)
+            compare(doc.roisDiameter.listSize(), 10, "the document keeps its regions")
+            compare(doc.calibrationLines.listSize(), 10)
+            compare(doc.imtEditing.length, 1, "and its cuts")
+            unsaved.destroy()
+            testClock.advance(10)
+
+            const again = reAnalysedView(doc, 4 / fps)
+            compare(again.diameterRoi.center().x, 104, "a later re-analysis finds the stored regions")
+            recordFrames(again, 50)
+            const save = findChild(again, "saveDocumentButton")
+            waitForItemPolished(save.parent)
+            mouseClick(save)
+            verify(again.dataSaved, "saved")
+            verify(doc.roisDiameter.listSize() > 10, "the saved document holds the new regions")
+            compare(doc.imtEditing, [], "without the former cuts")
         }
 
         function test_anImtDocumentBringsItsCalibration() {

@@ -758,19 +758,40 @@ TestMainWindow {
             compare(archiveTest.rows("SELECT id FROM documents").length, before)
         }
 
-        function test_previewStoresTheEditsAndKeepsSaveEnabled() {
+        // The picture alone is stored: the cut and the notes stay unsaved, and Discard leaves the
+        // archive without them.
+        function test_previewStoresThePictureAlone() {
             const doc = storedDocument({ video: true })
-            const view = openReview(doc).view
+            const review = openReview(doc)
+            const view = review.view
+            compare(carotidFixture.pictureSize(reloaded(doc).picture), Qt.size(0, 0), "no picture before")
             child(view, "imtGraph").deleteInterval([2.0, 3.0])
+            child(view, "notesEditor").updateNotes("not kept")
             verify(view.modified_imtGraph)
             const player = child(view, "playerMDK")
+            tryVerify(() => carotidFixture.pictureSize(player.getImagePreview()).width > 0, 10000, "a frame is shown")
             mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
             const menu = child(view, "previewMenu")
             tryVerify(() => menu.visible)
             mouseClick(menu.itemAt(0))
             tryVerify(() => !menu.visible)
             verify(child(view, "saveButton").enabled, "the flags stay")
-            compare(reloaded(doc).imtEditing.length, 1, "the cut is stored with the picture")
+            const picture = carotidFixture.pictureSize(doc.picture)
+            verify(picture.width > 0 && picture.width <= 100 && picture.height <= 100, "the document shows it")
+            let stored = reloaded(doc)
+            compare(carotidFixture.pictureSize(stored.picture), picture, "the picture is stored")
+            compare(stored.imtEditing.length, 0, "the cut is not")
+            compare(stored.notes, "", "nor the notes")
+
+            mouseClick(child(view, "closeButton"))
+            const dialog = child(view, "unsavedChangesDialog")
+            tryVerify(() => dialog.visible)
+            mouseClick(findChild(dialog, "discardButton"))
+            tryVerify(() => !dialog.visible)
+            compare(review.host.closed, 1)
+            stored = reloaded(doc)
+            compare(stored.imtEditing.length, 0, "Discard discards the cut")
+            compare(carotidFixture.pictureSize(stored.picture), picture)
         }
 
         // ---- Exports ----
@@ -946,7 +967,11 @@ TestMainWindow {
             return [ { tag: "F with both pressures", sex: "F", systolic: 120, diastolic: 80, code: 2, complete: true },
                      { tag: "M", sex: "M", systolic: 120, diastolic: 80, code: 1, complete: true },
                      { tag: "unknown sex", sex: "U", systolic: 120, diastolic: 80, code: 0, complete: false },
-                     { tag: "no systolic", sex: "F", systolic: 0, diastolic: 80, code: 2, complete: false } ]
+                     { tag: "no systolic", sex: "F", systolic: 0, diastolic: 80, code: 2, complete: false },
+                     { tag: "systolic as the diastolic", sex: "F", systolic: 80, diastolic: 80, code: 2, complete: false },
+                     { tag: "systolic below the diastolic", sex: "F", systolic: 75, diastolic: 90, code: 2,
+                       complete: false },
+                     { tag: "systolic just above", sex: "F", systolic: 81, diastolic: 80, code: 2, complete: true } ]
         }
 
         function test_solverInputs(data) {
@@ -985,6 +1010,8 @@ TestMainWindow {
         function test_solverButtonAsksForMissingData_data() {
             return [ { tag: "unknown sex", sex: "U", systolic: 120, opens: true },
                      { tag: "no systolic", sex: "F", systolic: 0, opens: true },
+                     { tag: "systolic as the diastolic", sex: "F", systolic: 80, opens: true },
+                     { tag: "systolic below the diastolic", sex: "F", systolic: 70, opens: true },
                      { tag: "complete", sex: "F", systolic: 120, opens: false } ]
         }
 

@@ -19,6 +19,14 @@ TestMainWindow {
             return view
         }
 
+        // The margin around the bar, the frame and the strip shows the screen's own background.
+        function test_theScreenIsNearlyBlack() {
+            const view = setupView()
+            const picture = grabImage(view)
+            compareColor(picture.pixel(3, view.height / 2), "#0d0d0d")
+            compareColor(picture.pixel(view.width - 4, view.height / 2), "#0d0d0d")
+        }
+
         function test_slidesInZoomingFromInitialZoom() {
             const view = setupView()
             const frame = findChild(view, "setupPanelFrame")

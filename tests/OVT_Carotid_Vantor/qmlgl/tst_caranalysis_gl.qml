@@ -39,6 +39,42 @@ TestMainWindow {
             compare(view.player.disablePlayButton, true)
         }
 
+        // After a run to the end of the video a second run of the same study records and ends in review
+        // again, from the player's go-to-start or from the start command alone; a refresh of the frame
+        // (a region or calibration change) asked while the player goes back does not keep it at the end.
+        function test_aSecondRunAfterTheEndOfTheVideo_data() {
+            return [ { tag: "after go-to-start", goToStart: true }, { tag: "from the end", goToStart: false } ]
+        }
+
+        function test_aSecondRunAfterTheEndOfTheVideo(data) {
+            const video = archiveTest.writeVideo("carotid.mp4", 50)
+            currentStudy([video])
+            const view = makeView({ sourceOrigin: "VIDEOFILE" }, true)
+            const player = view.player
+            tryVerify(() => player.videoFps === 25 && player.videoResolution.width === 160, 30000,
+                      "the study's video is open")
+            makeReady(view, Qt.point(80, 60), Qt.point(60, 50))
+            // A drawn line: review takes it back from the frames' records.
+            view.diameterCalibrationLine.logicalLength = 10
+            view.diameterCalibrationLine.setFromPoints(Qt.point(150, 10), Qt.point(150, 110))
+            view.startAcquisition()
+            tryVerify(() => view.isReviewMode(), 30000, "the first run ends in review")
+            verify(player.endOfVideo)
+            const first = view.instantDiameterData.datasize()
+            if (data.goToStart) {
+                mouseClick(findChild(player, "stopButton"))
+                view.refreshPausedFrame()
+                tryVerify(() => player.realPosition < 0.001 && !player.endOfVideo, 10000,
+                          "go-to-start shows the first frame")
+            }
+            view.startAcquisition()
+            view.refreshPausedFrame()
+            verify(view.dataCollecting)
+            tryVerify(() => player.isPlaying, 10000, "the second run plays")
+            tryVerify(() => view.isReviewMode(), 30000, "the second run ends in review")
+            compare(view.instantDiameterData.datasize(), first, "the second run's results were kept")
+        }
+
         function test_aGrabberAcquisitionRecordsAndReviewsItsFile() {
             GrabberManager.announceLavfi([{ name: "lavfi", friendlyName: "Test source",
                                             graph: "testsrc=size=320x240:rate=25", fps: 25 }])

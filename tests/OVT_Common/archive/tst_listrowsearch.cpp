@@ -87,6 +87,37 @@ private slots:
         QCOMPARE(search.rowOf(&list, QStringLiteral("study_id"), 5000), -1);
     }
 
+    // A row by its place, as a walk through the list steps on: the pages up to it are fetched.
+    void fetchesTheRowOfAPlace_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("on page one") << 10 << true << 512;
+        QTest::newRow("first row of page two") << 512 << true << 1024;
+        QTest::newRow("first row of page three") << 1024 << true << 1300;
+        QTest::newRow("last row") << 1299 << true << 1300;
+        QTest::newRow("past the last row") << 1300 << false << 1300;
+        QTest::newRow("before the first row") << -1 << false << 512;
+    }
+
+    void fetchesTheRowOfAPlace()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, held);
+        QFETCH(int, loaded);
+        fillStudies(1300);
+        StudyQueryFilter list;
+        list.setSortColumn(QStringLiteral("study_creation_date"));
+        list.setSortOrder(Qt::DescendingOrder);
+        ListRowSearch search;
+        QCOMPARE(search.fetchRow(&list, row), held);
+        QCOMPARE(list.rowCount(), loaded);
+        if (held)
+            QCOMPARE(list.get(row).value(QStringLiteral("study_id")).toLongLong(), qlonglong(1300 - row));
+        QVERIFY(!search.fetchRow(nullptr, 0));
+    }
+
     void emptyListAndUnknownRole()
     {
         fillStudies(3);

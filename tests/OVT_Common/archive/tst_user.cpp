@@ -344,6 +344,40 @@ private slots:
         }
     }
 
+    // A rename takes the old name's last login with it, for anybody who may save the record (an
+    // operator on his own account too); a save that keeps the name, or is refused, keeps it.
+    void aRenameTakesTheOldLastLogin_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("own account by a user") << "user" << "user" << "renamed" << true;
+        QTest::newRow("own account by a reader") << "reader" << "reader" << "renamed" << true;
+        QTest::newRow("another account by an administrator") << "admin" << "other" << "renamed" << true;
+        QTest::newRow("the name kept") << "user" << "user" << "user" << true;
+        QTest::newRow("refused: another account by a user") << "user" << "other" << "renamed" << false;
+    }
+
+    void aRenameTakesTheOldLastLogin()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, target);
+        QFETCH(QString, newName);
+        QFETCH(bool, saved);
+        for (const QString& name : {QStringLiteral("admin"), QStringLiteral("user"), QStringLiteral("reader"),
+                                    QStringLiteral("other")})
+            QVERIFY(loginAs(name));
+        QVERIFY(loginAs(who));
+        const std::unique_ptr<User> account = loadedUser(m_accounts.byName(target));
+        QVERIFY(account);
+        account->setUsername(newName);
+        QCOMPARE(account->save(), saved);
+        const bool renamed = saved && newName != target;
+        QCOMPARE(countRows("lastlog", QStringLiteral("WHERE username = '%1'").arg(target)), renamed ? 0 : 1);
+        QCOMPARE(countRows("lastlog", QStringLiteral("WHERE username = 'admin'")), 1);
+    }
+
     void setPasswordStoresDigestHintAndDate()
     {
         QVERIFY(loginAs(QStringLiteral("user")));

@@ -4,6 +4,9 @@
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 QByteArray reasonOf(int status)
 {
@@ -95,6 +98,25 @@ void FakeRestServer::readFrom(QTcpSocket* socket)
             return;
         if (!response.raw.isEmpty()) {
             guard->write(response.raw);
+            if (response.trickleMs > 0) {
+                auto* timer = new QTimer(guard);
+                auto left = std::make_shared<QByteArray>(response.trickle);
+                QObject::connect(timer, &QTimer::timeout, guard, [socket = guard.data(), timer, left, response] {
+                    if (left->isEmpty() && response.hold && response.trickle.isEmpty()) {
+                        socket->write(" ");
+                        return;
+                    }
+                    socket->write(left->left(response.trickleBytes));
+                    left->remove(0, response.trickleBytes);
+                    if (left->isEmpty()) {
+                        timer->stop();
+                        if (!response.hold)
+                            socket->disconnectFromHost();
+                    }
+                });
+                timer->start(response.trickleMs);
+                return;
+            }
             if (!response.hold)
                 guard->disconnectFromHost();
             return;

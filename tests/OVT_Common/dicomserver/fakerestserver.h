@@ -32,6 +32,12 @@ struct HttpResponse
     // head and body); `hold` then keeps the connection open after it, as a server that stalls does.
     QByteArray raw;
     bool hold = false;
+    // With `trickleMs` above 0, sent after the rest `trickleBytes` at a time, one piece every `trickleMs`,
+    // as a slow server sends; the connection closes after the last piece unless `hold`. An empty
+    // `trickle` with `hold` sends a blank for ever.
+    QByteArray trickle;
+    int trickleBytes = 1;
+    int trickleMs = 0;
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 for the tests: each request goes to the handler, which answers

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QProcess>
 #include <QSslCertificate>
@@ -30,6 +32,13 @@ QSslConfiguration makeServerCertificate(const QString& folder, const QString& na
     configuration.setLocalCertificate(QSslCertificate(certificateFile.readAll()));
     configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
     return configuration.localCertificate().isNull() ? QSslConfiguration() : configuration;
+}
+
+void useApplicationFont(const QString& family, int pixelSize)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    QGuiApplication::setFont(font);
 }
 
 void trustCertificate(const QSslConfiguration& server)

@@ -17,6 +17,10 @@ QSslConfiguration makeServerCertificate(const QString& folder, const QString& na
 // Lets the process's TLS clients trust that certificate (as a system would trust its CA).
 void trustCertificate(const QSslConfiguration& server);
 
+// The application's font from now on: `family` at `pixelSize` (the program starts with 14 px), so that
+// a view made afterwards is laid out in it (a view holds only when it holds with other fonts).
+void useApplicationFont(const QString& family, int pixelSize = 14);
+
 // Why the tests' Orthanc cannot run here: no network namespace of the test's own, or no Orthanc
 // installed (under CI a failure the caller reports). Empty when it can.
 QString orthancUnavailable();

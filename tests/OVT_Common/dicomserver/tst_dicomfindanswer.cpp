@@ -84,11 +84,14 @@ private slots:
         const auto found = dicomfind::readAnswer(
             answerWithTags({{QStringLiteral("PatientName"), tag}, {QStringLiteral("PatientID"), QStringLiteral("P1")}}),
             fakeUrl);
-        QCOMPARE(found.size(), 1);
-        QCOMPARE(found.first().name.firstName, first);
-        QCOMPARE(found.first().name.lastName, last);
-        QCOMPARE(found.first().instance.patientName, shown);
-        QCOMPARE(found.first().instance.patientKey, tag + QStringLiteral("|P1"));
+        QCOMPARE(found.instances.size(), 1);
+        QCOMPARE(found.patients.size(), 1);
+        QCOMPARE(found.patients.first().name.firstName, first);
+        QCOMPARE(found.patients.first().name.lastName, last);
+        QCOMPARE(found.patients.first().id, QStringLiteral("P1"));
+        QCOMPARE(found.instances.first().patientName, shown);
+        QCOMPARE(found.instances.first().patientKey, tag + QStringLiteral("|P1"));
+        QCOMPARE(found.patients.first().key, found.instances.first().patientKey);
     }
 
     void datesTimesAndSearchText_data()
@@ -124,8 +127,9 @@ private slots:
         if (!time.isEmpty())
             tags.insert(QStringLiteral("StudyTime"), time);
         const auto found = dicomfind::readAnswer(answerWithTags(tags), fakeUrl);
-        QCOMPARE(found.size(), 1);
-        const auto& instance = found.first().instance;
+        QCOMPARE(found.instances.size(), 1);
+        QVERIFY(found.missing.isEmpty());
+        const auto& instance = found.instances.first();
         QCOMPARE(instance.studyDate, studyDate);
         QCOMPARE(instance.studyTime, studyTime);
         QCOMPARE(instance.searchText,
@@ -147,21 +151,155 @@ private slots:
             "text"
         ])";
         const auto found = dicomfind::readAnswer(body, fakeUrl);
-        QCOMPARE(found.size(), 4);
-        const auto& first = found.at(0).instance;
+        QCOMPARE(found.instances.size(), 4);
+        const auto& first = found.instances.at(0);
         QCOMPARE(first.instanceId, QStringLiteral("a"));
         QCOMPARE(first.patientKey, QStringLiteral("|"));
         QCOMPARE(first.patientName, QString());
         QCOMPARE(first.studyDate, 0);
         QCOMPARE(first.studyTime, 0);
         QCOMPARE(first.sopInstanceUID, QStringLiteral("1.2"));
-        const auto& second = found.at(1).instance;
+        const auto& second = found.instances.at(1);
         QCOMPARE(second.instanceId, QString());
         QCOMPARE(second.patientKey, QStringLiteral("|"));
         QCOMPARE(second.studyDate, 0);
         QCOMPARE(second.modality, QString());
         QCOMPARE(second.sopInstanceUID, QString());
-        QCOMPARE(found.at(2).instance.instanceId, QString());
+        QCOMPARE(found.instances.at(2).instanceId, QString());
+        // Only the element without a "RequestedTags" object is to be completed; it named no series.
+        QCOMPARE(found.missing.size(), 1);
+        QCOMPARE(found.missing.first().index, 0);
+        QCOMPARE(found.missing.first().series, QString());
+    }
+
+    // Read in pieces of any size, an answer gives what it gives whole: the pieces may fall inside
+    // strings, escapes, numbers and nested values, or between elements.
+    void piecesGiveWhatTheWholeGives_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("instances");
+        QTest::newRow("objects and values")
+            << QByteArray(" [ {\"ID\": \"a\\\"]}[\", \"RequestedTags\": {\"PatientName\": \"Doe^Jane\", "
+                          "\"PatientID\": \"P\\\\1\", \"StudyDate\": \"20240101\"}, "
+                          "\"MainDicomTags\": {\"SOPInstanceUID\": \"1.2\"}, "
+                          "\"Labels\": [[], {\"x\": [1, {\"y\": \"}\"}]}]}, 42, -1.5e3, true ,null, \"t\\\"x]\", "
+                          "[1,[2]],\n\t{\"ID\": \"b\", \"ParentSeries\": \"s1\"}\r\n] \n")
+            << 8;
+        QTest::newRow("empty") << QByteArray("[]") << 0;
+        QTest::newRow("blanks around") << QByteArray("\n\t [ \r\n ] \n") << 0;
+    }
+    void piecesGiveWhatTheWholeGives()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, instances);
+        const dicomfind::Lists whole = dicomfind::readAnswer(body, fakeUrl);
+        QCOMPARE(whole.instances.size(), instances);
+        for (int size = 1; size <= body.size(); ++size) {
+            dicomfind::AnswerReader reader(fakeUrl);
+            for (int offset = 0; offset < body.size(); offset += size)
+                QVERIFY(reader.add(body.mid(offset, size)));
+            const dicomfind::Lists pieces = reader.finish();
+            QCOMPARE(pieces.instances.size(), whole.instances.size());
+            for (int i = 0; i < instances; ++i) {
+                const auto& a = pieces.instances.at(i);
+                const auto& b = whole.instances.at(i);
+                QCOMPARE(QStringList({a.instanceId, a.patientKey, a.sopInstanceUID, a.fileUrl, a.searchText}),
+                         QStringList({b.instanceId, b.patientKey, b.sopInstanceUID, b.fileUrl, b.searchText}));
+            }
+            QCOMPARE(pieces.missing.size(), whole.missing.size());
+        }
+        if (instances == 8) {
+            QCOMPARE(whole.instances.first().instanceId, QStringLiteral("a\"]}["));
+            QCOMPARE(whole.instances.first().patientKey, QStringLiteral("Doe^Jane|P\\1"));
+            QCOMPARE(whole.instances.last().instanceId, QStringLiteral("b"));
+            QCOMPARE(whole.missing.size(), 1);
+            QCOMPARE(whole.missing.first().index, 7);
+            QCOMPARE(whole.missing.first().series, QStringLiteral("s1"));
+        }
+    }
+
+    // An answer that is no whole JSON array gives nothing, whole or in pieces.
+    void brokenAnswersGiveNothing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("trailing comma") << QByteArray("[1,]");
+        QTest::newRow("missing comma") << QByteArray("[1 2]");
+        QTest::newRow("after the array") << QByteArray("[] x");
+        QTest::newRow("second array") << QByteArray("[][]");
+        QTest::newRow("not closed") << QByteArray(R"([{"ID": "a"})");
+        QTest::newRow("string not closed") << QByteArray("[\"a]");
+        QTest::newRow("broken element") << QByteArray(R"([{"ID" "a"}])");
+        QTest::newRow("brackets crossed") << QByteArray(R"([{"a": [}]])");
+        QTest::newRow("no JSON word") << QByteArray("[tru]");
+        QTest::newRow("capital word") << QByteArray("[True]");
+        QTest::newRow("comma first") << QByteArray("[,1]");
+    }
+    void brokenAnswersGiveNothing()
+    {
+        QFETCH(QByteArray, body);
+        QVERIFY(dicomfind::readAnswer(body, fakeUrl).instances.isEmpty());
+        for (const int size : {1, 2, 3}) {
+            dicomfind::AnswerReader reader(fakeUrl);
+            for (int offset = 0; offset < body.size(); offset += size)
+                reader.add(body.mid(offset, size));
+            QVERIFY(reader.finish().instances.isEmpty());
+        }
+    }
+
+    // As Orthanc before 1.11 answers: no "RequestedTags". One call per series completes its instances
+    // (one per instance that names no series); the server's tags of that instance fill them.
+    void instancesWithoutTagsCompletedPerSeries()
+    {
+        const QByteArray body = R"([
+            {"ID": "i1", "ParentSeries": "s1", "MainDicomTags": {"SOPInstanceUID": "1.1"}},
+            {"ID": "i2", "ParentSeries": "s2", "MainDicomTags": {"SOPInstanceUID": "1.2"}},
+            {"ID": "i3", "ParentSeries": "s1", "MainDicomTags": {"SOPInstanceUID": "1.3"}},
+            {"ID": "i4", "MainDicomTags": {"SOPInstanceUID": "1.4"}},
+            {"ID": "i5", "ParentSeries": "s1", "MainDicomTags": {"SOPInstanceUID": "1.5"}},
+            {"ID": "i6", "ParentSeries": "s3", "RequestedTags": {"PatientID": "P9"}, "MainDicomTags": {"SOPInstanceUID": "1.6"}}
+        ])";
+        dicomfind::Lists lists = dicomfind::readAnswer(body, fakeUrl);
+        QCOMPARE(lists.instances.size(), 6);
+        const QList<dicomfind::TagsRequest> requests = dicomfind::tagsRequests(lists);
+        QCOMPARE(requests.size(), 3);
+        QCOMPARE(requests.at(0).instanceId, QStringLiteral("i1"));
+        QCOMPARE(requests.at(0).indexes, (QList<int>{0, 2, 4}));
+        QCOMPARE(requests.at(1).instanceId, QStringLiteral("i2"));
+        QCOMPARE(requests.at(1).indexes, QList<int>{1});
+        QCOMPARE(requests.at(2).instanceId, QStringLiteral("i4"));
+        QCOMPARE(requests.at(2).indexes, QList<int>{3});
+
+        // Not a JSON object: nothing changes.
+        QVERIFY(!dicomfind::applyTags(lists, requests.at(0), "<html>Unauthorized</html>", fakeUrl));
+        QVERIFY(!dicomfind::applyTags(lists, requests.at(0), "[]", fakeUrl));
+        QCOMPARE(lists.instances.at(0).patientKey, QStringLiteral("|"));
+
+        const QByteArray tags = R"({"PatientName": "Doe^Jane", "PatientID": "P7", "StudyDate": "20240312",
+            "StudyTime": "093015", "StudyDescription": "Carotid", "StudyInstanceUID": "1.2.3",
+            "ReferringPhysicianName": "Who^Doctor", "Modality": "US", "PixelData": null,
+            "ScheduledSequence": [{"CodeValue": "x"}], "InstanceNumber": "7"})";
+        QVERIFY(dicomfind::applyTags(lists, requests.at(0), tags, fakeUrl));
+        for (const int index : {0, 2, 4}) {
+            const auto& instance = lists.instances.at(index);
+            QCOMPARE(instance.patientName, QStringLiteral("Jane Doe"));
+            QCOMPARE(instance.patientKey, QStringLiteral("Doe^Jane|P7"));
+            QCOMPARE(instance.studyDate, 20240312);
+            QCOMPARE(instance.studyTime, 93015);
+            QCOMPARE(instance.modality, QStringLiteral("US"));
+            QCOMPARE(instance.studyInstanceUID, QStringLiteral("1.2.3"));
+            // Its own ID and SOP instance UID stay.
+            QCOMPARE(instance.fileUrl, QStringLiteral("1.2.3/") + instance.sopInstanceUID);
+            QVERIFY(instance.searchText.contains(instance.sopInstanceUID));
+        }
+        QCOMPARE(lists.instances.at(2).instanceId, QStringLiteral("i3"));
+        QCOMPARE(lists.instances.at(1).patientKey, QStringLiteral("|"));
+        dicomfind::fillPatients(lists);
+        QStringList keys;
+        for (const auto& patient : lists.patients)
+            keys << patient.key;
+        QCOMPARE(keys, (QStringList{"Doe^Jane|P7", "|", "|P9"}));
+        QCOMPARE(lists.patients.first().name.firstName, QStringLiteral("Jane"));
+        QCOMPARE(lists.patients.first().name.lastName, QStringLiteral("Doe"));
     }
 
     void notAnArrayGivesNothing_data()
@@ -175,7 +313,7 @@ private slots:
     void notAnArrayGivesNothing()
     {
         QFETCH(QByteArray, body);
-        QVERIFY(dicomfind::readAnswer(body, fakeUrl).isEmpty());
+        QVERIFY(dicomfind::readAnswer(body, fakeUrl).instances.isEmpty());
     }
 
     void cacheNamesFromPlainUidsOnly_data()

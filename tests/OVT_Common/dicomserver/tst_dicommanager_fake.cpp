@@ -9,6 +9,7 @@
 #include "dicomserver/dicomfindanswer.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,17 +109,98 @@ QString httpAddress()
 
 const QStringList filterSignals = {"ipAddressChanged", "portChanged", "usernameChanged", "passwordChanged"};
 
-// The link's time-outs and bounds, lowered so that a test meets them at once.
+// The link's time-outs and bounds, lowered so that a test meets them at once; the deadlines stay out of
+// the way.
 DicomManager::Limits testLimits()
 {
     DicomManager::Limits limits;
     limits.systemTimeoutMs = 500;
     limits.findTimeoutMs = 500;
     limits.downloadTimeoutMs = 500;
+    limits.systemDeadlineMs = 20000;
+    limits.findDeadlineMs = 20000;
+    limits.downloadDeadlineMs = 20000;
     limits.maxSystemAnswerBytes = 1 << 20;
     limits.maxFindAnswerBytes = 1 << 20;
+    limits.maxTagsAnswerBytes = 1 << 20;
     limits.maxDownloadBytes = 1 << 20;
     return limits;
+}
+
+// Deadlines of 0.6 s and time-outs that a byte every 50 ms never meets.
+DicomManager::Limits trickleLimits()
+{
+    DicomManager::Limits limits = testLimits();
+    limits.systemTimeoutMs = limits.findTimeoutMs = limits.downloadTimeoutMs = 5000;
+    limits.systemDeadlineMs = limits.findDeadlineMs = limits.downloadDeadlineMs = 600;
+    limits.downloadFloorBytesPerSecond = 1 << 20;
+    return limits;
+}
+
+// A server that sends `head` at once and then a blank every 50 ms for ever: Qt's transfer time-out
+// restarts with every byte.
+void trickle(const QByteArray& head, const FakeRestServer::Respond& respond)
+{
+    HttpResponse response;
+    response.raw = head;
+    response.hold = true;
+    response.trickleMs = 50;
+    respond(response);
+}
+
+QByteArray okHead(qint64 length)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+}
+
+// One instance as a server that ignores "RequestedTags" lists it (Orthanc before 1.11), and the tags
+// its per-instance call gives.
+struct Bare
+{
+    Bare(QString id_, QString series_, QString sop_, QString patientName_ = {}, QString patientId_ = {},
+         QString date_ = {}, QString modality_ = QStringLiteral("US"), QString study_ = QStringLiteral("1.2.3"))
+        : id(std::move(id_)), series(std::move(series_)), sop(std::move(sop_)), patientName(std::move(patientName_)),
+          patientId(std::move(patientId_)), date(std::move(date_)), modality(std::move(modality_)),
+          study(std::move(study_))
+    {
+    }
+    QString id;
+    QString series; // the server's ID of its series; empty: none named
+    QString sop;
+    QString patientName;
+    QString patientId;
+    QString date;
+    QString modality;
+    QString study;
+};
+
+QByteArray answerWithoutTags(const QList<Bare>& listed)
+{
+    QJsonArray elements;
+    for (const Bare& entry : listed) {
+        QJsonObject element{{QStringLiteral("ID"), entry.id},
+                            {QStringLiteral("Type"), QStringLiteral("Instance")},
+                            {QStringLiteral("MainDicomTags"), QJsonObject{{QStringLiteral("SOPInstanceUID"), entry.sop}}}};
+        if (!entry.series.isEmpty())
+            element.insert(QStringLiteral("ParentSeries"), entry.series);
+        elements.append(element);
+    }
+    return QJsonDocument(elements).toJson();
+}
+
+QByteArray simplifiedTags(const Bare& entry)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("PatientName"), entry.patientName},
+                                     {QStringLiteral("PatientID"), entry.patientId},
+                                     {QStringLiteral("StudyDate"), entry.date},
+                                     {QStringLiteral("StudyTime"), QStringLiteral("101010")},
+                                     {QStringLiteral("StudyDescription"), QStringLiteral("Carotid")},
+                                     {QStringLiteral("StudyInstanceUID"), entry.study},
+                                     {QStringLiteral("ReferringPhysicianName"), QStringLiteral("Who^Doctor")},
+                                     {QStringLiteral("Modality"), entry.modality},
+                                     {QStringLiteral("SOPInstanceUID"), entry.sop},
+                                     {QStringLiteral("PixelData"), QJsonValue()}})
+        .toJson();
 }
 
 // A server that fails an answer in one of the ways the link bounds, its body beginning with `start`:
@@ -338,7 +420,8 @@ private slots:
         bool ended = false;
         QVERIFY(!attemptConnection(manager, &ended));
         QVERIFY(ended);
-        QCOMPARE(log.names(), (QStringList{"loadingChanged", "loadingChanged", "connectionFailed"}));
+        QCOMPARE(log.names(), (QStringList{"loadingChanged", "loadingChanged", "connectionErrorChanged", "connectionFailed"}));
+        QVERIFY(manager.connectionError().contains(QStringLiteral("not a host name or an IPv4 address")));
         QVERIFY(messages.contains(QStringLiteral("not a host name or IPv4 address")));
         QCOMPARE(m_server->requests().size(), 0);
     }
@@ -448,8 +531,11 @@ private slots:
         QVERIFY(ended);
         QVERIFY(!manager.connected());
         QVERIFY2(messages.contains(QStringLiteral("Network error: \"") + logged), qPrintable(messages.messages().join(u'|')));
+        QVERIFY2(manager.connectionError().startsWith(QStringLiteral("No connection: the server")),
+                 qPrintable(manager.connectionError()));
         serve();
         QVERIFY(attemptConnection(manager));
+        QCOMPARE(manager.connectionError(), QString());
     }
 
     // An instance query that meets a time-out or bound ends with empty lists and says why; the link
@@ -476,6 +562,8 @@ private slots:
         QVERIFY(!manager.hasPendingReplies());
         QVERIFY2(messages.contains(QStringLiteral("fetchAllInstancesFast error: \"") + logged),
                  qPrintable(messages.messages().join(u'|')));
+        QVERIFY2(manager.listingError().startsWith(QStringLiteral("The server's instances could not be listed: the server")),
+                 qPrintable(manager.listingError()));
         QVERIFY(attemptConnection(manager));
     }
 
@@ -500,6 +588,7 @@ private slots:
         QCOMPARE(ready.first().at(1).toBool(), false);
         QCOMPARE(ready.first().at(0).toString(), storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3/1.2.3.4.dcm")));
         QVERIFY2(messages.contains(QStringLiteral("Download error: \"") + logged), qPrintable(messages.messages().join(u'|')));
+        QVERIFY2(manager.downloadError().startsWith(QStringLiteral("the server")), qPrintable(manager.downloadError()));
         QCOMPARE(cacheFiles(), QStringList());
         QVERIFY(!manager.hasPendingReplies());
         serve();
@@ -718,6 +807,7 @@ private slots:
             QCOMPARE(ready.count(), row + 1);
             QCOMPARE(ready.last().at(0).toString(), QString());
             QCOMPARE(ready.last().at(1).toBool(), false);
+            QVERIFY(manager.downloadError().contains(QStringLiteral("no usable study and SOP instance UIDs")));
         }
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(cacheFiles().isEmpty());
@@ -732,14 +822,18 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("not found") << 404 << QByteArray("Unknown resource");
-        QTest::newRow("not a DICOM file") << 200 << QByteArray("<html>Please log in</html>");
-        QTest::newRow("empty") << 200 << QByteArray();
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not found") << 404 << QByteArray("Unknown resource") << "the server answered with status 404";
+        QTest::newRow("refused") << 401 << QByteArray() << "the server refused the user name and password";
+        QTest::newRow("not a DICOM file") << 200 << QByteArray("<html>Please log in</html>")
+                                          << "the server's answer is not a DICOM file";
+        QTest::newRow("empty") << 200 << QByteArray() << "the server's answer is not a DICOM file";
     }
     void refusedDownloadsLeaveNoFile()
     {
         QFETCH(int, status);
         QFETCH(QByteArray, body);
+        QFETCH(QString, told);
         DicomManager manager;
         configure(manager, httpAddress(), m_server->port());
         listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
@@ -751,6 +845,7 @@ private slots:
         QCOMPARE(ready.first().at(1).toBool(), false);
         QCOMPARE(ready.first().at(0).toString(), storage::dicomDir().absoluteFilePath(QStringLiteral("1.2.3/1.2.3.4.dcm")));
         QVERIFY(messages.contains(QStringLiteral("Download error:")));
+        QCOMPARE(manager.downloadError(), told);
         QVERIFY(cacheFiles().isEmpty());
         QVERIFY(!manager.hasPendingReplies());
         // The failure left nothing on the wire: the row can be fetched again.
@@ -774,6 +869,7 @@ private slots:
         QVERIFY(ready.wait(answerTimeoutMs));
         QCOMPARE(ready.first().at(1).toBool(), false);
         QVERIFY(messages.contains(QStringLiteral("Failed to write file:")));
+        QVERIFY(manager.downloadError().startsWith(QStringLiteral("the file could not be written into the DICOM cache folder")));
         QVERIFY(!manager.hasPendingReplies());
     }
 
@@ -834,6 +930,246 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(signalsAfter, 0);
         QVERIFY(cacheFiles().isEmpty());
+    }
+
+    // Every request ends at its overall deadline however its bytes trickle in, says why, and leaves the
+    // link free for the next one.
+    void everyRequestEndsAtItsDeadline_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("told");
+        const QString within = QStringLiteral("the answer did not end within 0.6 s");
+        QTest::newRow("connection attempt") << "connection" << "Network error: \"" + within << "within 0.6 s";
+        QTest::newRow("instance query") << "query" << "fetchAllInstancesFast error: \"" + within << "within 0.6 s";
+        QTest::newRow("per-instance tags")
+            << "tags" << "fetchAllInstancesFast error: \"the tags of instance i1: " + within << "within 0.6 s";
+        QTest::newRow("whole listing") << "listing"
+                                       << "fetchAllInstancesFast error: \"the instance list did not end within 0.6 s"
+                                       << "instance list within 0.6 s";
+        QTest::newRow("download") << "download" << "Download error: \"" + within << "within 0.6 s";
+    }
+    void everyRequestEndsAtItsDeadline()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, logged);
+        QFETCH(QString, told);
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        if (request == QLatin1String("download"))
+            listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        DicomManager::Limits limits = trickleLimits();
+        // The listing's own deadline, met while each call is within its own.
+        if (request == QLatin1String("listing"))
+            limits.systemDeadlineMs = 20000;
+        if (request == QLatin1String("tags"))
+            limits.findDeadlineMs = 20000;
+        manager.setLimits(limits);
+        const QByteArray bare = answerWithoutTags({{"i1", "s1", "1.2.3.4"}});
+        m_server->setHandler([&](const HttpRequest& sent, const FakeRestServer::Respond& respond) {
+            if (request == QLatin1String("connection"))
+                trickle(okHead(100000) + "{", respond);
+            else if (request == QLatin1String("query"))
+                trickle(okHead(100000) + "[", respond);
+            else if (request == QLatin1String("download"))
+                trickle(okHead(100000) + dicomBytes("start"), respond);
+            else if (sent.target == "/tools/find")
+                respond({200, bare});
+            else
+                trickle(okHead(100000) + "{", respond);
+        });
+        MessageCatcher messages;
+        QElapsedTimer clock;
+        clock.start();
+        QString shown;
+        if (request == QLatin1String("connection")) {
+            bool ended = false;
+            QVERIFY(!attemptConnection(manager, &ended));
+            QVERIFY(ended);
+            shown = manager.connectionError();
+        } else if (request == QLatin1String("download")) {
+            QSignalSpy ready(&manager, &DicomManager::instanceReady);
+            manager.downloadFile(0);
+            QVERIFY(ready.wait(answerTimeoutMs));
+            QCOMPARE(ready.first().at(1).toBool(), false);
+            QCOMPARE(cacheFiles(), QStringList());
+            shown = manager.downloadError();
+        } else {
+            QVERIFY(fetchAll(manager));
+            QCOMPARE(manager.model()->rowCount(), 0);
+            shown = manager.listingError();
+        }
+        QVERIFY2(clock.elapsed() >= 600, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(messages.contains(logged), qPrintable(messages.messages().join(u'|')));
+        QVERIFY2(shown.contains(told), qPrintable(shown));
+        QVERIFY(!manager.loading());
+        QVERIFY(!manager.hasPendingReplies());
+
+        serve();
+        m_findAnswer = findAnswer({{"a", "Doe^Jane", "P1", "20240101", "101010"}});
+        QVERIFY(attemptConnection(manager));
+        QCOMPARE(manager.connectionError(), QString());
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), 1);
+        QCOMPARE(manager.listingError(), QString());
+    }
+
+    // A download's deadline grows by the time of what it brought at the floor rate: a slow transfer above
+    // that rate goes on past the deadline, one below it ends.
+    void downloadDeadlineFollowsTheFloorRate_data()
+    {
+        QTest::addColumn<int>("pieceBytes");
+        QTest::addColumn<bool>("whole");
+        // 64 KiB in pieces every 40 ms: 100 KiB/s, and 1.6 KiB/s; the floor is 8 KiB/s.
+        QTest::newRow("above the floor rate") << 4096 << true;
+        QTest::newRow("below the floor rate") << 64 << false;
+    }
+    void downloadDeadlineFollowsTheFloorRate()
+    {
+        QFETCH(int, pieceBytes);
+        QFETCH(bool, whole);
+        DicomManager manager;
+        configure(manager, httpAddress(), m_server->port());
+        listInstances(manager, {{"id-1", "Doe^Jane", "P1", "20240101", "", "US", "", "1.2.3", "1.2.3.4"}});
+        DicomManager::Limits limits = testLimits();
+        limits.downloadTimeoutMs = 5000;
+        limits.downloadDeadlineMs = 300;
+        limits.downloadFloorBytesPerSecond = 8 << 10;
+        manager.setLimits(limits);
+        const QByteArray body = dicomBytes(QByteArray(64 << 10, 'x'));
+        m_server->setHandler([&](const HttpRequest&, const FakeRestServer::Respond& respond) {
+            HttpResponse response;
+            response.raw = okHead(body.size());
+            response.trickle = body;
+            response.trickleBytes = pieceBytes;
+            response.trickleMs = 40;
+            respond(response);
+        });
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        MessageCatcher messages;
+        QElapsedTimer clock;
+        clock.start();
+        manager.downloadFile(0);
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QCOMPARE(ready.first().at(1).toBool(), whole);
+        if (whole) {
+            QVERIFY(clock.elapsed() > 300);
+            QCOMPARE(readFile(ready.first().at(0).toString()), body);
+        } else {
+            QVERIFY2(messages.contains(QStringLiteral("Download error: \"the answer did not end within")),
+                     qPrintable(messages.messages().join(u'|')));
+            QVERIFY(manager.downloadError().contains(QStringLiteral("did not finish its answer")));
+            QCOMPARE(cacheFiles(), QStringList());
+        }
+    }
+
+    // A server that ignores "RequestedTags" (Orthanc before 1.11): the lists are completed by one call
+    // per series (one per instance that names none), a bounded number at a time, and its instances can
+    // be downloaded.
+    void listsCompletedThroughPerSeriesCalls()
+    {
+        const QList<Bare> listed = {{"a", "s1", "1.2.3.1", "Doe^Jane", "P1", "20240101"},
+                                    {"b", "s1", "1.2.3.2", "Doe^Jane", "P1", "20240101"},
+                                    {"c", "s1", "1.2.3.3", "Doe^Jane", "P1", "20240101"},
+                                    {"d", "s2", "1.2.4.1", "Roe^Richard", "P2", "20240202", "MR", "1.2.4"},
+                                    {"e", "", "1.2.5.1", "Miller^Susan", "P3", "20240303", "US", "1.2.5"}};
+        QMap<QByteArray, QByteArray> tags;
+        for (const Bare& entry : listed)
+            tags.insert("/instances/" + entry.id.toUtf8() + "/simplified-tags", simplifiedTags(entry));
+        m_files.insert("/instances/b/file", {200, dicomBytes("b's file"), {}});
+        QList<FakeRestServer::Respond> heldTags;
+        m_server->setHandler([&](const HttpRequest& request, const FakeRestServer::Respond& respond) {
+            if (request.target == "/tools/find")
+                respond({200, answerWithoutTags(listed)});
+            else if (tags.contains(request.target))
+                heldTags.append([respond, answer = tags.value(request.target)](const HttpResponse&) { respond({200, answer}); });
+            else
+                respond(m_files.value(request.target, {404, "Unknown resource", {}}));
+        });
+        DicomManager manager;
+        DicomManager::Limits limits = testLimits();
+        limits.parallelTagRequests = 2;
+        manager.setLimits(limits);
+        configure(manager, httpAddress(), m_server->port());
+        manager.fetchInstances();
+        QVERIFY(m_server->waitForRequests(3));
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests().size(), 3); // the query and two calls: the bound holds
+        QVERIFY(manager.loading());
+        QVERIFY(waitUntil([&] {
+            while (!heldTags.isEmpty())
+                heldTags.takeFirst()({});
+            return !manager.loading();
+        }));
+        QStringList asked;
+        for (const HttpRequest& request : m_server->requests())
+            asked << QString::fromUtf8(request.target);
+        QCOMPARE(asked, (QStringList{"/tools/find", "/instances/a/simplified-tags", "/instances/d/simplified-tags",
+                                     "/instances/e/simplified-tags"}));
+        QCOMPARE(shownIds(manager), (QStringList{"e", "d", "a", "b", "c"}));
+        QCOMPARE(shownPatients(manager), (QStringList{"P1", "P2", "P3"}));
+        const DicomInstanceModel::Instance& b = manager.model()->instanceAt(3);
+        QCOMPARE(b.patientName, QStringLiteral("Jane Doe"));
+        QCOMPARE(b.patientKey, QStringLiteral("Doe^Jane|P1"));
+        QCOMPARE(b.sopInstanceUID, QStringLiteral("1.2.3.2"));
+        QVERIFY(b.fileUrl.endsWith(QStringLiteral("/1.2.3/1.2.3.2.dcm")));
+        QCOMPARE(manager.model()->instanceAt(1).modality, QStringLiteral("MR"));
+        manager.setUsOnly(true);
+        QCOMPARE(shownIds(manager), (QStringList{"e", "a", "b", "c"}));
+
+        QSignalSpy ready(&manager, &DicomManager::instanceReady);
+        manager.downloadFile(manager.model()->rowOf(QStringLiteral("b")));
+        QVERIFY(ready.wait(answerTimeoutMs));
+        QVERIFY(ready.first().at(1).toBool());
+        QCOMPARE(readFile(ready.first().at(0).toString()), dicomBytes("b's file"));
+    }
+
+    // When a per-instance call fails the listing fails with it and says why; the link is free again.
+    void listingFailsWithItsCalls_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("instance gone") << 404 << QByteArray() << "the tags of instance i1:" << "status 404";
+        QTest::newRow("no JSON object") << 200 << QByteArray() << "the tags of instance i1 are no JSON object"
+                                        << "could not be read";
+        QTest::newRow("larger than its bound") << 200 << okHead(10 << 20) << "the answer is larger than 1 MiB"
+                                               << "larger than 1 MiB";
+    }
+    void listingFailsWithItsCalls()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, logged);
+        QFETCH(QString, told);
+        m_server->setHandler([&](const HttpRequest& request, const FakeRestServer::Respond& respond) {
+            if (request.target == "/tools/find") {
+                respond({200, answerWithoutTags({{"i1", "s1", "1.2.1"}, {"i2", "s2", "1.2.2"}})});
+            } else if (request.target == "/instances/i1/simplified-tags") {
+                HttpResponse response(status, "<html>Gone</html>");
+                response.raw = raw;
+                response.hold = !raw.isEmpty();
+                respond(response);
+            } else {
+                respond({200, simplifiedTags({"i2", "s2", "1.2.2", "Doe^Jane", "P1"})});
+            }
+        });
+        DicomManager manager;
+        manager.setLimits(testLimits());
+        configure(manager, httpAddress(), m_server->port());
+        MessageCatcher messages;
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.model()->rowCount(), 0);
+        QCOMPARE(manager.patientModel()->rowCount(), 0);
+        QVERIFY(!manager.hasPendingReplies());
+        QVERIFY2(messages.contains(QStringLiteral("fetchAllInstancesFast error:")) && messages.contains(logged),
+                 qPrintable(messages.messages().join(u'|')));
+        QVERIFY2(manager.listingError().contains(told), qPrintable(manager.listingError()));
+        serve();
+        m_findAnswer = "[]";
+        QVERIFY(fetchAll(manager));
+        QCOMPARE(manager.listingError(), QString());
     }
 
     void downloadsOverHttps()

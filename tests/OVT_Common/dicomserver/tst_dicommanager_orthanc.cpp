@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -51,6 +52,7 @@ enum class Peer
     GuardedTls,    // the same behind an https front with a trusted certificate
     UntrustedTls,  // the open one behind an https front with a certificate nobody trusts
     NoHost,        // a name that does not resolve
+    NoServer,      // a loopback port nothing listens on
 };
 
 const QStringList propertySignals = {"ipAddressChanged", "portChanged", "usernameChanged", "passwordChanged"};
@@ -74,6 +76,7 @@ class TestDicomManagerOrthanc : public QObject
     std::unique_ptr<TlsFront> m_untrustedTls;
     std::unique_ptr<RequestedTagsFront> m_tagsFront;
     QString m_serverVersion;
+    quint16 m_closedPort = 0;
     // Server IDs of the uploaded files: a 6-frame loop, a single picture, an MR image.
     QString m_loopId;
     QString m_pictureId;
@@ -90,6 +93,8 @@ class TestDicomManagerOrthanc : public QObject
             return m_guardedTls->port();
         case Peer::UntrustedTls:
             return m_untrustedTls->port();
+        case Peer::NoServer:
+            return m_closedPort;
         case Peer::NoHost:
             break;
         }
@@ -153,6 +158,11 @@ private slots:
         QVERIFY(m_guardedTls->listen() && m_untrustedTls->listen());
         m_tagsFront = std::make_unique<RequestedTagsFront>(m_guarded->port());
         QVERIFY(m_tagsFront->listen());
+        {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+            m_closedPort = closed.serverPort();
+        }
 
         DicomAttributes loop;
         loop.patientName = QStringLiteral("Doe^Jane");
@@ -218,46 +228,67 @@ private slots:
         QTest::addColumn<QString>("scheme");
         QTest::addColumn<QStringList>("logged");
         QTest::addColumn<QStringList>("notLogged");
+        // What the popup shows: the parts of `connectionError`, none on success.
+        QTest::addColumn<QStringList>("told");
 
         const QStringList success = {"loadingChanged", "loadingChanged", "connectedChanged", "connectionSuccessful"};
-        const QStringList failure = {"loadingChanged", "loadingChanged", "connectionFailed"};
-        const QStringList required = {"loadingChanged", "loadingChanged", "authenticationRequired", "connectionFailed"};
-        const QStringList refused = {"loadingChanged", "loadingChanged", "authenticationFailed", "connectionFailed"};
-        const QStringList noHost = {"loadingChanged", "loadingChanged", "hostNotFound", "connectionFailed"};
+        const QStringList failure = {"loadingChanged", "loadingChanged", "connectionErrorChanged", "connectionFailed"};
+        const QStringList required = {"loadingChanged", "loadingChanged", "authenticationRequired",
+                                      "connectionErrorChanged", "connectionFailed"};
+        const QStringList refused = {"loadingChanged", "loadingChanged", "authenticationFailed",
+                                     "connectionErrorChanged", "connectionFailed"};
+        const QStringList noHost = {"loadingChanged", "loadingChanged", "hostNotFound", "connectionErrorChanged",
+                                    "connectionFailed"};
         const QString retried = QStringLiteral("trying plain http, without credentials");
         const QString notRetried = QStringLiteral("plain http is not tried");
         const QString networkError = QStringLiteral("Network error:");
+        // Both rules at once, so that following one never leads to a form the other refuses.
+        const QStringList rules = {"writing \"http://\" before the address", "without user name and password",
+                                   "sent over https only"};
 
         QTest::newRow("200, http written") << Peer::Open << "http://127.0.0.1" << "" << "" << success << "http"
-                                           << QStringList{} << QStringList{retried, networkError};
+                                           << QStringList{} << QStringList{retried, networkError} << QStringList{};
         QTest::newRow("200 after the one retry over http") << Peer::Open << "127.0.0.1" << "" << "" << success << "http"
-                                                           << QStringList{retried} << QStringList{networkError};
+                                                           << QStringList{retried} << QStringList{networkError}
+                                                           << QStringList{};
         QTest::newRow("200, credentials to http written") << Peer::Guarded << "http://127.0.0.1" << user << password
-                                                          << success << "http" << QStringList{} << QStringList{retried};
+                                                          << success << "http" << QStringList{} << QStringList{retried}
+                                                          << QStringList{};
         QTest::newRow("200 over https with credentials") << Peer::GuardedTls << "127.0.0.1" << user << password
-                                                         << success << "https" << QStringList{} << QStringList{retried};
+                                                         << success << "https" << QStringList{} << QStringList{retried}
+                                                         << QStringList{};
         QTest::newRow("200 over https written") << Peer::GuardedTls << "https://127.0.0.1" << user << password
-                                                << success << "https" << QStringList{} << QStringList{retried};
+                                                << success << "https" << QStringList{} << QStringList{retried}
+                                                << QStringList{};
         QTest::newRow("401, wrong password") << Peer::Guarded << "http://127.0.0.1" << user << "wrong" << refused
-                                             << "http" << QStringList{} << QStringList{networkError};
+                                             << "http" << QStringList{} << QStringList{networkError}
+                                             << QStringList{"Wrong credentials"};
         QTest::newRow("401, user without password") << Peer::Guarded << "http://127.0.0.1" << user << "" << required
-                                                    << "http" << QStringList{} << QStringList{networkError};
+                                                    << "http" << QStringList{} << QStringList{networkError}
+                                                    << QStringList{"asks for a user name and password"} + rules;
         QTest::newRow("401 after the retry, no credentials") << Peer::Guarded << "127.0.0.1" << "" << "" << required
-                                                             << "http" << QStringList{retried} << QStringList{};
+                                                             << "http" << QStringList{retried} << QStringList{}
+                                                             << QStringList{"asks for a user name and password"} + rules;
         QTest::newRow("401 over https: credentials stay on https")
             << Peer::GuardedTls << "127.0.0.1" << user << "wrong" << refused << "https" << QStringList{notRetried}
-            << QStringList{retried};
+            << QStringList{retried} << QStringList{"Wrong credentials"};
         QTest::newRow("http only with credentials: no retry")
             << Peer::Guarded << "127.0.0.1" << user << password << failure << "https"
-            << QStringList{notRetried, networkError} << QStringList{retried};
+            << QStringList{notRetried, networkError} << QStringList{retried}
+            << QStringList{"No connection: the secure connection (https) failed"} + rules;
         QTest::newRow("refused certificate: no retry")
             << Peer::UntrustedTls << "127.0.0.1" << "" << "" << failure << "https"
-            << QStringList{QStringLiteral("certificate was refused"), networkError} << QStringList{retried};
+            << QStringList{QStringLiteral("certificate was refused"), networkError} << QStringList{retried}
+            << QStringList{"the server's certificate was refused"};
         QTest::newRow("host not found after both attempts") << Peer::NoHost << "no-such-host.invalid" << "" << "" << noHost
-                                                            << "http" << QStringList{retried, networkError} << QStringList{};
+                                                            << "http" << QStringList{retried, networkError} << QStringList{}
+                                                            << QStringList{"the host was not found"};
         QTest::newRow("host not found, credentials: one attempt")
             << Peer::NoHost << "no-such-host.invalid" << user << password << noHost << "https"
-            << QStringList{notRetried, networkError} << QStringList{retried};
+            << QStringList{notRetried, networkError} << QStringList{retried} << QStringList{"the host was not found"};
+        QTest::newRow("nothing listens") << Peer::NoServer << "http://127.0.0.1" << "" << "" << failure << "http"
+                                         << QStringList{networkError} << QStringList{retried}
+                                         << QStringList{"the server refused the connection"};
     }
     void connectionSignals()
     {
@@ -269,6 +300,7 @@ private slots:
         QFETCH(QString, scheme);
         QFETCH(QStringList, logged);
         QFETCH(QStringList, notLogged);
+        QFETCH(QStringList, told);
         DicomManager manager;
         configure(manager, address, portOf(peer), name, secret);
         SignalLog log(&manager);
@@ -283,9 +315,13 @@ private slots:
         for (const QString& text : notLogged)
             QVERIFY2(!messages.contains(text), qPrintable(text + QStringLiteral(" | ") + messages.messages().join(u'\n')));
         QVERIFY(messages.messages().filter(QStringLiteral("Network error:")).size() <= 1);
+        QCOMPARE(manager.connectionError().isEmpty(), told.isEmpty());
+        for (const QString& text : told)
+            QVERIFY2(manager.connectionError().contains(text), qPrintable(text + QStringLiteral(" | ") + manager.connectionError()));
         if (!secret.isEmpty()) {
             for (const QString& message : messages.messages())
                 QVERIFY2(!message.contains(secret), qPrintable(message));
+            QVERIFY(!manager.connectionError().contains(secret));
         }
         // Not a further signal once the attempt has ended.
         QTest::qWait(50);
@@ -339,8 +375,10 @@ private slots:
 
         server.stop();
         QVERIFY(checkOnce(manager));
-        QCOMPARE(log.names(), (QStringList{"connectedChanged", "connectionRestored", "connectedChanged", "connectionLost"}));
+        QCOMPARE(log.names(), (QStringList{"connectedChanged", "connectionRestored", "connectedChanged",
+                                           "connectionErrorChanged", "connectionLost"}));
         QVERIFY(!manager.connected());
+        QVERIFY(manager.connectionError().startsWith(QStringLiteral("No connection: the server refused the connection")));
         QVERIFY(!manager.loading());
         QVERIFY(messages.messages().filter(QStringLiteral("Network error:")).isEmpty());
 
@@ -348,13 +386,14 @@ private slots:
         QVERIFY(!timer->isActive());
     }
 
+    // Debian's Orthanc 1.10 ignores "RequestedTags": the link completes its answer with one call per
+    // series; from 1.11 on the answer is whole and nothing more is asked.
     void instanceQueryOnTheServer()
     {
-        // Orthanc before 1.11 ignores "RequestedTags": the instances come with their SOP instance UIDs
-        // only, so no patient is listed and none can be downloaded; later versions give everything.
         DicomManager manager;
         configure(manager, QStringLiteral("http://127.0.0.1"), m_guarded->port(), user, password);
         QSignalSpy pending(&manager, &DicomManager::hasPendingRepliesChanged);
+        auto listed = std::make_unique<MessageCatcher>();
         QVERIFY(fetchAll(manager));
         QCOMPARE(pending.count(), 2);
         QCOMPARE(manager.model()->rowCount(), 3);
@@ -362,20 +401,16 @@ private slots:
         QVERIFY(row >= 0);
         const DicomInstanceModel::Instance& instance = manager.model()->instanceAt(row);
         QCOMPARE(instance.instanceId, m_loopId);
-        if (serverAtLeast111()) {
-            QCOMPARE(instance.patientId, QStringLiteral("PID-7"));
-            QCOMPARE(manager.patientModel()->rowCount(), 2);
-            return;
-        }
-        QCOMPARE(instance.patientKey, QStringLiteral("|"));
-        QCOMPARE(instance.studyInstanceUID, QString());
-        QCOMPARE(instance.fileUrl, QString());
-        QCOMPARE(manager.patientModel()->rowCount(), 0);
-        QSignalSpy ready(&manager, &DicomManager::instanceReady);
-        manager.downloadFile(row);
-        QCOMPARE(ready.count(), 1);
-        QCOMPARE(ready.first().at(0).toString(), QString());
-        QCOMPARE(ready.first().at(1).toBool(), false);
+        QCOMPARE(instance.patientId, QStringLiteral("PID-7"));
+        QCOMPARE(instance.patientKey, QStringLiteral("Doe^Jane|PID-7"));
+        QCOMPARE(instance.studyInstanceUID, QStringLiteral("1.2.826.0.1.3680043.9.7001.1"));
+        QVERIFY(!instance.fileUrl.isEmpty());
+        QCOMPARE(manager.patientModel()->rowCount(), 2);
+        const QString requests = serverAtLeast111() ? QStringLiteral("1") : QStringLiteral("4");
+        QVERIFY2(listed->contains(QStringLiteral("listed 3 instances with %1 requests").arg(requests)),
+                 qPrintable(listed->messages().join(u'|')));
+        // One catcher at a time.
+        listed.reset();
 
         // Wrong credentials: the server refuses the query and the lists stay empty.
         manager.setPassword(QStringLiteral("wrong"));
@@ -383,12 +418,21 @@ private slots:
         QVERIFY(fetchAll(manager));
         QCOMPARE(manager.model()->rowCount(), 0);
         QVERIFY(messages.contains(QStringLiteral("fetchAllInstancesFast error:")));
+        QVERIFY(manager.listingError().contains(QStringLiteral("refused the user name and password")));
     }
 
+    void listsFromTheServer_data()
+    {
+        QTest::addColumn<bool>("front");
+        QTest::newRow("behind the 1.11 answer") << true;
+        QTest::newRow("as Debian ships it") << false;
+    }
     void listsFromTheServer()
     {
+        QFETCH(bool, front);
         DicomManager manager;
-        configure(manager, QStringLiteral("http://127.0.0.1"), m_tagsFront->port(), user, password);
+        configure(manager, QStringLiteral("http://127.0.0.1"), front ? m_tagsFront->port() : m_guarded->port(), user,
+                  password);
         QVERIFY(fetchAll(manager));
         QCOMPARE(manager.model()->rowCount(), 3);
         // Newest first; the picture without a study date last.
@@ -422,19 +466,24 @@ private slots:
 
     void downloadsFromTheServer_data()
     {
+        QTest::addColumn<bool>("front");
         QTest::addColumn<bool>("overTls");
-        QTest::newRow("http written") << false;
-        QTest::newRow("https") << true;
+        QTest::newRow("listed behind the 1.11 answer, http written") << true << false;
+        QTest::newRow("listed behind the 1.11 answer, https") << true << true;
+        QTest::newRow("listed as Debian ships it, http written") << false << false;
+        QTest::newRow("listed as Debian ships it, https") << false << true;
     }
     void downloadsFromTheServer()
     {
+        QFETCH(bool, front);
         QFETCH(bool, overTls);
         DicomManager manager;
-        configure(manager, QStringLiteral("http://127.0.0.1"), m_tagsFront->port(), user, password);
+        configure(manager, QStringLiteral("http://127.0.0.1"), front ? m_tagsFront->port() : m_guarded->port(), user,
+                  password);
         QVERIFY(fetchAll(manager));
         const int row = rowOfSop(manager, QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1.1"));
         QVERIFY(row >= 0);
-        // The list came through the front; the files come from the server itself.
+        // The files come from the server itself.
         if (overTls)
             configure(manager, QStringLiteral("127.0.0.1"), m_guardedTls->port(), user, password);
         else
@@ -462,10 +511,13 @@ private slots:
         QVERIFY(!manager.hasPendingReplies());
     }
 
+    void studyFromADownloadedFile_data() { listsFromTheServer_data(); }
     void studyFromADownloadedFile()
     {
+        QFETCH(bool, front);
         DicomManager manager;
-        configure(manager, QStringLiteral("http://127.0.0.1"), m_tagsFront->port(), user, password);
+        configure(manager, QStringLiteral("http://127.0.0.1"), front ? m_tagsFront->port() : m_guarded->port(), user,
+                  password);
         QVERIFY(fetchAll(manager));
         const int row = rowOfSop(manager, QStringLiteral("1.2.826.0.1.3680043.9.7001.1.1.1"));
         QVERIFY(row >= 0);

@@ -3,6 +3,7 @@
 #include "media/encoder.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +59,20 @@ inline bool writeVideo(const QString& path, int width, int height, double fps, i
         return false;
     encoder.closeOutputFile();
     return true;
+}
+
+// A camera's video: `frames` frames of a moving test picture at 25 fps, coded by ffmpeg's own H.264
+// encoder with B-frames, so that its decoder still holds frames when the file ends.
+inline bool writeCameraVideo(const QString& path, int width, int height, int frames)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("testsrc2=size=%1x%2:rate=25").arg(width).arg(height), QStringLiteral("-frames:v"),
+                  QString::number(frames), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                  QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
 } // namespace media_fixture

@@ -64,31 +64,53 @@ VideoFacts readVideo(const QString& path)
     return facts;
 }
 
+namespace {
+
+// What ffprobe prints of the entries `entries` of the first video stream, one line per item; false when
+// it cannot read the file.
+bool ffprobeEntries(const QString& path, const QString& entries, QByteArray* output, bool countFrames = false)
+{
+    QStringList arguments{QStringLiteral("-v"), QStringLiteral("error")};
+    if (countFrames)
+        arguments << QStringLiteral("-count_frames");
+    arguments << QStringLiteral("-select_streams") << QStringLiteral("v:0") << QStringLiteral("-show_entries") << entries
+              << QStringLiteral("-of") << QStringLiteral("csv=p=0") << path;
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), arguments);
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return false;
+    *output = probe.readAllStandardOutput();
+    return true;
+}
+
+} // namespace
+
 int ffprobeFrameCount(const QString& path)
 {
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
-                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                 QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
-        return -1;
+    QByteArray output;
     bool ok = false;
-    const int count = probe.readAllStandardOutput().trimmed().toInt(&ok);
+    const int count = ffprobeEntries(path, QStringLiteral("stream=nb_read_frames"), &output, true)
+                          ? output.trimmed().toInt(&ok)
+                          : -1;
     return ok ? count : -1;
+}
+
+double ffprobeDuration(const QString& path)
+{
+    QByteArray output;
+    bool ok = false;
+    const double seconds =
+        ffprobeEntries(path, QStringLiteral("stream=duration"), &output) ? output.trimmed().toDouble(&ok) : -1;
+    return ok ? seconds : -1;
 }
 
 QList<double> ffprobeFrameTimes(const QString& path)
 {
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"),
-                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                 QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("frame=pts_time"),
-                 QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
-    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+    QByteArray output;
+    if (!ffprobeEntries(path, QStringLiteral("frame=pts_time"), &output))
         return {};
     QList<double> times;
-    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+    for (const QByteArray& line : output.split('\n')) {
         // A frame with side data gets an empty field after its time.
         bool ok = false;
         const double time = line.split(',').first().trimmed().toDouble(&ok);

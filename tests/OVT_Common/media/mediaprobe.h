@@ -23,6 +23,9 @@ VideoFacts readVideo(const QString& path);
 // Frame count reported by ffprobe (-count_frames), -1 when ffprobe cannot read the file.
 int ffprobeFrameCount(const QString& path);
 
+// Duration in seconds of the first video stream as ffprobe reports it, -1 when ffprobe cannot read it.
+double ffprobeDuration(const QString& path);
+
 // Presentation times in seconds of the decoded frames as ffprobe reports them, in display order;
 // empty when ffprobe cannot read the file.
 QList<double> ffprobeFrameTimes(const QString& path);

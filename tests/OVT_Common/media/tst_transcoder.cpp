@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 using media_fixture::writeVideo;
 
@@ -25,6 +26,9 @@ private slots:
     void outputSize();
     void cropOutsideThePicture();
     void joinedInputsContinue();
+    void everySourceFrameArrives_data();
+    void everySourceFrameArrives();
+    void codesOnEveryCore();
     void differentSizes();
     void emptyList();
     void missingInput();
@@ -117,7 +121,8 @@ void TestTranscoder::cropOutsideThePicture()
     QVERIFY(!encoder.isOpened());
 }
 
-// The second input's first frame follows the first input's last frame by one tick.
+// The second input's first frame follows the first input's last frame by one frame period, as the
+// frames within an input do.
 void TestTranscoder::joinedInputsContinue()
 {
     const QString first = path(QStringLiteral("a.mp4"));
@@ -133,7 +138,67 @@ void TestTranscoder::joinedInputsContinue()
     QCOMPARE(ffprobeFrameCount(output), 200);
     const qint64 period = facts.timeBaseDen / 25;
     for (int i = 1; i < facts.pts.size(); ++i)
-        QCOMPARE(facts.pts.at(i) - facts.pts.at(i - 1), i == 100 ? qint64(1) : period);
+        QCOMPARE(facts.pts.at(i) - facts.pts.at(i - 1), period);
+}
+
+// Every frame of a camera's video reaches the converted file, also those its decoder still holds when
+// the input ends: as many frames as the sources and as long, for one video and for several joined,
+// each frame one period after the one before.
+void TestTranscoder::everySourceFrameArrives_data()
+{
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::newRow("1 frame") << QList<int>{1};
+    QTest::newRow("2 frames") << QList<int>{2};
+    QTest::newRow("37 frames") << QList<int>{37};
+    QTest::newRow("250 frames") << QList<int>{250};
+    QTest::newRow("37 and 250 joined") << QList<int>{37, 250};
+    QTest::newRow("5, 1 and 12 joined") << QList<int>{5, 1, 12};
+}
+
+void TestTranscoder::everySourceFrameArrives()
+{
+    QFETCH(QList<int>, lengths);
+    QStringList inputs;
+    int total = 0;
+    for (int frames : std::as_const(lengths)) {
+        inputs << path(QStringLiteral("camera%1.mp4").arg(inputs.size()));
+        QVERIFY(media_fixture::writeCameraVideo(inputs.last(), 160, 120, frames));
+        QCOMPARE(ffprobeFrameCount(inputs.last()), frames);
+        total += frames;
+    }
+    const QString output = path(QStringLiteral("out.mp4"));
+    Encoder encoder;
+    bool abort = false;
+    QVERIFY(encoder.convertVideo(inputs, output, &abort));
+    QCOMPARE(ffprobeFrameCount(output), total);
+    QCOMPARE(qRound(ffprobeDuration(output) * 1000), total * 40);
+    const VideoFacts facts = readVideo(output);
+    QCOMPARE(facts.frames, total);
+    const qint64 period = facts.timeBaseDen / 25 / facts.timeBaseNum;
+    for (int i = 1; i < facts.pts.size(); ++i)
+        QCOMPARE(facts.pts.at(i) - facts.pts.at(i - 1), period);
+}
+
+// A file conversion takes the codec's frame threads on every core; the live recorder keeps to one.
+void TestTranscoder::codesOnEveryCore()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("one core");
+    const QString input = path(QStringLiteral("camera.mp4"));
+    const QString output = path(QStringLiteral("out.mp4"));
+    QVERIFY(media_fixture::writeCameraVideo(input, 640, 480, 10));
+    Encoder encoder;
+    bool abort = false;
+    QVERIFY(encoder.convertVideo({input}, output, &abort));
+    QVERIFY(encoderSetting(readVideo(output).encoderSettings, "threads").toInt() > 1);
+    QCOMPARE(encoderSetting(readVideo(output).encoderSettings, "sliced_threads"), QByteArray("0"));
+    Encoder recorder;
+    recorder.setFrameRate(25);
+    recorder.outputFile.setFileName(path(QStringLiteral("live.mp4")));
+    for (int i = 0; i < 3; ++i)
+        recorder.processCvFrame(media_fixture::bgraFrame(640, 480, i), i * 40.0);
+    recorder.stopRecording();
+    QCOMPARE(encoderSetting(readVideo(recorder.outputFile.fileName()).encoderSettings, "threads"), QByteArray("1"));
 }
 
 void TestTranscoder::differentSizes()

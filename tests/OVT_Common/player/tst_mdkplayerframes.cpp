@@ -299,6 +299,37 @@ private slots:
         player->stopMdk();
     }
 
+    // A refresh, or a play with a refresh, asked while a seek is on its way goes on from where the seek
+    // lands: it never takes the player back to the frame it was on when asked (the end of the video,
+    // where a region change after the go-to-start of a new run would have kept it).
+    void aRefreshAfterASeekGoesOnFromWhereTheSeekLands()
+    {
+        RecordingPlugin plugin;
+        auto player = makePlayer();
+        player->setPlugin(&plugin);
+        SignalCounts signals_(player.get());
+        load(*player, m_clip25);
+        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
+        QTRY_VERIFY(player->isPausedMdk());
+        player->seekFrameMdk(99);
+        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("seeked"), 1, 30000);
+        QCOMPARE(player->frameTime(), 99 * 0.04);
+
+        player->goToStartMdk();
+        player->refreshFrameMdk();
+        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("refreshed"), 1, 30000);
+        QCOMPARE(signals_.count("seeked"), 2);
+        QCOMPARE(player->frameTime(), 0.0);
+        QCOMPARE(numbered::numberOf(imageOf(player->getLastImageMdk(false))), 0);
+        QCOMPARE(plugin.numbers().last(), 0);
+
+        player->seekTimeMdk(2000);
+        player->playWithRefreshMdk();
+        QTRY_VERIFY_WITH_TIMEOUT(player->isPlayingMdk(), 30000);
+        QVERIFY2(player->frameTime() >= 2.0, qPrintable(QString::number(player->frameTime())));
+        player->stopMdk();
+    }
+
     // Live frames: one in the decimator goes on; of those, the first five after the start settle the
     // grabber and the sixth starts the live clock. Without a recorder the plug-in gets that clock.
     void liveFramesSettleThenRunOnTheLiveClock_data()

@@ -227,6 +227,45 @@ private slots:
         QCOMPARE(countRows(QStringLiteral("files")), 1);
     }
 
+    // Every frame handed out by the DICOM files reaches the study's video: as many frames and as long
+    // (25 fps without a rate attribute), for one file and for several joined.
+    void everyDicomFrameArrives_data()
+    {
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("2 frames") << QList<int>{2};
+        QTest::newRow("7 frames") << QList<int>{7};
+        QTest::newRow("60 frames") << QList<int>{60};
+        QTest::newRow("7 and 30 joined") << QList<int>{7, 30};
+    }
+    void everyDicomFrameArrives()
+    {
+        QFETCH(QList<int>, lengths);
+        QStringList sources;
+        int total = 0;
+        for (int frames : std::as_const(lengths)) {
+            sources << dicom(QStringLiteral("frames%1.dcm").arg(sources.size()), 64, 48, frames);
+            QVERIFY(!sources.last().isEmpty());
+            total += frames;
+        }
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QCOMPARE(create(study.get(), sources), 1);
+        const QString output = stored(study.get());
+        QCOMPARE(ffprobeFrameCount(output), total);
+        QCOMPARE(qRound(ffprobeDuration(output) * 1000), total * 40);
+    }
+
+    // A camera's video transcoded for a study keeps every frame, those its decoder holds at the end too.
+    void transcodedVideoKeepsEveryFrame()
+    {
+        const QString source = media(QStringLiteral("camera.mp4"));
+        QVERIFY(media_fixture::writeCameraVideo(source, 160, 120, 250));
+        std::unique_ptr<StudyEntity> study(newStudy());
+        QCOMPARE(create(study.get(), {source}, true, false, true), 1);
+        const QString output = stored(study.get());
+        QCOMPARE(ffprobeFrameCount(output), 250);
+        QCOMPARE(qRound(ffprobeDuration(output) * 1000), 10000);
+    }
+
     void joinsDicomFilesOfOneName()
     {
         // Files of one name from two folders: the joined video must survive the removal of the second row.
@@ -383,6 +422,36 @@ private slots:
         QCOMPARE(m_plugin->studyCreationErrorNumber(), 45);
         QCOMPARE(m_plugin->studyCreationErrorString(), QStringLiteral("Video conversion canceled"));
         QCOMPARE(archiveState(), before);
+    }
+
+    // The program's quit cancels a running conversion and waits for it: the new study and its file are
+    // taken back as after a Cancel, also when the quit comes before the conversion has cleared the
+    // request it starts with.
+    void quitCancelsTheRunningCreation_data()
+    {
+        QTest::addColumn<bool>("converting");
+        QTest::newRow("as the job starts") << false;
+        QTest::newRow("while it converts") << true;
+    }
+    void quitCancelsTheRunningCreation()
+    {
+        QFETCH(bool, converting);
+        const QString source = media(QStringLiteral("long.mp4"));
+        QVERIFY(media_fixture::writeCameraVideo(source, 320, 240, 1500));
+        std::unique_ptr<StudyEntity> study(newStudy());
+        const QStringList before = archiveState();
+        QSignalSpy progress(m_plugin, &OVTPluginInterface::studyProgress);
+        QSignalSpy done(m_plugin, &OVTPluginInterface::studyCreateComplete);
+        ovt::test::MessageCatcher catcher;
+        QVERIFY(m_plugin->createStudy(study.get(), {url(source)}, true, false, true, QRect()));
+        if (converting)
+            QVERIFY(progress.wait(jobTimeoutMs));
+        m_plugin->cancelJobsForQuit();
+        QCOMPARE(archiveState(), before);
+        QVERIFY(catcher.contains(QStringLiteral("Encoder::convertVideo -> process aborted")));
+        QVERIFY(done.wait(jobTimeoutMs));
+        QCOMPARE(done.first().first().toBool(), false);
+        QCOMPARE(m_plugin->studyCreationErrorNumber(), 45);
     }
 
     void abortBeforeCopyHasNoEffect()

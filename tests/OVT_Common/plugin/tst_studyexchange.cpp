@@ -7,6 +7,7 @@
 #include "archive/institute.h"
 #include "archive/patient.h"
 #include "archive/tag.h"
+#include "plugin/exportfolder.h"
 #include "plugin/ovtplugininterface.h"
 #include "services/regularfile.h"
 
@@ -106,6 +107,9 @@ private slots:
     void linkOrSpecialFileRefusesTheImport();
     void oversizedRecordRefusesTheImport_data();
     void oversizedRecordRefusesTheImport();
+    void cutFolderImportsNothing_data();
+    void cutFolderImportsNothing();
+    void paddedDocumentRecordReadsAsFarAsItGoes();
 
 private:
     // Stores the source study in the current archive and exports it; false on any failure. Unless
@@ -235,6 +239,7 @@ void TestStudyExchange::roundTripIntoFreshArchive()
     QCOMPARE(rowsWhere(QStringLiteral("operators"), QStringLiteral("username = 'rossi' AND active = 0")), 1);
     QCOMPARE(rowsWhere(QStringLiteral("studies_protocols"), QStringLiteral("study_id = %1").arg(id)), 1);
     QVERIFY(!m_plugin.checkImportStudyUnique(QUrl::fromLocalFile(m_folder)));
+    QCOMPARE(m_plugin.importStudyIncompleteness(QUrl::fromLocalFile(m_folder)), QString());
 
     StudyEntity imported;
     QVERIFY(imported.loadWithFactory(&m_plugin, id));
@@ -387,8 +392,10 @@ void TestStudyExchange::failedOverwriteKeepsExistingStudy()
     QVERIFY(first > 0);
     const int studiesBefore = countRows(QStringLiteral("studies"));
     const int filesBefore = countRows(QStringLiteral("files"));
-    // The media file is missing from the folder: the import fails after its study row was stored.
-    QVERIFY(QFile::remove(m_folder + u'/' + m_mediaName));
+    // A media file record that names a file outside the study folder: the import fails after its
+    // study row was stored.
+    QVERIFY(rewriteRecordValue(m_folder + QStringLiteral("/files/") + QString::number(m_sourceFileId),
+                               StudyFile::staticMetaObject, "namePrefix", QStringLiteral("../x")));
     QCOMPARE(importFolder(true), -1);
     QCOMPARE(countRows(QStringLiteral("studies")), studiesBefore);
     QCOMPARE(countRows(QStringLiteral("files")), filesBefore);
@@ -828,6 +835,102 @@ void TestStudyExchange::oversizedRecordRefusesTheImport()
     QCOMPARE(countRows(QStringLiteral("documents")), 0);
     QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
     QCOMPARE(QFileInfo(path).size(), limit + 1);
+}
+
+void TestStudyExchange::cutFolderImportsNothing_data()
+{
+    QTest::addColumn<QString>("cut");
+    QTest::addColumn<bool>("earlierBuild");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no documents folder") << QStringLiteral("documents") << false
+                                         << QStringLiteral("the folder \"documents\" is missing");
+    QTest::newRow("a document record missing") << QStringLiteral("document") << false
+                                               << QStringLiteral("the record of document %1 is missing");
+    QTest::newRow("a media file record missing") << QStringLiteral("file record") << false
+                                                 << QStringLiteral("the record of media file %2 is missing");
+    QTest::newRow("the media file cut") << QStringLiteral("media") << false
+                                        << QStringLiteral("the media file \"%3\" holds 7 of its 18 bytes");
+    QTest::newRow("the media file missing") << QStringLiteral("no media") << false
+                                            << QStringLiteral("the media file \"%3\" is missing");
+    // A record of an earlier build ends at the document-to-file table, which still names the document.
+    QTest::newRow("earlier build, no documents folder") << QStringLiteral("documents") << true
+                                                        << QStringLiteral("the folder \"documents\" is missing");
+    QTest::newRow("earlier build, a document record missing") << QStringLiteral("document") << true
+                                                              << QStringLiteral("the record of document %1 is missing");
+}
+
+// An export folder cut short (by a kill during the export, a copy that ran out of room) is refused
+// whole, with what it lacks, before anything is stored.
+void TestStudyExchange::cutFolderImportsNothing()
+{
+    QFETCH(QString, cut);
+    QFETCH(bool, earlierBuild);
+    QFETCH(QString, reason);
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    if (earlierBuild) {
+        const QString path = m_folder + QStringLiteral("/study");
+        QByteArray record = readFile(path);
+        QByteArray marker;
+        QDataStream(&marker, QIODevice::WriteOnly) << exportfolder::contentsMagic;
+        const qsizetype at = record.lastIndexOf(marker);
+        QVERIFY(at > 0);
+        record.truncate(at);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(record), record.size());
+    }
+    const QString documentRecord = m_folder + QStringLiteral("/documents/") + QString::number(m_sourceDocumentId);
+    const QString fileRecord = m_folder + QStringLiteral("/files/") + QString::number(m_sourceFileId);
+    const QString media = m_folder + u'/' + m_mediaName;
+    if (cut == QLatin1String("documents"))
+        QVERIFY(QDir(m_folder + QStringLiteral("/documents")).removeRecursively());
+    else if (cut == QLatin1String("document"))
+        QVERIFY(QFile::remove(documentRecord));
+    else if (cut == QLatin1String("file record"))
+        QVERIFY(QFile::remove(fileRecord));
+    else if (cut == QLatin1String("media"))
+        QVERIFY(QFile::resize(media, 7));
+    else
+        QVERIFY(QFile::remove(media));
+    reason.replace(QLatin1String("%1"), QString::number(m_sourceDocumentId));
+    reason.replace(QLatin1String("%2"), QString::number(m_sourceFileId));
+    reason.replace(QLatin1String("%3"), m_mediaName);
+
+    const QStringList tables{QStringLiteral("studies"),   QStringLiteral("patients"),  QStringLiteral("files"),
+                             QStringLiteral("documents"), QStringLiteral("protocols"), QStringLiteral("tags")};
+    QList<int> rowsBefore;
+    for (const QString& table : tables)
+        rowsBefore << countRows(table);
+    const QString told = m_plugin.importStudyIncompleteness(QUrl::fromLocalFile(m_folder));
+    QCOMPARE(told, QStringLiteral("This study export is not complete, so it was not imported: %1.").arg(reason));
+    MessageCatcher log;
+    QCOMPARE(m_plugin.processImportStudy(QUrl::fromLocalFile(m_folder)), -1);
+    QVERIFY2(log.contains(QStringLiteral("Import refused: the folder is not complete: ") + reason),
+             qPrintable(log.messages().join(u'\n')));
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        QCOMPARE(countRows(tables[i]), rowsBefore[i]);
+    QCOMPARE(countRows(QStringLiteral("studies")), 0);
+    QVERIFY(entriesOf(storage::storageDir().path()).isEmpty());
+}
+
+// A document record followed by far more than its fields (a padded or damaged file) imports its
+// document, reading the record only as far as its fields go.
+void TestStudyExchange::paddedDocumentRecordReadsAsFarAsItGoes()
+{
+    QVERIFY(exportSource());
+    QVERIFY(openTarget());
+    const QString path = m_folder + QStringLiteral("/documents/") + QString::number(m_sourceDocumentId);
+    QVERIFY(QFile::resize(path, qint64(256) << 20));
+    const int id = importFolder(true);
+    QVERIFY(id > 0);
+    StudyEntity imported;
+    QVERIFY(imported.loadWithFactory(&m_plugin, id));
+    QCOMPARE(imported.documentList().size(), 1);
+    auto* document = qobject_cast<TestDocument*>(imported.documentList().first());
+    QVERIFY(document && document->load(document->id()));
+    QCOMPARE(document->measurement(), QStringLiteral("0.61"));
+    QCOMPARE(document->getTags(), QStringLiteral("carotid"));
 }
 
 OVT_TEST_MAIN(TestStudyExchange)

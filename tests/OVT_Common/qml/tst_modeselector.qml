@@ -307,6 +307,32 @@ TestMainWindow {
             compare(findChild(view.selector, "currentPicture").visible, true)
         }
 
+        // The icons show with the renderer the tests draw with (the software one, where a shader effect
+        // draws nothing): a disabled mode's icon in grey, in the control and in the list.
+        function test_greyIconsShow() {
+            const view = make({ modelIndex: 2 })
+            const icon = findChild(view.selector, "currentIcon")
+            tryVerify(() => countOf(icon, "#666666") > 20, 5000, "grey pixels of the current icon")
+            openByMouse(view)
+            const entryIcon = findChild(entry(view, 2), "entryIcon")
+            tryVerify(() => countOf(entryIcon, "#777777") > 20, 5000, "grey pixels of the entry")
+        }
+
+        // How many pixels of the item's place in the window have the colour (the window is grabbed:
+        // an item's own grab is cut at its place in its parent).
+        function countOf(item, colour) {
+            const image = grabImage(window)
+            const origin = item.mapToItem(null, 0, 0)
+            let count = 0
+            for (let y = 0; y < item.height; ++y) {
+                for (let x = 0; x < item.width; ++x) {
+                    if (Qt.colorEqual(image.pixel(origin.x + x, origin.y + y), colour))
+                        ++count
+                }
+            }
+            return count
+        }
+
         function test_currentMode_data() {
             return [
                 { tag: "enabled mode", index: 0, enabled: true, icon: "qrc:/OVT_Common/images/settings-64.png",

@@ -13,6 +13,21 @@ TestMainWindow {
         }
     }
 
+    // A button of the view under the dialog: one where the dialog stands, one beside it.
+    Component {
+        id: countingButtonComponent
+        Rectangle {
+            property int clicks: 0
+            width: 60
+            height: 30
+            color: "grey"
+            MouseArea {
+                anchors.fill: parent
+                onClicked: parent.clicks++
+            }
+        }
+    }
+
     Component {
         id: viewButtonComponent
         ButtonSet02 {
@@ -215,6 +230,30 @@ TestMainWindow {
             compare(dialog.visible, true)
             testClock.advance(100)
             compare(dialog.visible, false)
+        }
+
+        // While the dialog is up a click reaches nothing below it; from its close on, through its
+        // 0.4 s exit, every click reaches what it is made on, on the dialog's place too. Shown again,
+        // it holds clicks again.
+        function test_clicksPassWhileItFadesOut() {
+            const dialog = make()
+            const under = createTemporaryObject(countingButtonComponent, window,
+                                                { x: Math.round(window.width / 2) - 30, y: 40 })
+            const beside = createTemporaryObject(countingButtonComponent, window, { x: 20, y: 500 })
+            for (let round = 0; round < 2; ++round) {
+                show(dialog)
+                mouseClick(under)
+                mouseClick(beside)
+                compare([under.clicks, beside.clicks], [round, round])
+                dialog.close()
+                testClock.advance(100)
+                verify(dialog.visible)
+                mouseClick(under)
+                mouseClick(beside)
+                compare([under.clicks, beside.clicks], [round + 1, round + 1])
+                testClock.advance(400)
+                verify(!dialog.visible)
+            }
         }
 
         function test_neverClosesByItself() {

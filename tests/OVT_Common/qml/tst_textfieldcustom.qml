@@ -195,6 +195,19 @@ TestMainWindow {
             compareColor(line.color, "red")
         }
 
+        // An error longer than the field wraps under it, and the control grows by its lines.
+        function test_longErrorWrapsUnderTheField() {
+            const control = createTemporaryObject(fieldComponent, window, { width: 200, errorFlag: true,
+                error_text: "CREDENTIALS GO ONLY OVER HTTPS: REMOVE \"HTTP://\" OR THE USERNAME AND PASSWORD" })
+            const line = findChild(control, "errorLine")
+            compare(line.width, 190)
+            verify(line.lineCount > 1)
+            verify(line.contentWidth <= line.width)
+            compare(control.height, line.y + line.height)
+            control.errorFlag = false
+            compare(control.height, 64)
+        }
+
         function test_errorBarShowsTheLeftHalf() {
             const control = createTemporaryObject(fieldComponent, window, { errorFlag: true, errorFlagIndex: 1 })
             const bar = findChild(control, "errorBar")
@@ -350,6 +363,103 @@ TestMainWindow {
             compare(spy.count, 1)
             verify(field(fields[1]).activeFocus)
             compare(keyboardActive, false)
+        }
+
+        // A text of `length` letters.
+        function letters(length) {
+            let text = ""
+            for (let i = 0; i < length; ++i)
+                text += String.fromCharCode(97 + i % 26)
+            return text
+        }
+
+        function pasteInto(control, text) {
+            mouseClick(field(control))
+            keyClick(Qt.Key_A, Qt.ControlModifier)
+            testClipboard.text = text
+            keyClick(Qt.Key_V, Qt.ControlModifier)
+        }
+
+        // Pasted control characters never stay in the one line; the rest of the paste does, the cursor
+        // after it.
+        function test_controlCharactersAreTakenOut_data() {
+            return [
+                { tag: "start of heading", pasted: "Ro\u0001me", kept: "Rome" },
+                { tag: "escape", pasted: "\u001bRome", kept: "Rome" },
+                { tag: "delete", pasted: "Rome\u007f", kept: "Rome" },
+                { tag: "tab", pasted: "New\tYork", kept: "NewYork" },
+                { tag: "NUL", pasted: "Ro\u0000me", kept: "Rome" },
+                { tag: "line breaks", pasted: "Rome\r\nItaly", kept: "RomeItaly" },
+                { tag: "all at once", pasted: "\u0000A\u0001B\u001bC\u007fD\tE\u001f", kept: "ABCDE" },
+                { tag: "letters beyond ASCII stay", pasted: "K\u00f6ln \u00e0 \u0080", kept: "K\u00f6ln \u00e0 \u0080" }
+            ]
+        }
+
+        function test_controlCharactersAreTakenOut(row) {
+            const control = createTemporaryObject(recordingComponent, window)
+            pasteInto(control, row.pasted)
+            compare(control.text, row.kept)
+            compare(field(control).cursorPosition, row.kept.length)
+            verify(!control.errorFlag)
+            verify(control.changes > 0)
+        }
+
+        // At most the holder's length (the toolkit's 32,767 unless given); a longer paste is cut there
+        // and the error line says so, never a silent cut.
+        function test_theLengthIsKeptAndTold_data() {
+            return [
+                { tag: "256 fit", maximum: 256, length: 256, kept: 256, told: false },
+                { tag: "300 cut at 256", maximum: 256, length: 300, kept: 256, told: true },
+                { tag: "40000 cut at 256", maximum: 256, length: 40000, kept: 256, told: true },
+                { tag: "21 cut at 20", maximum: 20, length: 21, kept: 20, told: true },
+                { tag: "40000 cut at the toolkit's length", maximum: 0, length: 40000, kept: 32767, told: true }
+            ]
+        }
+
+        function test_theLengthIsKeptAndTold(row) {
+            const control = createTemporaryObject(fieldComponent, window,
+                                                  row.maximum > 0 ? { maximumLength: row.maximum } : {})
+            if (row.maximum === 0)
+                compare(control.maximumLength, 32767)
+            const text = letters(row.length)
+            pasteInto(control, text)
+            compare(control.text, text.substring(0, row.kept))
+            compare(control.errorFlag, row.told)
+            const line = findChild(control, "errorLine")
+            compare(line.visible, row.told)
+            if (row.told)
+                compare(line.text, "MUST CONTAIN AT MOST " + row.kept + " CHARACTERS")
+        }
+
+        // The message of a cut goes with the next edit, and when the field is disabled (a record shown
+        // again in view mode); an error of the holder's stays.
+        function test_theCutMessageGoes() {
+            const control = createTemporaryObject(fieldComponent, window, { maximumLength: 256 })
+            pasteInto(control, letters(300))
+            verify(control.errorFlag)
+            keyClick(Qt.Key_Backspace)
+            compare(control.text.length, 255)
+            verify(!control.errorFlag, "gone with the next edit")
+            pasteInto(control, letters(300))
+            verify(control.errorFlag)
+            control.enabled = false
+            verify(!control.errorFlag, "gone when disabled")
+            control.enabled = true
+            control.error_text = "PLEASE ENTER THE CITY"
+            control.errorFlag = true
+            control.enabled = false
+            verify(control.errorFlag, "the holder's error stays")
+        }
+
+        // A key typed into a full field pushes no character beyond the length.
+        function test_typingIntoAFullField() {
+            const control = createTemporaryObject(fieldComponent, window, { maximumLength: 256 })
+            pasteInto(control, letters(256))
+            keyClick(Qt.Key_Home)
+            keyClick("z")
+            compare(control.text.length, 256)
+            compare(control.text, "z" + letters(255))
+            verify(control.errorFlag)
         }
     }
 }

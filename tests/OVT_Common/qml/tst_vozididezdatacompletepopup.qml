@@ -36,6 +36,9 @@ TestMainWindow {
                      { tag: "dbp 49", sbp: 70, dbp: 49, age: 18, sex: 1, run: false },
                      { tag: "age 17", sbp: 70, dbp: 50, age: 17, sex: 1, run: false },
                      { tag: "no sex", sbp: 70, dbp: 50, age: 18, sex: 0, run: false },
+                     { tag: "systolic as the diastolic", sbp: 90, dbp: 90, age: 40, sex: 1, run: false },
+                     { tag: "systolic below the diastolic", sbp: 80, dbp: 100, age: 40, sex: 2, run: false },
+                     { tag: "systolic just above", sbp: 91, dbp: 90, age: 40, sex: 2, run: true },
                      { tag: "no birth date", sbp: 120, dbp: 80, age: -1, sex: 2, run: false } ]
         }
 
@@ -93,6 +96,55 @@ TestMainWindow {
             field.dateVal = data.birth
             field.selectedDateChanged()
             compare(popup.newAgeValue, data.age)
+        }
+    
+        function dayOf(date) {
+            return [date.getDate(), date.getMonth() + 1, date.getFullYear()]
+        }
+
+        function reopen(popup) {
+            popup.open()
+            tryVerify(() => {
+                testClock.advance(50)
+                return popup.opened
+            }, 10000)
+        }
+
+        function closeWithTheButton(popup) {
+            mouseClick(findChild(popup, "closeButton"))
+            tryVerify(() => {
+                testClock.advance(50)
+                return !popup.visible
+            })
+        }
+
+        // The field starts at the opener's birth date, 1 January 1900 without one; a date the operator
+        // entered stays shown at the later openings, whatever the opener sets, while the age is the
+        // opener's again.
+        function test_anEnteredBirthDateStays() {
+            const popup = openPopup({ referenceDate: new Date(2018, 4, 10), newSbpValue: 120, newDbpValue: 80,
+                                      newSexValue: 1, newAgeValue: -1 })
+            const field = findChild(popup, "dateField")
+            compare(dayOf(field.dateVal), [1, 1, 1900])
+            closeWithTheButton(popup)
+            popup.birthdate = new Date(1970, 2, 5)
+            popup.newAgeValue = 48
+            reopen(popup)
+            compare(dayOf(field.dateVal), [5, 3, 1970], "the opener's date while none was entered")
+            // The operator enters another year.
+            const year = findChild(findChild(field, "yearBox"), "input")
+            mouseClick(year)
+            tryVerify(() => year.selectedText === year.text, 1000, "the year selected")
+            for (const c of "1980")
+                keyClick(c)
+            compare(dayOf(field.dateVal), [5, 3, 1980])
+            compare(popup.newAgeValue, 38)
+            closeWithTheButton(popup)
+            popup.birthdate = new Date(1970, 2, 5)
+            popup.newAgeValue = 48
+            reopen(popup)
+            compare(dayOf(field.dateVal), [5, 3, 1980], "the entered date stays")
+            compare(popup.newAgeValue, 48)
         }
     }
 }

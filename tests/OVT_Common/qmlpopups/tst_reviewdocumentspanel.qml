@@ -77,7 +77,22 @@ TestMainWindow {
                 }
             }
             property alias panel: documentsPanel
+            property alias home: homeButton
             anchors.fill: parent
+
+            // A button of the view beside the panel, as the top bar's Home.
+            Rectangle {
+                id: homeButton
+                property int clicks: 0
+                x: 20
+                y: 300
+                width: 60
+                height: 40
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: homeButton.clicks++
+                }
+            }
 
             ReviewDocumentsPanel {
                 id: documentsPanel
@@ -239,6 +254,25 @@ TestMainWindow {
             verify(!findChild(rows(host)[1], "busyIndicator").visible)
             compare(host.player.pauses, 1)
             verify(host.panel.opened)
+        }
+
+        // After a review closed over the panel, the operator's next click on the view does what it is
+        // made for (and takes the panel away): it is not spent on closing the panel.
+        function test_theFirstClickAfterAReviewReachesTheView() {
+            threeDocuments()
+            const host = createTemporaryObject(hostComponent, window)
+            openPanel(host)
+            clickRow(host, 0)
+            const popup = waitForReview(1)
+            popup.close()
+            tryVerify(() => host.panel.reviewPopup === null, 5000)
+            verify(host.panel.opened)
+            mouseClick(host.home)
+            compare(host.home.clicks, 1)
+            tryVerify(() => !host.panel.visible, 5000, "panel closed")
+            // The window behind is dimmed while the panel is up, as before.
+            openPanel(host)
+            verify(host.panel.dim)
         }
 
         function test_previousAndNextWalkTheListInOnePopup() {

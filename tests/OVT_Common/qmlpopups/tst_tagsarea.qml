@@ -328,6 +328,8 @@ TestMainWindow {
             verify(host.popup.modified_tags)
         }
 
+        // The custom tags are neither shown nor offered, and their links stay stored through a change of
+        // the system tag.
         function test_withoutCustomTags() {
             archiveTest.setConfigFlag("USE_CUSTOM_TAGS", false)
             addCustomTag(1, "follow-up")
@@ -341,7 +343,15 @@ TestMainWindow {
             verify(!part(host, "newTagSection").visible)
             compare(part(host, "availableCustomTagsView").count, 0)
             host.popup.saveAssociation(documentId)
-            compare(storedTags(documentId), [-3])
+            compare(storedTags(documentId), [-3, 1])
+            clickItem(row(host, "availableSystemTagsView", "Anterior Right"))
+            compare(chipTexts(host), ["Anterior Right"])
+            host.popup.saveAssociation(documentId)
+            compare(storedTags(documentId), [-2, 1], "the custom link kept")
+            clickItem(entries(host, "currentTagsView")[0])
+            compare(chipTexts(host), [])
+            host.popup.saveAssociation(documentId)
+            compare(storedTags(documentId), [1])
         }
 
         // A new tag that is not stored keeps the id -1, the system tag "Anterior Left": it must not join

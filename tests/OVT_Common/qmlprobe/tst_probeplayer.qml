@@ -97,7 +97,7 @@ TestMainWindow {
             compare(player.focusGroups, [part("videoSettings_Button")])
             compare(player.mediaContainerArea, part("imageContainer"))
             compare(player.imageAreaLoader, part("utilityLoader"))
-            compare(player.effect, part("effect"))
+            compare(player.effect, part("imagePlayer"))
             compare([player.videoResolution.width, player.videoResolution.height], [-1, -1])
             compare(player.realPosition, 0)
             compare(player.durationSeconds, 10)
@@ -259,14 +259,23 @@ TestMainWindow {
             compare(process.frameRate, 0)
         }
 
-        // Brightness and contrast are the shown picture's only: the plug-in's frame and getImage() keep
-        // the pixels.
+        // The frame as the window shows it (the tests draw with the software renderer, where a shader
+        // effect draws nothing), and brightness and contrast change that picture only: the plug-in's
+        // frame and getImage() keep the pixels. Grey 114 moved by 0.5 and stretched by 0.7 about the
+        // middle shows as 246.
         function test_brightnessAndContrastOnlyChangeTheShownPicture() {
+            // The middle of the player in the window (an item's own grab is cut at its place in its parent).
+            const middle = player.mapToItem(null, player.width / 2, player.height / 2)
+            const shown = () => grabImage(window).pixel(middle.x, middle.y)
+            present(64, 48, 2)
+            tryVerify(() => Qt.colorEqual(shown(), "#727272"), 5000, "the frame shown")
             player.effect.brightness = 0.5
             player.effect.contrast = -0.3
-            present(64, 48, 2)
+            tryVerify(() => Qt.colorEqual(shown(), "#f6f6f6"), 5000, "the frame adjusted")
             compare(probeTest.pixel(player.getImage(), 10, 10), probeTest.pixel(probeTest.frame(64, 48, 2), 10, 10))
-            compare(part("effect").source, part("imageSource"))
+            player.effect.brightness = 0
+            player.effect.contrast = 0
+            tryVerify(() => Qt.colorEqual(shown(), "#727272"), 5000, "the frame as it is")
         }
 
         function test_pauseChangesNothing() {

@@ -236,6 +236,26 @@ TestMainWindow {
             verify(popup.result)
         }
 
+        // The service dies after it answered: the link is no longer Running, and the popup's next
+        // opening starts the service again and shows its results.
+        function test_serviceThatDiesIsStartedAgainByTheNextOpening() {
+            const popup = openAnswered()
+            compare(vozIdidez.state, running)
+            popup.close()
+            tryVerify(() => !popup.visible)
+            verify(solverStandIn.killService())
+            tryVerify(() => vozIdidez.state !== running, 20000, "the service's end noticed")
+            compare(vozIdidez.state, failed)
+            popup.told = []
+            popup.open()
+            tryVerify(() => popup.opened, 10000)
+            tryVerify(() => popup.told.length === 2, linkWait, "the link's outcome")
+            compare(popup.told, ["Starting VOZIdidez...", ""], "the start is told while it lasts")
+            verify(popup.result, "a reply")
+            compare(vozIdidez.state, running)
+            compare(solverStandIn.events().filter(line => line.startsWith("started")).length, 2)
+        }
+
         function test_refusedRequestIsNoResult() {
             // The stand-in refuses a recording without a diameter change.
             viewFixtures.captureLog()

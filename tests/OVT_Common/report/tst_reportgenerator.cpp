@@ -187,6 +187,112 @@ private slots:
             QVERIFY2(catcher.contains(line), qPrintable(line));
     }
 
+    // A text field keeps textFieldCharacters characters of its text, in document order across its
+    // markup, an ellipsis ending a cut, and a word of more than 20 letters may break after every 20
+    // (a zero-width space); other elements keep theirs. The page's head gets the style that clamps
+    // the fields to their lines, also a page that had no head.
+    void boundTextFields_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("fieldText");
+        QTest::addColumn<QString>("otherText");
+        QTest::addColumn<int>("breaks");
+
+        const int cap = ReportGenerator::textFieldCharacters;
+        const QString longText(32767, u'M');
+        QTest::newRow("a short text stays")
+            << R"(<html><head/><body><div class="textField">Ada Lovelace</div><p>other</p></body></html>)"
+            << "Ada Lovelace" << "other" << 0;
+        QTest::newRow("a long text cut")
+            << QStringLiteral(R"(<html><head/><body><div class="pText textField">%1</div><p>%1</p></body></html>)")
+                   .arg(longText)
+            << QString(cap, u'M') + QChar(0x2026) << longText << (cap - 1) / 20;
+        QTest::newRow("exactly the characters stay")
+            << QStringLiteral(R"(<html><body><div class="textField">%1</div><p>x</p></body></html>)")
+                   .arg(QString(cap, u'm'))
+            << QString(cap, u'm') << "x" << (cap - 1) / 20;
+        QTest::newRow("the cut across markup")
+            << QStringLiteral(R"(<html><body><div class="line textField"><b>%1</b><br/>%2<i>late</i></div><p>x</p></body></html>)")
+                   .arg(QString(200, u'a'), QString(200, u'b'))
+            << QString(200, u'a') + QString(cap - 200, u'b') + QChar(0x2026) << "x" << 199 / 20 + (cap - 201) / 20;
+        QTest::newRow("words of 20 letters stay whole")
+            << QStringLiteral(R"(<html><body><div class="textField">%1 %1 %2</div><p>x</p></body></html>)")
+                   .arg(QString(20, u'w'), QString(21, u'v'))
+            << QStringLiteral("%1 %1 %2").arg(QString(20, u'w'), QString(21, u'v')) << "x" << 1;
+        QTest::newRow("a class named alike is no text field")
+            << QStringLiteral(R"(<html><body><div class="textFields">%1</div><p class="textField">y</p></body></html>)")
+                   .arg(longText)
+            << "y" << longText << 0;
+    }
+
+    void boundTextFields()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, fieldText);
+        QFETCH(QString, otherText);
+        QFETCH(int, breaks);
+
+        QDomDocument doc = parsed(xml);
+        QVERIFY(!doc.isNull());
+        ReportGenerator::boundTextFields(doc);
+        const QDomElement body = doc.documentElement().firstChildElement(QStringLiteral("body"));
+        QDomElement field;
+        QDomElement other;
+        for (QDomElement e = body.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (e.attribute(QStringLiteral("class")).split(u' ').contains(QStringLiteral("textField")))
+                field = e;
+            else
+                other = e;
+        }
+        const QChar breakPoint(0x200B);
+        QCOMPARE(QString(field.text()).remove(breakPoint), fieldText);
+        QCOMPARE(field.text().count(breakPoint), breaks);
+        QCOMPARE(other.text(), otherText);
+        // The markup inside a field stays.
+        if (xml.contains(QLatin1String("<b>")))
+            QCOMPARE(field.elementsByTagName(QStringLiteral("b")).size(), 1);
+        const QDomElement head = doc.documentElement().firstChildElement(QStringLiteral("head"));
+        QVERIFY(!head.isNull());
+        QCOMPARE(doc.documentElement().firstChildElement().tagName(), QStringLiteral("head"));
+        const QString style = head.lastChildElement(QStringLiteral("style")).text();
+        QVERIFY2(style.contains(QLatin1String(".textField {")), qPrintable(style));
+        QVERIFY2(style.contains(QLatin1String("-webkit-line-clamp: 3;")), qPrintable(style));
+    }
+
+    // Printed, a field of 32,767 characters stays in its three lines on the one page: the text after
+    // it comes at most two lines lower than after a short field, and the PDF holds only the cut text.
+    void aLongTextFieldStaysInItsLines()
+    {
+        QVERIFY2(!ReportGenerator::printerProgram().isEmpty(), "wkhtmltopdf is not installed");
+        const char* page = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head/><body style=\"font-size: 11pt\">\n"
+                           "<div style=\"width: 40%\"><div class=\"textField\"><value keyForValue=\"name\"/></div></div>\n"
+                           "<p>Afterwards</p>\n"
+                           "</body></html>\n";
+        QVERIFY(writeText(m_template, page));
+        const auto print = [&](const QString& name, const QString& file) {
+            const QString output = fixture(file);
+            m_workDir = ReportGenerator::createTempReportDir();
+            QSignalSpy spy(m_generator, &ReportGenerator::completed);
+            m_generator->generate(output, m_template, QString(), QString(), m_workDir, {{"name", name}});
+            return spy.size() == 1 && spy.at(0).at(0).toBool() ? output : QString();
+        };
+        const QString shortPdf = print(QStringLiteral("Ada"), QStringLiteral("short.pdf"));
+        const QString longPdf = print(QString(32767, u'M'), QStringLiteral("long.pdf"));
+        QVERIFY(!shortPdf.isEmpty() && !longPdf.isEmpty());
+        QCOMPARE(pdfPageCount(longPdf), 1);
+        // The hidden lines' text is in the PDF too, but no more than the cut leaves.
+        const QString text = pdfText(longPdf);
+        QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+        QVERIFY2(text.count(u'M') <= ReportGenerator::textFieldCharacters, qPrintable(text));
+        // Three lines of a 40 % column below the short field's one.
+        const double lineHeight = pdfWordBox(shortPdf, QStringLiteral("Afterwards")).top()
+                                  - pdfWordBox(shortPdf, QStringLiteral("Ada")).top();
+        const double moved = pdfWordBox(longPdf, QStringLiteral("Afterwards")).top()
+                             - pdfWordBox(shortPdf, QStringLiteral("Afterwards")).top();
+        QVERIFY2(lineHeight > 0 && moved <= 2.5 * lineHeight, qPrintable(QStringLiteral("%1 %2").arg(moved).arg(lineHeight)));
+    }
+
     void patchBasePath_data()
     {
         QTest::addColumn<QString>("html");

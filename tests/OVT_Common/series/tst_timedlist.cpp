@@ -1,4 +1,5 @@
 #include "ovt_testmain.h"
+#include "drawing/rectext.h"
 #include "series/ovtgraphvalues.h"
 #include "series/timedlist.h"
 
@@ -121,6 +122,46 @@ private slots:
         QCOMPARE(list.at(2).metaType(), QMetaType::fromType<QJSValue>()); // append keeps it as given
     }
 
+    // A long recording keeps one region, calibration record or contour per frame: an entry equal to
+    // the frame before shares that one's payload, and a list is kept without the room it was grown in.
+    void keptEntriesCostWhatTheyHold()
+    {
+        TimedList list;
+        const QVariantMap record{{QStringLiteral("p0"), QPointF(1, 2)}, {QStringLiteral("value"), 10.0}};
+        list.insert(QVariant(record), 0);
+        // Made anew, as a script's object is at every frame.
+        list.insert(QVariant(QVariantMap{{QStringLiteral("p0"), QPointF(1, 2)}, {QStringLiteral("value"), 10.0}}), 1);
+        QVariantMap later = record;
+        later.insert(QStringLiteral("value"), 10.001);
+        list.insert(QVariant(later), 2);
+        const auto mapAt = [&list](int i) { return *static_cast<const QVariantMap*>(list.entries().at(i).constData()); };
+        QVERIFY(mapAt(1).isSharedWith(mapAt(0)));
+        QVERIFY(!mapAt(2).isSharedWith(mapAt(1)));
+        QCOMPARE(mapAt(2), later);
+
+        TimedList regions;
+        regions.append(QVariant::fromValue(RectExt(10, 20, 30, 40, 0)));
+        regions.append(QVariant::fromValue(RectExt(10, 20, 30, 40, 0)));
+        regions.insert(QVariant::fromValue(RectExt(10, 20, 30, 40, 5)), 2);
+        QCOMPARE(regions.entries().at(1).constData(), regions.entries().at(0).constData());
+        QVERIFY(regions.entries().at(2).constData() != regions.entries().at(1).constData());
+        QCOMPARE(regions.at(2).value<RectExt>().rotation, 5.0);
+
+        QVariantList grown;
+        for (int i = 0; i < 33; ++i)
+            grown.append(QPointF(i, 2 * i));
+        QVERIFY(grown.capacity() > grown.size());
+        TimedList contours;
+        contours.insert(QVariant(grown), 0.0);
+        contours.append(QVariant(grown.mid(1)));
+        for (int i = 0; i < 2; ++i) {
+            const auto* kept = static_cast<const QVariantList*>(contours.entries().at(i).constData());
+            QCOMPARE(kept->capacity(), kept->size());
+        }
+        QCOMPARE(contours.at(0).toList(), grown);
+        QCOMPARE(contours.at(1).toList(), grown.mid(1));
+    }
+
     void deleteInterval_data()
     {
         QTest::addColumn<Entries>("entries");
@@ -231,6 +272,39 @@ private slots:
             series.resizeWithDuration(duration);
             QCOMPARE(double(part.listSize()), series.datasize());
         }
+    }
+
+    // A window cut out of a buffer, put back at its start, lies on the buffer's frames again.
+    void copyFromAtPutsAWindowBackOnItsFrames_data()
+    {
+        QTest::addColumn<double>("fromSecs");
+        QTest::addColumn<int>("first");
+        QTest::newRow("a window from 2 s") << 2.0 << 60;
+        QTest::newRow("a window from the start") << 0.0 << 0;
+        QTest::newRow("a start before 0 raised") << -1.0 << 0;
+    }
+
+    void copyFromAtPutsAWindowBackOnItsFrames()
+    {
+        QFETCH(double, fromSecs);
+        QFETCH(int, first);
+        TimedList buffer;
+        fill(buffer, numbered(200), 30);
+        TimedList window;
+        window.copyFromInterval(&buffer, 5.0, 5.0 - qMax(0.0, fromSecs));
+        QCOMPARE(window.at(0), QVariant(first));
+        TimedList placed;
+        placed.append(99);
+        QSignalSpy fpsChanged(&placed, &TimedList::fpsChanged);
+        placed.copyFromAt(&window, fromSecs);
+        QCOMPARE(placed.fps(), 30.0);
+        QCOMPARE(fpsChanged.count(), 0);
+        QCOMPARE(placed.entries(), Entries(first) + numbered(151).mid(first));
+        if (first == 0)
+            QCOMPARE(placed.entries().constData(), window.entries().constData());
+        placed.copyFromAt(nullptr, 1.0);
+        placed.copyFromAt(&placed, 1.0);
+        QCOMPARE(placed.listSize(), 151);
     }
 
     void copiesAndInequality()

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <memory>
 
 namespace solvertest {
@@ -208,6 +209,19 @@ public:
         for (const QString& line : events())
             n += line.startsWith(prefix) ? 1 : 0;
         return n;
+    }
+
+    // Ends the service's last started process as a crash would (SIGKILL); false when none was noted.
+    bool killService() const
+    {
+        const QStringList lines = events();
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            if (it->startsWith(QLatin1String("started "))) {
+                const qint64 pid = it->mid(8).toLongLong();
+                return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
+            }
+        }
+        return false;
     }
 
     // Waits, with events running, until an event line starts with `prefix`.

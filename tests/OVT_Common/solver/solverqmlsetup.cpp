@@ -97,6 +97,11 @@ QStringList StandInControl::events() const
     return m_standIn->events();
 }
 
+bool StandInControl::killService() const
+{
+    return m_standIn->killService();
+}
+
 void StandInControl::apply()
 {
     m_standIn = std::make_unique<StandIn>(m_certificates, m_port);

@@ -41,6 +41,8 @@ public:
     // The diameter requests the service received under the current orders, in order.
     Q_INVOKABLE QVariantList requests() const;
     Q_INVOKABLE QStringList events() const;
+    // Ends the running service as a crash would; false when none runs.
+    Q_INVOKABLE bool killService() const;
 
 private:
     void apply();

@@ -750,6 +750,46 @@ private slots:
         QCOMPARE(link.client->lastResult(), last);
     }
 
+    // The service's process dies under a running link: the client says so and is no longer Running
+    // (a request is refused as the service not running), and a start, as the results popup's next
+    // request makes it after Failed (stop, then start), brings the service and the link back.
+    void serviceThatDiesIsNoticedAndStartedAgain()
+    {
+        Link link(m_certificates);
+        QVERIFY(link.start());
+        QVERIFY(link.running());
+        ovt::test::MessageCatcher messages;
+        QVERIFY(link.standIn.killService());
+        QTRY_VERIFY_WITH_TIMEOUT(link.client->state() != State::Running, 20000);
+        QCOMPARE(link.client->state(), State::Failed);
+        QVERIFY(!link.client->isConnected());
+        QVERIFY2(messages.contains(QStringLiteral("VozIdidez has crashed")), qPrintable(messages.messages().join(u'\n')));
+        QVERIFY(messages.contains(QStringLiteral("VOZIdidez is no longer running: the link is down")));
+        QVERIFY(!link.client->calculateDiameterResults(fixtureRequest()).isValid());
+
+        link.client->stop();
+        QCOMPARE(link.client->state(), State::Idle);
+        link.client->start();
+        QTRY_VERIFY_WITH_TIMEOUT(link.client->state() == State::Running || link.client->state() == State::Failed, 60000);
+        QVERIFY(link.running());
+        QVERIFY(link.client->calculateDiameterResults(fixtureRequest()).isValid());
+        QCOMPARE(link.standIn.count(QStringLiteral("started")), 2);
+    }
+
+    // A link the service closed is found down at the next request, before the process's end is
+    // known: the request is refused and the state is no longer Running.
+    void requestOnALinkFoundDownFails()
+    {
+        Link link(m_certificates);
+        QVERIFY(link.start());
+        QVERIFY(link.running());
+        link.client->disconnect();
+        QVERIFY(!link.client->isConnected());
+        QCOMPARE(link.client->state(), State::Running);
+        QVERIFY(!link.client->calculateDiameterResults(fixtureRequest()).isValid());
+        QCOMPARE(link.client->state(), State::Failed);
+    }
+
     void destroyingTheClientStopsTheService()
     {
         Link link(m_certificates);

@@ -11,7 +11,7 @@ using namespace solvertest;
 
 namespace {
 
-// The four signals in the order they came.
+// The signals in the order they came.
 class SignalLog
 {
 public:
@@ -21,6 +21,7 @@ public:
         QObject::connect(&server, &VOZIdidezServer::vozididezReady, &m_context, [this]() { m_names << QStringLiteral("ready"); });
         QObject::connect(&server, &VOZIdidezServer::vozididezFailed, &m_context, [this]() { m_names << QStringLiteral("failed"); });
         QObject::connect(&server, &VOZIdidezServer::vozididezFinished, &m_context, [this]() { m_names << QStringLiteral("finished"); });
+        QObject::connect(&server, &VOZIdidezServer::vozididezEnded, &m_context, [this]() { m_names << QStringLiteral("ended"); });
     }
     QStringList names() const { return m_names; }
     void clear() { m_names.clear(); }
@@ -256,16 +257,20 @@ private slots:
         QVERIFY(log.waitFor(2));
     }
 
-    void processEndingByItselfIsNotReported_data()
+    void processEndingByItselfIsReported_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("crash") << QStringLiteral("crashAfterMs");
-        QTest::newRow("exit") << QStringLiteral("exitAfterMs");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("crash") << QStringLiteral("crashAfterMs") << QStringLiteral("VozIdidez has crashed");
+        QTest::newRow("exit") << QStringLiteral("exitAfterMs") << QStringLiteral("VozIdidez has ended by itself (exit code");
     }
 
-    void processEndingByItselfIsNotReported()
+    // A service that ends unasked after its start is reported once, with what happened; a start then
+    // begins a new process.
+    void processEndingByItselfIsReported()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, told);
         PortClaim claim;
         QVERIFY(claim.port());
         StandIn standIn(m_certificates, claim.port());
@@ -279,13 +284,23 @@ private slots:
         QCOMPARE(log.names().value(1), QStringLiteral("ready"));
         log.clear();
 
-        QTRY_VERIFY_WITH_TIMEOUT(!listens(claim.port()), 20000);
+        ovt::test::MessageCatcher messages;
+        QVERIFY(log.waitFor(1, 20000));
+        QCOMPARE(log.names(), QStringList{QStringLiteral("ended")});
+        QVERIFY2(messages.contains(told), qPrintable(messages.messages().join(u'\n')));
+        QVERIFY(!listens(claim.port()));
         QTest::qWait(200);
-        QVERIFY(log.names().isEmpty());
-        // The end was seen all the same: a start begins a new process.
+        QCOMPARE(log.names(), QStringList{QStringLiteral("ended")});
+        log.clear();
         server.startVozIdidez();
         QCOMPARE(log.names(), QStringList{QStringLiteral("started")});
         QVERIFY(log.waitFor(2));
+        QCOMPARE(log.names().value(1), QStringLiteral("ready"));
+        // A stop is no end of its own.
+        log.clear();
+        server.stopVozIdidez();
+        QTest::qWait(100);
+        QCOMPARE(log.names(), QStringList{QStringLiteral("finished")});
     }
 
     void destructionStopsTheProcess()

@@ -195,8 +195,6 @@ private:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Orvanta"));
-    QApplication::setOrganizationName(QString());
     if (argc != 4) {
         std::fprintf(stderr, "usage: study_saveloop <seed> <operations> <none|before-commit|after-commit>\n");
         return 2;
@@ -208,12 +206,8 @@ int main(int argc, char** argv)
                     : cutName == "after-commit" ? Cut::AfterCommit
                                                 : Cut::None;
     say(QStringLiteral("start"));
-    if (!storage::initDirectories() || !storage::initDatabase())
-        return 3;
-    SettingsManager::init(&app, nullptr);
-    AuthenticationManager::init(&app, nullptr);
-    if (!authenticationManager()->login(QStringLiteral("admin"), ovt::test::passwordOf(QStringLiteral("admin"))))
-        return 4;
+    if (const int failed = ovt::test::openArchiveAsChild(app))
+        return failed;
     SaveLoop loop(seed);
     for (int i = 0; i < operations; ++i)
         loop.runOne(i == operations - 1 ? cut : Cut::None);

@@ -12,6 +12,7 @@
 
 #include "../archive/operatorfixture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlQuery>
 #include <QThreadPool>
@@ -36,6 +37,20 @@ inline bool openStudyArchive(QObject* owner, int* adminId = nullptr)
     return id > 0 && execSql(QStringLiteral("INSERT INTO plugins (uuid, name, version) VALUES ('%1', 'test', '1')")
                                  .arg(QLatin1String(testPluginUuid)))
            && authenticationManager()->login(QStringLiteral("admin"), passwordOf(QStringLiteral("admin")));
+}
+
+// For a program a test runs as a process of its own (the test made the archive and its "admin", and
+// hands its user folders down in the environment): the program's names, the archive opened with the
+// settings and login services, and "admin" logged in. 0, or the exit code of the step that failed.
+inline int openArchiveAsChild(QCoreApplication& app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Orvanta"));
+    QCoreApplication::setOrganizationName(QString());
+    if (!storage::initDirectories() || !storage::initDatabase())
+        return 3;
+    SettingsManager::init(&app, nullptr);
+    AuthenticationManager::init(&app, nullptr);
+    return authenticationManager()->login(QStringLiteral("admin"), passwordOf(QStringLiteral("admin"))) ? 0 : 4;
 }
 
 inline void closeStudyArchive()

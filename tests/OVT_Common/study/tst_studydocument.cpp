@@ -471,6 +471,71 @@ private slots:
         QVERIFY(!document.picture().isValid());
     }
 
+    // The picture goes to the archive alone: the object's other edits stay unsaved there.
+    void savePictureStoresThePictureAlone()
+    {
+        NewStudy fresh;
+        QVERIFY(fresh.document->save());
+        fresh.document->setMeasurement(QStringLiteral("edited"));
+        fresh.document->setNotes(QStringLiteral("edited notes"));
+        QImage picture(4, 3, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        TestDocumentFactory factory;
+        QVERIFY(fresh.document->savePicture(&factory, picture));
+        QCOMPARE(fresh.document->picture().value<QImage>(), picture);
+        QCOMPARE(fresh.document->measurement(), QStringLiteral("edited"));
+
+        TestDocument stored;
+        QVERIFY(stored.load(fresh.document->id()));
+        const QImage storedPicture = stored.picture().value<QImage>();
+        QCOMPARE(storedPicture.size(), picture.size());
+        QCOMPARE(storedPicture.pixelColor(3, 2), QColor(Qt::blue));
+        QCOMPARE(stored.measurement(), QStringLiteral("first"));
+        QCOMPARE(stored.notes(), QStringLiteral("notes of first"));
+        QCOMPARE(columnValue(QStringLiteral("documents"), fresh.document->id(), "notes").toString(),
+                 QStringLiteral("notes of first"));
+        QCOMPARE(storedPreview(fresh.document->id()), QStringLiteral("<p>first</p>"));
+        QCOMPARE(rowsWhere(QStringLiteral("documents_files"),
+                           QStringLiteral("document_id = %1").arg(fresh.document->id())),
+                 1);
+    }
+
+    void savePictureRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"never stored", "no plug-in", "no image", "empty image", "read only", "failed commit"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void savePictureRefusals()
+    {
+        QFETCH(QString, kind);
+        NewStudy fresh;
+        if (kind != QLatin1String("never stored"))
+            QVERIFY(fresh.document->save());
+        const QByteArray before = kind == QLatin1String("never stored") ? QByteArray()
+                                                                          : readFile(fresh.document->dataFilePath());
+        QImage picture(2, 2, QImage::Format_ARGB32);
+        picture.fill(Qt::green);
+        TestDocumentFactory factory;
+        QObject* plugin = kind == QLatin1String("no plug-in") ? nullptr : &factory;
+        const QVariant given = kind == QLatin1String("no image")      ? QVariant(QStringLiteral("image"))
+                               : kind == QLatin1String("empty image") ? QVariant(QImage())
+                                                                      : QVariant(picture);
+        bool saved = false;
+        {
+            const PermissionScope rights(true, kind != QLatin1String("read only"));
+            if (kind == QLatin1String("failed commit"))
+                failNextCommit();
+            saved = fresh.document->savePicture(plugin, given);
+        }
+        QVERIFY(!saved);
+        QVERIFY(fresh.document->picture().value<QImage>().isNull());
+        if (kind == QLatin1String("never stored"))
+            QCOMPARE(rowCount(QStringLiteral("documents")), 0);
+        else
+            QCOMPARE(readFile(fresh.document->dataFilePath()), before);
+    }
+
     void filesAndUrls()
     {
         NewStudy fresh;

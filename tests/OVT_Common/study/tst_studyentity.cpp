@@ -315,6 +315,34 @@ private slots:
         QCOMPARE(rowCount(QStringLiteral("documents")), 1);
     }
 
+    // A re-analysed document is added again when it is saved: it stays listed once, and the study's
+    // save keeps its one row.
+    void documentAddedAgainIsListedOnce()
+    {
+        StoredStudy stored;
+        QVERIFY(stored.make());
+        StudyEntity study;
+        QVERIFY(study.loadWithFactory(&m_factory, stored.studyId));
+        StudyDocument* listed = study.getDocumentFromId(stored.documentIds[0]);
+        QVERIFY(listed);
+        QSignalSpy documentsChanged(&study, &StudyEntity::documentsChanged);
+        study.addDocument(listed);
+        QCOMPARE(study.documentList().size(), 2);
+        QCOMPARE(study.documentList().count(listed), 1);
+        QCOMPARE(documentsChanged.count(), 0);
+        QVERIFY(study.save());
+        QCOMPARE(rowCount(QStringLiteral("documents")), 2);
+
+        // Removed, then added back: listed once, and kept by the save.
+        QVERIFY(study.removeDocument(listed));
+        study.addDocument(listed);
+        study.addDocument(listed);
+        QCOMPARE(study.documentList().count(listed), 1);
+        QVERIFY(study.save());
+        QCOMPARE(rowCount(QStringLiteral("documents")), 2);
+        QVERIFY(QFile::exists(stored.dataFile(0)));
+    }
+
     void documentDeletedWhenItsDataFileCannotBe()
     {
         StoredStudy stored;

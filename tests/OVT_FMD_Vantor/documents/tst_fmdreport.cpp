@@ -83,9 +83,13 @@ private slots:
                              {QStringLiteral("maximumTimeDiameter"), QStringLiteral("95.5")},
                              {QStringLiteral("fmd"), QStringLiteral("7.12")},
                              {QStringLiteral("dopplerEnabled"), doppler ? QStringLiteral("true") : QStringLiteral("false")}};
+        // Where the phases end, as the legends give them: 60, 300 and 240 s or 60 and 300 s.
+        expected.insert(QStringLiteral("baselineEnd"), QStringLiteral("60"));
+        expected.insert(QStringLiteral("testEnd"), flowMediated ? QStringLiteral("600") : QStringLiteral("360"));
         if (flowMediated) {
             expected.insert(QStringLiteral("recoveryDiameter"), QStringLiteral("3.850"));
             expected.insert(QStringLiteral("fmdr"), QStringLiteral("1.12"));
+            expected.insert(QStringLiteral("ischemiaEnd"), QStringLiteral("360"));
         }
         if (doppler)
             expected.insert(dopplerKeys());
@@ -163,6 +167,13 @@ private slots:
             QCOMPARE(qBlue(pixel), bandGreys.at(i));
             // 3.5 mm on the range 3 to 4 mm: the middle row.
             QVERIFY(qGray(diameter.pixel(bandColumns.at(i), 200)) < 100);
+        }
+        // No label at the foot of a band: a phase's length there reads as a time mark.
+        for (const QImage& chart : {diameter, doppler ? picture(QStringLiteral("graph1.png")) : diameter}) {
+            for (int y = 365; y < chart.height(); ++y) {
+                for (int x = 0; x < chart.width(); ++x)
+                    QVERIFY2(qGray(chart.pixel(x, y)) > 200, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            }
         }
         QCOMPARE(QFile::exists(m_folder->filePath(QStringLiteral("graph1.png"))), doppler);
         if (doppler) {

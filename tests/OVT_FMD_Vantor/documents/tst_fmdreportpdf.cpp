@@ -85,6 +85,13 @@ private slots:
         QCOMPARE(text.contains(QStringLiteral("Recovery diameter 3.850 mm")), flowMediated);
         QCOMPARE(text.contains(QStringLiteral("FMDr 1.12 %")), flowMediated);
         QCOMPARE(text.contains(QStringLiteral("Vasodilation 7.12 %")), !flowMediated);
+        // The legend says where the phases lie in time; the charts carry no lengths that read as times.
+        const QString phases = flowMediated ? QStringLiteral("baseline from 0 to 60 s, cuff ischemia (grey) from 60 to "
+                                                             "360 s and vasodilation from 360 to 600 s")
+                                            : QStringLiteral("baseline from 0 to 60 s, then vasodilation (grey) from "
+                                                             "60 to 360 s");
+        QVERIFY2(pdfText(pdf).contains(phases), qPrintable(text));
+        QCOMPARE(text.contains(QStringLiteral("over the same phases")), doppler);
         // The Doppler sections show only with Doppler.
         QCOMPARE(text.contains(QStringLiteral("Shear rate")), doppler);
         QCOMPARE(text.contains(QStringLiteral("Baseline 120.50 1/s")), doppler);

@@ -41,7 +41,6 @@ private slots:
         const QDir folder(PluginManager::pluginFolder());
         const QStringList files = folder.entryList({BundleLayout::pluginFilePattern()}, QDir::Files);
         QVERIFY(files.contains(QStringLiteral("libOVT_FMD_Vantor.so")));
-        QVERIFY(files.contains(QStringLiteral("libOVT_MinimalTestPlugin.so")));
         QVERIFY(files.contains(QStringLiteral("libOVT_Carotid_Vantor.so")));
 
         for (int start = 0; start < 2; ++start) {

@@ -12,6 +12,7 @@
 #include "plugin/ovtfmdvantor.h"
 #include "settings/objectio.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QMetaProperty>
@@ -86,10 +87,41 @@ private slots:
         const QImage icon = m_plugin->getPluginDashboardIcon();
         QVERIFY(!icon.isNull());
         QCOMPARE(icon.size(), QSize(256, 256));
-        QVERIFY(QFile::exists(QStringLiteral(":/OVT_FMD_Vantor/sounds/alert.wav")));
         QVERIFY(qobject_cast<OVTPluginInterface*>(static_cast<QObject*>(m_plugin.get())));
         QVERIFY(m_plugin->qt_metacast(OVTPluginInterface_iid));
         QVERIFY(m_plugin->inherits("OVTFMDVantor"));
+    }
+
+    // The acoustic alert: 16-bit mono PCM at 44.1 kHz, about 4.5 s long, at the address the view plays.
+    void alertSound()
+    {
+        QFile file(QStringLiteral(":/OVT_FMD_Vantor/fmd_beep.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray wav = file.readAll();
+        QDataStream in(wav);
+        in.setByteOrder(QDataStream::LittleEndian);
+        char tag[4];
+        quint32 riffBytes = 0, formatBytes = 0, rate = 0, byteRate = 0, dataBytes = 0;
+        quint16 format = 0, channels = 0, blockAlign = 0, bits = 0;
+        in.readRawData(tag, 4);
+        QCOMPARE(QByteArray(tag, 4), QByteArray("RIFF"));
+        in >> riffBytes;
+        in.readRawData(tag, 4);
+        QCOMPARE(QByteArray(tag, 4), QByteArray("WAVE"));
+        in.readRawData(tag, 4);
+        QCOMPARE(QByteArray(tag, 4), QByteArray("fmt "));
+        in >> formatBytes >> format >> channels >> rate >> byteRate >> blockAlign >> bits;
+        in.readRawData(tag, 4);
+        QCOMPARE(QByteArray(tag, 4), QByteArray("data"));
+        in >> dataBytes;
+        QCOMPARE(format, quint16(1));
+        QCOMPARE(channels, quint16(1));
+        QCOMPARE(rate, quint32(44100));
+        QCOMPARE(bits, quint16(16));
+        QCOMPARE(riffBytes, quint32(wav.size() - 8));
+        QCOMPARE(dataBytes, quint32(wav.size() - 44));
+        QCOMPARE(dataBytes / 2 / double(rate), 4.5);
+        QVERIFY(!QFile::exists(QStringLiteral(":/OVT_FMD_Vantor/sounds/alert.wav")));
     }
 
     void views_data()

@@ -19,6 +19,8 @@
 #include <QImage>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtQuickTest/quicktest.h>
 
 #include <unistd.h>
@@ -74,6 +76,48 @@ public:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString();
     }
+
+    // The id `object` has in the file that made `part` (a file's root is named in its parts' context,
+    // not in its own, which is its host's); empty when it has none there.
+    Q_INVOKABLE QString idOf(QObject* object, QObject* part) const
+    {
+        const QQmlContext* context = part ? qmlContext(part) : nullptr;
+        return context && object ? context->nameForObject(object) : QString();
+    }
+
+    // Every thread of the global pool kept busy until releasePool(), so that work handed to it (a
+    // document's asynchronous save) waits in its queue meanwhile; false when the threads were not all
+    // taken within 10 s.
+    Q_INVOKABLE bool holdPool()
+    {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        for (int i = 0; i < threads; ++i) {
+            pool->start([this] {
+                m_taken.release();
+                m_release.acquire();
+            });
+        }
+        m_held += threads;
+        return m_taken.tryAcquire(threads, 10000);
+    }
+
+    Q_INVOKABLE void releasePool()
+    {
+        m_release.release(m_held);
+        m_held = 0;
+    }
+
+    ~FmdTestFixtures() override
+    {
+        releasePool();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+private:
+    QSemaphore m_taken;
+    QSemaphore m_release;
+    int m_held = 0;
 };
 
 // The harness over an archive of the tests' own with the FMD plug-in published as "FMD", the

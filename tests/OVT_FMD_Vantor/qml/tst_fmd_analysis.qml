@@ -541,6 +541,15 @@ TestMainWindow {
             verify(!view.instantDiameterData.isValid(view.instantDiameterData.valueAt(600.04)))
         }
 
+        // The view's own alert is the plug-in's sound (made at the first beep, which the test machine's
+        // missing audio device would warn about).
+        function test_alertSoundOfThePlugin() {
+            const view = videoView()
+            compare(String(view.alertSoundSource), "qrc:/OVT_FMD_Vantor/fmd_beep.wav")
+            compare(view.alertSound, null, "not made before the first beep")
+            verify(viewFixtures.fileExists(":/OVT_FMD_Vantor/fmd_beep.wav"), "in the plug-in's resources")
+        }
+
         function test_alertOfAVideo_data() {
             return [
                 { tag: "alert off", mode: 0, enable: false, plays: 0 },

@@ -66,6 +66,41 @@ TestMainWindow {
         }
 
         // Per control: shown, and disarmed when shown ("-" for a control that is hidden).
+        // After an analysis to the end of the video, go-to-start and the start command analyse the video
+        // again from its start, also when the start comes before the player has gone back.
+        function test_aSecondAnalysisAfterTheEndOfTheVideo_data() {
+            return [ { tag: "start after the player went back", waitForStart: true },
+                     { tag: "start at once", waitForStart: false } ]
+        }
+
+        function test_aSecondAnalysisAfterTheEndOfTheVideo(data) {
+            const view = videoView()
+            setUpBMode(view)
+            const player = view.player
+            const seeks = spy(player, "seeked")
+            player.seekToPlayer(9.5)
+            tryCompare(seeks, "count", 1, 30000)
+            mouseClick(part(view, "startAnalysisButton"))
+            verify(view.dataCollecting)
+            tryVerify(function() { return !view.dataCollecting }, 30000, "the end of the video ends the analysis")
+            verify(player.endOfVideo)
+            if (data.waitForStart) {
+                mouseClick(findChild(player, "stopButton"))
+                tryVerify(function() { return player.realPosition < 0.001 && !player.endOfVideo }, 30000,
+                          "go-to-start shows the first frame")
+                mouseClick(part(view, "startAnalysisButton"))
+            } else {
+                player.goToStartPlayer()
+                view.startAnalysis()
+            }
+            verify(view.dataCollecting)
+            tryVerify(function() { return player.isPlaying }, 30000, "the video plays again")
+            verify(player.realPosition < 1, "from its start: " + player.realPosition)
+            tryVerify(function() { return player.realPosition > 1 }, 30000, "and on")
+            mouseClick(part(view, "stopAnalysisButton"))
+            tryVerify(function() { return !view.dataCollecting }, 30000)
+        }
+
         function test_commandsByState_data() {
             const names = ["homeButton", "archiveButton", "openSourceButton", "setupPanelButton", "tagButton",
                            "presetsButton", "generalSettingsButton", "modeSelectorCenter", "cancelOperation",

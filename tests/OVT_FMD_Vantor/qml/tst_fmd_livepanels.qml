@@ -285,6 +285,17 @@ TestMainWindow {
             compare(pointer.x, 100)
         }
 
+        // The names the analysis view and its hosts reach the panels' parts by.
+        function test_namesOfThePanels() {
+            const host = makeHost()
+            const instant = host.instantPanel
+            const shear = host.shearPanel
+            compare(fmdTest.idOf(instant, instant.instantDiameterGraph), "graphContainer")
+            compare(fmdTest.idOf(shear, shear.shearRateGraph), "doublePanel")
+            for (const name of ["srValue", "velocityValue"])
+                compare(fmdTest.idOf(findChild(shear, name), shear.shearRateGraph), name)
+        }
+
         // ---- instant diameter: the wrapped sweep ----
 
         function test_sweepPlacesTimeModuloTheInterval() {
@@ -409,9 +420,13 @@ TestMainWindow {
             const panel = host.shearPanel
             host.srPosDisplay = "812.40"
             host.velPosDisplay = "31.25"
-            const value = findChild(panel, "valueOnGraph")
+            const value = findChild(panel, "srValue")
+            const velocity = findChild(panel, "velocityValue")
             compare(value.text, "812.40")
+            compare(velocity.text, "31.25")
             verify(value.visible)
+            verify(!velocity.visible, "the value of the chart on show only")
+            compare(value.font.pixelSize, 24)
             hover(panel)
             verify(!value.visible, "no value while hovered")
             const shearButton = findChild(panel, "buttonMeanShearRate")
@@ -437,9 +452,11 @@ TestMainWindow {
             verify(!panel.shearRateGraph.baselineGrip.enabled, "only the chart on show takes the guides")
             verify(panel.velocityFlowGraph.baselineGrip.enabled)
             verify(!findChild(panel.velocityFlowGraph, "gripCursor").visible, "the velocity cursor hides while hovered")
+            verify(!velocity.visible, "no value while hovered")
             leave(host, panel)
             verify(findChild(panel.velocityFlowGraph, "gripCursor").visible)
-            compare(value.text, "31.25")
+            verify(velocity.visible)
+            verify(!value.visible)
             panel.toggle()
             compare(panel.state, "MeanShearRate")
         }

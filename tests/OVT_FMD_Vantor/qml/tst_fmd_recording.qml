@@ -71,6 +71,7 @@ TestMainWindow {
         }
 
         function cleanup() {
+            fmdTest.releasePool()
             if (lockedFolder !== "") {
                 verify(fmdTest.unlockFolder(lockedFolder))
                 lockedFolder = ""
@@ -397,6 +398,101 @@ TestMainWindow {
             verify(view.dataSaved)
         }
 
+        function disarmedWhileSaving(view) {
+            return ["homeButton", "archiveButton", "openSourceButton", "saveDocumentButton", "cancelAnalysisButton",
+                    "startAnalysisButton"].filter(name => !findChild(view, name).disarmed)
+        }
+
+        // While the save of a live recording waits on the pool, nothing records into its media file,
+        // saves it again or discards it; afterwards the next recording gets a media file of its own.
+        function test_liveSaveInFlight() {
+            const view = grabberView()
+            setUpBMode(view)
+            mouseClick(findChild(view, "startAnalysisButton"))
+            const file = FMD.currentStudyFile
+            const path = study.filePath(file.computePath())
+            tryVerify(function() { return view.player.realPosition > 1.2 && !view.dataVoid }, 30000)
+            const saved = spy(view, "documentSaved")
+            view.saveAnalysis()
+            const dialog = findChild(view, "saveOfflineDialog")
+            tryCompare(dialog, "opened", true)
+            verify(fmdTest.holdPool(), "the pool is held")
+            mouseClick(button(dialog, "okButton"))
+            // The save's own part is done, its document listed; the pool has yet to store it.
+            tryCompare(view, "dataCollecting", false, 30000)
+            compare(study.documents.length, 1)
+            compare(saved.count, 0)
+            compare(disarmedWhileSaving(view), [], "every command that would touch the recording is disarmed")
+            verify(view.savingDocument)
+            const recorded = view.instantDiameterData.datasize()
+
+            mouseClick(findChild(view, "startAnalysisButton"))
+            mouseClick(findChild(view, "saveDocumentButton"))
+            mouseClick(findChild(view, "cancelAnalysisButton"))
+            mouseClick(findChild(view, "homeButton"))
+            verify(!view.dataCollecting, "no new recording")
+            verify(!view.player.recording)
+            compare(FMD.currentStudyFile, file)
+            compare(view.instantDiameterData.datasize(), recorded)
+            compare(study.documents.length, 1, "one document of one recording")
+            compare(dialogsOpen(view), [], "no question asked")
+            compare(dashboardCalls, 0)
+            verify(view.createAndSaveDocument() === null, "a second save is refused")
+
+            fmdTest.releasePool()
+            tryCompare(saved, "count", 1, 30000)
+            verify(!view.savingDocument)
+            verify(view.dataSaved && view.dataVoid, "cleared for the next recording")
+            compare(archiveTest.rows("SELECT id FROM documents").length, 1)
+            tryVerify(function() { return viewFixtures.videoFrames(path) > 0 }, 30000, "the recording reads")
+            const frames = viewFixtures.videoFrames(path)
+
+            mouseClick(findChild(view, "startAnalysisButton"))
+            verify(view.dataCollecting, "armed again once saved")
+            verify(FMD.currentStudyFile !== file, "a media file of its own")
+            verify(String(view.player.outputFile) !== String(file.fileUrl()))
+            tryVerify(function() { return !view.dataVoid && view.player.realPosition > 0.5 }, 30000)
+            mouseClick(findChild(view, "stopAnalysisButton"))
+            tryCompare(view, "dataCollecting", false, 30000)
+            view.player.stopRecordingPlayer()
+            compare(viewFixtures.videoFrames(path), frames, "the saved document's video is left as it was")
+            compare(saved.signalArguments[0][0].getFile(0), file)
+        }
+
+        function dialogsOpen(view) {
+            return ["cancelAnalysisDialog", "saveOfflineDialog", "exitHomeDialog", "exitArchiveDialog",
+                    "openSourceDialog"].filter(name => findChild(view, name).opened)
+        }
+
+        // A stored video plays on while its document is saved: what it recorded meanwhile stays unsaved.
+        function test_storedVideoRecordedWhileSaving_data() {
+            return [
+                { tag: "nothing recorded meanwhile", frames: 0, saved: true },
+                { tag: "frames recorded meanwhile", frames: 2, saved: false },
+            ]
+        }
+
+        function test_storedVideoRecordedWhileSaving(data) {
+            const view = videoView()
+            setUpBMode(view)
+            recordFrames(view, 3, 20)
+            const saved = spy(view, "documentSaved")
+            verify(fmdTest.holdPool(), "the pool is held")
+            mouseClick(findChild(view, "saveDocumentButton"))
+            tryCompare(study.documents, "length", 1, 30000)
+            verify(findChild(view, "saveDocumentButton").disarmed)
+            view.dataCollecting = true
+            for (let i = 0; i < data.frames; ++i)
+                FMD.diameterReady(diameterResult(6 + i * 0.04, 4.5))
+            view.dataCollecting = false
+            mouseClick(findChild(view, "saveDocumentButton"))
+            fmdTest.releasePool()
+            tryCompare(saved, "count", 1, 30000)
+            compare(view.dataSaved, data.saved)
+            compare(findChild(view, "saveDocumentButton").disarmed, data.saved)
+            compare(archiveTest.rows("SELECT id FROM documents").length, 1)
+        }
+
         // The save fails in the pool: the live recording stays, unsaved, and the operator is told.
         function test_failedLiveSaveKeepsTheRecording() {
             const view = grabberView()
@@ -600,6 +696,26 @@ TestMainWindow {
             compare(view.dopplerYCalibrationLine.value, doppler / 20)
         }
 
+        // A stored video's document re-analysed in the view as the program opens it: its region and line
+        // come back on the frame once the video shows it, and the analysis can start at once.
+        function test_reAnalysisStartsFromTheDocumentsSetUp() {
+            const first = videoView()
+            setUpBMode(first)
+            first.dataCollecting = true
+            for (let i = 0; i < 50; ++i)
+                FMD.diameterReady(diameterResult(i * 0.04, 4))
+            first.dataCollecting = false
+            const doc = saveAndWait(first)
+            first.destroy()
+            const view = makeView({ sourceOrigin: "VIDEOFILE", processingMode: "ANALYSIS_MODE", reAnalizeMode: true,
+                                    docToReAnalize: doc, docToReAnalizeID: doc.id, reAnalizeTime: 1 })
+            tryVerify(() => view.recReady, 30000, "ready to start")
+            compare(view.diameterRoi.center(), Qt.point(80, 60))
+            compare(view.diameterRoi.roiSize, Qt.point(60, 40))
+            compare(view.diameterCalibrationLine.value, 10)
+            verify(!findChild(view, "startAnalysisButton").disarmed)
+        }
+
         // A document saved before the original durations were kept, re-analysed by another operator:
         // saved under its own id, with that operator as creator and last modifier.
         function test_reAnalysedDocument() {
@@ -625,8 +741,12 @@ TestMainWindow {
             compare(view.instantDiameterData, doc.instantDiameter, "the document's own series")
             tryCompare(view.player, "durationSeconds", 10, 30000)
             view.dataSaved = false
+            const listed = study.documents.length
+            verify(study.documents.indexOf(doc) >= 0)
             const saved = saveAndWait(view)
             compare(saved, doc)
+            compare(study.documents.length, listed, "listed once")
+            compare(Number(findChild(view, "reviewDocumentsButton").badgeValue), listed)
             compare(archiveTest.rows("SELECT id FROM documents").length, 1)
             const copy = readBack(doc)
             compare(copy.creator_id, secondOperator)

@@ -161,13 +161,17 @@ TestMainWindow {
             compare(child(view, "fileExportCompleted").text, "Export successfully completed!")
         }
 
-        function test_aWriterWithoutTheReadRightSeesNoExport() {
+        // The export is offered to every operator who has the review open.
+        function test_aWriterWithoutTheReadRightExports() {
             const doc = storedDocument()
             archiveTest.logOut()
             verify(archiveTest.logInOperator(8) > 0)
             const view = openReview(doc).view
-            verify(!child(view, "exportButton").visible)
+            const button = child(view, "exportButton")
+            verify(button.visible)
             verify(child(view, "deleteButton").enabled)
+            press(button)
+            tryCompare(child(view, "exportDocPopup"), "opened", true)
         }
 
         function test_theTopBarLeadsTheFocusGroups() {

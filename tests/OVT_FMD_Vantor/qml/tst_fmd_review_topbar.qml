@@ -151,9 +151,9 @@ TestMainWindow {
 
         function test_rightsOfTheOperator_data() {
             return [
-                { tag: "reads and writes", rights: 4 | 8, export: true, write: true },
-                { tag: "reads only", rights: 4, export: true, write: false },
-                { tag: "writes without reading", rights: 8, export: false, write: true },
+                { tag: "reads and writes", rights: 4 | 8, write: true },
+                { tag: "reads only", rights: 4, write: false },
+                { tag: "writes without reading", rights: 8, write: true },
             ]
         }
 
@@ -163,7 +163,8 @@ TestMainWindow {
             verify(archiveTest.logInOperator(data.rights) > 0)
             const view = openReview(doc).view
             view.modified_meanDiameterGraph = true
-            compare(child(view, "exportButton").visible, data.export, "hidden without the read right")
+            verify(child(view, "exportButton").visible, "shown to every operator")
+            verify(!child(view, "exportButton").disarmed)
             compare(child(view, "deleteButton").enabled, data.write)
             compare(child(view, "saveButton").enabled, data.write)
             compare(child(view, "reAnalyzeButton").enabled, data.write)

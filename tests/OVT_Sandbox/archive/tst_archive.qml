@@ -354,18 +354,49 @@ TestMainWindow {
             SignalSpy {}
         }
 
-        // Switching tabs keeps each panel's state: a selected patient row stays selected.
+        // Switching tabs keeps each panel's state: the patients panel's search text, its chips, its
+        // current record and the list they filter. (Its list is read anew on the way, so a row selected
+        // in its table is not kept.)
         function test_panelsKeepTheirStateAcrossTabs() {
-            sql("INSERT INTO patients (id, id_ovt, first_name, last_name, creation_date, modification_date) "
-                + "VALUES (1, 'P1', 'Ada', 'Lovelace', '2024-01-01', '2024-01-01')")
+            sql("INSERT INTO patients (id, id_ovt, first_name, last_name, sex, creation_date, modification_date) "
+                + "VALUES (1, 'P1', 'Ada', 'Lovelace', 'F', '2024-01-01', '2024-01-01'), "
+                + "(2, 'P2', 'Alan', 'Turing', 'M', '2024-01-01', '2024-01-01')")
             const archive = openArchive()
             click(part(archive, "patientsTab"))
-            const patients = part(part(archive, "patientsPanel"), "tableEntities")
-            click(cellAt(patients, 0, 1))
-            compare(patients.table.selectedRow(), 0)
+            const panel = part(archive, "patientsPanel")
+            const patients = part(panel, "tableEntities")
+            const filterObject = part(panel, "filterObject")
+            filterObject.addFilter("Female", { "data_type": "single_value", "comparison_type": "equal",
+                                               "table": "patients", "table_column": "sex", "value": "F" }, "sex")
+            part(panel, "searchField").text = "a"
+            compare(column(patientFilter, "first_name"), ["Ada"])
+            panel.currentIndex = 0
             click(part(archive, "studiesTab"))
             verify(!patients.visible)
-            compare(patients.table.selectedRow(), 0)
+            compare(column(patientFilter, "first_name").sort(), ["Ada", "Alan"], "every patient for the Studies tab")
+            click(part(archive, "patientsTab"))
+            compare(part(panel, "searchField").text, "a")
+            compare(filterObject.guiElements.map(chip => chip.text), ["Female"])
+            compare(panel.currentIndex, 0)
+            compare(column(patientFilter, "first_name"), ["Ada"])
+        }
+
+        // While the Studies tab shows, the shared patient, tag and protocol lists hold no conditions,
+        // whatever they held (an emptied search too); when it is hidden each gets its own back.
+        function test_theStudiesTabSetsTheSharedListsAside() {
+            const archive = openArchive()
+            click(part(archive, "protocolsTab"))
+            const emptySearch = [{ data_type: "custom", pattern: "" }]
+            const search = [{ data_type: "custom", pattern: "ada" }]
+            patientFilter.conditions = emptySearch
+            tagsFilter.conditions = search
+            protocolsFilter.conditions = emptySearch
+            click(part(archive, "studiesTab"))
+            compare([patientFilter.conditions, tagsFilter.conditions, protocolsFilter.conditions], [[], [], []])
+            click(part(archive, "protocolsTab"))
+            compare(patientFilter.conditions, emptySearch)
+            compare(tagsFilter.conditions, search)
+            compare(protocolsFilter.conditions, emptySearch)
         }
 
         // Loaded from the dashboard, the studies table keeps its own order: newest first.

@@ -283,6 +283,36 @@ TestMainWindow {
                     { first_name: "Eve", permissions: 14 })
         }
 
+        // An operator who is no administrator, on his own account whose stored bits are no class (12,
+        // shown as "USER"): his data and his new name are stored, his class cannot be; he is told
+        // so, the popup shows the account as stored, and his old name's last login is gone.
+        function test_aUserSavesHisAccountOfNoClass() {
+            archiveTest.logOut()
+            const own = archiveTest.addOperator("oddbits", password, 12)
+            verify(archiveTest.logIn("oddbits", password))
+            compare(archiveTest.rows("SELECT COUNT(*) AS n FROM lastlog WHERE username = 'oddbits'")[0].n, 1)
+            const mm = makePopup()
+            const saves = createTemporaryObject(spyComponent, window, { target: mm, signalName: "saveEvent" })
+            mm.view(own)
+            opened(mm)
+            press(part(mm, "editButton"))
+            compare(field(mm, "o_comboClass").currentText, "USER")
+            typeInto(mm, "o_username", "evenbits")
+            typeInto(mm, "o_first_name", "Eve")
+            save(mm)
+            const dialog = part(mm, "partlySavedDialog")
+            tryCompare(dialog, "opened", true)
+            compare(dialog.text, "The account evenbits was saved, but not:\n"
+                                 + "- its class USER (only an administrator changes the class of another operator)")
+            compare(mm.mode, 0)
+            compare(saves.count, 1)
+            compare(archiveTest.rows("SELECT username, first_name, permissions FROM operators WHERE id = " + own)[0],
+                    { username: "evenbits", first_name: "Eve", permissions: 12 })
+            compare(field(mm, "o_comboClass").currentText, "USER")
+            verify(!mm.module.modified)
+            compare(archiveTest.rows("SELECT COUNT(*) AS n FROM lastlog WHERE username = 'oddbits'")[0].n, 0)
+        }
+
         function test_aRenameRemovesTheOldLastLogin() {
             const id = archiveTest.addOperator("oldname", password, 4)
             sql("INSERT INTO lastlog (username) VALUES ('oldname')")

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import OVTCommon 1.0
 import OVTTest 1.0
@@ -182,6 +183,37 @@ TestMainWindow {
             compare(chipTexts(panel), [])
             compare(part(panel, "filterObject").currentConditions.length, 1)
             compare([slider.lower, slider.upper], [0, 100])
+        }
+
+        // The chip row scrolls by its scroll bar, shown only while the chips are wider than their area.
+        function test_theChipRowsScrollBar() {
+            addSexes()
+            const panel = openPanel()
+            const view = part(panel, "chipView")
+            const row = part(panel, "chipRow")
+            const bar = part(panel, "chipScrollBar")
+            const filterObject = part(panel, "filterObject")
+            const male = { "data_type": "single_value", "comparison_type": "equal", "table": "patients",
+                           "table_column": "sex", "value": "M" }
+            filterObject.addFilter("Male", male, "sex")
+            tryVerify(() => row.width > 0)
+            compare(bar.policy, ScrollBar.AlwaysOff)
+            for (let k = 0; k < 12; ++k)
+                filterObject.addFilter("Male, chip " + k, male, "sex")
+            tryVerify(() => row.width > view.width, 5000, "chips wider than the area")
+            compare(bar.policy, ScrollBar.AlwaysOn)
+            verify(bar.visible)
+            compare(bar.height, 6)
+            compare(bar.y + bar.height, view.height)
+            tryVerify(() => bar.size > 0 && bar.size < 1)
+            // The handle dragged to the right shows the last chips.
+            const handle = bar.contentItem
+            tryVerify(() => handle.width > 0)
+            mouseDrag(handle, handle.width / 2, handle.height / 2, view.width, 0)
+            tryVerify(() => view.contentX > 0, 5000, "scrolled")
+            compare(view.contentX, row.width - view.width)
+            filterObject.clearFilters()
+            tryCompare(bar, "policy", ScrollBar.AlwaysOff)
         }
 
         // With two chips Remove filters shows; it takes both and the search text, the slider stays.

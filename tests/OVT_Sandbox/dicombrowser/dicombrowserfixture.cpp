@@ -67,6 +67,7 @@ bool DicomBrowserFixture::useFake()
     m_systemDelayMs = 0;
     m_holdDownloads = false;
     m_refuseSystem = false;
+    m_refuseFind = false;
     m_findAnswer = "[]";
     m_instanceFiles.clear();
     m_fake = std::make_unique<FakeRestServer>();
@@ -78,7 +79,7 @@ bool DicomBrowserFixture::useFake()
             else
                 respond(answer);
         } else if (request.target == "/tools/find" && request.method == "POST") {
-            respond({200, m_findAnswer});
+            respond(m_refuseFind ? HttpResponse(500, "Internal Server Error") : HttpResponse(200, m_findAnswer));
         } else if (m_instanceFiles.contains(request.target)) {
             const HttpResponse answer(200, m_instanceFiles.value(request.target));
             if (m_holdDownloads)
@@ -153,7 +154,12 @@ void DicomBrowserFixture::releaseDownloads()
         respond();
 }
 
-bool DicomBrowserFixture::useOrthanc()
+void DicomBrowserFixture::useFont(const QString& family, int pixelSize)
+{
+    dicomserver_test::useApplicationFont(family, pixelSize);
+}
+
+bool DicomBrowserFixture::useOrthanc(bool front)
 {
     if (!m_orthancTried) {
         m_orthancTried = true;
@@ -204,7 +210,7 @@ bool DicomBrowserFixture::useOrthanc()
             }
         }
     }
-    return m_orthancReady && configure(m_front->port());
+    return m_orthancReady && configure(front ? m_front->port() : m_orthanc->port());
 }
 
 bool DicomBrowserFixture::cachedDicom(const QString& fileUrl) const

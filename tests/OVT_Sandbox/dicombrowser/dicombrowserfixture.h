@@ -28,6 +28,7 @@ class DicomBrowserFixture : public QObject
     Q_PROPERTY(int systemDelayMs MEMBER m_systemDelayMs)
     Q_PROPERTY(bool holdDownloads MEMBER m_holdDownloads)
     Q_PROPERTY(bool refuseSystem MEMBER m_refuseSystem)
+    Q_PROPERTY(bool refuseFind MEMBER m_refuseFind)
 
 public:
     explicit DicomBrowserFixture(DicomManager* manager, QObject* parent = nullptr);
@@ -45,8 +46,11 @@ public:
     Q_INVOKABLE int findQueries() const;
     Q_INVOKABLE int downloads() const;
     Q_INVOKABLE void releaseDownloads();
-    // The manager configured for the test's Orthanc; false with `reason` when it cannot run.
-    Q_INVOKABLE bool useOrthanc();
+    // The manager configured for the test's Orthanc, behind the front that gives the 1.11 answer shape
+    // or as Debian ships it; false with `reason` when it cannot run.
+    Q_INVOKABLE bool useOrthanc(bool front = true);
+    // The application's font for the views made from now on (useApplicationFont).
+    Q_INVOKABLE void useFont(const QString& family, int pixelSize = 14);
     // Whether the cache file of that URL is there and a DICOM file.
     Q_INVOKABLE bool cachedDicom(const QString& fileUrl) const;
 
@@ -64,6 +68,7 @@ private:
     int m_systemDelayMs = 0;
     bool m_holdDownloads = false;
     bool m_refuseSystem = false;
+    bool m_refuseFind = false;
     bool m_orthancTried = false;
     bool m_orthancReady = false;
     QString m_reason;

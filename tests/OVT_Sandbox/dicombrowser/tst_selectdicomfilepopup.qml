@@ -94,6 +94,7 @@ TestMainWindow {
 
         function cleanup() {
             testClock.release()
+            browserTest.useFont("Arial", 14)
         }
 
         function part(item, name) {
@@ -412,7 +413,8 @@ TestMainWindow {
             settle(() => combo.visible, "option row shown")
             click(combo)
             const range = part(popup, "dateRangePopup")
-            settle(() => range.opened && !combo.popup.visible, "date range open")
+            // Its list stays open under it until it hides.
+            settle(() => range.opened && combo.popup.visible, "date range open over the combo's list")
             return range
         }
 
@@ -483,16 +485,141 @@ TestMainWindow {
             compare(dateChips(popup).length, 0)
         }
 
-        // Debian's Orthanc behind the 1.11 answer shape: its instances as cards, one downloaded.
-        function test_orthanc() {
-            if (!browserTest.useOrthanc())
+        // The date combo's list opens the range popup over it and stays open until the popup hides; the
+        // popup's clicks and keys are its own, and nothing of either popup takes a click after.
+        function test_dateComboKeepsItsListUnderTheRange() {
+            const popup = browser()
+            const combo = part(popup, "comboDate")
+            let range = dateRange(popup)
+            verify(range.z > combo.popup.z, "the range above the list")
+            const from = part(range, "datePickerFrom")
+            click(range.rangeItems[0])
+            compare(Qt.formatDate(from.selectedDate, "yyyyMMdd"), Qt.formatDate(day(0), "yyyyMMdd"))
+            verify(range.visible && combo.popup.visible)
+            keyClick(Qt.Key_Escape)
+            settle(() => !range.visible && !combo.popup.visible, "both closed by the key")
+            compare(dateChips(popup).length, 0)
+            const ascending = dicomManager.sortAscending
+            // Till the popup's exit has run the window takes no clicks: clicked again until it has.
+            tryVerify(() => {
+                testClock.advance(50)
+                if (dicomManager.sortAscending === ascending)
+                    click(part(popup, "sortArea"))
+                return dicomManager.sortAscending !== ascending
+            }, 10000, "the next click reaches the browser")
+
+            range = dateRange(popup)
+            click(part(range, "submitArea"))
+            settle(() => !range.visible && !combo.popup.visible, "both closed by the submission")
+            compare(dateChips(popup).length, 1)
+        }
+
+        // At 1366 x 768 each card holds its lines and its rule inside its frame, in fonts of several
+        // widths and line heights.
+        function test_cardsFitAt1366x768_data() {
+            return [
+                { tag: "Arial", family: "Arial", size: 14 },
+                { tag: "DejaVu Serif", family: "DejaVu Serif", size: 14 },
+                { tag: "DejaVu Sans Mono", family: "DejaVu Sans Mono", size: 14 },
+                { tag: "taller lines", family: "DejaVu Sans", size: 17 }
+            ]
+        }
+
+        function test_cardsFitAt1366x768(row) {
+            compare([window.width, window.height], [1366, 768])
+            browserTest.useFont(row.family, row.size)
+            const popup = browser()
+            for (let i = 0; i < dicomManager.model.rowCount(); ++i) {
+                const shown = card(popup, i)
+                const box = part(shown, "cardBox")
+                const inside = box.height - box.border.width
+                let bottom = 0
+                for (const name of ["patientNameText", "patientIdText", "dateTimeText", "cardLine0", "cardLine1",
+                                    "cardLine2", "cardLine3", "cardLine4"]) {
+                    const line = part(shown, name)
+                    compare(line.font.pixelSize, row.size)
+                    const at = line.mapToItem(box, 0, 0, line.width, line.height)
+                    const what = name + " of card " + i + " \"" + line.text + "\""
+                    verify(at.y >= box.border.width && at.y + at.height <= inside, what + " inside its frame")
+                    verify(at.x >= 0 && at.x + at.width <= box.width, what + " inside its width")
+                    verify(line.height >= line.contentHeight - 0.5, what + " not squeezed")
+                    bottom = Math.max(bottom, at.y + at.height)
+                }
+                const rule = part(shown, "cardRule")
+                const ruleAt = rule.mapToItem(box, 0, 0, rule.width, rule.height)
+                verify(ruleAt.y >= bottom && ruleAt.y + ruleAt.height <= inside, "the rule of card " + i
+                       + " below its lines, inside its frame")
+            }
+        }
+
+        // A download that fails says why and leaves no source, "DICOM file" included; so does an instance
+        // whose UIDs cannot name a cache file, at once.
+        function test_failedDownloadChoosesNothing_data() {
+            return [
+                { tag: "not on the server", entry: { id: "gone", patientName: "Doe^Jane", patientId: "P7",
+                  date: "20240312", study: "1.2.3.9", sop: "1.2.3.9.1.1", file: false },
+                  told: "The DICOM file could not be downloaded from the server: the server answered with status 404." },
+                { tag: "no usable UIDs", entry: { id: "bad", patientName: "Doe^Jane", patientId: "P7",
+                  date: "20240312", study: "..", sop: "1.2.3.9.1.1", file: false },
+                  told: "The DICOM file could not be downloaded from the server: the server gave no usable study "
+                        + "and SOP instance UIDs for this instance." }
+            ]
+        }
+
+        function test_failedDownloadChoosesNothing(row) {
+            verify(browserTest.listInstances([row.entry]))
+            const popup = browser()
+            click(card(popup, 0))
+            click(part(popup, "confirmButton"))
+            const error = part(made, "errorCreating")
+            settle(() => !popup.visible && error.visible, "the failure told")
+            compare(error.text, row.told)
+            compare(made.sourceType, "")
+            compare(made.sourceFilenames, [])
+            verify(!made.sourceDefined)
+            verify(!made.dicomFileDownloading)
+            compare(plugin.preprocessed.length, 0, "nothing read from a file that is not there")
+        }
+
+        // A query that fails leaves the list empty and says why.
+        function test_failedListingSaysWhy() {
+            browserTest.refuseFind = true
+            wizard()
+            const page = sourceStep()
+            click(part(page, "downloadButton"))
+            const popup = part(page, "selectDicomFilePopup")
+            settle(() => popup.opened && !dicomManager.hasPendingReplies, "browser with its failed query")
+            compare(dicomManager.model.rowCount(), 0)
+            const why = part(popup, "listingError")
+            verify(why.visible)
+            verify(why.text.indexOf("The server's instances could not be listed") === 0, why.text)
+            browserTest.refuseFind = false
+            click(part(popup, "refreshButton"))
+            settle(() => !dicomManager.hasPendingReplies && dicomManager.model.rowCount() === 3, "listed again")
+            verify(!why.visible)
+        }
+
+        // Debian's Orthanc as the distribution ships it (1.10, no "RequestedTags") and behind the 1.11
+        // answer shape: its instances as cards with their patients, one downloaded.
+        function test_orthanc_data() {
+            return [
+                { tag: "as Debian ships it", front: false },
+                { tag: "behind the 1.11 answer", front: true }
+            ]
+        }
+
+        function test_orthanc(row) {
+            if (!browserTest.useOrthanc(row.front))
                 skip(browserTest.reason)
             const popup = browser()
             compare(dicomManager.model.rowCount(), 2)
             const loop = card(popup, 0)
             compare(part(loop, "dateTimeText").text, "12/03/24 09:30:15")
             compare(part(loop, "patientNameText").text, "Jane Doe")
+            compare(part(card(popup, 1), "patientNameText").text, "Bob Anderson")
+            compare(dicomManager.patientModel.rowCount(), 2)
             const url = loop.fileUrl
+            verify(url !== "")
             click(loop)
             click(part(popup, "confirmButton"))
             settle(() => !made.dicomFileDownloading, "downloaded")

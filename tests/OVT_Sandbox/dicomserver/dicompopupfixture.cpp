@@ -11,6 +11,7 @@
 #include "tlsfront.h"
 
 #include <QSqlQuery>
+#include <QTcpServer>
 
 namespace ovt::test {
 
@@ -35,6 +36,17 @@ int DicomPopupFixture::guardedPort() const
 int DicomPopupFixture::comebackPort() const
 {
     return m_comebackTls ? m_comebackTls->port() : 0;
+}
+
+int DicomPopupFixture::closedPort() const
+{
+    QTcpServer closed;
+    return closed.listen(QHostAddress::LocalHost, 0) ? closed.serverPort() : 0;
+}
+
+void DicomPopupFixture::useFont(const QString& family, int pixelSize)
+{
+    dicomserver_test::useApplicationFont(family, pixelSize);
 }
 
 QString DicomPopupFixture::user()

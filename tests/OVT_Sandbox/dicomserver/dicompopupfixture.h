@@ -28,6 +28,7 @@ class DicomPopupFixture : public QObject
     Q_PROPERTY(int openPort READ openPort CONSTANT)
     Q_PROPERTY(int guardedPort READ guardedPort CONSTANT)
     Q_PROPERTY(int comebackPort READ comebackPort CONSTANT)
+    Q_PROPERTY(int closedPort READ closedPort CONSTANT)
     Q_PROPERTY(int comebackStatus MEMBER m_comebackStatus NOTIFY comebackStatusChanged)
     Q_PROPERTY(QString user READ user CONSTANT)
     Q_PROPERTY(QString password READ password CONSTANT)
@@ -40,6 +41,8 @@ public:
     int openPort() const;
     int guardedPort() const;
     int comebackPort() const;
+    // A loopback port nothing listens on.
+    int closedPort() const;
     static QString user();
     static QString password();
 
@@ -56,6 +59,8 @@ public:
     // With `refuse`, the credential store keeps no new password, as a keyring that refuses one does;
     // what it holds can still be read and removed. Off again with fresh().
     Q_INVOKABLE void refuseNewSecrets(bool refuse);
+    // The application's font for the views made from now on (useApplicationFont).
+    Q_INVOKABLE void useFont(const QString& family, int pixelSize = 14);
     Q_INVOKABLE void startLog();
     Q_INVOKABLE bool logged(const QString& text) const;
     Q_INVOKABLE QString loggedLines() const;

@@ -31,6 +31,7 @@ TestMainWindow {
         // The attempt of a test ends before the next test begins.
         function cleanup() {
             tryVerify(() => !dicomManager.loading, 30000, "the attempt ended")
+            serverTest.useFont("Arial")
         }
 
         function needServers() {
@@ -78,6 +79,35 @@ TestMainWindow {
         function openPopup() {
             popup.open()
             verify(popup.visible)
+        }
+
+        // The field's error shows whole under it: wrapped within its width, the field grown to hold it.
+        function verifyWholeUnder(name) {
+            const f = field(name)
+            const line = findChild(f, "errorLine")
+            verify(line.visible, name)
+            tryVerify(() => line.x + line.contentWidth <= f.width && line.y + line.contentHeight <= f.height, 5000,
+                      "the whole message under " + name)
+        }
+
+        // Every text shown in the popup lies inside it, and a wrapped or fitted one inside its own box.
+        function verifyTextsInside(item) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (!child.visible)
+                    continue
+                if (child.hasOwnProperty("wrapMode") && child.hasOwnProperty("contentWidth")
+                        && child.hasOwnProperty("lineCount") && child.text !== "") {
+                    const box = child.mapToItem(popup.contentItem, 0, 0, child.width, child.height)
+                    const what = child.objectName + " \"" + child.text + "\""
+                    verify(box.x >= 0 && box.x + box.width <= popup.width + 0.5, what + " inside the popup's width")
+                    verify(box.y >= 0 && box.y + box.height <= popup.height + 0.5, what + " inside the popup's height")
+                    if (child.wrapMode !== Text.NoWrap)
+                        verify(child.contentWidth <= child.width + 0.5, what + " within its width")
+                    verify(!child.truncated, what + " whole")
+                }
+                verifyTextsInside(child)
+            }
         }
 
         function test_frame() {
@@ -210,9 +240,7 @@ TestMainWindow {
             const refusal = row.refused ? "ONLY A HOST NAME OR AN IPV4 ADDRESS, WITHOUT PORT OR PATH" : ""
             compare(errorOf("address"), refusal)
             if (row.refused) {
-                const line = findChild(field("address"), "errorLine")
-                verify(line.visible)
-                verify(line.x + line.implicitWidth <= field("address").width, "the whole message under the field")
+                verifyWholeUnder("address")
             }
             // The mark stays while the text is refused, also when the field takes the focus again.
             mouseClick(field("port").defaultFocusItem)
@@ -356,8 +384,8 @@ TestMainWindow {
             compare([field("address").text, field("port").text, field("username").text, field("password").text],
                     ["127.0.0.1", "104", "bob", row.shown])
             compare(errorOf("password"), row.mark)
-            const line = findChild(field("password"), "errorLine")
-            verify(line.x + line.implicitWidth <= field("password").width, "the whole message under the field")
+            if (row.mark !== "")
+                verifyWholeUnder("password")
             verify(!popup.modified)
             mouseClick(button("cancelButton"))
             openPopup()
@@ -431,6 +459,78 @@ TestMainWindow {
             compare(errorOf("password"), "")
             compare(errorOf("address"), "")
             compare(errorOf("username"), "")
+        }
+
+        // A failed attempt says why in the popup, and what to do where the scheme is the cause; a good
+        // attempt takes the text away.
+        function test_failureSaysWhy_data() {
+            return [
+                { tag: "nothing listens", address: "http://127.0.0.1", peer: "closed", user: "", password: "",
+                  told: ["No connection:", "the server refused the connection"] },
+                { tag: "credentials, server without https", address: "127.0.0.1", peer: "open", user: "alice",
+                  password: "Secret1!", told: ["No connection:", "writing \"http://\" before the address",
+                                              "without user name and password", "sent over https only"] },
+                { tag: "wrong credentials", address: "127.0.0.1", peer: "guarded", user: "alice", password: "wrong",
+                  told: ["Wrong credentials"] },
+                { tag: "unknown host", address: "no-such-host.invalid", peer: "", user: "", password: "",
+                  told: ["No connection:", "the host was not found"] }
+            ]
+        }
+
+        function test_failureSaysWhy(row) {
+            needServers()
+            openPopup()
+            const ports = { closed: serverTest.closedPort, open: serverTest.openPort, guarded: serverTest.guardedPort }
+            fill(row.address, row.peer !== "" ? "" + ports[row.peer] : "", row.user, row.password)
+            saveAndWait()
+            verify(!dicomManager.connected)
+            const why = findChild(popup.contentItem, "connectionError")
+            verify(why.visible)
+            for (const text of row.told)
+                verify(why.text.indexOf(text) >= 0, text + " | " + why.text)
+            verify(why.contentWidth <= why.width + 0.5 && why.contentHeight <= why.height + 0.5, "whole in its room")
+
+            fill("127.0.0.1", "" + serverTest.openPort, "", "")
+            saveAndWait()
+            verify(dicomManager.connected)
+            verify(!why.visible)
+        }
+
+        // At 1366 x 768 the popup's texts stay inside it with the longest marks and reasons, in fonts of
+        // several widths (the application's font set before the popup is made).
+        function test_textsFitAt1366x768_data() {
+            return [
+                { tag: "Arial", family: "Arial" },
+                { tag: "DejaVu Serif", family: "DejaVu Serif" },
+                { tag: "DejaVu Sans Mono", family: "DejaVu Sans Mono" }
+            ]
+        }
+
+        function test_textsFitAt1366x768(row) {
+            compare([window.width, window.height], [1366, 768])
+            serverTest.useFont(row.family)
+            const component = Qt.createComponent("qrc:/qml/DicomServerPopup.qml")
+            popup = createTemporaryObject(component, window)
+            openPopup()
+            compare(findChild(field("address"), "label").font.family, row.family)
+            fill("http://127.0.0.1", "8042", "alice", "Secret1!")
+            mouseClick(button("saveButton"))
+            compare(errorOf("address"), "CREDENTIALS GO ONLY OVER HTTPS: REMOVE \"HTTP://\" OR THE USERNAME AND PASSWORD")
+            verifyWholeUnder("address")
+            verifyTextsInside(popup.contentItem)
+            if (!serverTest.startServers())
+                return
+            // The longest reason, with both rules, and the credentials marks.
+            fill("127.0.0.1", "" + serverTest.openPort, "alice", "Secret1!")
+            saveAndWait()
+            verify(findChild(popup.contentItem, "connectionError").visible)
+            verifyTextsInside(popup.contentItem)
+            fill("127.0.0.1", "" + serverTest.guardedPort, "alice", "wrong")
+            saveAndWait()
+            compare(errorOf("username"), "AUTHENTICATION FAILED, PLEASE RE-ENTER YOUR CREDENTIALS")
+            verifyWholeUnder("username")
+            verifyWholeUnder("password")
+            verifyTextsInside(popup.contentItem)
         }
 
         // Delete: no question, empty fields, the popup stays; the stored row and password are gone.

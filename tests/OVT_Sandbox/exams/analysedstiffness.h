@@ -4,6 +4,9 @@
 // one (the reviews, the central-pressure request, the exchange between archives).
 
 #include "documents/ovtcarotiddocumentstiffnessandimt.h"
+#include "series/frameaxis.h"
+#include "series/ovtgraphvalues.h"
+#include "series/timedlist.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -50,6 +53,35 @@ inline OVTCarotidDocumentStiffnessAndIMT* analysedStiffnessDocument()
     document->computeImplicitValues();
     document->computeResults();
     return document;
+}
+
+// The stored centre records of a saved analysis laid against its stored diameters, as the reviews read
+// the frame lists: entry i stands for the frame i after the document's start time, and the distance
+// between its two points over the calibration is the unfiltered diameter of that frame.
+struct FramesOnTheirEntries
+{
+    int compared = 0; // entries with points whose frame has a diameter
+    int matching = 0; // of those, the ones that give that frame's diameter
+};
+
+inline FramesOnTheirEntries centresOnTheirFrames(OVTCarotidDocumentStiffnessAndIMT& document)
+{
+    FramesOnTheirEntries result;
+    const TimedList& centres = *document.centerPointsPtr();
+    const OVTGraphValues& diameters = *document.unfilteredDiameterPtr();
+    const int first = ovt::frameaxis::frameFromTime(document.startTime(), centres.fps());
+    for (int i = 0; i < centres.listSize(); ++i) {
+        const QVariantMap entry = centres.at(i).toMap();
+        const double diameter = diameters.valueAtPosition(first + i);
+        if (entry.isEmpty() || !OVTGraphValues::isValid(diameter))
+            continue;
+        const QPointF far = entry.value(QStringLiteral("point0")).toPointF();
+        const QPointF near = entry.value(QStringLiteral("point1")).toPointF();
+        ++result.compared;
+        if (std::abs(std::hypot(near.x() - far.x(), near.y() - far.y()) / document.calibrationValue() - diameter) < 1e-3)
+            ++result.matching;
+    }
+    return result;
 }
 
 } // namespace ovt::test

@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 #include "ovt_testsupport.h"
 #include "carotidscene.h"
+#include "exams/analysedstiffness.h"
 #include "roaddata.h"
 #include "roadrun.h"
 
@@ -157,6 +158,12 @@ private slots:
         // or so (1.13 s seen under heavy load), far from half or twice the beat.
         const double rhythm = strongestPeriod(*stored.instantDiameterPtr(), 0.6, 1.4);
         QVERIFY2(std::abs(rhythm - kHeartPeriod) <= 0.2, qPrintable(QString::number(rhythm)));
+        // The recording outlasts the recording time: the document keeps the frames of its window, whose
+        // wall points the review draws on the frames it shows.
+        QVERIFY2(stored.startTime() > 0, qPrintable(QString::number(stored.startTime())));
+        const FramesOnTheirEntries frames = centresOnTheirFrames(stored);
+        QVERIFY2(frames.compared > 100 && frames.matching >= 0.95 * frames.compared,
+                 qPrintable(QStringLiteral("%1 of %2").arg(frames.matching).arg(frames.compared)));
     }
 };
 

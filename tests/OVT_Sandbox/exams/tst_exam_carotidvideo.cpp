@@ -1,6 +1,7 @@
 #include "ovt_testmain.h"
 #include "ovt_pdftext.h"
 #include "ovt_testsupport.h"
+#include "exams/analysedstiffness.h"
 #include "roaddata.h"
 #include "roadrun.h"
 #include "syntheticwall.h"
@@ -138,6 +139,52 @@ private slots:
                                      QString::number(stored.meanDiastolicDiameter(), 'f', 2),
                                      QString::number(stored.stiffness(), 'f', 3)})
             QVERIFY2(report.contains(value), qPrintable(value + QStringLiteral(" not in: ") + report));
+    }
+
+    // Two analyses of a video longer than the recording time without leaving the view: each is saved
+    // with the frame lists of its window, which the reviews draw on the frames they show.
+    void analysesOneVideoTwiceWithoutLeavingTheView()
+    {
+        RoadRun road(QStringLiteral("carotidsecondrun.road"));
+        QVERIFY(wizardArchive(road) > 0);
+        const QString data = road.folders().folder(QStringLiteral("data-files"));
+        QVERIFY(videos::writeCarotid(data + QStringLiteral("/artery.mp4"), videos::pulsatingCarotid(), 300));
+        QString why;
+        QVERIFY2(walkRoad(road, QStringLiteral(OVT_EXAM_PICTURES),
+                          {QStringLiteral("carotid-first-run.png"), QStringLiteral("carotid-first-review.png"),
+                           QStringLiteral("carotid-second-run.png")},
+                          &why, 2 * roadRunTimeout),
+                 qPrintable(why));
+
+        QVERIFY(road.openLeftArchive());
+        QList<int> documents;
+        {
+            QSqlQuery query(*storage::db());
+            QVERIFY(query.exec(QStringLiteral("SELECT documents.id, COUNT(documents_files.file_id) FROM documents "
+                                              "JOIN documents_files ON documents_files.document_id = documents.id "
+                                              "WHERE document_type = 'StiffnessAndIMT' GROUP BY documents.id")));
+            while (query.next()) {
+                documents.append(query.value(0).toInt());
+                QCOMPARE(query.value(1).toInt(), 1);
+            }
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(DISTINCT study_id) FROM documents")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+        }
+        QCOMPARE(documents.size(), 2);
+        for (const int id : documents) {
+            OVTCarotidDocumentStiffnessAndIMT stored;
+            {
+                const PermissionScope reading(true, false);
+                QVERIFY(stored.load(id));
+            }
+            QVERIFY2(stored.endTime() > 11.5, qPrintable(QString::number(stored.endTime())));
+            QCOMPARE(stored.maxDuration(), 10.0);
+            const FramesOnTheirEntries frames = centresOnTheirFrames(stored);
+            QVERIFY2(frames.compared > 200 && frames.matching >= 0.95 * frames.compared,
+                     qPrintable(QStringLiteral("%1 of %2").arg(frames.matching).arg(frames.compared)));
+        }
+        closeArchive();
     }
 };
 

@@ -70,8 +70,9 @@ Peak peakOf(const DiameterCurve& curve, double fromSeconds, double toSeconds, do
 
 } // namespace
 
-// An FMD examination from a video file in the real program, from the login to the printed report; the
-// FMD and the time to peak it stores and prints are the dilation the video shows.
+// An FMD examination from a video file in the real program, from the login to the printed report, with
+// a re-analysis of its first seconds on the way; the FMD and the time to peak it stores and prints are
+// the dilation the video shows.
 class TestExamFmd : public QObject
 {
     Q_OBJECT
@@ -115,7 +116,8 @@ private slots:
 
         const QStringList pictures{QStringLiteral("exam-fmd-wizard.png"), QStringLiteral("exam-fmd-setup.png"),
                                    QStringLiteral("exam-fmd-live.png"),   QStringLiteral("exam-fmd-saved.png"),
-                                   QStringLiteral("exam-fmd-review.png"), QStringLiteral("exam-fmd-printed.png")};
+                                   QStringLiteral("exam-fmd-review.png"), QStringLiteral("exam-fmd-reanalysed.png"),
+                                   QStringLiteral("exam-fmd-printed.png")};
         QString why;
         QVERIFY2(walkRoad(road, QStringLiteral(OVT_EXAM_PICTURES), pictures, &why, 2 * roadRunTimeout), qPrintable(why));
 

@@ -2,6 +2,9 @@
 #include "roaddata.h"
 #include "roadrun.h"
 
+#include "settings/configflags.h"
+#include "settings/settingsmanager.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +48,29 @@ private:
     bool m_moved;
 };
 
+// The text of the manual's section `id`: from its heading to the next section's.
+QString section(const QString& html, const QString& id)
+{
+    const qsizetype start = html.indexOf(QStringLiteral("<h2 id=\"%1\">").arg(id));
+    if (start < 0)
+        return {};
+    const qsizetype end = html.indexOf(QLatin1String("<h2 "), start + 1);
+    return html.mid(start, end < 0 ? -1 : end - start);
+}
+
+// Whether `text` names every one of `words`, in that order.
+bool namesInOrder(const QString& text, const QStringList& words)
+{
+    qsizetype at = 0;
+    for (const QString& word : words) {
+        at = text.indexOf(word, at);
+        if (at < 0)
+            return false;
+        at += word.size();
+    }
+    return true;
+}
+
 } // namespace
 
 // The user manual in the real program: the build's manual opened from the login screen, the dashboard
@@ -86,6 +112,39 @@ private slots:
         const QByteArray handed = "I-> launcher: the desktop opener was handed ";
         QCOMPARE(road.output().count(handed + url.toUtf8()), 3);
         QCOMPARE(road.output().count(handed), 3);
+    }
+
+    // The manual tells the steps as the program takes them (the roads press the buttons it names,
+    // carotidsave.road and fmdsave.road): the analysis is started with its arrow before Save can
+    // store it; where the installation's flags that show the probes and the DICOM server are set; and
+    // what of the patient the reference percentiles need.
+    void tellsTheStepsAsTheProgramTakesThem()
+    {
+        QFile page(installedManual());
+        QVERIFY2(page.open(QIODevice::ReadOnly), qPrintable(page.fileName()));
+        const QString html = QString::fromUtf8(page.readAll());
+        const QString carotid = section(html, QStringLiteral("carotid"));
+        QVERIFY(namesInOrder(carotid, {QStringLiteral("<b>Start the analysis</b>"), QStringLiteral("arrow at the top right"),
+                                       QStringLiteral("<b>Stop the analysis</b>"), QStringLiteral("<b>Save</b>")}));
+        const QString fmd = section(html, QStringLiteral("fmd"));
+        QVERIFY(namesInOrder(fmd, {QStringLiteral("<b>Start the analysis</b>"), QStringLiteral("arrow at the top right"),
+                                   QStringLiteral("<b>Start recording</b>"), QStringLiteral("<b>Save</b>")}));
+        for (const QString& text : {carotid, fmd})
+            QVERIFY(text.contains(QLatin1String("stays disabled")));
+
+        const QString settings = section(html, QStringLiteral("settings"));
+        QVERIFY(settings.contains(QStringLiteral("<code>%1</code>").arg(QFileInfo(SettingsManager::configFilePath()).fileName())));
+        for (const char* flag : {"ENABLE_PROBES", "ENABLE_DICOMSERVER"}) {
+            QVERIFY2(ConfigFlags::contains(QLatin1String(flag)), flag);
+            QCOMPARE(ConfigFlags::defaults().value(QLatin1String(flag)), QVariant(false));
+            QVERIFY2(settings.contains(QStringLiteral("<code>%1</code>").arg(QLatin1String(flag))), flag);
+        }
+        QVERIFY(section(html, QStringLiteral("probe")).contains(QLatin1String("ENABLE_PROBES")));
+        QVERIFY(section(html, QStringLiteral("dicom")).contains(QLatin1String("ENABLE_DICOMSERVER")));
+
+        const QString study = section(html, QStringLiteral("study"));
+        QVERIFY(namesInOrder(study, {QStringLiteral("Only the patient ID is required"), QStringLiteral("<b>birth date</b>"),
+                                     QStringLiteral("<b>sex</b>"), QStringLiteral("reference percentiles")}));
     }
 
     void aMissingManualIsTold()

@@ -139,6 +139,9 @@ private slots:
         QVERIFY(QFileInfo::exists(report));
         const QString text = pdfText(report);
         QVERIFY2(text.contains(QStringLiteral("Linear Stenosis")), qPrintable(text));
+        const QStringList pages = pdfPageTexts(report);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(!pages.first().isEmpty());
         for (const double value : {linear, area}) {
             const QString shown = QString::number(value, 'f', 1);
             QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in: ") + text));

@@ -95,6 +95,17 @@ TestMainWindow {
             compare(spy.count, 1)
         }
 
+        // The picture shows in the button's colour with the renderer the tests draw with (the software
+        // one, where a shader effect draws nothing): the default picture's dot at the centre.
+        function test_pictureShowsInItsColour() {
+            const b = button()
+            tryVerify(() => Qt.colorEqual(grabImage(b).pixel(50, 50), "#888888"), 5000, "the picture at rest")
+            mouseMove(b, 50, 50)
+            tryVerify(() => Qt.colorEqual(grabImage(b).pixel(50, 50), "#999999"), 5000, "the picture hovered")
+            const off = button({ x: 400, enabled: false })
+            tryVerify(() => Qt.colorEqual(grabImage(off).pixel(50, 50), "gray"), 5000, "the picture disabled")
+        }
+
         function test_disabledButton() {
             const b = button({ enabled: false })
             compareColor(b.bc, "gray")

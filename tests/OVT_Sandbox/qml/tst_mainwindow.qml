@@ -144,6 +144,40 @@ TestMainWindow {
             tryCompare(win, "enableClose", true)
         }
 
+        // Quitting while an analysis view runs its analysis or recording, or holds results not saved,
+        // says what will be lost.
+        function test_quitQuestionTellsWhatIsLost_data() {
+            const ask = "Are you sure you want to quit Orvanta?"
+            return [
+                { tag: "no analysis view", view: null, text: ask },
+                { tag: "nothing analysed yet", view: {}, text: ask },
+                { tag: "analysis running", view: { dataCollecting: true, dataVoid: false },
+                  text: "The running analysis is not saved and will be lost. " + ask },
+                { tag: "live recording running", view: { dataCollecting: true, dataVoid: false, isOnlineSource: true },
+                  text: "The running recording is not saved and will be lost. " + ask },
+                { tag: "analysis done, not saved", view: { dataVoid: false },
+                  text: "The analysis is not saved and will be lost. " + ask },
+                { tag: "recording done, not saved", view: { dataVoid: false, isOnlineSource: true },
+                  text: "The recording is not saved and will be lost. " + ask },
+                { tag: "saved", view: { dataVoid: false, dataSaved: true }, text: ask }
+            ]
+        }
+
+        function test_quitQuestionTellsWhatIsLost(row) {
+            openWindow()
+            if (row.view !== null) {
+                part("mainLoader").setSource(Qt.resolvedUrl("support/StandInAnalysisView.qml"), row.view)
+                tryVerify(() => screen() !== null && screen().dataCollecting !== undefined)
+            }
+            win.close()
+            const quitDialog = part("quitDialog")
+            verify(quitDialog.visible)
+            compare(quitDialog.text, row.text)
+            mouseClick(dialogButton(quitDialog, "cancelButton"))
+            verify(!quitDialog.visible)
+            verify(win.visible)
+        }
+
         function test_noConfirmationWhileADialogIsShown_data() {
             return [
                 { tag: "close request", ask: () => win.close(), keyboard: false },
@@ -293,6 +327,20 @@ TestMainWindow {
             expectScreenLoad("Archive.qml")
             win.showArchiveScreenAndOpenStudy(17)
             compare(screenFile(), "Archive.qml")
+        }
+
+        // The archive screen with its most recently modified study first (the studies table serves the
+        // request once, tst_archiveviews_qml shows the rows).
+        function test_archiveScreenHighlightsTheLastModified() {
+            openWindow()
+            studyFilter.sortColumn = "study_creation_date"
+            expectScreenLoad("Archive.qml")
+            win.showArchiveScreen()
+            compare(screenFile(), "Archive.qml")
+            compare(screen().highlightLast, false, "served")
+            compare(screen().studyOpen, false)
+            compare(studyFilter.sortColumn, "study_modification_date")
+            compare(studyFilter.sortOrder, Qt.DescendingOrder)
         }
 
         function test_sharedDialogs() {

@@ -329,18 +329,35 @@ private slots:
             QCOMPARE(plugin, manager.getPlugin(testPluginUuid));
     }
 
-    // ovt_add_plugin puts a plug-in where the program looks: the folder beside the program (the
-    // tests run from the program's folder).
-    void loadsAPluginBuiltIntoTheProgramsFolder()
+    // A test plug-in (ovt_add_plugin ... TEST) lies in the tests' plug-in folder, from which the
+    // manager loads it as it loads the program's own.
+    void loadsATestPluginFromTheTestsFolder()
     {
-        QVERIFY(QFileInfo::exists(PluginManager::pluginFolder() + QStringLiteral("/libOVT_MinimalTestPlugin.so")));
+        const QString folder = QStringLiteral(OVT_TEST_PLUGIN_DIR);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/libOVT_MinimalTestPlugin.so")));
         QQmlEngine engine;
-        PluginManager manager(engine.rootContext(), PluginManager::pluginFolder());
+        PluginManager manager(engine.rootContext(), folder);
         OVTPluginInterface* minimal = manager.getPluginByType(QStringLiteral("Minimal_Test"));
         QVERIFY(minimal);
         QCOMPARE(minimal->getPluginUUID(), QUuid(QStringLiteral("{0b7e2f4a-5c6d-4e8f-9a1b-2c3d4e5f6a7b}")));
         QSize size;
         QVERIFY(!manager.requestImage(QStringLiteral("0"), &size, QSize()).isNull());
+    }
+
+    // After a full build (tests included) the program's plug-in folder holds the program's plug-ins
+    // and nothing else: the program shows no test tile or settings page.
+    void programsFolderHoldsOnlyTheProgramsPlugins()
+    {
+        const QDir folder(PluginManager::pluginFolder());
+        QVERIFY(QFileInfo::exists(QStringLiteral(OVT_TEST_PLUGIN_DIR) + QStringLiteral("/libOVT_MinimalTestPlugin.so")));
+        QStringList expected = QStringLiteral(OVT_PROGRAM_PLUGINS).split(u',', Qt::SkipEmptyParts);
+        expected.sort();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), expected);
+        QQmlEngine engine;
+        PluginManager manager(engine.rootContext(), folder.path());
+        QCOMPARE(manager.plugins().size(), expected.size());
+        QVERIFY(!manager.getPluginByType(QStringLiteral("Minimal_Test")));
     }
 
 private:

@@ -85,6 +85,39 @@ StudyViewsWindow {
             compare(selectedRows(documentsTable), [0])
         }
 
+        // The list loads 512 rows at a time, and the table has two pages of 1,025 documents loaded: next
+        // steps on past them, the page it needs fetched, up to the last row, where next is no more. The
+        // table is out of sight, so that no view fetches rows for the walk.
+        function test_nextPastTheLoadedRows() {
+            const stored = []
+            for (let day = 25; day >= 1; --day)
+                stored.push({ type: day % 5 === 0 ? "Plaque" : "IMT", day: day })
+            const study = carotidStudy(stored)
+            // 1,000 newer documents of the study, as rows of the archive: the stored ones stand at rows
+            // 1,000 to 1,024, across the end of the second page, far enough from it for the table to have
+            // fetched no more when the review opens.
+            sql("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 1000) "
+                + "INSERT INTO documents (id_ovt, study_id, document_type, creation_date, modification_date) "
+                + "SELECT printf('D%05d', k), " + study.id + ", 'IMT', datetime('2025-01-01', '+' || k || ' hours'), "
+                + "datetime('2025-01-01', '+' || k || ' hours') FROM n")
+            openViews()
+            documentsTable.table.positionViewAtRow(1000, TableView.Contain)
+            const review = openReview(1000)
+            compare(position(), "1001 / 1025")
+            documentsTable.visible = false
+            compare([documentFilter.count, documentFilter.rowCount()], [1025, 1024])
+            for (let row = 1001; row < 1025; ++row) {
+                pressButton(reviewPart("nextButton"))
+                // Off the button, which the next view replaces under the pointer.
+                mouseMove(window, 5, window.height - 5)
+                waitForPosition((row + 1) + " / 1025")
+            }
+            compare(review.currentDocument.id, documentFilter.get(1024).document_id)
+            compare(review.currentDocument.getDocumentType(), "IMT")
+            compare(selectedRows(documentsTable), [1024])
+            verify(!reviewPart("nextButton").enabled)
+        }
+
         // The review view's focus groups while the review shows, the step's view's after a step, the
         // table's again after it closed.
         function test_theViewsFocusGroups() {

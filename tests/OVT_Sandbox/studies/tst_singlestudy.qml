@@ -158,6 +158,33 @@ StudyViewsWindow {
             waitForClosed(error)
         }
 
+        // The list loads 512 rows at a time, and the table has two pages of 1,500 studies loaded: the
+        // arrow key and Next step on past them, the page they need fetched, and closing selects the
+        // study shown last on its page of the list read anew.
+        function test_stepsPastTheLoadedRows() {
+            const made = studies(1)
+            studyRows(made[0].id, 1499)
+            studyFilter.refresh()
+            openTable()
+            compare([studyFilter.count, studyFilter.rowCount()], [1500, 1024])
+            studiesTable.table.positionViewAtRow(1000, TableView.Contain)
+            openStudy(1000)
+            compare(position(), "1001 / 1500")
+            for (let row = 1001; row < 1025; ++row)
+                keyClick(Qt.Key_Right)
+            compare(position(), "1025 / 1500")
+            pressButton(viewPart("buttonNext"))
+            compare(position(), "1026 / 1500")
+            const last = shownId()
+            compare(last, studyFilter.get(1025).study_id)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Right)
+            compare(shownId(), last)
+            closePopup()
+            compare(studyFilter.get(1025).study_id, last)
+            compare(selectedRows(studiesTable), [1025])
+        }
+
         // A row whose plug-in is not loaded: the popup stays on the study it shows, its position, its
         // footer and its plug-in included.
         function test_aRowThatDoesNotLoadLeavesTheShownStudy() {

@@ -708,27 +708,33 @@ StudyViewsWindow {
                     data.replaced ? 0 : 1)
         }
 
-        // An overwrite whose import fails keeps the stored study; the failure is told.
-        function test_aFailedOverwriteKeepsTheStoredStudy() {
+        // A cut export (its media file gone) is refused before anything is asked, with what it lacks;
+        // the stored study stays.
+        function test_aCutExportIsRefusedWithWhatItLacks() {
             const made = archive()
             openPanel()
             const folder = studiesTest.newFolder()
             exportBoth(folder)
             const exported = folder + "/" + made.carotid.getIdDate() + ".car"
-            // The media files of the export are gone: the copy fails.
             verify(studiesTest.filesIn(exported).length > 0)
-            for (const name of studiesTest.filesIn(exported)) {
-                if (name !== "study")
-                    verify(archiveTest.removeFile(exported + "/" + name), name)
-            }
+            const media = studiesTest.filesIn(exported).filter(name => name !== "study")
+            verify(media.length > 0)
+            for (const name of media)
+                verify(archiveTest.removeFile(exported + "/" + name), name)
             importFrom("file://" + exported)
-            const collision = part(panel, "collisionDialog")
-            waitForOpened(collision)
-            pressButton(part(collision.contentItem, "okButton"))
             const failed = part(panel, "errorImportingStudy")
             waitForOpened(failed)
+            compare(failed.text, "This study export is not complete, so it was not imported: the media file \""
+                                 + media[0] + "\" is missing.")
+            verify(!part(panel, "collisionDialog").visible)
             compare(archiveTest.rows("SELECT id FROM studies WHERE id = " + made.carotid.id).length, 1)
             verify(studyIds().indexOf(made.carotid.id) >= 0)
+            pressButton(part(failed.contentItem, "okButton"))
+            waitForClosed(failed)
+            // The next error is the general one again.
+            importFrom("file://" + folder + "/none.car")
+            waitForOpened(failed)
+            compare(failed.text, "An error occurred while opening the study!")
             pressButton(part(failed.contentItem, "okButton"))
         }
 

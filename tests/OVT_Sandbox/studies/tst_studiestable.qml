@@ -305,6 +305,19 @@ StudyViewsWindow {
             compare(selectedRows(studiesTable), [2])
         }
 
+        // A study on a page of the list that is not loaded yet (the table has 1,024 of 1,500 rows) is
+        // found and selected there.
+        function test_selectStudyPastTheLoadedRows() {
+            const made = studies(1)
+            studyRows(made[0].id, 1499)
+            const studiesTable = table()
+            compare([studyFilter.count, studyFilter.rowCount()], [1500, 1024])
+            const wanted = archiveTest.rows("SELECT id FROM studies WHERE id_ovt = 'S00200'")[0].id
+            studiesTable.selectStudy(wanted)
+            compare(selectedRows(studiesTable), [1300])
+            compare(studyFilter.get(1300).study_id, wanted)
+        }
+
         // The requests are served on the list read anew: a study modified after the list was last read
         // is the one highlighted, although the list already stood in that order.
         function test_highlightLastSeesTheStudyJustSaved() {

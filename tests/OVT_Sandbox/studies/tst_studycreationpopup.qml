@@ -950,10 +950,33 @@ StudyViewsWindow {
             dicomManager.instanceReady("/tmp/z.dcm", false)
             verify(!made.dicomFileDownloading)
             verify(!made.sourceValid, "the source is cleared")
+            compare(made.sourceType, "", "and its type")
             settle(() => part(made, "errorCreating").visible, "the operator is told")
             compare(part(made, "errorCreating").text, "The DICOM file could not be downloaded from the server.")
             part(made, "errorCreating").close()
             compare(plugin.calls.length, 0, "nothing started")
+        }
+
+        // A start that waited for the source's download starts nothing when it fails: the operator is
+        // told, and no source is left.
+        function test_startWaitingForAFailedSource() {
+            settingsManager.saveLastInstitute(String(instituteId))
+            const made = wizard()
+            chooseFile(made, videoUrl())
+            backOnSummary(made)
+            choosePatient(made)
+            made.awaitDicomFile("file:///tmp/w.dcm")
+            made.sourceFilenames = ["file:///tmp/w.dcm"]
+            made.sourceType = "DICOM file"
+            start(made)
+            verify(made.studyStarted)
+            dicomManager.instanceReady("/tmp/w.dcm", false)
+            verify(!made.studyStarted)
+            compare(plugin.calls.length, 0, "nothing started")
+            compare(made.sourceType, "")
+            verify(!made.sourceValid)
+            settle(() => part(made, "errorCreating").visible, "the operator is told")
+            compare(part(made, "errorCreating").text, "The DICOM file could not be downloaded from the server.")
         }
     }
 

@@ -171,7 +171,8 @@ StudyViewsWindow {
             compare(dialog.filename, study.getIdDate())
             compare(dialog.nameFilters, ["(*.car)"])
             const folder = studiesTest.newFolder()
-            view().actions.exportStudyTo("file://" + folder + "/" + study.getIdDate() + ".car")
+            const destination = "file://" + folder + "/" + study.getIdDate() + ".car"
+            view().actions.exportChosen(destination)
             const done = actionsPart("exportCompleted")
             waitForOpened(done)
             compare(done.text, "Export successfully completed!")
@@ -182,6 +183,20 @@ StudyViewsWindow {
             verify(/^exportReport_\d{15}\.csv$/.test(files[0]), files[0])
             compare(dialog.exportingPlugin, null)
             answer(done, "okButton")
+            // The same folder again: replaced only once the operator agreed, as the Studies tab asks.
+            const replace = actionsPart("replaceExportDialog")
+            view().actions.exportChosen(destination)
+            waitForOpened(replace)
+            compare([replace.title, replace.text],
+                    ["Export already present", "The chosen folder holds an earlier export. Do you want to replace it?"])
+            answer(replace, "cancelButton")
+            verify(!actionsPart("studySavingDialog").visible)
+            compare(studiesTest.filesIn(folder).length, 1, "nothing exported")
+            view().actions.exportChosen(destination)
+            answer(replace, "okButton")
+            waitForOpened(done)
+            answer(done, "okButton")
+            compare(studiesTest.filesIn(folder).length, 2, "the study log of the second export")
         }
 
         // The buttons follow the plug-in, the documents and the permission.

@@ -80,5 +80,43 @@ TestMainWindow {
             verify(text !== DateUtils.toShortDate(next), text)
             compare(DateUtils.toShortDate(next), DateUtils.toShortDate(new Date(row.next[0], row.next[1], row.next[2], 12)))
         }
+    
+        // Whole calendar months and years back or on, a day the month lacks becoming its last, then
+        // days; at local midnight whatever the zone (the São Paulo run skips some midnights).
+        function test_shiftedDay_data() {
+            return [
+                { tag: "31 March less a month", from: [2027, 2, 31], by: [0, -1, 0], to: [2027, 1, 28] },
+                { tag: "31 March of a leap year less a month", from: [2028, 2, 31], by: [0, -1, 0], to: [2028, 1, 29] },
+                { tag: "31 May less a month", from: [2027, 4, 31], by: [0, -1, 0], to: [2027, 3, 30] },
+                { tag: "31 May less two months", from: [2027, 4, 31], by: [0, -2, 0], to: [2027, 2, 31] },
+                { tag: "leap day less a year", from: [2028, 1, 29], by: [-1, 0, 0], to: [2027, 1, 28] },
+                { tag: "leap day less four years", from: [2028, 1, 29], by: [-4, 0, 0], to: [2024, 1, 29] },
+                { tag: "January less a month", from: [2027, 0, 31], by: [0, -1, 0], to: [2026, 11, 31] },
+                { tag: "31 January on a month", from: [2027, 0, 31], by: [0, 1, 0], to: [2027, 1, 28] },
+                { tag: "a day on over the month", from: [2027, 2, 31], by: [0, 0, 1], to: [2027, 3, 1] },
+                { tag: "a week back", from: [2027, 2, 3], by: [0, 0, -7], to: [2027, 1, 24] },
+                { tag: "nothing", from: [2027, 2, 31], by: [0, 0, 0], to: [2027, 2, 31] },
+                { tag: "a skipped midnight", from: [2018, 11, 3], by: [0, -1, 0], to: [2018, 10, 3] }
+            ]
+        }
+
+        function test_shiftedDay(row) {
+            const start = new Date(row.from[0], row.from[1], row.from[2], 15, 30)
+            const shifted = DateUtils.shiftedDay(start, row.by[0], row.by[1], row.by[2])
+            compare([shifted.getFullYear(), shifted.getMonth(), shifted.getDate()], row.to)
+            compare(shifted.getMinutes(), 0)
+            verify(shifted.getHours() <= 1, "the day's first hour")
+        }
+
+        // The presets of the date range popups, by their index; another index gives today.
+        function test_rangePresetStart() {
+            const today = new Date(2027, 2, 31)
+            const starts = [0, 1, 2, 3, 4, 5, -1].map(index => {
+                const day = DateUtils.rangePresetStart(index, today)
+                return [day.getFullYear(), day.getMonth(), day.getDate()]
+            })
+            compare(starts, [[2027, 2, 31], [2027, 2, 24], [2027, 1, 28], [2027, 0, 31], [2026, 2, 31], [2027, 2, 31],
+                             [2027, 2, 31]])
+        }
     }
 }

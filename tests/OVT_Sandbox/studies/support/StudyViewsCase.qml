@@ -56,6 +56,15 @@ OVTTestCase {
         return study
     }
 
+    // `count` further studies as rows of the archive, of the stored study's plug-in and type, all older:
+    // copy k made k hours after 1 January 2020, so that the newest stands first after the stored ones.
+    function studyRows(studyId, count) {
+        sql("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " + count + ") "
+            + "INSERT INTO studies (id_ovt, plugin_uuid, study_type, creation_date, modification_date) "
+            + "SELECT printf('S%05d', k), plugin_uuid, study_type, datetime('2020-01-01', '+' || k || ' hours'), "
+            + "datetime('2020-01-01', '+' || k || ' hours') FROM n JOIN studies ON studies.id = " + studyId)
+    }
+
     function carotidStudy(documents, patient) {
         return storedStudy(carotid, "Carotid_Vantor", documents, patient)
     }
