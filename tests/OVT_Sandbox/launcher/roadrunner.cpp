@@ -30,6 +30,12 @@ void say(const QString& line)
     std::fflush(stderr);
 }
 
+bool isWait(RoadStep::Kind kind)
+{
+    using K = RoadStep::Kind;
+    return kind == K::WaitExists || kind == K::WaitVisible || kind == K::WaitProperty || kind == K::WaitLog;
+}
+
 QQuickWindow* mainWindow()
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();
@@ -180,13 +186,31 @@ void RoadRunner::poll()
         m_inStep = false;
         return;
     }
-    if (progress == Progress::Done)
+    if (progress == Progress::Done) {
         finishStep();
-    else if (progress == Progress::Failed)
+        if (m_timing)
+            runWaitsAlready(0);
+    } else if (progress == Progress::Failed) {
         fail(step.where(), why);
-    else if (m_deadline.hasExpired())
+    } else if (m_deadline.hasExpired()) {
         fail(step.where(), QStringLiteral("%1 (waited %2 ms)").arg(why).arg(step.timeoutMs));
+    }
     m_inStep = false;
+}
+
+// While waits are timed, the waits that follow a done step and already hold are done in the same turn:
+// what they find shows in the same frame.
+void RoadRunner::runWaitsAlready(quint64 shownFrame)
+{
+    while (m_state == State::Running && m_index >= 0 && m_index < m_road.steps.size()
+           && isWait(m_road.steps.at(m_index).kind)) {
+        const RoadStep& step = m_road.steps.at(m_index);
+        beginStep(step);
+        QString why;
+        if (run(step, &why) != Progress::Done)
+            return;
+        finishStep(shownFrame);
+    }
 }
 
 void RoadRunner::beginStep(const RoadStep& step)
@@ -199,33 +223,14 @@ void RoadRunner::beginStep(const RoadStep& step)
     m_inputBefore = userinput::lastInputNs();
 }
 
-namespace {
-
-bool isWait(RoadStep::Kind kind)
-{
-    using K = RoadStep::Kind;
-    return kind == K::WaitExists || kind == K::WaitVisible || kind == K::WaitProperty || kind == K::WaitLog;
-}
-
-} // namespace
-
 void RoadRunner::frameComing()
 {
     if (!m_timing || m_inStep || m_state != State::Running || !m_window || m_options.pauseMs > 0 || m_index < 0
         || m_index >= m_road.steps.size())
         return;
-    const RoadStep& step = m_road.steps.at(m_index);
-    if (!isWait(step.kind))
-        return;
     m_inStep = true;
-    beginStep(step);
-    QString why;
-    m_beforeFrame = true;
-    // The frame about to be synchronized shows what the wait finds now.
-    const Progress progress = run(step, &why);
-    m_beforeFrame = false;
-    if (progress == Progress::Done)
-        finishStep(m_clock->nextFrame());
+    // The frame about to be synchronized shows what the waits find now.
+    runWaitsAlready(m_clock->nextFrame());
     m_inStep = false;
 }
 
@@ -247,8 +252,6 @@ ItemFinder::Matches RoadRunner::matches(const QString& path)
             one.shown.append(from);
         return one;
     }
-    if (m_beforeFrame)
-        return {};
     ItemFinder::Matches found = from ? finder.find(names.mid(known + 1).join(u'/'), from) : finder.find(path);
     if (found.all.size() == 1)
         m_found.insert(path, found.all.first());
@@ -262,10 +265,6 @@ QObject* RoadRunner::resolve(const QString& path, QString* why)
     const ItemFinder::Matches found = matches(path);
     if (found.all.size() == 1)
         return found.all.first();
-    if (m_beforeFrame && found.all.isEmpty()) {
-        *why = QStringLiteral("no object \"%1\"").arg(path);
-        return nullptr;
-    }
     // Not one: the finder's own words for what is missing or ambiguous.
     return ItemFinder(m_window).resolve(path, why);
 }
@@ -397,6 +396,7 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
         return Progress::Done;
     case RoadStep::Kind::Time:
         m_timing = true;
+        userinput::setQuietRelease(true);
         m_starting = step.text;
         return Progress::Done;
     case RoadStep::Kind::Timed:

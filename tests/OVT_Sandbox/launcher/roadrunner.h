@@ -59,6 +59,7 @@ private:
     // Before each frame while waits are timed: the current wait checked, so that it ends with the frame.
     void frameComing();
     void beginStep(const RoadStep& step);
+    void runWaitsAlready(quint64 shownFrame);
     Progress run(const RoadStep& step, QString* why);
     Progress login(const RoadStep& step, QString* why);
     Progress press(const RoadStep& step, QString* why);
@@ -70,8 +71,7 @@ private:
     Progress quit(QString* why);
     Progress timed(const RoadStep& step, QString* why);
     // The objects of a path; while waits are timed, the one object a path found stands for it until it
-    // goes, a path is looked for below the longest start of it found so, and the checks before frames
-    // find only such objects.
+    // goes, and a path is looked for below the longest start of it found so.
     ItemFinder::Matches matches(const QString& path);
     QObject* resolve(const QString& path, QString* why);
     Progress sample(const RoadStep& step, QString* why);
@@ -113,7 +113,5 @@ private:
     qint64 m_inputBefore = 0;
     std::unique_ptr<PropertySampler> m_sampler;
     QHash<QString, QPointer<QObject>> m_found;
-    // A check just before a frame: no walk over the window's objects.
-    bool m_beforeFrame = false;
     QElapsedTimer m_sampling;
 };

@@ -26,4 +26,9 @@ void pressKeys(QQuickWindow* window, QKeyCombination keys);
 qint64 lastInputNs();
 void markInput();
 
+// With `on`, the release that ends a click or a double click is sent without the toolkit's test
+// functions letting the events it starts through before they return: the frames it brings come after
+// the step, where a road that times its waits looks for them.
+void setQuietRelease(bool on);
+
 } // namespace userinput
