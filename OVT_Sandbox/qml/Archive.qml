@@ -35,7 +35,9 @@ Item {
     property bool groupsPushed: false
 
     Component.onCompleted: {
-        Qt.callLater(makeNextPanel)
+        // Without a window no frame comes: the panels follow at once.
+        if (!Window.window)
+            Qt.callLater(makeNextPanel)
         if (navigationOn) {
             focusManager.pushGroups(focusGroups, archive)
             groupsPushed = true
@@ -201,6 +203,22 @@ Item {
     readonly property var panelSlots: [patients, operators, institutes, protocols, tags]
     readonly property bool panelsPending: panelSlots.some(slot => !slot.active)
     property bool panelsStarted: false
+    property bool firstFrameSynced: false
+
+    // The first frame that shows the screen is the one synchronised after it was made: a frame swapped
+    // before that was drawn earlier. Both signals come from the render thread, in this order.
+    Connections {
+        target: archive.panelsStarted ? null : archive.Window.window
+        function onAfterSynchronizing() {
+            archive.firstFrameSynced = true
+        }
+        function onFrameSwapped() {
+            if (!archive.firstFrameSynced || archive.panelsStarted)
+                return
+            archive.panelsStarted = true
+            archive.makeNextPanel()
+        }
+    }
 
     function makeNextPanel() {
         const next = panelSlots.find(slot => !slot.active)

@@ -40,6 +40,9 @@ Item {
     // Runs in selectRow between the clearing and the selecting, with the row.
     property var beforeSelect: function(row) {}
 
+    // False while the member has its list still to read: the rows the list holds before go with it.
+    property bool listRead: true
+
     property int selectionCount: 0
     property int currentRow: -1
 

@@ -28,8 +28,9 @@ TableView {
     model: owner.model
     y: owner.viewY
     width: owner.viewWidth
-    // A hidden table makes no cells: the other view of the studies panel waits until it is shown.
-    height: visible ? owner.viewHeight : 0
+    // A hidden table makes no cells: the other view of the studies panel waits until it is shown; nor
+    // does a table whose list is still to be read.
+    height: visible && owner.listRead ? owner.viewHeight : 0
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
