@@ -92,24 +92,26 @@ Rectangle {
         filterArea.searchField.text = ""
     }
 
+    // The search of the view left goes before the list of the view shown is read, and that list is read
+    // before its table shows: its table makes its cells once.
     function showStudies() {
         tableEntities_studies.selectionCount = 0
-        studyFilter.refresh()
         documentsPanel.visible = false
-        studiesPanel.visible = true
         filters.dropSearch(false)
         clearSearchField()
+        studyFilter.refresh()
+        studiesPanel.visible = true
     }
 
     function showDocuments() {
         tableEntities_documents.selectionCount = 0
-        documentFilter.refresh()
         if (tableEntities_documents.table.contentY < 0)
             tableEntities_documents.table.contentY = 0
         studiesPanel.visible = false
-        documentsPanel.visible = true
         filters.dropSearch(true)
         clearSearchField()
+        documentFilter.refresh()
+        documentsPanel.visible = true
     }
 
     // A new study object of the row (a child of `viewEntity`), loaded through its plug-in; null, with a
