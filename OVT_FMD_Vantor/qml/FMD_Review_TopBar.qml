@@ -126,16 +126,15 @@ Rectangle {
         confirmDocumentReAnalize.open()
     }
 
-    // The document as it stands in memory with the current picture; the view's own values stay
-    // unsaved. A document without its archive row would be inserted as a new one.
+    // The current picture alone into the stored document: the edits not saved stay so, and Discard
+    // drops them. A document without its archive row would be inserted as a new one.
     function setPreviewPicture() {
         if (!(currentDocument.id > 0)) {
             console.log("orphan documents cannot be saved")
             saveFailedDialog.open()
             return false
         }
-        currentDocument.picture = player.getImagePreview()
-        if (!currentDocument.save()) {
+        if (!currentDocument.savePicture(FMD, player.getImagePreview())) {
             console.log("FMD_Review: the preview of the document", currentDocument.id, "was not saved")
             saveFailedDialog.open()
             return false

@@ -288,6 +288,11 @@ Popup {
         }
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: root
+    }
+
     OVTDialog {
         id: partlySavedDialog
         objectName: "partlySavedDialog"

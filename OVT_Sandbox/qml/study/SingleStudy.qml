@@ -56,6 +56,11 @@ Popup {
         easingType: Easing.Linear
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: singleStudyPopup
+    }
+
     Component.onCompleted: viewEntity.fillEntity(currentStudy)
 
     onBackPressed: close()

@@ -43,6 +43,11 @@ Popup {
         targetHeight: studyNotesPopup.targetHeight
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: studyNotesPopup
+    }
+
     onAboutToShow: notesArea.text = study ? study.notes : ""
     onAboutToHide: store()
 

@@ -43,6 +43,11 @@ Popup {
         targetHeight: protocolPopup.targetHeight
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: protocolPopup
+    }
+
     onAboutToShow: pm.refresh()
 
     onVisibleChanged: {

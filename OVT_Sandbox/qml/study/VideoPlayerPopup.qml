@@ -53,6 +53,11 @@ Popup {
         zoom: ovtGS.popupEnterAniZoom
     }
 
+    // The exit takes no click: the operator's next one goes where it is made.
+    ExitPassThrough {
+        popup: playerPopup
+    }
+
     Component.onCompleted: mediaLV.currentIndex = -1
 
     onTargetIndexChanged: {

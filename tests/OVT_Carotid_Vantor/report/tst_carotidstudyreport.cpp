@@ -172,6 +172,17 @@ class TestCarotidStudyReport : public QObject
         return patient.save() ? patient.id() : -1;
     }
 
+    // The text of the study's report printed by wkhtmltopdf; empty when it was not printed.
+    QString printedText(StudyEntity* study, const QString& fileName)
+    {
+        const QString pdf = m_dir.filePath(fileName);
+        GeneratorPrinter printer;
+        CarotidStudyReport report(printer.printer(), QString());
+        if (!report.exportReport(study, QUrl::fromLocalFile(pdf)) || printer.completions != QList<bool>{true})
+            return QString();
+        return pdfText(pdf);
+    }
+
     // A stored carotid study of the patient with the documents, each tagged with its tags.
     std::unique_ptr<StudyEntity> storedStudy(int patientId, const QList<QPair<StudyDocument*, QList<int>>>& documents,
                                              const QString& type = QStringLiteral("Carotid_Vantor"))
@@ -498,6 +509,31 @@ private slots:
         const QString imtText = pdfText(pdf);
         QVERIFY2(imtText.contains("The percentile is not computed because the age is not present"), qPrintable(imtText));
         QVERIFY2(!imtText.contains("Compared with other people"), qPrintable(imtText));
+    }
+
+    // A percentile needs an age above 0: without a birth date, and for a patient under a year old, both
+    // texts say that it is not computed and name no percentile band.
+    void pdfWithoutAPercentile_data()
+    {
+        QTest::addColumn<QDate>("birth");
+        QTest::addColumn<QString>("age");
+        QTest::newRow("no birth date") << QDate() << QStringLiteral("---");
+        QTest::newRow("under a year") << QDate::currentDate().addMonths(-3) << QStringLiteral("0");
+    }
+    void pdfWithoutAPercentile()
+    {
+        QFETCH(QDate, birth);
+        QFETCH(QString, age);
+        auto study = storedStudy(savedPatient("M", birth), {{stiffnessDocument(0.6, 20), {anteriorLeft}}});
+        QVERIFY(study);
+        const QString text = printedText(study.get(), QStringLiteral("nopercentile.pdf"));
+        QVERIFY(!text.isEmpty());
+        // The identity row: sex, birth date, age.
+        const QString birthText = birth.isValid() ? birth.toString(QStringLiteral("MM/dd/yyyy")) : QStringLiteral("--");
+        QVERIFY2(text.contains(QStringLiteral("M %1 %2 ").arg(birthText, age)), qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("The percentile is not computed because the age is not present")), 2);
+        for (const char* fragment : {"Compared with other people", "lower than the 2.5", "percentile. Your arterial"})
+            QVERIFY2(!text.contains(fragment), qPrintable(fragment + QStringLiteral(" shown in: ") + text));
     }
 
     // A report set in the customisation folder replaces the built-in one, the chart bases included.

@@ -24,6 +24,11 @@ TestMainWindow {
         }
     }
 
+    Component {
+        id: counterComponent
+        ClickCounter {}
+    }
+
     OVTTestCase {
         name: "ExportDocumentsPopup"
 
@@ -316,6 +321,23 @@ TestMainWindow {
             keyClick(Qt.Key_Space)
             compare(popup._results, true)
             compare(keyboardActive, false)
+        }
+
+        // While it fades out, a click where its export button stood reaches the view and exports nothing.
+        function test_aClickWhileItClosesStartsNoExport() {
+            const host = createTemporaryObject(hostComponent, window)
+            openPopup(host)
+            const button = part(host.popup, "exportButton")
+            const spot = host.mapFromItem(button, button.width / 2, button.height / 2)
+            const under = createTemporaryObject(counterComponent, host, { x: spot.x - 30, y: spot.y - 15 })
+            host.popup.close()
+            testClock.advance(30)
+            verify(host.popup.visible, "still closing")
+            mouseClick(under)
+            compare(under.clicks, 1)
+            compare(host.exports, 0)
+            testClock.advance(400)
+            verify(!host.popup.visible)
         }
 
         function test_escapeCloses() {

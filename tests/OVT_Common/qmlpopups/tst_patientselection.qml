@@ -27,6 +27,11 @@ TestMainWindow {
         Patient {}
     }
 
+    Component {
+        id: counterComponent
+        ClickCounter {}
+    }
+
     OVTTestCase {
         name: "PatientSelection"
 
@@ -139,6 +144,28 @@ TestMainWindow {
                 compare([stored[1].first_name, stored[1].last_name, stored[1].birthdate], ["Ada", "Lovelace", "1960-05-04"])
                 compare(host.study.patient_id, stored[1].id)
             }
+        }
+
+        // A second click on "Create new from DICOM" while the popup fades out is the view's: it makes no
+        // second patient.
+        function test_aClickWhileItClosesMakesNoSecondPatient() {
+            storedPatient("DCM-7")
+            const host = createTemporaryObject(hostComponent, window)
+            testClock.take()
+            host.popup.newPatientData = dicom()
+            host.popup.isDicomPatientPresentInDatabase()
+            verify(shown(host))
+            clickButton(host, "secondButton")
+            compare(patients().length, 2)
+            testClock.advance(100)
+            verify(host.popup.visible, "still closing")
+            const button = part(host, "secondButton")
+            const spot = host.mapFromItem(button, button.width / 2, button.height / 2)
+            const under = createTemporaryObject(counterComponent, host, { x: spot.x - 30, y: spot.y - 15 })
+            mouseClick(under)
+            compare(under.clicks, 1)
+            compare(patients().length, 2)
+            verify(!shown(host))
         }
 
         function test_aSelectedPatientIsComparedWithTheFile_data() {

@@ -2,7 +2,7 @@ import QtQuick
 import "qrc:/OVT_FMD_Vantor/qml"
 
 // The names of the FMD review that its top bar reads, with values of the test's own, a mean-diameter
-// chart that counts its flashes and a player that gives the document's own picture as its frame.
+// chart that counts its flashes and a player whose frame is a 64 x 48 picture.
 Rectangle {
     id: review
 
@@ -86,7 +86,7 @@ Rectangle {
         id: player
         property real realPosition: 12.5
         function getImagePreview() {
-            return review.currentDocument.picture
+            return fmdTest.frame(64, 48)
         }
     }
 

@@ -27,8 +27,8 @@
 
 namespace ovt::test {
 
-// What the FMD view tests read and arrange beyond the archive: picture sizes, the preset files, and a
-// study storage folder that refuses new files.
+// What the FMD view tests read and arrange beyond the archive: picture sizes and frames, the preset files,
+// and a study storage folder that refuses new files.
 class FmdTestFixtures : public QObject
 {
     Q_OBJECT
@@ -37,6 +37,14 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE QSize imageSize(const QVariant& image) const { return image.value<QImage>().size(); }
+
+    // A frame of one colour, as a player's preview gives one.
+    Q_INVOKABLE QVariant frame(int width, int height) const
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        return image;
+    }
 
     Q_INVOKABLE bool clearPresets() const { return clearPresetFolder(); }
 

@@ -193,6 +193,50 @@ TestMainWindow {
             tryVerify(() => !menu.visible)
         }
 
+        // "Set this image as preview" stores the frame alone: the cut and the notes of the review stay
+        // unsaved, and Discard leaves the archive with the document's former values and the new picture.
+        function test_previewThenDiscard() {
+            const doc = storedDocument()
+            const before = reloaded(doc.study)
+            const review = openReview(doc)
+            const view = review.view
+            view.meanDiameterGraph.deleteInterval([8, 9])
+            press(child(view, "notesButton"))
+            const notes = child(view, "notesEditor")
+            tryCompare(notes, "opened", true)
+            press(child(notes, "clickArea"))
+            keyClick("x")
+            press(child(notes, "closeButton"))
+            tryCompare(notes, "visible", false)
+            compare(doc.notes, "x")
+            const player = child(view, "playerMDK")
+            tryVerify(() => fmdTest.imageSize(player.getImagePreview()).width > 0, 10000, "a frame is shown")
+            mouseClick(player, player.width / 2, player.height / 2, Qt.RightButton)
+            const menu = child(view, "previewMenu")
+            tryVerify(() => menu.opened)
+            mouseClick(menu.itemAt(0))
+            tryVerify(() => !menu.visible)
+            const picture = fmdTest.imageSize(doc.picture)
+            verify(picture.width > 0, "the review's document takes the picture")
+            let stored = reloaded(doc.study)
+            compare(fmdTest.imageSize(stored.picture), picture, "the picture is stored")
+            compare(stored.notes, before.notes, "the notes are not")
+            compare(stored.meanDiameterEditing.length, 0, "nor the cut")
+            verify(child(view, "saveButton").enabled, "the changes stay to be saved")
+
+            press(child(view, "closeButton"))
+            const dialog = child(view, "unsavedChangesDialog")
+            press(dialogButton(dialog, "discardButton"))
+            tryCompare(dialog, "visible", false)
+            compare(review.host.closed, 1)
+            stored = reloaded(doc.study)
+            compare(fmdTest.imageSize(stored.picture), picture)
+            compare(stored.notes, before.notes, "Discard discards the notes")
+            compare(stored.meanDiameterEditing.length, 0, "and the cut")
+            for (const value of ["baselineDiameter", "maximumDiameter", "maximumTimeDiameter", "fmd", "baselineDuration"])
+                compare(stored[value], before[value], value)
+        }
+
         function typeInto(field, text) {
             const input = findChild(field, "field")
             mouseClick(input)

@@ -361,9 +361,11 @@ TestMainWindow {
 
         // ---- Preview ----
 
-        function test_previewStoresTheDocumentAsItIs() {
+        // The picture alone is stored: neither what the view changed in the document object nor its own
+        // values are.
+        function test_previewStoresThePictureAlone() {
             const doc = storedDocument()
-            const storedBaseline = reloaded(doc).baselineDiameter
+            const before = reloaded(doc)
             const view = openReview(doc).view
             view.baselineDiameter = 3.3
             view.modified_meanDiameterGraph = true
@@ -375,9 +377,13 @@ TestMainWindow {
             mouseClick(menu.itemAt(0))
             tryVerify(() => !menu.visible)
             const stored = reloaded(doc)
-            compare(stored.baselineDuration, 77, "what is in the document object is stored")
-            compare(stored.baselineDiameter, storedBaseline, "the view's own values are not")
+            compare(fmdTest.imageSize(stored.picture), Qt.size(64, 48), "the picture is stored")
+            compare(fmdTest.imageSize(doc.picture), Qt.size(64, 48), "and shown by the document")
+            compare(stored.baselineDuration, before.baselineDuration, "the document object's edit is not")
+            compare(stored.baselineDiameter, before.baselineDiameter, "nor the view's own values")
+            compare(doc.baselineDuration, 77, "the edit stays in the review")
             verify(view.modifiedDocument, "the flags stay")
+            verify(!child(view, "saveFailedDialog").visible)
         }
 
         function test_previewOfAnOrphanInsertsNothing() {

@@ -36,6 +36,11 @@ TestMainWindow {
         SignalSpy {}
     }
 
+    Component {
+        id: counterComponent
+        ClickCounter {}
+    }
+
     ArchiveViewsCase {
         name: "ModuleManager"
 
@@ -514,6 +519,38 @@ TestMainWindow {
             tryCompare(mm, "visible", false)
             compare(mm.module.calls.map(call => call.split(" ")[0]), ["clear", "modified=true", "modified=false"])
             compare(mm.mode, 0, "the mode keeps its last value")
+        }
+
+        // From the close on, while the popup fades out, a click where it stood and one beside it reach the
+        // view below; shown again, it is modal again: a press beside it closes it and reaches nothing.
+        function test_clicksPassWhileItCloses() {
+            const mm = makePopup()
+            const under = createTemporaryObject(counterComponent, window, { x: window.width / 2 - 30, y: window.height / 2 - 15 })
+            const beside = createTemporaryObject(counterComponent, window, { x: 20, y: 20 })
+            testClock.take()
+            mm.view(5)
+            tryVerify(() => {
+                testClock.advance(50)
+                return mm.opened
+            })
+            press(mm, "closeButton")
+            testClock.advance(100)
+            verify(mm.visible, "still closing")
+            mouseClick(under)
+            mouseClick(beside)
+            compare([under.clicks, beside.clicks], [1, 1])
+            testClock.advance(200)
+            verify(!mm.visible)
+            mm.view(5)
+            tryVerify(() => {
+                testClock.advance(50)
+                return mm.opened
+            })
+            verify(mm.modal)
+            mouseClick(beside)
+            testClock.advance(300)
+            verify(!mm.visible)
+            compare(beside.clicks, 1)
         }
 
         // The groups: previous, next, Change Password, Edit, Save, Close, the editor's, Delete; pushed

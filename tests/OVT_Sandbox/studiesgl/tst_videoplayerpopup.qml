@@ -17,6 +17,11 @@ StudyViewsWindow {
         SignalSpy {}
     }
 
+    Component {
+        id: counterComponent
+        ClickCounter {}
+    }
+
     SingleStudyCase {
         name: "VideoPlayerPopup"
 
@@ -122,6 +127,24 @@ StudyViewsWindow {
             waitForFile(popup, 0)
             compare(popup.player, shown)
             closePlayer(popup)
+        }
+
+        // From the close on, while the player fades out, a click where it stood and one beside it reach the
+        // study view below.
+        function test_clicksPassWhileItCloses() {
+            threeVideos()
+            const popup = openFile(0)
+            waitForFile(popup, 0)
+            const host = popup.parent
+            const under = createTemporaryObject(counterComponent, host, { x: host.width / 2 - 30, y: host.height / 2 - 15 })
+            const beside = createTemporaryObject(counterComponent, host, { x: 2, y: host.height / 2 - 15 })
+            pressButton(playerPart("closeButton"))
+            testClock.advance(100)
+            verify(popup.visible, "still closing")
+            mouseClick(under)
+            mouseClick(beside)
+            compare([under.clicks, beside.clicks], [1, 1])
+            waitForClosed(popup)
         }
 
         // "Save as.." proposes the stored file with its extension; the copy never replaces a file.
