@@ -273,7 +273,8 @@ Rectangle {
         ++pendingReports
         const started = currentDocument.exportReportAsync(reportUrl)
         console.log("Export launched", started)
-        if (!started) {
+        // A report refused before its printing has told its failure already.
+        if (!started && pendingReports > 0) {
             --pendingReports
             exportProgressDialog.closeProgressDialog()
             showExportResult(false)
