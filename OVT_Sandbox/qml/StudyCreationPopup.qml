@@ -139,6 +139,44 @@ Popup {
 
     // A start abandoned while waiting for a download is not run by a later one.
     onClosed: studyStarted = false
+    onOpened: if (newStudy) patientStepWarmUp.start()
+
+    // The patient step is made once in the background while the summary shows, and dropped: its
+    // types, pictures and the list's first page are then loaded before the operator first opens it.
+    // A timer, not the opening itself: the wizard's first frames go before it.
+    Timer {
+        id: patientStepWarmUp
+
+        property var incubator: null
+
+        interval: 250
+        onTriggered: begin()
+
+        function begin() {
+            if (incubator)
+                return
+            // Hidden: a hidden table lays nothing out.
+            incubator = patientSelector.incubateObject(null, { visible: false }, Qt.Asynchronous)
+            if (incubator.status === Component.Ready)
+                drop()
+            else
+                incubator.onStatusChanged = status => { if (status === Component.Ready) drop() }
+        }
+
+        function drop() {
+            if (incubator.object)
+                incubator.object.destroy()
+        }
+
+        // Before the step binds the shared patient list's sort, so that the dropped page's binding
+        // never replaces the step's.
+        function finish() {
+            stop()
+            if (incubator && incubator.status === Component.Loading)
+                incubator.forceCompletion()
+        }
+    }
+
     onSourceTypeChanged: updateIsImageFile()
     onSourceFilenamesChanged: {
         sourceDefined = true
@@ -545,7 +583,10 @@ Popup {
                         iconSource: "qrc:/OVT_Common/images/patient.png"
                         complete: studyCreationPopup.patientValid
                         rowEnabled: studyCreationPopup.newStudy
-                        onActivated: stack.push(patientSelector)
+                        onActivated: {
+                            patientStepWarmUp.finish()
+                            stack.push(patientSelector)
+                        }
 
                         MultiLabel {
                             index: 6
@@ -1042,13 +1083,16 @@ Popup {
                 anchors.bottom: parent.bottom
                 anchors.margins: 20
                 tooltipText: qsTr("Add New Patient")
-                onClicked: patientModule.add()
+                onClicked: {
+                    patientModule.moduleSource = "PatientModule.qml"
+                    patientModule.add()
+                }
             }
 
+            // Its form is loaded at the first add: most visits of the step only choose a patient.
             ModuleManager {
                 id: patientModule
                 objectName: "patientModule"
-                moduleSource: "PatientModule.qml"
                 onSaveEvent: {
                     close()
                     patientFilter.refresh()
@@ -1103,13 +1147,16 @@ Popup {
                 anchors.bottom: parent.bottom
                 anchors.margins: 20
                 tooltipText: qsTr("Add New Institute")
-                onClicked: instituteModule.add()
+                onClicked: {
+                    instituteModule.moduleSource = "InstituteModule.qml"
+                    instituteModule.add()
+                }
             }
 
+            // Its form is loaded at the first add, as the patient step's.
             ModuleManager {
                 id: instituteModule
                 objectName: "instituteModule"
-                moduleSource: "InstituteModule.qml"
                 onSaveEvent: {
                     close()
                     institutesTable.model.refresh()
