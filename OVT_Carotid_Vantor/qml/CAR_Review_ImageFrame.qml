@@ -526,19 +526,22 @@ Rectangle {
         property url reportUrl
         property bool reportPending: false
 
-        // Printing holds the window until the report is written, and the completion comes before
-        // exportReport() returns: a progress dialog opened and closed around it stays on screen and
-        // takes every click. The report starts once the dialog is shown.
+        // The report prints in the background while the progress dialog fades in, from the next turn
+        // of the event loop: a dialog opened and closed in the same turn stays on screen and takes
+        // every click.
         function exportPdf(fileUrl) {
             reportUrl = fileUrl
             reportPending = true
             exportProgressDialog.open()
+            Qt.callLater(startReport)
         }
 
         function startReport() {
+            if (!reportPending)
+                return
             reportPending = false
             imageReview.currentDocument.exportReportComplete.connect(pdfDialog.exportComplete)
-            const started = imageReview.currentDocument.exportReport(reportUrl)
+            const started = imageReview.currentDocument.exportReportAsync(reportUrl)
             console.log("Export launched", started)
             // A report that does not start sends no completion.
             if (!started)

@@ -256,22 +256,25 @@ Rectangle {
         showExportResult(ok)
     }
 
-    // Printing holds the window until the report is written and the completion comes before
-    // exportReport() returns: a progress dialog opened and closed around it stays on screen and takes
-    // every click. The report starts once the dialog is shown.
+    // The report prints in the background while the progress dialog fades in, from the next turn of
+    // the event loop: a dialog opened and closed in the same turn stays on screen and takes every click.
     function exportPdf(fileUrl) {
         reportUrl = fileUrl
         reportPending = true
         exportProgressDialog.open()
+        Qt.callLater(startReport)
     }
 
     function startReport() {
+        if (!reportPending)
+            return
         reportPending = false
         saveToDocument(currentDocument)
         ++pendingReports
-        const started = currentDocument.exportReport(reportUrl)
+        const started = currentDocument.exportReportAsync(reportUrl)
         console.log("Export launched", started)
-        if (!started) {
+        // A report refused before its printing has told its failure already.
+        if (!started && pendingReports > 0) {
             --pendingReports
             exportProgressDialog.closeProgressDialog()
             showExportResult(false)

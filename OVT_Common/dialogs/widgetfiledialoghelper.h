@@ -7,7 +7,8 @@
 class QFileDialog;
 
 // The toolkit's file dialog: it shows the platform's native dialog where the platform theme offers
-// one (as on macOS) and the toolkit's own dialog otherwise.
+// one (as on macOS) and the toolkit's own dialog otherwise. The dialog is made when it is first asked
+// for: a view holds several file dialogs, and a widget dialog costs its view tens of milliseconds.
 class WidgetFileDialogHelper : public FileDialogHelper
 {
     Q_OBJECT
@@ -22,5 +23,7 @@ public:
     QList<QUrl> selectedFiles() const override;
 
 private:
+    QFileDialog* dialog();
+
     std::unique_ptr<QFileDialog> m_dialog;
 };

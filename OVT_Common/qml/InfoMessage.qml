@@ -10,6 +10,8 @@ Popup {
     property var infoModel: [{ section: "", content: "" }]
     property color accentColor: "white"
     property int messageMargin: 15
+    // The blocks' rich text is laid out at the first opening, not with the view that holds the popup.
+    property bool blocksMade: false
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -21,6 +23,12 @@ Popup {
 
     Overlay.modal: Rectangle {
         color: ovtGS.bgDimColorDark
+    }
+
+    // Laid out at once, so that the popup opens at its full height.
+    onAboutToShow: {
+        blocksMade = true
+        column.forceLayout()
     }
 
     enter: Transition {
@@ -72,7 +80,7 @@ Popup {
 
         Repeater {
             objectName: "blocks"
-            model: root.infoModel
+            model: root.blocksMade ? root.infoModel : []
 
             Item {
                 id: block

@@ -17,8 +17,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -156,20 +158,51 @@ QString ReportGenerator::printerProgram()
 void ReportGenerator::generate(QString outputPdf, QString templatePath, QString stylePath, QString imagesPath,
                                QDir& workDir, const QVariantMap& values)
 {
+    finishPrinting();
+    const QString html = prepare(outputPdf, templatePath, stylePath, imagesPath, workDir, values);
+    if (!html.isEmpty() && generatePdf(html) && flagOn("ENABLE_PDF_REPORT_PREVIEW"))
+        generatePdfWithPreview();
+}
+
+void ReportGenerator::generateAsync(QString outputPdf, QString templatePath, QString stylePath, QString imagesPath,
+                                    QDir& workDir, const QVariantMap& values)
+{
+    finishPrinting();
+    const QString html = prepare(outputPdf, templatePath, stylePath, imagesPath, workDir, values);
+    if (html.isEmpty())
+        return;
+    auto* process = new QProcess(this);
+    if (!startPrinter(*process, html)) {
+        delete process;
+        return;
+    }
+    m_printer = process;
+    connect(process, &QProcess::finished, this, &ReportGenerator::printerFinished);
+    if (!m_printTimer) {
+        m_printTimer = new QTimer(this);
+        m_printTimer->setSingleShot(true);
+        connect(m_printTimer, &QTimer::timeout, this, &ReportGenerator::printerTimedOut);
+    }
+    m_printTimer->start(m_printTimeoutMs);
+}
+
+QString ReportGenerator::prepare(const QString& outputPdf, const QString& templatePath, const QString& stylePath,
+                                 const QString& imagesPath, QDir& workDir, const QVariantMap& values)
+{
     m_outputPdf = outputPdf;
     m_workDir = workDir;
     if (!isUsableWorkDir(m_workDir)) {
         qWarning().noquote() << "ReportGenerator::generate: no report folder for" << outputPdf;
         m_workDir = QDir(QString());
         emit completed(false);
-        return;
+        return {};
     }
 
     QDomDocument doc;
     if (!loadXmlTemplate(templatePath, doc) || !fillDocumentWithMapValues(doc, values)) {
         removeWorkDir();
         emit completed(false);
-        return;
+        return {};
     }
     boundTextFields(doc);
 
@@ -197,9 +230,7 @@ void ReportGenerator::generate(QString outputPdf, QString templatePath, QString 
             qDebug().noquote() << "ReportGenerator::generate: cannot write" << debugFile.fileName();
     }
 
-    const QString html = patchHtmlBasePath(text, m_workDir.absolutePath());
-    if (generatePdf(html) && flagOn("ENABLE_PDF_REPORT_PREVIEW"))
-        generatePdfWithPreview();
+    return patchHtmlBasePath(text, m_workDir.absolutePath());
 }
 
 bool ReportGenerator::loadXmlTemplate(QString path, QDomDocument& doc)
@@ -293,6 +324,23 @@ QString ReportGenerator::patchHtmlBasePath(const QString& html, const QString& b
 
 bool ReportGenerator::generatePdf(const QString& html)
 {
+    QProcess process;
+    if (!startPrinter(process, html))
+        return false;
+    // Bounded, so that a hanging printer cannot freeze the views for good.
+    if (!process.waitForFinished(m_printTimeoutMs) && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+        qWarning().noquote() << "ReportGenerator::generatePdf: wkhtmltopdf stopped after" << m_printTimeoutMs
+                             << "ms";
+        endReport(false);
+        return false;
+    }
+    return printerSucceeded(process);
+}
+
+bool ReportGenerator::startPrinter(QProcess& process, const QString& html)
+{
     if (QFileInfo::exists(m_outputPdf) && !QFile::remove(m_outputPdf)) {
         qDebug().noquote() << "ReportGenerator::generatePdf: cannot replace" << m_outputPdf;
         endReport(false);
@@ -306,7 +354,6 @@ bool ReportGenerator::generatePdf(const QString& html)
         return false;
     }
 
-    QProcess process;
     process.setProgram(program);
     process.setArguments({QStringLiteral("--enable-local-file-access"), QStringLiteral("--page-size"),
                           QStringLiteral("A4"), QStringLiteral("--orientation"), QStringLiteral("Portrait"),
@@ -324,16 +371,11 @@ bool ReportGenerator::generatePdf(const QString& html)
     }
     process.write(html.toUtf8());
     process.closeWriteChannel();
+    return true;
+}
 
-    // Bounded, so that a hanging printer cannot freeze the views for good.
-    if (!process.waitForFinished(m_printTimeoutMs) && process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished(5000);
-        qWarning().noquote() << "ReportGenerator::generatePdf: wkhtmltopdf stopped after" << m_printTimeoutMs
-                             << "ms";
-        endReport(false);
-        return false;
-    }
+bool ReportGenerator::printerSucceeded(QProcess& process)
+{
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qDebug().noquote() << "wkhtmltopdf failed:" << QString::fromLocal8Bit(process.readAllStandardError())
                            << QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -349,6 +391,45 @@ bool ReportGenerator::generatePdf(const QString& html)
 
     slotHandlePagePrinted();
     return true;
+}
+
+void ReportGenerator::printerFinished()
+{
+    // Taken first: a completion handler may start the next report. The process goes later, since
+    // this may run inside its own signal.
+    QProcess* process = std::exchange(m_printer, nullptr);
+    if (!process)
+        return;
+    m_printTimer->stop();
+    process->disconnect(this);
+    process->deleteLater();
+    if (printerSucceeded(*process) && flagOn("ENABLE_PDF_REPORT_PREVIEW"))
+        generatePdfWithPreview();
+}
+
+void ReportGenerator::printerTimedOut()
+{
+    QProcess* process = std::exchange(m_printer, nullptr);
+    if (!process)
+        return;
+    process->disconnect(this);
+    process->deleteLater();
+    process->kill();
+    process->waitForFinished(5000);
+    qWarning().noquote() << "ReportGenerator::generateAsync: wkhtmltopdf stopped after" << m_printTimeoutMs << "ms";
+    endReport(false);
+}
+
+void ReportGenerator::finishPrinting()
+{
+    if (!m_printer)
+        return;
+    m_printer->disconnect(this);
+    const int left = std::max(m_printTimer->remainingTime(), 0);
+    if (m_printer->waitForFinished(left) || m_printer->state() == QProcess::NotRunning)
+        printerFinished();
+    else
+        printerTimedOut();
 }
 
 void ReportGenerator::generatePdfWithPreview()

@@ -11,13 +11,16 @@
 
 class QDomDocument;
 class QPdfDocument;
+class QProcess;
+class QTimer;
 
 // Prints a report template (well-formed XHTML whose `value` elements mark the places of the values)
 // filled with a map of report values to PDF with wkhtmltopdf. The style sheet and pictures are
 // gathered in a report work folder, which goes once the report is done. One generator serves the
-// process; one report at a time, on the calling thread, which it blocks while the printer runs, at
-// most printTimeout() long. An element of the class "textField" holds record text (names,
-// addresses, tags): it shows at most textFieldLines lines, elided after them.
+// process; one report at a time, on the calling thread, which generate() blocks while the printer
+// runs (at most printTimeout() long) and generateAsync() leaves running. An element of the class
+// "textField" holds record text (names, addresses, tags): it shows at most textFieldLines lines,
+// elided after them.
 class OVT_COMMON_EXPORT ReportGenerator : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,15 @@ public:
     // Emits completed() before it returns. Paths may be files or Qt resources.
     void generate(QString outputPdf, QString templatePath, QString stylePath, QString imagesPath, QDir& workDir,
                   const QVariantMap& values);
+    // The same report, returning once the printer runs: completed() follows from the event loop when it
+    // ends (or before this returns when it cannot start). A report asked for while one prints waits
+    // for that one to end first.
+    void generateAsync(QString outputPdf, QString templatePath, QString stylePath, QString imagesPath,
+                       QDir& workDir, const QVariantMap& values);
+    bool isPrinting() const { return m_printer != nullptr; }
+    // Waits for a report printing in the background and ends it (its completed() included), so that
+    // reports stay one at a time; nothing without one.
+    void finishPrinting();
 
     static bool loadXmlTemplate(QString path, QDomDocument& doc);
     // Replaces every `value` element whose `keyForValue` is in `values` by a text node: prefix, the
@@ -78,6 +90,16 @@ public slots:
     void slotHandlePagePrinted();
 
 private:
+    // The filled page with its base path set, and the work folder gathered; empty, with completed(false)
+    // emitted, when the template cannot be filled.
+    QString prepare(const QString& outputPdf, const QString& templatePath, const QString& stylePath,
+                    const QString& imagesPath, QDir& workDir, const QVariantMap& values);
+    // Starts the printer on `html`; false, with completed(false) emitted, when it cannot start.
+    bool startPrinter(QProcess& process, const QString& html);
+    // Checks what the ended printer left and ends the report.
+    bool printerSucceeded(QProcess& process);
+    void printerFinished();
+    void printerTimedOut();
     // Keeps or removes the work folder and emits completed(result).
     void endReport(bool result);
     void removeWorkDir();
@@ -87,4 +109,6 @@ private:
     QString m_programOverride;
     int m_printTimeoutMs = defaultPrintTimeoutMs;
     PreviewPresenter m_previewPresenter;
+    QProcess* m_printer = nullptr;
+    QTimer* m_printTimer = nullptr;
 };

@@ -106,6 +106,9 @@ public:
 
     // Delimited-text exports and the PDF report (studydocument_export.cpp, studydocument_report.cpp).
     Q_INVOKABLE bool exportReport(QUrl fileUrl);
+    // The same report printed while the event loop runs: exportReportComplete() follows once the
+    // printer ends, and the window is not held meanwhile.
+    Q_INVOKABLE bool exportReportAsync(QUrl fileUrl);
     // The results file (header lines, the document's results line) or the data file (the same with
     // the per-frame data after it) at the local `fileUrl`, with the CSV separator of the locale or a
     // tab; false, and no file, for a document without study or patient or a file that cannot be written.
@@ -187,6 +190,7 @@ public slots:
     void manageReportComplete(bool result);
 
 private:
+    bool startReport(const QUrl& fileUrl, bool inBackground);
     friend class StudyEntity;
 
     // The whole text of a results or data export; empty when the general values are missing.

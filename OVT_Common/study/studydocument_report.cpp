@@ -78,6 +78,16 @@ QString translatedSex(const QString& sex)
 
 bool StudyDocument::exportReport(QUrl fileUrl)
 {
+    return startReport(fileUrl, false);
+}
+
+bool StudyDocument::exportReportAsync(QUrl fileUrl)
+{
+    return startReport(fileUrl, true);
+}
+
+bool StudyDocument::startReport(const QUrl& fileUrl, bool inBackground)
+{
     const auto fail = [this](const char* message) {
         qDebug() << message;
         emit exportReportComplete(false);
@@ -147,11 +157,16 @@ bool StudyDocument::exportReport(QUrl fileUrl)
         return failInWorkDir("Error filling in report");
 
     ReportGenerator* generator = ReportGenerator::reportGenerator();
+    // The completion of a report still printing is not this one's.
+    generator->finishPrinting();
     connect(generator, &ReportGenerator::completed, this, &StudyDocument::manageReportComplete);
     const QString templateLocation = getReportTemplateLocation();
     const QString styleLocation = getReportStyleLocation();
     const QString imagesLocation = getReportImgLocation();
-    generator->generate(pdfPath, templateLocation, styleLocation, imagesLocation, workDir, values);
+    if (inBackground)
+        generator->generateAsync(pdfPath, templateLocation, styleLocation, imagesLocation, workDir, values);
+    else
+        generator->generate(pdfPath, templateLocation, styleLocation, imagesLocation, workDir, values);
     return true;
 }
 

@@ -4,6 +4,7 @@ import QtMultimedia
 import Nuvrel 1.0
 import ROIs 1.0
 import OVTCommon 1.0
+import "FMD_AnalysisRules.js" as Rules
 
 // The analysis screen of the FMD plug-in: one source (a probe, a grabber, a stored video or an image),
 // the examination kind and its phase timing, the regions and calibration lines of the work area, and
@@ -24,8 +25,6 @@ Item {
     property var docToReAnalize: null
     property int docToReAnalizeID: -1
     property real reAnalizeTime: 0.0
-    // The re-analysed document's regions and lines are still to be put on the frame.
-    property bool reAnalysedSetUpPending: false
 
     // An image source has none of them: it is shown and set up, never recorded.
     readonly property bool isProbeSource: sourceOrigin === "PROBE"
@@ -223,9 +222,6 @@ Item {
     signal documentSaveFailed(var doc)
     // The picture of the analysis is kept (the grab is asynchronous).
     signal analysisImageStored()
-    // The documents whose save signals reach the view.
-    property var watchedDocuments: []
-    property var probeStoredImage: null
 
     function isFmdAnalysisMode() {
         return currentAnalysisMode === fmdMode
@@ -247,18 +243,14 @@ Item {
         return isFmdAnalysisMode() ? FMD.documentTypeFMD() : FMD.documentTypeGTN()
     }
 
-    function displayed(value) {
-        return value === nullValue ? "-.--" : value.toFixed(2)
-    }
-
     function refreshDisplay() {
-        diameterDisplay = displayed(meanDiameter)
-        srPosDisplay = displayed(shearPos)
-        velPosDisplay = displayed(velocityPos)
-        velNegDisplay = displayed(velocityNeg)
-        maxVelocityDisplay = displayed(maxVelocity)
-        minVelocityDisplay = displayed(minVelocity)
-        edVelocityDisplay = displayed(edVelocity)
+        diameterDisplay = Rules.valueText(meanDiameter, nullValue)
+        srPosDisplay = Rules.valueText(shearPos, nullValue)
+        velPosDisplay = Rules.valueText(velocityPos, nullValue)
+        velNegDisplay = Rules.valueText(velocityNeg, nullValue)
+        maxVelocityDisplay = Rules.valueText(maxVelocity, nullValue)
+        minVelocityDisplay = Rules.valueText(minVelocity, nullValue)
+        edVelocityDisplay = Rules.valueText(edVelocity, nullValue)
     }
 
     function playAlert() {
@@ -285,92 +277,9 @@ Item {
         return frameRecorder.computeShear(vel, diameter)
     }
 
-    // "(x, y)", each coordinate with at most two decimals.
-    function pointFToString(point) {
-        return "(" + Number(point.x.toFixed(2)) + ", " + Number(point.y.toFixed(2)) + ")"
-    }
-
-    // "(x, y)" back to a point; undefined for a text that is no point (the empty text of an unset field).
-    function stringToPointF(text) {
-        const parts = String(text).replace("(", "").replace(")", "").split(",")
-        if (parts.length !== 2 || parts[0].trim() === "" || parts[1].trim() === "")
-            return undefined
-        const x = Number(parts[0].trim())
-        const y = Number(parts[1].trim())
-        return isFinite(x) && isFinite(y) ? Qt.point(x, y) : undefined
-    }
-
-    // "(w x h)" in mm with two decimals, or "(--- x ---)" without a calibration.
-    function diameterRoiSizeText(size, calibration) {
-        if (!(calibration > 0))
-            return "(--- x ---)"
-        return "(" + (size.x / calibration).toFixed(2) + " x " + (size.y / calibration).toFixed(2) + ")"
-    }
-
-    function updateDiameterROIText() {
-        if (!roi_text || !diameterRoi)
-            return
-        const calibration = diameterCalibrationLine ? diameterCalibrationLine.value : 0
-        roi_text.text = diameterRoiSizeText(diameterRoi.roiSize, calibration)
-        const centre = diameterRoi.center()
-        roi_text.x = centre.x - roi_text.width / 2
-        roi_text.y = centre.y - roi_text.height / 2
-        roi_text.rotation = diameterRoi.roiRotation
-    }
-
-    function clearPwVelocityBuffer() {
-        pwVelocityBuffer.clear()
-        pwVelocityExtraBuffer.clear()
-        pwVelocityStartTime = -1.0
-        pwVelocityEndTime = -1.0
-        FMD.dopplerPwVelocityBufferRestart()
-    }
-
-    // A live recording ends by itself at the total phase time.
-    function stopAtTotal() {
-        player.pausePlayer()
-        player.stopRecordingPlayer()
-        if (isProbeSource && probePanel) {
-            probePanel.stopProbe()
-            probePanel.mediaController.stopRecording()
-        }
-        if (enableAcusticAlert)
-            playAlert()
-        dataCollecting = false
-        viewSetupPanel = true
-    }
-
-    // The set-up of a line kept with the media file, so that a later analysis of the video restores it.
-    function storeLineValue(line, valueKey, startKey, endKey) {
-        const file = FMD.currentStudyFile
-        if (!file)
-            return
-        file[valueKey] = line.value
-        if (line.value === 0) {
-            file[startKey] = ""
-            file[endKey] = ""
-        }
-    }
-
-    function storeLinePoint(key, point) {
-        if (FMD.currentStudyFile)
-            FMD.currentStudyFile[key] = pointFToString(point)
-    }
-
-    function storeLineLength(key, line) {
-        if (FMD.currentStudyFile)
-            FMD.currentStudyFile[key] = line.logicalLength
-    }
-
-    function applyDopplerCalibration() {
-        FMD.dopplerSetCalibration(Qt.point(dopplerXCalibrationLine ? dopplerXCalibrationLine.value : 0,
-                                           dopplerYCalibrationLine ? dopplerYCalibrationLine.value : 0))
-    }
-
-    function returnFocusAfterCreation() {
-        if (enableKeyboardNavigation && keyboardActive)
-            focusManager.focusGroup(focusManager.currentIndex)
-    }
+    function pointFToString(point) { return Rules.pointFToString(point) }
+    function stringToPointF(text) { return Rules.stringToPointF(text) }
+    function computeCalibrationValue(doc, calibrationLines) { return Rules.computeCalibrationValue(doc, calibrationLines) }
 
     function openSource() {
         const component = addDocumentWindowComponent
@@ -400,15 +309,8 @@ Item {
         showArchiveScreenAndOpenStudy(FMD.currentStudy.id)
     }
 
-    // A live recording not yet saved leaves the study with its media file; a stored video never does, nor
-    // the media file of a document being saved.
-    function removeUnsavedRecording() {
-        if (isOnlineSource && !dataSaved && !savingDocument && FMD.currentStudy && FMD.currentStudyFile)
-            FMD.currentStudy.removeStudyFile(FMD.currentStudyFile)
-    }
-
     function discardAndDo(exit) {
-        removeUnsavedRecording()
+        documentRecording.removeUnsavedRecording()
         exit()
     }
 
@@ -435,63 +337,26 @@ Item {
         settingsManager.pluginUuid = FMD.getPluginUUID().toString()
     }
 
-    // --- Recording and saving ---
-
-    function recordingPosition() {
-        if (isProbeSource)
-            return probePanel ? probePanel.mediaController.realPosition : 0
-        return player.realPosition
-    }
-
-    // The nine recorded series, the twelve overlay lists.
-    function recordedSeries() {
-        return [instantDiameterData, meanDiameterData, shearPosData, shearNegData, velocityPosData, velocityNegData,
-                velocityMaxData, velocityMinData, velocityEdData]
-    }
-
-    function sizedLists() {
-        return [diameterRects, diameterPoints, dopplerRects, dopplerPoints, dopplerPosPeakPoints, dopplerNegPeakPoints,
-                dopplerEDPeakPoints, diameterCalibrationLines, dopplerX_CalibrationLines, dopplerY_CalibrationLines]
-    }
-
-    function overlayLists() {
-        return sizedLists().concat([zeroLines, updateLines])
-    }
-
     function focusCommand(button) {
         if (navigationOn)
             focusManager.focusGroupItem(button)
     }
 
-    // The start command.
-    function startAnalysis() {
-        if (isProbeSource) {
-            if (!probeStartAnalysis())
-                return
-        } else if (isVideoFileSource) {
-            player.playWithRefreshPlayer()
-        } else if (isGrabberSource) {
-            if (!onlineStartAnalysis())
-                return
-        } else {
-            return
-        }
-        dataCollecting = true
-        storeAnalysisImage()
-        focusCommand(topBar.stopButton)
+    // --- Recording and saving ---
+
+    readonly property QtObject documentRecording: FMD_Analysis_Recording {
+        analysis: fmdAnalysis
+        intervals: intervalHolder
+        onSaveFailed: fmdAnalysis.showSaveFailure()
     }
 
-    // The pause command; the result of the last frame in flight is still recorded.
+    function startAnalysis() {
+        if (documentRecording.start())
+            focusCommand(topBar.stopButton)
+    }
+
     function pauseAnalysis() {
-        if (isProbeSource) {
-            if (probePanel)
-                probePanel.stopProbe()
-        } else if (isGrabberSource) {
-            player.pauseRecordingPlayer()
-        } else if (isVideoFileSource) {
-            player.pausePlayer()
-            player.refreshFrame()
-        }
+        documentRecording.pause()
         topBar.pauseTimer.start()
         focusCommand(topBar.startButton)
     }
@@ -505,656 +370,65 @@ Item {
         topBar.saveTimer.start()
     }
 
-    // Nothing new, or the save of the recording already runs (a second Yes of the question).
-    function runSave() {
-        if (savingDocument || dataVoid || dataSaved)
-            return
-        if (isProbeSource)
-            probeSaveDocument()
-        else if (isGrabberSource)
-            onlineSaveDocument()
-        else
-            createAndSaveDocument()
-    }
-
-    // Yes of the reset question.
-    function discardRecordedData() {
-        if (isOnlineSource) {
-            player.stopRecordingPlayer()
-            if (isProbeSource && probePanel) {
-                probePanel.stopProbe()
-                probePanel.mediaController.stopRecording()
-            }
-            removeUnsavedRecording()
-        } else {
-            player.goToStartPlayer()
-        }
-        dataCollecting = false
-        viewSetupPanel = true
-        clearRecordedData()
-    }
-
-    // The media file of a new live recording, the plug-in's current one from now on.
-    function addRecordingFile() {
-        const file = FMD.currentStudy.addStudyFile("data.mp4")
-        file.ext = "mp4"
-        console.log("file path = " + file.computePath())
-        FMD.currentStudyFile = file
-        return file
-    }
-
-    function onlineStartAnalysis() {
-        if (!FMD.currentStudy) {
-            console.log("onlineStartAnalysis: no current study")
-            return false
-        }
-        FMD.currentStudy.save()
-        if (dataSaved)
-            player.outputFile = addRecordingFile().fileUrl()
-        player.startRecordingPlayer()
-        return true
-    }
-
-    function probeStartAnalysis() {
-        if (!FMD.currentStudy || !probePanel) {
-            console.log("probeStartAnalysis: no current study or probe")
-            return false
-        }
-        FMD.currentStudy.save()
-        if (dataSaved) {
-            probePanel.mediaController.initialize()
-            probePanel.outputFile = addRecordingFile().fileUrl()
-            const fps = probePanel.videoFps
-            for (const series of recordedSeries().concat([instantDiameterVizData]))
-                series.fps = fps
-            for (const list of overlayLists())
-                list.fps = fps
-        }
-        probePanel.recording = true
-        return true
-    }
-
-    // A live recording is cleared only once its save has completed (documentSaved): a failed save keeps
-    // it on screen to be saved again.
-    function onlineSaveDocument() {
-        player.stopRecordingPlayer()
-        createAndSaveDocument()
-        dataCollecting = false
-        viewSetupPanel = true
-    }
-
-    function probeSaveDocument() {
-        if (probePanel) {
-            probePanel.stopProbe()
-            probePanel.mediaController.stopRecording()
-        }
-        createAndSaveDocument()
-        dataCollecting = false
-        viewSetupPanel = true
-    }
-
-    function clearRecordedData() {
-        for (const series of recordedSeries())
-            series.clear()
-        instantDiameterVizData.clear()
-        for (const list of overlayLists())
-            list.clear()
-        clearPwVelocityBuffer()
-        dataVoid = true
-        dataSaved = true
-    }
-
-    // [baseline, ischemia, vasodilation] of the document: a live recording's cut at its position.
-    function recordedDurations() {
-        const values = intervalHolder.values
-        if (!isOnlineSource)
-            return [values[0], isFmdAnalysisMode() ? values[1] : 0, values[2]]
-        return phaseRules.cutAt(values, Math.floor(recordingPosition()), isFmdAnalysisMode())
-    }
-
-    // The common value of a document's calibration records, or the null value when two differ.
-    function computeCalibrationValue(doc, calibrationLines) {
-        let reference = undefined
-        const size = calibrationLines ? calibrationLines.listSize() : 0
-        for (let i = 0; i < size; ++i) {
-            const record = calibrationLines.at(i)
-            if (!calibrationLines.isValid(record))
-                continue
-            if (reference === undefined)
-                reference = record.value
-            else if (Math.abs(record.value - reference) > 0.005)
-                return doc.nullValue()
-        }
-        return reference === undefined ? doc.nullValue() : reference
-    }
-
-    // The document of the recording, built, computed, added to the study and saved on a pool thread;
-    // null when there is no document to save.
-    function createAndSaveDocument() {
-        if (savingDocument) {
-            console.log("createAndSaveDocument: a save is running")
-            return null
-        }
-        const doc = reAnalizeMode && docToReAnalize ? docToReAnalize
-                                                    : FMD.createPluginStudyDocument(getDocumentType())
-        if (!doc || !FMD.currentStudy) {
-            console.log("createAndSaveDocument: no document or study")
-            showSaveFailure()
-            return null
-        }
-        const user = authenticationManager.getLoggedUser()
-        const operatorId = user ? user.id : -1
-        doc.creator_id = operatorId
-        doc.last_modifier_id = operatorId
-
-        const fmd = isFmdAnalysisMode()
-        const durations = recordedDurations()
-        doc.baselineDuration = durations[0]
-        doc.vasodilationDuration = durations[2]
-        doc.originalBaselineDuration = durations[0]
-        doc.originalVasodilationDuration = durations[2]
-        if (fmd) {
-            doc.ischemiaDuration = durations[1]
-            doc.originalIschemiaDuration = durations[1]
-        }
-
-        const duration = isVideoFileSource ? player.durationSeconds
-                                            : instantDiameterData.datasize() / instantDiameterData.fps
-        for (const series of recordedSeries())
-            series.resizeWithDuration(duration)
-        for (const list of sizedLists())
-            list.resizeWithDuration(duration)
-
-        doc.instantDiameter = instantDiameterData
-        doc.meanDiameter = meanDiameterData
-        doc.shearPositive = shearPosData
-        doc.shearNegative = shearNegData
-        doc.velocityPositive = velocityPosData
-        doc.velocityNegative = velocityNegData
-        doc.velocityMax = velocityMaxData
-        doc.velocityMin = velocityMinData
-        doc.velocityEd = velocityEdData
-        doc.zeroLines = zeroLines
-        doc.updateLines = updateLines
-        doc.systolicPressure = systolicPressure
-        doc.diastolicPressure = diastolicPressure
-        doc.dopplerEnabled = velocityPosData.isValid(velocityPosData.getFirstValidValue())
-
-        doc.computeAlerts()
-        doc.computeImplicitValues()
-        doc.computeResults()
-
-        const picture = isProbeSource ? probeStoredImage : player.getStoredImage()
-        if (picture)
-            doc.picture = picture
-
-        doc.roisDiameter = diameterRects
-        doc.pointsDiameter = diameterPoints
-        doc.roisDoppler = dopplerRects
-        doc.pointsDoppler = dopplerPoints
-        doc.posPeakPointsDoppler = dopplerPosPeakPoints
-        doc.negPeakPointsDoppler = dopplerNegPeakPoints
-        doc.edPeakPointsDoppler = dopplerEDPeakPoints
-        doc.calibrationLines = diameterCalibrationLines
-        doc.dopplerX_CalibrationLines = dopplerX_CalibrationLines
-        doc.dopplerY_CalibrationLines = dopplerY_CalibrationLines
-        doc.calibrationValue = computeCalibrationValue(doc, doc.calibrationLines)
-        doc.calibrationValueDopplerX = computeCalibrationValue(doc, doc.dopplerX_CalibrationLines)
-        doc.calibrationValueDopplerY = computeCalibrationValue(doc, doc.dopplerY_CalibrationLines)
-
-        doc.pwVelBuffer = pwVelocityBuffer
-        const extra = pwVelocityExtraBuffer.datasize()
-        for (let i = 0; i < extra; ++i)
-            doc.pwVelBuffer.append(pwVelocityExtraBuffer.valueAtPosition(i))
-        doc.pwVelStartTime = pwVelocityStartTime
-        doc.pwVelEndTime = pwVelocityEndTime
-
-        FMD.currentStudy.addDocument(doc)
-        FMD.currentStudy.save()
-        console.log("Saved study", FMD.currentStudy.id)
-        if (!reAnalizeMode)
-            doc.addFile(FMD.currentStudyFile)
-
-        if (watchedDocuments.indexOf(doc) < 0) {
-            watchedDocuments = watchedDocuments.concat([doc])
-            doc.documentSaved.connect(fmdAnalysis.documentSaved)
-            doc.documentSaveFailed.connect(fmdAnalysis.documentSaveFailed)
-        }
-        savingDocument = true
-        recordedWhileSaving = false
-        doc.saveStudyDocumentAsync()
-        return doc
-    }
+    function runSave() { documentRecording.runSave() }
+    function discardRecordedData() { documentRecording.discard() }
+    function onlineStartAnalysis() { return documentRecording.onlineStartAnalysis() }
+    function probeStartAnalysis() { return documentRecording.probeStartAnalysis() }
+    function onlineSaveDocument() { documentRecording.onlineSaveDocument() }
+    function probeSaveDocument() { documentRecording.probeSaveDocument() }
+    function clearRecordedData() { documentRecording.clearRecordedData() }
+    function clearPwVelocityBuffer() { documentRecording.clearPwVelocityBuffer() }
+    function createAndSaveDocument() { return documentRecording.createAndSaveDocument() }
+    function storeAnalysisImage() { documentRecording.storeAnalysisImage() }
 
     function showSaveFailure() {
         saveFailedMessage.open()
     }
 
-    // The player keeps the frame with its overlays at the frame's own resolution; a probe keeps its image.
-    function storeAnalysisImage() {
-        if (isProbeSource) {
-            probeStoredImage = probePanel ? probePanel.storeImage() : null
-            return
-        }
-        const container = player.mediaContainerArea
-        if (!container)
-            return
-        const w0 = player.videoResolution.width || 1
-        const h0 = player.videoResolution.height || 1
-        const w1 = container.width || 1
-        const h1 = container.height || 1
-        const r0 = w0 / w1
-        const r1 = h0 / h1
-        const size = r0 > r1 ? Qt.size(w0, h1 * r0) : Qt.size(w1 * r1, h0)
-        container.grabToImage(function(result) {
-            player.storeImage(result.image, w0, h0, false, 0, 0, 0, 0)
-            fmdAnalysis.analysisImageStored()
-        }, size)
-    }
-
     onDocumentSaved: (doc) => {
-        console.log("Saved document", doc.id)
-        savingDocument = false
-        if (isOnlineSource)
-            clearRecordedData()
-        dataSaved = !recordedWhileSaving
-        lastdocsaved = doc
+        documentRecording.documentDone(doc)
         tagsManager.saveAssociation(doc.id)
     }
-
-    // The recording stays as it was, unsaved; a new document that failed leaves the study's list.
-    onDocumentSaveFailed: (doc) => {
-        savingDocument = false
-        if (doc !== docToReAnalize && FMD.currentStudy)
-            FMD.currentStudy.removeDocument(doc)
-        showSaveFailure()
-    }
+    onDocumentSaveFailed: (doc) => documentRecording.documentFailed(doc)
 
     // --- Set-up restore and re-analysis ---
 
-    // A line from two stored point texts, its value and the panel's length; false when either text is
-    // not set. The length goes first: the points over a length of 1 could lie beyond the line's limits,
-    // which would cut the line short.
-    function restoreStoredLine(line, value, startText, endText, length, setLength) {
-        const p0 = stringToPointF(startText)
-        const p1 = stringToPointF(endText)
-        if (!line || p0 === undefined || p1 === undefined)
-            return false
-        setLength(length)
-        line.value = value
-        line.setFromPoints(p0, p1)
-        return true
+    readonly property QtObject setUpRestore: FMD_Analysis_SetupRestore {
+        analysis: fmdAnalysis
+        intervals: intervalHolder
     }
 
-    function setFromDB() {
-        const file = FMD.currentStudyFile
-        if (!file)
-            return
-        restoreStoredLine(diameterCalibrationLine, file.calLineValue, file.calLineStartPoint, file.calLineEndPoint,
-                          file.calLineLength, vantorSetupPanel.setDiameterCalibrationLength)
-        restoreStoredLine(dopplerXCalibrationLine, file.dopplerXValue, file.dopplerXStartPoint, file.dopplerXEndPoint,
-                          file.dopplerXLength, vantorSetupPanel.setDopplerCalibrationX)
-        restoreStoredLine(dopplerYCalibrationLine, file.dopplerYValue, file.dopplerYStartPoint, file.dopplerYEndPoint,
-                          file.dopplerYLength, vantorSetupPanel.setDopplerCalibrationY)
-        const centre = stringToPointF(file.dopplerRoiPos)
-        const size = stringToPointF(file.dopplerRoiSize)
-        if (dopplerRoi && centre !== undefined && size !== undefined) {
-            // Read before the region's change writes the file again.
-            const sensitivity = file.dopplerSensitivity
-            const zeroLine = file.dopplerZeroLine
-            dopplerRoi.setActive()
-            dopplerRoi.setData(centre, size, 0)
-            FMD.dopplerThreshold = sensitivity
-            FMD.dopplerZeroLine = zeroLine
-        }
-        if (file.dopplerEnabled)
-            dopplerEnabled = true
-    }
+    function setFromDB() { setUpRestore.setFromDB() }
+    function setFromDicom() { setUpRestore.setFromDicom() }
+    function setProbeCalibrationLine() { setUpRestore.setProbeCalibrationLine() }
+    function setRoisAndCalibrationLines(time) { setUpRestore.setRoisAndCalibrationLines(time) }
+    function restoreReAnalysedSetUp() { setUpRestore.restoreReAnalysedSetUp() }
+    function updateDiameterROIText() { setUpRestore.updateDiameterROIText() }
 
-    function isSet(text) {
-        return text !== undefined && text !== null && String(text) !== ""
-    }
-
-    function setFromDicom() {
-        const dicom = dicom_data
-        if (dicom) {
-            if (dicom["hasBModeCalibration"] === "TRUE" && diameterCalibrationLine) {
-                let x1 = 20
-                let y0 = 0
-                if (isSet(dicom["bmode_x0"])) {
-                    x1 = Number(dicom["bmode_x1"])
-                    y0 = Number(dicom["bmode_y0"])
-                }
-                if (isSet(dicom["bmode_calib"])) {
-                    const value = Number(dicom["bmode_calib"])
-                    vantorSetupPanel.setDiameterCalibrationLength(20)
-                    diameterCalibrationLine.value = value
-                    diameterCalibrationLine.setFromPoints(Qt.point(x1 - 10, y0 + 10), Qt.point(x1 - 10, y0 + 10 + value * 20))
-                }
-            }
-            if (dicom["hasDopplerCalibration"] === "TRUE") {
-                dopplerEnabled = true
-                let x0 = 0
-                let x1 = diameterRoi ? diameterRoi.width : 0
-                let y1 = 0
-                if (isSet(dicom["doppler_x0"])) {
-                    x0 = Number(dicom["doppler_x0"])
-                    x1 = Number(dicom["doppler_x1"])
-                    y1 = Number(dicom["doppler_y1"])
-                }
-                if (isSet(dicom["doppler_calibx"]) && dopplerXCalibrationLine) {
-                    const xValue = Number(dicom["doppler_calibx"])
-                    vantorSetupPanel.setDopplerCalibrationX(2)
-                    dopplerXCalibrationLine.value = xValue
-                    dopplerXCalibrationLine.setFromPoints(Qt.point(x0 + 10, y1 - 10), Qt.point(x0 + 10 + xValue * 2, y1 - 10))
-                }
-                if (isSet(dicom["doppler_caliby"]) && dopplerYCalibrationLine) {
-                    const yValue = Number(dicom["doppler_caliby"])
-                    vantorSetupPanel.setDopplerCalibrationY(100)
-                    dopplerYCalibrationLine.value = yValue
-                    dopplerYCalibrationLine.setFromPoints(Qt.point(x1 - 10, y1 - 10), Qt.point(x1 - 10, y1 - 10 - yValue * 100))
-                }
-            }
-        }
-        dicom_data = null
-    }
-
-    // The largest listed length not above the probe's depth; 0 below the shortest.
-    function setProbeCalibrationLine() {
-        if (!probePanel || !diameterCalibrationLine)
-            return
-        const depth = probePanel.depthValue
-        let length = 0
-        const lengths = vantorSetupPanel.diameterCalibrationLengths
-        for (let i = 0; i < lengths.count; ++i) {
-            const listed = lengths.get(i).length
-            if (listed <= depth)
-                length = Math.max(length, listed)
-        }
-        // No listed length: no calibration.
-        if (!vantorSetupPanel.setDiameterCalibrationLength(length))
-            diameterCalibrationLine.logicalLength = length
-        const value = probePanel.calibrationValue
-        diameterCalibrationLine.value = value
-        const x = probePanel.videoResolutionWidth - 10
-        const y0 = (probePanel.videoResolutionHeight - probePanel.pwGraphHeight - depth * value) / 2
-        const y1 = y0 + length * value
-        const p0 = Qt.point(x, y0)
-        const p1 = Qt.point(x, y1)
-        console.log("p0: ", p0)
-        console.log("p1: ", p1)
-        diameterCalibrationLine.setFromPoints(p0, p1)
-    }
-
+    // The document's regions and lines go on the frame on the next turn of the event loop.
     function initReAnalize() {
-        const doc = docToReAnalize
-        if (!doc) {
-            console.log("initReAnalize: no document to re-analyse")
-            return
-        }
-        const type = doc.getDocumentType()
-        const fmd = type === FMD.documentTypeFMD()
-        // Until the video tells its length the player's duration is the phases' total, and a rescale on
-        // every change of it would feed back into the total; the video's own length rescales later.
-        intervalHolder.videoLengthRescale = false
-        if (fmd)
-            setFmdAnalysis()
-        else
-            setVasodilatioAnalysis()
-        doc.meanDiameterEditing = []
-        player.seekToPlayer(reAnalizeTime)
-        dopplerEnabled = doc.dopplerEnabled
-        intervalHolder.analysisMode = type
-        intervalHolder.values = [doc.baselineDuration, fmd ? doc.ischemiaDuration : 0, doc.vasodilationDuration]
-        intervalHolder.originalValues = [doc.originalBaselineDuration, fmd ? doc.originalIschemiaDuration : 0,
-                                         doc.originalVasodilationDuration]
-        intervalHolder.values = intervalHolder.values.slice()
-        const originals = intervalHolder.originalValues
-        if (originals[0] === 0 && originals[1] === 0 && originals[2] === 0) {
-            const current = intervalHolder.values
-            intervalHolder.originalValues = current.slice()
-            doc.originalBaselineDuration = current[0]
-            if (fmd)
-                doc.originalIschemiaDuration = current[1]
-            doc.originalVasodilationDuration = current[2]
-        }
-        intervalHolder.videoLengthRescale = true
-        instantDiameterData = doc.instantDiameter
-        meanDiameterData.copyFrom(doc.meanDiameter)
-        shearPosData.copyFrom(doc.shearPositive)
-        shearNegData.copyFrom(doc.shearNegative)
-        velocityPosData.copyFrom(doc.velocityPositive)
-        velocityNegData.copyFrom(doc.velocityNegative)
-        velocityMaxData.copyFrom(doc.velocityMax)
-        velocityMinData.copyFrom(doc.velocityMin)
-        velocityEdData.copyFrom(doc.velocityEd)
-        diameterRects = doc.roisDiameter
-        dopplerRects = doc.roisDoppler
-        diameterPoints = doc.pointsDiameter
-        dopplerPoints = doc.pointsDoppler
-        dopplerPosPeakPoints = doc.posPeakPointsDoppler
-        dopplerNegPeakPoints = doc.negPeakPointsDoppler
-        dopplerEDPeakPoints = doc.edPeakPointsDoppler
-        diameterCalibrationLines = doc.calibrationLines
-        dopplerX_CalibrationLines = doc.dopplerX_CalibrationLines
-        dopplerY_CalibrationLines = doc.dopplerY_CalibrationLines
-        zeroLines = doc.zeroLines
-        updateLines = doc.updateLines
-        meanDiameterPanel.restore()
-        reAnalysedSetUpPending = true
-        reAnalizeTimer.start()
-    }
-
-    // The entry at `start`; while empty, back to the second entry, then on from the one after `start`.
-    function searchEntry(list, start) {
-        const size = list.listSize()
-        if (size === 0 || start < 0)
-            return undefined
-        const index = Math.min(start, size - 1)
-        if (list.isValid(list.at(index)))
-            return list.at(index)
-        for (let i = index - 1; i >= 1; --i) {
-            if (list.isValid(list.at(i)))
-                return list.at(i)
-        }
-        for (let i = index + 1; i < size; ++i) {
-            if (list.isValid(list.at(i)))
-                return list.at(i)
-        }
-        return undefined
-    }
-
-    function applyCalibrationRecord(line, record) {
-        line.visible = true
-        line.logicalLength = record.logicalLength
-        line.value = record.value
-        line.setFromPoints(record.p0, record.p1)
-    }
-
-    function restoreRegionAt(roi, list, time) {
-        if (!roi || !(time < list.actual_length()))
-            return
-        const rect = searchEntry(list, list.frameFromTime(time))
-        if (rect === undefined)
-            return
-        roi.setRectExt(rect)
-        roi.update()
-        roi.visible = true
-        roi.enabled = true
-        roi.state = AbstractROI.NORMAL
-    }
-
-    // The Doppler lines take the last record beyond the end of the recording.
-    function restoreDopplerLineAt(line, list, time) {
-        if (!line)
-            return
-        const start = time < list.actual_length() ? list.frameFromTime(time) : list.listSize() - 1
-        const record = searchEntry(list, start)
-        if (record !== undefined)
-            applyCalibrationRecord(line, record)
-    }
-
-    // The regions take no geometry outside the frame: the document's set-up waits until the work area
-    // spans the frame, which comes after the start-up when the video opens.
-    function restoreReAnalysedSetUp() {
-        if (!reAnalysedSetUpPending || !diameterRoi || !(diameterRoi.width > 0 && diameterRoi.height > 0))
-            return
-        reAnalysedSetUpPending = false
-        setRoisAndCalibrationLines(reAnalizeTime)
-    }
-
-    function setRoisAndCalibrationLines(time) {
-        restoreRegionAt(diameterRoi, diameterRects, time)
-        if (diameterCalibrationLine && time < diameterCalibrationLines.actual_length()) {
-            const record = searchEntry(diameterCalibrationLines, diameterCalibrationLines.frameFromTime(time))
-            if (record !== undefined)
-                applyCalibrationRecord(diameterCalibrationLine, record)
-        }
-        if (!dopplerEnabled)
-            return
-        restoreRegionAt(dopplerRoi, dopplerRects, time)
-        if (dopplerY_CalibrationLines.actual_length() > 0) {
-            restoreDopplerLineAt(dopplerXCalibrationLine, dopplerX_CalibrationLines, time)
-            restoreDopplerLineAt(dopplerYCalibrationLine, dopplerY_CalibrationLines, time)
-        }
+        if (setUpRestore.initReAnalize())
+            reAnalizeTimer.start()
     }
 
     // --- Presets ---
 
-    function hasValue(value) {
-        return value !== undefined && value !== null
+    property QtObject presets: FMD_Analysis_Presets {
+        analysis: fmdAnalysis
+        intervals: intervalHolder
+        presetInterface: presetInterface
     }
 
-    // Keys that are not set are written without a value; "acusticAlert" only for a live source.
-    function presetOfTheSetUp(presetName) {
-        const calibrated = diameterCalibrationLine !== null && diameterCalibrationLine.value !== 0
-        const doppler = dopplerEnabled
-        const preset = {
-            "preset_name": presetName,
-            "modalityType": presetModality,
-            "analysisMode": analysisModes.get(Math.max(0, currentAnalysisMode)).name,
-            "baseline": intervalHolder.values[0],
-            "ischemia": isVasodilationAnalysisMode() ? undefined : intervalHolder.values[1],
-            "vasodilation": intervalHolder.values[2],
-            "diameterCalibrationLength": calibrated ? diameterCalibrationLine.logicalLength : undefined,
-            "diameterCalibrationP0": calibrated ? diameterCalibrationLine.getBegin() : undefined,
-            "diameterCalibrationP1": calibrated ? diameterCalibrationLine.getEnd() : undefined,
-            "diameterRoi": diameterRoi && diameterRoi.valid ? diameterRoi.getRectExt() : undefined,
-            "dopplerEnabled": doppler ? true : undefined,
-            "dopplerSensivity": doppler ? FMD.dopplerThreshold : undefined,
-            "computeNegative": doppler ? dopplerShowNegative : undefined,
-            "dopplerXCalibrationLength": doppler ? dopplerXCalibrationLine.logicalLength : undefined,
-            "dopplerXCalibrationP0": doppler ? dopplerXCalibrationLine.getBegin() : undefined,
-            "dopplerXCalibrationP1": doppler ? dopplerXCalibrationLine.getEnd() : undefined,
-            "dopplerYCalibrationLength": doppler ? dopplerYCalibrationLine.logicalLength : undefined,
-            "dopplerYCalibrationP0": doppler ? dopplerYCalibrationLine.getBegin() : undefined,
-            "dopplerYCalibrationP1": doppler ? dopplerYCalibrationLine.getEnd() : undefined,
-            "dopplerRoi": doppler ? dopplerRoi.getRectExt() : undefined,
-            "dopplerZeroline": doppler ? FMD.dopplerResults["zeroLine"] : undefined
-        }
-        if (isOnlineSource)
-            preset["acusticAlert"] = enableAcusticAlert
-        return preset
+    // What the operator's changes of the regions and lines do.
+    readonly property QtObject setUpReactions: FMD_Analysis_SetupReactions {
+        analysis: fmdAnalysis
+        roiTimer: roiChangeTimer
+        onRegionCreated: fmdAnalysis.returnFocusAfterCreation()
     }
 
-    function applyPresetDoppler(preset) {
-        const keys = ["dopplerXCalibrationLength", "dopplerXCalibrationP0", "dopplerXCalibrationP1",
-                      "dopplerYCalibrationLength", "dopplerYCalibrationP0", "dopplerYCalibrationP1", "dopplerRoi"]
-        if (preset["dopplerEnabled"] !== true || keys.some(key => !hasValue(preset[key]))
-                || !("dopplerSensivity" in preset) || !("computeNegative" in preset))
-            return
-        if (!vantorSetupPanel.setDopplerCalibrationX(preset["dopplerXCalibrationLength"])
-                || !vantorSetupPanel.setDopplerCalibrationY(preset["dopplerYCalibrationLength"]))
-            return
-        dopplerEnabled = true
-        dopplerXCalibrationLine.setFromPoints(preset["dopplerXCalibrationP0"], preset["dopplerXCalibrationP1"])
-        dopplerYCalibrationLine.setFromPoints(preset["dopplerYCalibrationP0"], preset["dopplerYCalibrationP1"])
-        dopplerShowNegative = preset["computeNegative"]
-        FMD.dopplerThreshold = preset["dopplerSensivity"]
-        dopplerRoi.setRectExt(preset["dopplerRoi"])
-        dopplerRoi.visible = true
-        dopplerRoi.enabled = true
-        dopplerRoi.testValidity()
-        dopplerRoi.state = AbstractROI.NORMAL
-        const zeroLine = preset["dopplerZeroline"]
-        if (zeroLine && zeroLine.length > 0)
-            FMD.dopplerSetZeroLine(zeroLine[0].y + dopplerRoi.roiHeight / 2 - dopplerRoi.center().y)
-    }
-
-    function applyPresetKey(preset, key, value) {
-        switch (key) {
-        case "analysisMode":
-            if (value === "FMD")
-                setFmdAnalysis()
-            else
-                setVasodilatioAnalysis()
-            break
-        case "baseline": {
-            const fmd = isFmdAnalysisMode()
-            const t0 = preset["baseline"]
-            const t1 = fmd ? preset["ischemia"] : 0
-            const t2 = preset["vasodilation"]
-            if (!t0 || !t2 || (fmd && !t1))
-                break
-            const values = [t0, t1, t2]
-            if (isVideoFileSource)
-                intervalHolder.rescaleIntervals(values)
-            else
-                intervalHolder.publish(values)
-            break
-        }
-        case "acusticAlert":
-            if (isOnlineSource)
-                enableAcusticAlert = value
-            break
-        case "dopplerSensivity":
-            FMD.dopplerThreshold = Math.max(0, Math.min(100, value))
-            break
-        case "diameterRoi":
-            diameterRoi.setRectExt(value)
-            diameterRoi.visible = true
-            diameterRoi.enabled = true
-            diameterRoi.state = AbstractROI.NORMAL
-            break
-        case "diameterCalibrationLength":
-            if (!hasValue(preset["diameterCalibrationP0"]) || !hasValue(preset["diameterCalibrationP1"])
-                    || !vantorSetupPanel.setDiameterCalibrationLength(value))
-                break
-            diameterCalibrationLine.visible = true
-            diameterCalibrationLine.setFromPoints(preset["diameterCalibrationP0"], preset["diameterCalibrationP1"])
-            break
-        case "dopplerEnabled":
-            applyPresetDoppler(preset)
-            break
-        }
-    }
-
-    property QtObject presets: QtObject {
-        function savePresetByName(presetName) {
-            return presetManager.savePreset(fmdAnalysis.presetOfTheSetUp(presetName), presetName, "FMD")
-        }
-
-        function loadPresetbyName(presetName) {
-            for (const item of [diameterCalibrationLine, diameterRoi, dopplerXCalibrationLine, dopplerYCalibrationLine,
-                                dopplerRoi]) {
-                if (item)
-                    item.reset()
-            }
-            fmdAnalysis.dopplerEnabled = false
-            const preset = presetManager.getModalityPreset(presetModality, presetName)
-            // The store's map is in ascending key order: the mode before the durations, the diameter
-            // length before its region, Doppler before its sensitivity.
-            for (const key of Object.keys(preset)) {
-                if (fmdAnalysis.hasValue(preset[key]))
-                    fmdAnalysis.applyPresetKey(preset, key, preset[key])
-            }
-        }
-
-        function updatePresetsList() {
-            presetManager.refresh()
-            presetInterface.presetView.model = presetManager.getModalityPresets(presetModality)
-            presetInterface.presetView.update()
-        }
+    function returnFocusAfterCreation() {
+        if (enableKeyboardNavigation && keyboardActive)
+            focusManager.focusGroup(focusManager.currentIndex)
     }
 
     onCurrentAnalysisModeChanged: {
@@ -1204,10 +478,6 @@ Item {
 
     FMD_GlobalStyle {
         id: fmdGS
-    }
-
-    FMDPhaseIntervals {
-        id: phaseRules
     }
 
     FMD_IntervalsManager {
@@ -1273,7 +543,7 @@ Item {
         zeroLines: fmdAnalysis.zeroLines
         updateLines: fmdAnalysis.updateLines
 
-        onTotalReached: stopAtTotal()
+        onTotalReached: documentRecording.stopAtTotal()
         onAlert: playAlert()
         onRecorded: {
             dataVoid = false
@@ -1348,107 +618,10 @@ Item {
 
     Connections {
         target: FMD
-        function onDopplerThresholdChanged() {
-            if (FMD.currentStudyFile)
-                FMD.currentStudyFile.dopplerSensitivity = FMD.dopplerThreshold
-        }
-        function onDopplerZeroLineChanged() {
-            if (FMD.currentStudyFile)
-                FMD.currentStudyFile.dopplerZeroLine = Number(FMD.dopplerZeroLine.toFixed(2))
-        }
         function onSettingsChanged() { fmdAnalysis.currentSettings = FMD.getPluginSettings() }
     }
 
     onDiameterRoiChanged: restoreReAnalysedSetUp()
-
-    Connections {
-        target: diameterRoi
-        function onWidthChanged() { restoreReAnalysedSetUp() }
-        function onHeightChanged() { restoreReAnalysedSetUp() }
-        function onRoiChanged() {
-            if (!roiChangeTimer.running)
-                roiChangeTimer.start()
-        }
-        function onRoiCreated(nullRoi) {
-            if (diameterCalibrationLine && diameterCalibrationLine.valid && nullRoi) {
-                const calibration = diameterCalibrationLine.value
-                diameterRoi.roiSize = Qt.point(currentSettings["bmodeRoiWidth"] * calibration,
-                                               currentSettings["bmodeRoiHeight"] * calibration)
-                FMD.diameterAutoSetROI(diameterRoi)
-            }
-            returnFocusAfterCreation()
-        }
-        function onDoubleClicked() {
-            if (diameterCalibrationLine && diameterCalibrationLine.valid)
-                FMD.diameterAutoSetROI(diameterRoi)
-        }
-        function onLeftClicked() { FMD.diameterReinit() }
-    }
-
-    Connections {
-        target: diameterCalibrationLine
-        function onValueChanged() {
-            refreshPausedFrame()
-            updateDiameterROIText()
-            FMD.diameterSetCalibration(diameterCalibrationLine.value)
-            storeLineValue(diameterCalibrationLine, "calLineValue", "calLineStartPoint", "calLineEndPoint")
-        }
-        function onX1Changed() { storeLinePoint("calLineStartPoint", diameterCalibrationLine.getBegin()) }
-        function onY1Changed() { storeLinePoint("calLineStartPoint", diameterCalibrationLine.getBegin()) }
-        function onX2Changed() { storeLinePoint("calLineEndPoint", diameterCalibrationLine.getEnd()) }
-        function onY2Changed() { storeLinePoint("calLineEndPoint", diameterCalibrationLine.getEnd()) }
-        function onLogicalLengthChanged() { storeLineLength("calLineLength", diameterCalibrationLine) }
-    }
-
-    Connections {
-        target: dopplerRoi
-        function onRoiChanged() {
-            refreshPausedFrame()
-            FMD.dopplerSetRoi(dopplerRoi)
-            dopplerRoi.testValidity()
-            const file = FMD.currentStudyFile
-            if (!file)
-                return
-            if (dopplerRoi.valid) {
-                file.dopplerRoiPos = pointFToString(dopplerRoi.roiPosition)
-                file.dopplerRoiSize = pointFToString(dopplerRoi.roiSize)
-            } else {
-                file.dopplerRoiPos = ""
-                file.dopplerRoiSize = ""
-                file.dopplerZeroLine = 0
-            }
-        }
-        function onRoiCreated(nullRoi) { returnFocusAfterCreation() }
-        function onLeftClicked() { FMD.dopplerReinit() }
-    }
-
-    Connections {
-        target: dopplerXCalibrationLine
-        function onValueChanged() {
-            refreshPausedFrame()
-            applyDopplerCalibration()
-            storeLineValue(dopplerXCalibrationLine, "dopplerXValue", "dopplerXStartPoint", "dopplerXEndPoint")
-        }
-        function onX1Changed() { storeLinePoint("dopplerXStartPoint", dopplerXCalibrationLine.getBegin()) }
-        function onY1Changed() { storeLinePoint("dopplerXStartPoint", dopplerXCalibrationLine.getBegin()) }
-        function onX2Changed() { storeLinePoint("dopplerXEndPoint", dopplerXCalibrationLine.getEnd()) }
-        function onY2Changed() { storeLinePoint("dopplerXEndPoint", dopplerXCalibrationLine.getEnd()) }
-        function onLogicalLengthChanged() { storeLineLength("dopplerXLength", dopplerXCalibrationLine) }
-    }
-
-    Connections {
-        target: dopplerYCalibrationLine
-        function onValueChanged() {
-            refreshPausedFrame()
-            applyDopplerCalibration()
-            storeLineValue(dopplerYCalibrationLine, "dopplerYValue", "dopplerYStartPoint", "dopplerYEndPoint")
-        }
-        function onX1Changed() { storeLinePoint("dopplerYStartPoint", dopplerYCalibrationLine.getBegin()) }
-        function onY1Changed() { storeLinePoint("dopplerYStartPoint", dopplerYCalibrationLine.getBegin()) }
-        function onX2Changed() { storeLinePoint("dopplerYEndPoint", dopplerYCalibrationLine.getEnd()) }
-        function onY2Changed() { storeLinePoint("dopplerYEndPoint", dopplerYCalibrationLine.getEnd()) }
-        function onLogicalLengthChanged() { storeLineLength("dopplerYLength", dopplerYCalibrationLine) }
-    }
 
     Connections {
         target: player
@@ -1765,37 +938,11 @@ Item {
         }
     }
 
-    Rectangle {
+    FMD_Analysis_ProfilePanel {
         id: profilePanel
         objectName: "profilePanel"
         visible: settingsManager.getConfigSettingValue("ENABLE_PROFILING") === true
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        width: 150
-        height: 100
-        color: "blue"
-
-        Grid {
-            anchors.fill: parent
-            anchors.margins: 5
-            columns: 2
-
-            Text { text: qsTr("Diameter:"); color: "white" }
-            Text { id: diameterTime; color: "white"; horizontalAlignment: Text.AlignRight }
-            Text { text: qsTr("Doppler:"); color: "white" }
-            Text { id: dopplerTime; color: "white"; horizontalAlignment: Text.AlignRight }
-        }
-
-        Timer {
-            interval: 250
-            repeat: true
-            running: profilePanel.visible
-            onTriggered: {
-                diameterTime.text = Math.round(profilingManager.profileData0 / 1000).toLocaleString(Qt.locale(), "f", 0)
-                                    + " us"
-                dopplerTime.text = Math.round(profilingManager.profileData1 / 1000).toLocaleString(Qt.locale(), "f", 0)
-                                   + " us"
-            }
-        }
     }
 }

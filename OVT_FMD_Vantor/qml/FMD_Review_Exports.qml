@@ -74,7 +74,8 @@ Item {
         reportDocument = doc
         reportUrl = fileUrl
         doc.exportReportComplete.connect(reportComplete)
-        const started = doc.exportReport(fileUrl)
+        // Printed in the background: the window goes on while the printer runs.
+        const started = doc.exportReportAsync(fileUrl)
         console.log("Export launched", started)
         // Not started: no completion will come.
         if (!started)

@@ -25,7 +25,7 @@ Item {
     readonly property bool customTags: settingsManager.getConfigSettingValue("USE_CUSTOM_TAGS") === true
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
     readonly property var tabs: [studiesTab, patientsTab, operatorsTab, institutesTab, protocolsTab, tagsTab]
-    readonly property var panels: [studies, patients, operators, institutes, protocols, tags]
+    readonly property var panels: [studies, patients.item, operators.item, institutes.item, protocols.item, tags.item]
     readonly property var panelGroups: {
         const panel = panels[swipeView.currentIndex]
         return panel && panel.focusGroups ? panel.focusGroups : []
@@ -35,6 +35,9 @@ Item {
     property bool groupsPushed: false
 
     Component.onCompleted: {
+        // Without a window no frame comes: the panels follow at once.
+        if (!Window.window)
+            Qt.callLater(makeNextPanel)
         if (navigationOn) {
             focusManager.pushGroups(focusGroups, archive)
             groupsPushed = true
@@ -168,24 +171,76 @@ Item {
             id: studies
         }
 
-        PatientsPanel {
+        PanelSlot {
             id: patients
+            sourceComponent: PatientsPanel {}
         }
 
-        OperatorsPanel {
+        PanelSlot {
             id: operators
+            sourceComponent: OperatorsPanel {}
         }
 
-        InstitutesPanel {
+        PanelSlot {
             id: institutes
+            sourceComponent: InstitutesPanel {}
         }
 
-        ProtocolsPanel {
+        PanelSlot {
             id: protocols
+            sourceComponent: ProtocolsPanel {}
         }
 
-        TagsPanel {
+        PanelSlot {
             id: tags
+            sourceComponent: TagsPanel {}
+        }
+    }
+
+    // The record tabs' panels are made with the screen, one at a time once the Studies tab has shown,
+    // the window taking its input and frames between them: together they cost the screen's first frame
+    // more than the Studies tab itself. A tab chosen before its panel is made makes it at once.
+    readonly property var panelSlots: [patients, operators, institutes, protocols, tags]
+    readonly property bool panelsPending: panelSlots.some(slot => !slot.active)
+    property bool panelsStarted: false
+    property bool firstFrameSynced: false
+
+    // The first frame that shows the screen is the one synchronised after it was made: a frame swapped
+    // before that was drawn earlier. Both signals come from the render thread, in this order.
+    Connections {
+        target: archive.panelsStarted ? null : archive.Window.window
+        function onAfterSynchronizing() {
+            archive.firstFrameSynced = true
+        }
+        function onFrameSwapped() {
+            if (!archive.firstFrameSynced || archive.panelsStarted)
+                return
+            archive.panelsStarted = true
+            archive.makeNextPanel()
+        }
+    }
+
+    function makeNextPanel() {
+        const next = panelSlots.find(slot => !slot.active)
+        if (!next)
+            return
+        next.active = true
+        if (panelsPending)
+            Qt.callLater(makeNextPanel)
+    }
+
+    component PanelSlot: Loader {
+        active: false
+        onVisibleChanged: {
+            if (visible)
+                active = true
+        }
+        // A panel made while its tab is shown takes the steps of being shown.
+        onLoaded: {
+            if (visible) {
+                item.visible = false
+                item.visible = true
+            }
         }
     }
 

@@ -90,6 +90,7 @@ SelectionTable {
     }
 
     // The preview of the expanded row, over columns 1 to 4, in the cell of column 4.
+    cellExtraColumn: 4
     cellExtra: Component {
         Item {
             id: preview
@@ -208,7 +209,7 @@ SelectionTable {
                              && currentDocumentID === model.get(single).document_id ? currentDocument.picture : null
             selectedRowChanged(single)
         }
-        table.forceLayout()
+        table.relayout()
     }
 
     // The stored preview; the current document's own computed and stored when it has none.
@@ -227,7 +228,7 @@ SelectionTable {
             if (model.get(i).document_id === doc_id) {
                 currentRow = i
                 table.selectRow(i, true)
-                table.forceLayout()
+                table.relayout()
                 return
             }
         }

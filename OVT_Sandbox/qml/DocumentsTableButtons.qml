@@ -423,7 +423,7 @@ Rectangle {
             table.table.selectionModel.clear()
             table.table.selectRow(row, false)
             table.table.positionViewAtRow(row, TableView.Contain)
-            table.table.forceLayout()
+            table.table.relayout()
         }
     }
 

@@ -33,14 +33,17 @@ StudyStepFrame {
         anchors.bottom: parent.bottom
         anchors.margins: 20
         tooltipText: qsTr("Add New Institute")
-        onClicked: instituteModule.add()
+        onClicked: {
+            instituteModule.moduleSource = "InstituteModule.qml"
+            instituteModule.add()
+        }
     }
 
-    // A new institute is the first, selected row; it is not chosen until the operator chooses it.
+    // Its form is loaded at the first add, as the patient step's. A new institute is the first,
+    // selected row; it is not chosen until the operator chooses it.
     ModuleManager {
         id: instituteModule
         objectName: "instituteModule"
-        moduleSource: "InstituteModule.qml"
         onSaveEvent: {
             close()
             institutesTable.model.refresh()

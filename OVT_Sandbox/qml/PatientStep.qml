@@ -33,14 +33,17 @@ StudyStepFrame {
         anchors.bottom: parent.bottom
         anchors.margins: 20
         tooltipText: qsTr("Add New Patient")
-        onClicked: patientModule.add()
+        onClicked: {
+            patientModule.moduleSource = "PatientModule.qml"
+            patientModule.add()
+        }
     }
 
-    // A new patient is the first, selected row; it is not chosen until the operator chooses it.
+    // Its form is loaded at the first add: most visits of the step only choose a patient. A new
+    // patient is the first, selected row; it is not chosen until the operator chooses it.
     ModuleManager {
         id: patientModule
         objectName: "patientModule"
-        moduleSource: "PatientModule.qml"
         onSaveEvent: {
             close()
             patientFilter.refresh()

@@ -249,7 +249,8 @@ Item {
 
         y: header.height
         width: root.width - root.scrollBarMargin
-        height: root.height - y - root.scrollBarMargin
+        // A hidden table makes no cells: the archive's other tabs wait until they are shown.
+        height: visible ? root.height - y - root.scrollBarMargin : 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: false
@@ -258,7 +259,20 @@ Item {
         reuseItems: false
         columnWidthProvider: (column) => column < root.visibleColumns ? colWidth[column] : 0
         rowHeightProvider: () => root.rowHeight
-        onColWidthChanged: forceLayout()
+        // A hidden table has no cells to lay out (a layout forced then is refused): it is laid out once
+        // it shows, after its height has come back.
+        property bool layoutPending: false
+        onColWidthChanged: relayout()
+        onVisibleChanged: {
+            if (visible && layoutPending)
+                Qt.callLater(relayout)
+        }
+
+        function relayout() {
+            layoutPending = !visible
+            if (visible)
+                forceLayout()
+        }
         // The content is as wide as the visible columns, whatever else would set it.
         onContentWidthChanged: {
             if (contentWidth !== columnsWidth)

@@ -33,10 +33,15 @@ Item {
     property var rowHeightOf: function(row) { return root.rowHeight }
     // The height of a cell's coloured band; the rest of a taller row shows what lies behind the view.
     property int bandHeight: rowHeight
-    // What stands in a cell beyond its text: `cell` is the cell item.
+    // What stands in a cell beyond its text: `cell` is the cell item; only the cells of
+    // `cellExtraColumn` have it, every cell when it is negative.
     property Component cellExtra: null
+    property int cellExtraColumn: -1
     // Runs in selectRow between the clearing and the selecting, with the row.
     property var beforeSelect: function(row) {}
+
+    // False while the member has its list still to read: the rows the list holds before go with it.
+    property bool listRead: true
 
     property int selectionCount: 0
     property int currentRow: -1
@@ -140,7 +145,7 @@ Item {
                 multiSelectionRequested(false)
         }
         recount()
-        root.table.forceLayout()
+        root.table.relayout()
         selectionActed()
     }
 
@@ -258,18 +263,21 @@ Item {
             color: root.headerColor
             clip: true
 
-            CheckBoxRow {
-                objectName: "headerCheckBox"
-                visible: headerCell.column === 0
+            // In the first column only.
+            Loader {
+                active: headerCell.column === 0
                 anchors.centerIn: parent
-                tristate: true
-                selection: root.selectionCount
-                // The list's count of rows (a plain list's length), followed as it changes.
-                total: root.model ? (root.model.count !== undefined ? root.model.count : (root.model.length || 0)) : 0
-                label: root.selectionCount + "/" + total
-                labelColor: root.headerTextColor
-                labelSize: root.headerTextSize
-                onClicked: root.toggleAll()
+                sourceComponent: CheckBoxRow {
+                    objectName: "headerCheckBox"
+                    tristate: true
+                    selection: root.selectionCount
+                    // The list's count of rows (a plain list's length), followed as it changes.
+                    total: root.model ? (root.model.count !== undefined ? root.model.count : (root.model.length || 0)) : 0
+                    label: root.selectionCount + "/" + total
+                    labelColor: root.headerTextColor
+                    labelSize: root.headerTextSize
+                    onClicked: root.toggleAll()
+                }
             }
 
             Row {

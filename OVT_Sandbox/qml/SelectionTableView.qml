@@ -28,7 +28,9 @@ TableView {
     model: owner.model
     y: owner.viewY
     width: owner.viewWidth
-    height: owner.viewHeight
+    // A hidden table makes no cells: the other view of the studies panel waits until it is shown; nor
+    // does a table whose list is still to be read.
+    height: visible && owner.listRead ? owner.viewHeight : 0
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     keyNavigationEnabled: false
@@ -36,7 +38,7 @@ TableView {
     reuseItems: false
     columnWidthProvider: (column) => column < owner.columnCount ? widths[column] : 0
     rowHeightProvider: (row) => owner.rowHeightOf(row)
-    onWidthsChanged: forceLayout()
+    onWidthsChanged: relayout()
     onContentWidthChanged: {
         if (contentWidth !== columnsWidth)
             contentWidth = columnsWidth
@@ -48,6 +50,20 @@ TableView {
 
     selectionModel: ItemSelectionModel {
         model: view.model
+    }
+
+    // A hidden table has no cells to lay out (a layout forced then is refused): it is laid out once it
+    // shows, after its height has come back.
+    property bool layoutPending: false
+    onVisibleChanged: {
+        if (visible && layoutPending)
+            Qt.callLater(relayout)
+    }
+
+    function relayout() {
+        layoutPending = !visible
+        if (visible)
+            forceLayout()
     }
 
     function setUserWidth(column, width) {
@@ -95,7 +111,7 @@ TableView {
         selectionModel.select(model.index(row, 0), ItemSelectionModel.Select | ItemSelectionModel.Rows)
         owner.recount()
         owner.currentRow = row
-        forceLayout()
+        relayout()
         owner.selectionActed()
     }
 
@@ -104,7 +120,7 @@ TableView {
             return
         selectionModel.select(model.index(row, 0), ItemSelectionModel.Deselect | ItemSelectionModel.Rows)
         owner.recount()
-        forceLayout()
+        relayout()
         owner.selectionActed()
     }
 
@@ -154,6 +170,39 @@ TableView {
         }
     }
 
+    // What a cell's loader shows, declared once for every cell; the cell is the loader's parent.
+    Component {
+        id: checkBoxComponent
+        CheckBoxRow {
+            readonly property Item cell: parent ? parent.parent : null
+            objectName: "rowCheckBox"
+            x: cell ? (cell.width - width) / 2 : 0
+            y: (owner.rowHeight - height) / 2
+            label: ""
+            checked: !!cell && cell.selected
+        }
+    }
+
+    Component {
+        id: chipsComponent
+        Row {
+            readonly property Item cell: parent ? parent.parent : null
+            objectName: "chips"
+            x: 5
+            y: owner.chipsTop >= 0 ? owner.chipsTop : (owner.rowHeight - height) / 2
+            spacing: 5
+
+            Repeater {
+                model: parent.cell ? owner.chipsOf(parent.cell.model) : []
+                delegate: Flag {
+                    required property var modelData
+                    text: modelData.text
+                    style: modelData.style
+                }
+            }
+        }
+    }
+
     delegate: Item {
         id: cell
 
@@ -191,14 +240,13 @@ TableView {
             color: owner.rowLineColor
         }
 
-        // The cell's mouse area above takes its clicks, so that they wait for a double click.
-        CheckBoxRow {
-            objectName: "rowCheckBox"
-            visible: cell.column === 0
-            x: (parent.width - width) / 2
-            y: (owner.rowHeight - height) / 2
-            label: ""
-            checked: cell.selected
+        // The check box of the first column or the chips of theirs, made in those cells only: a row
+        // has a dozen cells. The cell's mouse area above takes the check box's clicks, so that they
+        // wait for a double click.
+        Loader {
+            enabled: cell.column === 0
+            sourceComponent: cell.column === 0 ? checkBoxComponent
+                                               : cell.column === owner.chipsColumn ? chipsComponent : null
         }
 
         Text {
@@ -215,28 +263,10 @@ TableView {
             color: cell.selected ? owner.textColorSelected : owner.textColor
         }
 
-        Row {
-            objectName: "chips"
-            visible: cell.column === owner.chipsColumn
-            x: 5
-            y: owner.chipsTop >= 0 ? owner.chipsTop : (owner.rowHeight - height) / 2
-            spacing: 5
-            enabled: false
-
-            Repeater {
-                model: cell.column === owner.chipsColumn ? owner.chipsOf(cell.model) : []
-                delegate: Flag {
-                    required property var modelData
-                    text: modelData.text
-                    style: modelData.style
-                }
-            }
-        }
-
         Loader {
             id: cellExtraLoader
             readonly property Item cell: cell
-            sourceComponent: owner.cellExtra
+            sourceComponent: owner.cellExtraColumn < 0 || cell.column === owner.cellExtraColumn ? owner.cellExtra : null
         }
 
         Timer {

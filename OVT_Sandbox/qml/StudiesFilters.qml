@@ -225,12 +225,20 @@ Item {
             filters.cleanSearchFilter(list)
             if (textSearchField !== "")
                 list.push(currentCondition)
+            // The hidden view's list is read again when it shows; the shown one needs it only while
+            // the hidden one restricts it with conditions of its own.
             if (studies) {
                 filterObject.studiesConditions = list
-                filters.refreshDocumentsThenStudies()
+                if (filterObject.documentsConditions.length > 0)
+                    filters.refreshDocumentsThenStudies()
+                else
+                    studyFilter.refresh()
             } else {
                 filterObject.documentsConditions = list
-                filters.refreshStudiesThenDocuments()
+                if (filterObject.studiesConditions.length > 0)
+                    filters.refreshStudiesThenDocuments()
+                else
+                    documentFilter.refresh()
             }
         }
     }

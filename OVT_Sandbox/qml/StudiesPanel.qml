@@ -92,24 +92,26 @@ Rectangle {
         filterArea.searchField.text = ""
     }
 
+    // The search of the view left goes before the list of the view shown is read, and that list is read
+    // before its table shows: its table makes its cells once.
     function showStudies() {
         tableEntities_studies.selectionCount = 0
-        studyFilter.refresh()
         documentsPanel.visible = false
-        studiesPanel.visible = true
         filters.dropSearch(false)
         clearSearchField()
+        studyFilter.refresh()
+        studiesPanel.visible = true
     }
 
     function showDocuments() {
         tableEntities_documents.selectionCount = 0
-        documentFilter.refresh()
         if (tableEntities_documents.table.contentY < 0)
             tableEntities_documents.table.contentY = 0
         studiesPanel.visible = false
-        documentsPanel.visible = true
         filters.dropSearch(true)
         clearSearchField()
+        documentFilter.refresh()
+        documentsPanel.visible = true
     }
 
     // A new study object of the row (a child of `viewEntity`), loaded through its plug-in; null, with a
@@ -223,7 +225,7 @@ Rectangle {
             id: filterArea
             anchors.horizontalCenter: parent.horizontalCenter
             filters: filters
-            dateRangePopup: dateRangePopup
+            dateRangePopup: dateRangeOpener
             showFilterGrid: studiesTabPanel.showFilterGrid
             menuOpenDuration: studiesTabPanel.menuOpenDuration
             menuCloseDuration: studiesTabPanel.menuCloseDuration
@@ -431,9 +433,22 @@ Rectangle {
         }
     }
 
-    DateRangeFilterPopup {
-        id: dateRangePopup
-        filters: filters
+    // The date popup's two calendars are made at its first opening.
+    QtObject {
+        id: dateRangeOpener
+
+        property var popup: null
+
+        function openFrom(chooser) {
+            if (!popup)
+                popup = dateRangeComponent.createObject(studiesTabPanel, { filters: filters })
+            popup.openFrom(chooser)
+        }
+    }
+
+    Component {
+        id: dateRangeComponent
+        DateRangeFilterPopup {}
     }
 
     StudyExports {

@@ -53,6 +53,7 @@ SelectionTable {
 
     // The host serves the requests itself, after its own first read of the list.
     property bool requestsByHost: false
+    listRead: false
 
     Component.onCompleted: {
         setSortBindings()
@@ -84,6 +85,7 @@ SelectionTable {
     // Once, on the list read anew (the study to open is normally the one an analysis view has just
     // saved): the flags are cleared whatever comes of them.
     function serveRequests() {
+        listRead = true
         setSortBindings()
         model.refresh()
         if (highlightLast) {

@@ -140,6 +140,44 @@ Popup {
 
     // A start abandoned while waiting for a download is not run by a later one.
     onClosed: studyStarted = false
+    onOpened: if (newStudy) patientStepWarmUp.start()
+
+    // The patient step is made once in the background while the summary shows, and dropped: its
+    // types, pictures and the list's first page are then loaded before the operator first opens it.
+    // A timer, not the opening itself: the wizard's first frames go before it.
+    Timer {
+        id: patientStepWarmUp
+
+        property var incubator: null
+
+        interval: 250
+        onTriggered: begin()
+
+        function begin() {
+            if (incubator)
+                return
+            // Hidden: a hidden table lays nothing out.
+            incubator = patientSelector.incubateObject(null, { visible: false }, Qt.Asynchronous)
+            if (incubator.status === Component.Ready)
+                drop()
+            else
+                incubator.onStatusChanged = status => { if (status === Component.Ready) drop() }
+        }
+
+        function drop() {
+            if (incubator.object)
+                incubator.object.destroy()
+        }
+
+        // Before the step binds the shared patient list's sort, so that the dropped page's binding
+        // never replaces the step's.
+        function finish() {
+            stop()
+            if (incubator && incubator.status === Component.Loading)
+                incubator.forceCompletion()
+        }
+    }
+
     onSourceTypeChanged: updateIsImageFile()
     onSourceFilenamesChanged: {
         sourceDefined = true
@@ -394,7 +432,10 @@ Popup {
         onInfoRequested: infoSummaryMessage.open()
         onCloseRequested: studyCreationPopup.close()
         onSourceRequested: studyCreationPopup.openSourceStep()
-        onPatientRequested: stack.push(patientSelector)
+        onPatientRequested: {
+            patientStepWarmUp.finish()
+            stack.push(patientSelector)
+        }
         onProtocolsRequested: stack.push(protocolSelector)
         onInstituteRequested: stack.push(instituteSelector)
         onStartRequested: studyCreationPopup.startStudy()

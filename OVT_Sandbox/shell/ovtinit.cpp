@@ -218,6 +218,13 @@ void OVTInit::loadWindowResources()
     QImageReader::supportedImageFormats();
 }
 
+void OVTInit::dropFileSelector(QQmlEngine* engine)
+{
+    const QList<QQmlAbstractUrlInterceptor*> interceptors = engine->urlInterceptors();
+    for (QQmlAbstractUrlInterceptor* interceptor : interceptors)
+        engine->removeUrlInterceptor(interceptor);
+}
+
 void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window)
 {
     // The playback layer's bridge into the log covers the shell's own start-up only.

@@ -54,6 +54,10 @@ public:
     static bool compileAhead(QQmlEngine* engine, const QUrl& url);
     // The fonts and the picture readers a first window uses, loaded apart from it (any thread).
     static void loadWindowResources();
+    // The program's views have no files chosen by selector: the file selector an application engine
+    // puts on at its first load, which looks every picture and view address up for variants, is taken
+    // off it.
+    static void dropFileSelector(QQmlEngine* engine);
     // The plug-ins whose running study creations the quit cancels first (the engine owns them).
     void keepPluginManager(PluginManager* plugins);
 

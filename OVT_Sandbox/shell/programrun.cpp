@@ -73,6 +73,8 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     if (windowResources.joinable())
         windowResources.join();
     engine->load(window);
+    // The engine puts its file selector on at its first load.
+    OVTInit::dropFileSelector(engine);
     splash->finish(nullptr);
     quitSignals->arm();
     return QApplication::exec();

@@ -100,6 +100,12 @@ private slots:
                                         << "Archive.qml" << 0;
         QTest::newRow("quit") << "quit" << K::Quit << "" << "" << "" << standard;
         QTest::newRow("stay") << "stay" << K::Stay << "" << "" << "" << 0;
+        QTest::newRow("time") << "time wizard-open" << K::Time << "" << "" << "wizard-open" << standard;
+        QTest::newRow("timed") << "timed wizard_open" << K::Timed << "" << "" << "wizard_open" << standard;
+        QTest::newRow("timed from another, time-out") << "timed video from review 90000" << K::Timed << "" << ""
+                                                      << "video" << 90000;
+        QTest::newRow("sample") << "sample playback view/player.frameTime 3000" << K::Sample << "view/player"
+                                << "frameTime" << "playback" << standard + 3000;
     }
 
     void goodLines()
@@ -166,6 +172,14 @@ private slots:
         QCOMPARE(step.tolerance, 3);
         QVERIFY(parser().parseLine(QStringLiteral("expect-pixel a.png 0 0 #000000"), 1, &step, &isStep, &error));
         QCOMPARE(step.tolerance, 8);
+
+        // A timed wait is measured from its own time step unless it names another.
+        QVERIFY(parser().parseLine(QStringLiteral("timed review"), 1, &step, &isStep, &error));
+        QCOMPARE(step.from, QStringLiteral("review"));
+        QVERIFY(parser().parseLine(QStringLiteral("timed video from review 500"), 1, &step, &isStep, &error));
+        QCOMPARE(step.from, QStringLiteral("review"));
+        QVERIFY(parser().parseLine(QStringLiteral("sample playback player.frameTime 2500"), 1, &step, &isStep, &error));
+        QCOMPARE(step.durationMs, 2500);
     }
 
     void commentsAndEmptyLinesAreNoSteps_data()
@@ -237,6 +251,15 @@ private slots:
         QTest::newRow("pixel tolerance") << "expect-pixel a.png 1 2 #ffffff 300" << "is no tolerance";
         QTest::newRow("quit with words") << "quit now" << "usage: quit";
         QTest::newRow("expect an empty warning") << "expect-warning \"\"" << "usage: expect-warning TEXT";
+        QTest::newRow("time without a name") << "time" << "usage: time NAME";
+        QTest::newRow("time a name with spaces") << "time \"wizard open\"" << "usage: time NAME";
+        QTest::newRow("time two names") << "time a b" << "usage: time NAME";
+        QTest::newRow("timed without a name") << "timed" << "usage: timed NAME";
+        QTest::newRow("timed from nothing") << "timed a from" << "is no time-out";
+        QTest::newRow("timed from a bad name") << "timed a from b/c" << "usage: timed NAME";
+        QTest::newRow("sample without a duration") << "sample a player.frameTime" << "usage: sample NAME";
+        QTest::newRow("sample without a property") << "sample a player 100" << "names no property";
+        QTest::newRow("sample no duration") << "sample a player.frameTime soon" << "is no duration";
     }
 
     void badLines()
@@ -277,6 +300,12 @@ private slots:
         QVERIFY(!parser().parse(QStringLiteral("quit\npress a\n"), &error));
         QCOMPARE(error, QStringLiteral("line 2: a step after the road's end at line 1"));
         QVERIFY(!parser().parse(QStringLiteral("stay\nquit\n"), &error));
+        // A timed wait needs its time step before it.
+        QVERIFY(!parser().parse(QStringLiteral("timed a\ntime a\nquit\n"), &error));
+        QCOMPARE(error, QStringLiteral("line 1: no time step a before it"));
+        QVERIFY(!parser().parse(QStringLiteral("time a\ntimed b from c\nquit\n"), &error));
+        QVERIFY2(parser().parse(QStringLiteral("time a\npress b\ntimed a\ntimed c from a\nquit\n"), &error),
+                 qPrintable(error));
         QVERIFY(!parser().parse(QString(), &error));
         QVERIFY(parser().parse(QStringLiteral("stay"), &error));
         // Windows line ends read as well.

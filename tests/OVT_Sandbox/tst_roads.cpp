@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTest>
@@ -125,6 +126,45 @@ private slots:
         QString why;
         QVERIFY2(road.failedAt(4, &why), qPrintable(why));
         QVERIFY2(road.output().contains(told), road.output().right(3000).constData());
+    }
+
+    // A timed wait is said with its figure, from the press to the frame that shows the archive; a
+    // sample counts a property's changes. Both leave the road as it was.
+    void timedWaitsAndSamplesAreSaid()
+    {
+        const QString file = writtenRoad(QStringLiteral("timed.road"),
+                                         "login $OVT_ROAD_USER $OVT_ROAD_PASSWORD\n"
+                                         "wait visible dashboard 60000\n"
+                                         "time archive\n"
+                                         "press archiveButton\n"
+                                         "wait visible archive 60000\n"
+                                         "timed archive\n"
+                                         "wait property tableEntities_studies.model.count 0\n"
+                                         "timed archive-listed from archive\n"
+                                         "sample rows tableEntities_studies.selectionCount 100\n"
+                                         "press archive/homeButton\n"
+                                         "wait visible dashboard\n"
+                                         "quit\n");
+        RoadRun road(file);
+        {
+            ArchiveBuilder archive;
+            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
+        }
+        logInAsAlice(road);
+        QString why;
+        QVERIFY2(road.run() && road.held(&why), qPrintable(why));
+        const QString output = QString::fromUtf8(road.output());
+        const QRegularExpression said(QStringLiteral("launcher: wait archive: ([0-9]+\\.[0-9]) ms \\(steady clock "));
+        const QRegularExpressionMatch shown = said.match(output);
+        QVERIFY2(shown.hasMatch(), road.output().right(3000).constData());
+        const QRegularExpression listedSaid(
+            QStringLiteral("launcher: wait archive-listed: ([0-9]+\\.[0-9]) ms \\(steady clock "));
+        const QRegularExpressionMatch listed = listedSaid.match(output);
+        QVERIFY2(listed.hasMatch(), road.output().right(3000).constData());
+        // Both from the same press; the list is shown with the screen or after it.
+        QVERIFY(shown.captured(1).toDouble() > 0);
+        QVERIFY(listed.captured(1).toDouble() >= shown.captured(1).toDouble());
+        QVERIFY2(output.contains(QStringLiteral("launcher: sample rows: 0 changes in ")), road.output().constData());
     }
 
     // A road that does not read is refused before the program starts, naming the line.

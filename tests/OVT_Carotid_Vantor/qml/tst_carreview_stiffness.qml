@@ -941,6 +941,35 @@ TestMainWindow {
             compare(told, 2)
         }
 
+        // A report that fails before it prints is told once, and the next report is told as well: a
+        // failure counted twice left the next one's progress dialog on screen for good.
+        function test_failedReportThenAPrintedOne() {
+            const view = openReview(storedDocument({ patient: true })).view
+            chooseExport(view, "exportResults", "radioPdfButton")
+            const done = child(view, "exportResultDialog")
+            let told = 0
+            done.aboutToShow.connect(() => ++told)
+            view.exportPdf("https://example.org/report.pdf")
+            tryVerify(() => {
+                testClock.advance(50)
+                return told === 1
+            }, 20000, "the failure told")
+            progressClosed(view)
+            compare(done.text, "An error occurred during export!")
+            done.close()
+            tryVerify(() => !done.visible)
+            compare(view.pendingReports, 0)
+            const file = viewFixtures.fileUrl("after-failure.pdf")
+            view.exportPdf(file)
+            tryVerify(() => {
+                testClock.advance(50)
+                return told === 2
+            }, 60000, "the printed report told")
+            progressClosed(view)
+            compare(done.text, "Export successfully completed!")
+            verify(viewFixtures.readFile(file).startsWith("%PDF"))
+        }
+
         // ---- Central-pressure request ----
 
         function test_solverAgeAtTheStudyDate_data() {

@@ -393,7 +393,42 @@ private slots:
         QVERIFY(!shown->isVisible());
     }
 
+    // A view holds several file dialogs: the toolkit's dialog is made at the first opening, not with
+    // the type, and closing one never opened makes none.
+    void theToolkitDialogIsMadeAtItsFirstOpening()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const qsizetype before = fileDialogs();
+        {
+            FileSaveDialog save(window.contentItem());
+            FolderSelectDialog folder(window.contentItem());
+            QVERIFY(save.isValid());
+            QVERIFY(folder.isValid());
+            save.close();
+            QCOMPARE(fileDialogs(), before);
+            save.open();
+            QTRY_VERIFY(findChildDialog() != nullptr);
+            QCOMPARE(fileDialogs(), before + 1);
+            save.close();
+        }
+        QCOMPARE(fileDialogs(), before);
+    }
+
 private:
+    // The toolkit's file dialogs that exist, shown or not.
+    static qsizetype fileDialogs()
+    {
+        qsizetype count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QFileDialog*>(widget))
+                ++count;
+        }
+        return count;
+    }
+
     static QFileDialog* findChildDialog()
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {

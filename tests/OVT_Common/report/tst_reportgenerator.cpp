@@ -72,6 +72,71 @@ class TestReportGenerator : public QObject
                               m_workDir, values());
     }
 
+    // The report printed in the background, waited for; false when it never completed.
+    bool runInBackground(const QString& output, QSignalSpy& spy)
+    {
+        const qsizetype before = spy.size();
+        m_generator->generateAsync(output, m_template, m_style, m_pictures, m_workDir, values());
+        return spy.size() > before || spy.wait(20000);
+    }
+
+    void checkFailure(bool background)
+    {
+        QFETCH(QByteArray, templateContent);
+        QFETCH(QByteArray, printer);
+        QFETCH(Output, outputKind);
+        QFETCH(QString, logged);
+
+        QVERIFY(writeText(m_template, templateContent));
+        QString output = fixture(QStringLiteral("report.pdf"));
+        if (outputKind == Output::DirectoryInTheWay) {
+            QVERIFY(QDir().mkpath(output));
+            QVERIFY(writeText(output + QLatin1String("/keep"), "x"));
+        } else if (outputKind == Output::ReadOnlyFile) {
+            const QString folder = fixture(QStringLiteral("locked"));
+            QVERIFY(QDir().mkpath(folder));
+            output = folder + QLatin1String("/report.pdf");
+            QVERIFY(writeText(output, "old"));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+            QFile::setPermissions(output, QFile::ReadOwner);
+            if (QFile(output).open(QIODevice::ReadWrite)) {
+                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                QSKIP("permissions do not bind this user");
+            }
+        } else if (outputKind == Output::MissingFolder) {
+            output = fixture(QStringLiteral("gone/report.pdf"));
+        } else if (outputKind == Output::ReadOnlySystemFile) {
+            output = QStringLiteral("/proc/version");
+        } else if (outputKind == Output::ReadOnlySystem) {
+            output = QStringLiteral("/proc/orvanta-report.pdf");
+        }
+        if (printer == "-")
+            m_generator->setPrinterProgramOverride(fixture(QStringLiteral("no-such-printer")));
+        else if (!printer.isEmpty())
+            m_generator->setPrinterProgramOverride(writePrinter(m_fixture->path(), printer));
+        m_generator->setPrintTimeout(300);
+        if (printer.isEmpty())
+            m_generator->setPrintTimeout(ReportGenerator::defaultPrintTimeoutMs);
+
+        QSignalSpy spy(m_generator, &ReportGenerator::completed);
+        ovt::test::MessageCatcher catcher;
+        if (background)
+            QVERIFY(runInBackground(output, spy));
+        else
+            run(output);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toBool(), false);
+        QVERIFY2(catcher.contains(logged), qPrintable(catcher.messages().join(u'\n')));
+        // Patient data and pictures never stay behind.
+        QVERIFY(!m_workDir.exists());
+        if (outputKind == Output::ReadOnlyFile) {
+            QCOMPARE(ovt::test::readFile(output), QByteArray("old"));
+            QFile::setPermissions(QFileInfo(output).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (outputKind == Output::Plain) {
+            QVERIFY(!QFile::exists(output));
+        }
+    }
+
 private slots:
     void init()
     {
@@ -345,6 +410,52 @@ private slots:
         QVERIFY(!m_workDir.exists());
     }
 
+    // The window goes on while the printer runs: the completion comes from the event loop, with the
+    // same PDF, and a report asked for meanwhile waits for the one printing.
+    void printsInTheBackground()
+    {
+        m_generator->setPrinterProgramOverride(
+            writePrinter(m_fixture->path(), "cat > \"$PWD/page.html\"; sleep 0.3; echo '%PDF-1.4' > \"${15}\""));
+        const QString output = fixture(QStringLiteral("report.pdf"));
+        QSignalSpy spy(m_generator, &ReportGenerator::completed);
+        m_generator->generateAsync(output, m_template, m_style, m_pictures, m_workDir, values());
+        QVERIFY(m_generator->isPrinting());
+        QVERIFY(spy.isEmpty());
+        QVERIFY(m_workDir.exists());
+
+        const QString second = fixture(QStringLiteral("second.pdf"));
+        QDir secondDir = ReportGenerator::createTempReportDir();
+        m_generator->generate(second, m_template, m_style, m_pictures, secondDir, values());
+        QVERIFY(!m_generator->isPrinting());
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toBool(), true);
+        QCOMPARE(spy.at(1).at(0).toBool(), true);
+        QVERIFY(ovt::test::readFile(output).startsWith("%PDF"));
+        QVERIFY(ovt::test::readFile(second).startsWith("%PDF"));
+        QVERIFY(!m_workDir.exists());
+        QVERIFY(!secondDir.exists());
+
+        m_workDir = ReportGenerator::createTempReportDir();
+        QVERIFY(runInBackground(output, spy));
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(spy.at(2).at(0).toBool(), true);
+        QVERIFY(!m_generator->isPrinting());
+    }
+
+    void printsPdfInTheBackground()
+    {
+        QVERIFY2(!ReportGenerator::printerProgram().isEmpty(), "wkhtmltopdf is not installed");
+        const QString output = fixture(QStringLiteral("report.pdf"));
+        QSignalSpy spy(m_generator, &ReportGenerator::completed);
+        QVERIFY(runInBackground(output, spy));
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.at(0).at(0).toBool(), true);
+        const QString text = pdfText(output);
+        QVERIFY2(text.contains(QLatin1String("Patient: Doe mm end")), qPrintable(text));
+        QCOMPARE(pdfImageCount(output), 1);
+        QVERIFY(!m_workDir.exists());
+    }
+
     void keepsFolderForInspection()
     {
         ConfigFlags::set(QStringLiteral("DEBUG_HTM_PDF_REPORT"), true);
@@ -461,59 +572,12 @@ private slots:
         QTest::newRow("printer cannot start") << good << QByteArray("-") << Output::Plain << "cannot start";
     }
 
-    void failures()
-    {
-        QFETCH(QByteArray, templateContent);
-        QFETCH(QByteArray, printer);
-        QFETCH(Output, outputKind);
-        QFETCH(QString, logged);
+    void failures() { checkFailure(false); }
 
-        QVERIFY(writeText(m_template, templateContent));
-        QString output = fixture(QStringLiteral("report.pdf"));
-        if (outputKind == Output::DirectoryInTheWay) {
-            QVERIFY(QDir().mkpath(output));
-            QVERIFY(writeText(output + QLatin1String("/keep"), "x"));
-        } else if (outputKind == Output::ReadOnlyFile) {
-            const QString folder = fixture(QStringLiteral("locked"));
-            QVERIFY(QDir().mkpath(folder));
-            output = folder + QLatin1String("/report.pdf");
-            QVERIFY(writeText(output, "old"));
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-            QFile::setPermissions(output, QFile::ReadOwner);
-            if (QFile(output).open(QIODevice::ReadWrite)) {
-                QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-                QSKIP("permissions do not bind this user");
-            }
-        } else if (outputKind == Output::MissingFolder) {
-            output = fixture(QStringLiteral("gone/report.pdf"));
-        } else if (outputKind == Output::ReadOnlySystemFile) {
-            output = QStringLiteral("/proc/version");
-        } else if (outputKind == Output::ReadOnlySystem) {
-            output = QStringLiteral("/proc/orvanta-report.pdf");
-        }
-        if (printer == "-")
-            m_generator->setPrinterProgramOverride(fixture(QStringLiteral("no-such-printer")));
-        else if (!printer.isEmpty())
-            m_generator->setPrinterProgramOverride(writePrinter(m_fixture->path(), printer));
-        m_generator->setPrintTimeout(300);
-        if (printer.isEmpty())
-            m_generator->setPrintTimeout(ReportGenerator::defaultPrintTimeoutMs);
+    void backgroundFailures_data() { failures_data(); }
 
-        QSignalSpy spy(m_generator, &ReportGenerator::completed);
-        ovt::test::MessageCatcher catcher;
-        run(output);
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toBool(), false);
-        QVERIFY2(catcher.contains(logged), qPrintable(catcher.messages().join(u'\n')));
-        // Patient data and pictures never stay behind.
-        QVERIFY(!m_workDir.exists());
-        if (outputKind == Output::ReadOnlyFile) {
-            QCOMPARE(ovt::test::readFile(output), QByteArray("old"));
-            QFile::setPermissions(QFileInfo(output).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        } else if (outputKind == Output::Plain) {
-            QVERIFY(!QFile::exists(output));
-        }
-    }
+    // The same failures told the same way, once the printer has ended or could not start.
+    void backgroundFailures() { checkFailure(true); }
 
     void failedPrintKeptForInspection()
     {

@@ -265,6 +265,31 @@ private slots:
         QCOMPARE(results, QList<bool>{true});
         QVERIFY(accepted);
     }
+
+    // In the background each report is told once, from the event loop, also when a second one is
+    // asked for while the first still prints: the first is waited for and told first.
+    void backgroundReportsEachToldOnce()
+    {
+        QCOMPARE(writePrinter(m_dir.path(), "sleep 0.3; echo '%PDF-1.4' > \"${15}\""), m_printer);
+        StoredDocument stored;
+        QVERIFY(stored.store());
+        stored.document->templateLocation = m_template;
+        QSignalSpy spy(stored.document, &StudyDocument::exportReportComplete);
+
+        QVERIFY(stored.document->exportReportAsync(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("first.pdf")))));
+        QVERIFY(spy.isEmpty());
+        QVERIFY(ReportGenerator::reportGenerator()->isPrinting());
+        QVERIFY(stored.document->exportReportAsync(QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("second.pdf")))));
+        QCOMPARE(spy.size(), 1);
+        QVERIFY(readFile(m_dir.filePath(QStringLiteral("first.pdf"))).startsWith("%PDF"));
+        QVERIFY(spy.wait(20000));
+        QCOMPARE(writePrinter(m_dir.path(), pdfPrinter), m_printer);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toBool(), true);
+        QCOMPARE(spy.at(1).at(0).toBool(), true);
+        QVERIFY(readFile(m_dir.filePath(QStringLiteral("second.pdf"))).startsWith("%PDF"));
+        QVERIFY(!ReportGenerator::reportGenerator()->isPrinting());
+    }
 };
 
 OVT_TEST_MAIN(TestDocumentReport)

@@ -173,8 +173,8 @@ TestMainWindow {
             tryCompare(part(archive, "archiveTabs"), "width", 5 * 120)
             compare(part(archive, "studiesTab").mapToItem(archive, 0, 0).x, (archive.width - 5 * 120) / 2)
             compare(part(archive, "protocolsTab").mapToItem(archive, 0, 0).x, (archive.width - 5 * 120) / 2 + 4 * 120)
-            // The panel stays in the stack at its place.
-            compare(part(archive, "swipeView").children[5], part(archive, "tagsPanel"))
+            // The panel stays in the stack at its place (in its slot there).
+            compare(part(archive, "swipeView").children[5].item, part(archive, "tagsPanel"))
         }
 
         // Tab and Backtab along the groups: the tabs, the shown panel's table, then Home; the hidden Tags

@@ -103,6 +103,7 @@ FileDialogDriver::Progress FileDialogDriver::pollWidget(QString* why)
         // Return takes the path as the dialog's default button does.
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, m_path);
+        userinput::markInput();
         QTest::keyClick(field, Qt::Key_Return);
         m_phase = Phase::WaitClosed;
         return Progress::Waiting;

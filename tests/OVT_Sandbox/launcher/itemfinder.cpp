@@ -1,6 +1,7 @@
 #include "itemfinder.h"
 
 #include <QColor>
+#include <QHash>
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -10,6 +11,19 @@
 #include <cmath>
 
 namespace {
+
+// Whether objects of the class have a content item (a popup), asked once per class: a walk meets
+// thousands of objects.
+bool hasContentItem(const QMetaObject* meta)
+{
+    static QHash<const QMetaObject*, bool> known;
+    const auto found = known.constFind(meta);
+    if (found != known.constEnd())
+        return *found;
+    const bool has = meta->indexOfProperty("contentItem") >= 0;
+    known.insert(meta, has);
+    return has;
+}
 
 // The objects directly below one: an item's child items, the objects it owns, and a popup's content
 // (a popup is no item: its content shows in the window's overlay).
@@ -23,7 +37,7 @@ QList<QObject*> below(QObject* object)
         next.reserve(items.size());
         for (QQuickItem* child : items)
             next.append(child);
-    } else if (object->metaObject()->indexOfProperty("contentItem") >= 0) {
+    } else if (hasContentItem(object->metaObject())) {
         if (auto* content = object->property("contentItem").value<QQuickItem*>())
             next.append(content);
     }
@@ -85,12 +99,12 @@ bool isNumber(const QVariant& value)
 
 ItemFinder::ItemFinder(QQuickWindow* window) : m_window(window) {}
 
-ItemFinder::Matches ItemFinder::find(const QString& path) const
+ItemFinder::Matches ItemFinder::find(const QString& path, QObject* below) const
 {
     Matches matches;
     if (!m_window)
         return matches;
-    QList<QObject*> from{m_window};
+    QList<QObject*> from{below ? below : static_cast<QObject*>(m_window)};
     const QStringList names = path.split(u'/');
     for (const QString& name : names) {
         QList<QObject*> found;

@@ -26,7 +26,8 @@ public:
         QList<QObject*> shown;
     };
 
-    Matches find(const QString& path) const;
+    // Below `from` when given (an object the path's names are looked for under), else the window.
+    Matches find(const QString& path, QObject* from = nullptr) const;
 
     // The one object the path means: the only match, or the only one shown among several. Null with
     // `why` saying what is missing or ambiguous.

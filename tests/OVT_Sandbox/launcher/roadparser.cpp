@@ -18,6 +18,13 @@ bool isPropertyChain(const QString& chain)
     return pattern.match(chain).hasMatch();
 }
 
+// The name of a timed wait or a sample, as the launcher says it ("wizard-open").
+bool isWaitName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return pattern.match(name).hasMatch();
+}
+
 bool toTimeout(const QString& word, int* ms)
 {
     bool ok = false;
@@ -378,6 +385,42 @@ bool RoadParser::parseLine(const QString& line, int number, RoadStep* step, bool
             return usage("expect-warning TEXT");
         parsed.kind = RoadStep::Kind::ExpectWarning;
         parsed.text = words.at(0);
+    } else if (name == QLatin1String("time")) {
+        if (words.size() != 1 || !isWaitName(words.at(0)))
+            return usage("time NAME (letters, digits, \"-\" and \"_\")");
+        parsed.kind = RoadStep::Kind::Time;
+        parsed.text = words.at(0);
+        parsed.timeoutMs = defaultWaitMs;
+    } else if (name == QLatin1String("timed")) {
+        const char* use = "timed NAME [from START] [TIMEOUT]";
+        if (words.size() >= 3 && words.at(1) == QLatin1String("from")) {
+            parsed.from = words.at(2);
+            words.remove(1, 2);
+        }
+        if (words.isEmpty())
+            return usage(use);
+        if (!takeTimeout(1, use))
+            return false;
+        parsed.kind = RoadStep::Kind::Timed;
+        parsed.text = words.at(0);
+        if (parsed.from.isEmpty())
+            parsed.from = parsed.text;
+        if (!isWaitName(parsed.text) || !isWaitName(parsed.from))
+            return usage(use);
+    } else if (name == QLatin1String("sample")) {
+        const char* use = "sample NAME PATH.PROPERTY MILLISECONDS";
+        if (words.size() != 3 || !isWaitName(words.at(0)))
+            return usage(use);
+        parsed.kind = RoadStep::Kind::Sample;
+        parsed.text = words.at(0);
+        if (!takePathAndProperty(words.at(1)))
+            return false;
+        if (!toTimeout(words.at(2), &parsed.durationMs)) {
+            *error = QStringLiteral("\"%1\" is no duration in milliseconds").arg(words.at(2));
+            return false;
+        }
+        // The object is waited for as a property is, then counted.
+        parsed.timeoutMs = defaultWaitMs + parsed.durationMs;
     } else if (name == QLatin1String("quit") || name == QLatin1String("stay")) {
         if (!words.isEmpty())
             return usage(name == QLatin1String("quit") ? "quit" : "stay");
@@ -397,6 +440,8 @@ std::optional<Road> RoadParser::parse(const QString& text, QString* error) const
     Road road;
     const QStringList lines = text.split(u'\n');
     int ending = 0;
+    // The waits a time step has started so far: a timed wait is measured from one of them.
+    QStringList started;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const int number = int(i) + 1;
         RoadStep step;
@@ -414,6 +459,12 @@ std::optional<Road> RoadParser::parse(const QString& text, QString* error) const
         }
         if (ending) {
             *error = QStringLiteral("line %1: a step after the road's end at line %2").arg(number).arg(ending);
+            return std::nullopt;
+        }
+        if (step.kind == RoadStep::Kind::Time)
+            started.append(step.text);
+        if (step.kind == RoadStep::Kind::Timed && !started.contains(step.from)) {
+            *error = QStringLiteral("line %1: no time step %2 before it").arg(number).arg(step.from);
             return std::nullopt;
         }
         if (step.kind == RoadStep::Kind::Quit || step.kind == RoadStep::Kind::Stay)

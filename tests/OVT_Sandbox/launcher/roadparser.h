@@ -41,6 +41,9 @@ struct RoadStep
         Stay,         // the road ends and the program keeps running; the last step
         ExpectWarning, // text: a warning of the views the road expects (not a step the runner takes)
         RightPress,   // path [at x y]: a right-button click there, as press places it (a tracing finished)
+        Time,         // name: a wait of that name starts with the last input the next step gives
+        Timed,        // name [from start]: the wait ends with the frame that shows what the steps since found
+        Sample,       // name, path.property, duration: the property's changes counted for that long
     };
 
     Kind kind = Kind::Quit;
@@ -65,6 +68,10 @@ struct RoadStep
     int tolerance = 8;
     // Of the waits and of the steps that wait for their item.
     int timeoutMs = 0;
+    // Of a timed wait: the name of the time step it is measured from (its own name unless given).
+    QString from;
+    // Of a sample: how long it counts.
+    int durationMs = 0;
 
     // The step as messages name it: "line 12 (press loginButton)".
     QString where() const;

@@ -3,6 +3,7 @@
 #include "filedialogdriver.h"
 #include "itemfinder.h"
 #include "userinput.h"
+#include "waitclock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QTime>
 
 #include <cstdio>
 
@@ -26,6 +28,12 @@ void say(const QString& line)
 {
     std::fputs(("launcher: " + line.toUtf8() + "\n").constData(), stderr);
     std::fflush(stderr);
+}
+
+bool isWait(RoadStep::Kind kind)
+{
+    using K = RoadStep::Kind;
+    return kind == K::WaitExists || kind == K::WaitVisible || kind == K::WaitProperty || kind == K::WaitLog;
 }
 
 QQuickWindow* mainWindow()
@@ -172,23 +180,93 @@ void RoadRunner::poll()
         return;
     }
     const RoadStep& step = m_road.steps.at(m_index);
-    if (!m_begun) {
-        m_begun = true;
-        say(step.where());
-        m_deadline.setRemainingTime(step.timeoutMs > 0 ? step.timeoutMs : 0);
-    }
+    beginStep(step);
     const Progress progress = run(step, &why);
     if (m_state != State::Running) {
         m_inStep = false;
         return;
     }
-    if (progress == Progress::Done)
+    if (progress == Progress::Done) {
         finishStep();
-    else if (progress == Progress::Failed)
+        if (m_timing)
+            runWaitsAlready(0);
+    } else if (progress == Progress::Failed) {
         fail(step.where(), why);
-    else if (m_deadline.hasExpired())
+    } else if (m_deadline.hasExpired()) {
         fail(step.where(), QStringLiteral("%1 (waited %2 ms)").arg(why).arg(step.timeoutMs));
+    }
     m_inStep = false;
+}
+
+// While waits are timed, the waits that follow a done step and already hold are done in the same turn:
+// what they find shows in the same frame.
+void RoadRunner::runWaitsAlready(quint64 shownFrame)
+{
+    while (m_state == State::Running && m_index >= 0 && m_index < m_road.steps.size()
+           && isWait(m_road.steps.at(m_index).kind)) {
+        const RoadStep& step = m_road.steps.at(m_index);
+        beginStep(step);
+        QString why;
+        if (run(step, &why) != Progress::Done)
+            return;
+        finishStep(shownFrame);
+    }
+}
+
+void RoadRunner::beginStep(const RoadStep& step)
+{
+    if (m_begun)
+        return;
+    m_begun = true;
+    say(step.where());
+    m_deadline.setRemainingTime(step.timeoutMs > 0 ? step.timeoutMs : 0);
+    m_inputBefore = userinput::lastInputNs();
+}
+
+void RoadRunner::frameComing()
+{
+    if (!m_timing || m_inStep || m_state != State::Running || !m_window || m_options.pauseMs > 0 || m_index < 0
+        || m_index >= m_road.steps.size())
+        return;
+    m_inStep = true;
+    // The frame about to be synchronized shows what the waits find now.
+    runWaitsAlready(m_clock->nextFrame());
+    m_inStep = false;
+}
+
+ItemFinder::Matches RoadRunner::matches(const QString& path)
+{
+    const ItemFinder finder(m_window);
+    if (!m_timing)
+        return finder.find(path);
+    // The longest start of the path found before: the rest is looked for below it.
+    const QStringList names = path.split(u'/');
+    qsizetype known = names.size();
+    QPointer<QObject> from;
+    for (; known > 0 && !from; --known)
+        from = m_found.value(names.mid(0, known).join(u'/'));
+    if (from && known + 1 == names.size()) {
+        ItemFinder::Matches one;
+        one.all.append(from);
+        if (finder.isShown(from))
+            one.shown.append(from);
+        return one;
+    }
+    ItemFinder::Matches found = from ? finder.find(names.mid(known + 1).join(u'/'), from) : finder.find(path);
+    if (found.all.size() == 1)
+        m_found.insert(path, found.all.first());
+    return found;
+}
+
+QObject* RoadRunner::resolve(const QString& path, QString* why)
+{
+    if (!m_timing)
+        return ItemFinder(m_window).resolve(path, why);
+    const ItemFinder::Matches found = matches(path);
+    if (found.all.size() == 1)
+        return found.all.first();
+    // Not one: the finder's own words for what is missing or ambiguous.
+    return ItemFinder(m_window).resolve(path, why);
 }
 
 bool RoadRunner::windowReady(QString* why)
@@ -198,7 +276,11 @@ bool RoadRunner::windowReady(QString* why)
         *why = QStringLiteral("the window did not show");
         return false;
     }
-    return hasKeyboard(why);
+    if (!hasKeyboard(why))
+        return false;
+    m_clock = std::make_unique<WaitClock>(m_window);
+    connect(m_window, &QQuickWindow::afterAnimating, this, &RoadRunner::frameComing);
+    return true;
 }
 
 // A user types into the window in front: keys reach the focused item, and window shortcuts work, only
@@ -212,9 +294,24 @@ bool RoadRunner::hasKeyboard(QString* why)
     return false;
 }
 
-void RoadRunner::finishStep()
+void RoadRunner::finishStep(quint64 shownFrame)
 {
+    if (m_index >= 0 && m_index < m_road.steps.size()) {
+        const RoadStep::Kind kind = m_road.steps.at(m_index).kind;
+        const bool gaveInput = userinput::lastInputNs() != m_inputBefore;
+        if (!m_starting.isEmpty() && kind != RoadStep::Kind::Time) {
+            m_starts.insert(m_starting, gaveInput ? userinput::lastInputNs() : WaitClock::nowNs());
+            m_starting.clear();
+        }
+        if (kind != RoadStep::Kind::Time && kind != RoadStep::Kind::Timed && kind != RoadStep::Kind::Sample) {
+            m_shownFrame = shownFrame ? shownFrame : m_clock->nextFrame();
+            // What the step found shows in the next frame, whether or not the scene changed.
+            if (m_timing && !shownFrame)
+                m_clock->requestFrame();
+        }
+    }
     m_dialog.reset();
+    m_sampler.reset();
     m_phase = 0;
     m_begun = false;
     ++m_index;
@@ -243,7 +340,6 @@ void RoadRunner::fail(const QString& where, const QString& why)
 
 RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
 {
-    const ItemFinder finder(m_window);
     switch (step.kind) {
     case RoadStep::Kind::Login:
         return login(step, why);
@@ -265,16 +361,16 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
     case RoadStep::Kind::ChooseFile:
         return chooseFile(step, why);
     case RoadStep::Kind::WaitExists:
-        if (!finder.find(step.path).all.isEmpty())
+        if (!matches(step.path).all.isEmpty())
             return Progress::Done;
         *why = QStringLiteral("no object \"%1\"").arg(step.path);
         return Progress::Waiting;
     case RoadStep::Kind::WaitVisible: {
-        const ItemFinder::Matches matches = finder.find(step.path);
-        if (!matches.shown.isEmpty())
+        const ItemFinder::Matches found = matches(step.path);
+        if (!found.shown.isEmpty())
             return Progress::Done;
-        *why = matches.all.isEmpty() ? QStringLiteral("no object \"%1\"").arg(step.path)
-                                     : QStringLiteral("\"%1\" is not shown").arg(step.path);
+        *why = found.all.isEmpty() ? QStringLiteral("no object \"%1\"").arg(step.path)
+                                   : QStringLiteral("\"%1\" is not shown").arg(step.path);
         return Progress::Waiting;
     }
     case RoadStep::Kind::WaitProperty:
@@ -298,6 +394,15 @@ RoadRunner::Progress RoadRunner::run(const RoadStep& step, QString* why)
         return Progress::Waiting;
     case RoadStep::Kind::ExpectWarning:
         return Progress::Done;
+    case RoadStep::Kind::Time:
+        m_timing = true;
+        userinput::setQuietRelease(true);
+        m_starting = step.text;
+        return Progress::Done;
+    case RoadStep::Kind::Timed:
+        return timed(step, why);
+    case RoadStep::Kind::Sample:
+        return sample(step, why);
     }
     *why = QStringLiteral("unknown step");
     return Progress::Failed;
@@ -382,7 +487,7 @@ RoadRunner::Progress RoadRunner::chooseFile(const RoadStep& step, QString* why)
 
 RoadRunner::Progress RoadRunner::waitProperty(const RoadStep& step, QString* why)
 {
-    QObject* object = ItemFinder(m_window).resolve(step.path, why);
+    QObject* object = resolve(step.path, why);
     if (!object)
         return Progress::Waiting;
     QVariant value;
@@ -455,6 +560,57 @@ RoadRunner::Progress RoadRunner::expectPixel(const RoadStep& step, QString* why)
                .arg(at.y())
                .arg(pixel.name(), QString::number(step.tolerance), want.name());
     return Progress::Failed;
+}
+
+// The wait's end: the frame that shows what the steps since its start found, once presented.
+RoadRunner::Progress RoadRunner::timed(const RoadStep& step, QString* why)
+{
+    const auto start = m_starts.constFind(step.from);
+    if (start == m_starts.constEnd()) {
+        *why = QStringLiteral("the wait %1 never started").arg(step.from);
+        return Progress::Failed;
+    }
+    const qint64 shown = m_clock->presentedNs(m_shownFrame);
+    if (shown < 0) {
+        *why = QStringLiteral("the window presented no frame after the step before");
+        m_clock->requestFrame();
+        return Progress::Waiting;
+    }
+    // The steady clock's stamps, to find the wait in a profiler's record of the same run, and the local
+    // time it started at, to find it in the program's log.
+    const QTime started = QTime::currentTime().addMSecs(-qRound64(double(WaitClock::nowNs() - *start) / 1e6));
+    say(QStringLiteral("wait %1: %2 ms (steady clock %3 to %4 s, from %5)")
+            .arg(step.text)
+            .arg(double(shown - *start) / 1e6, 0, 'f', 1)
+            .arg(double(*start) / 1e9, 0, 'f', 6)
+            .arg(double(shown) / 1e9, 0, 'f', 6)
+            .arg(started.toString(QStringLiteral("hh:mm:ss.zzz"))));
+    return Progress::Done;
+}
+
+// The property's changes counted for the step's duration, then their median interval said.
+RoadRunner::Progress RoadRunner::sample(const RoadStep& step, QString* why)
+{
+    if (!m_sampler) {
+        QObject* object = ItemFinder(m_window).resolve(step.path, why);
+        if (!object)
+            return Progress::Waiting;
+        m_sampler = std::make_unique<PropertySampler>();
+        if (!m_sampler->start(object, step.property, why))
+            return Progress::Failed;
+        m_sampling.start();
+    }
+    if (m_sampling.elapsed() < step.durationMs) {
+        *why = QStringLiteral("sampling");
+        return Progress::Waiting;
+    }
+    m_sampler->stop();
+    say(QStringLiteral("sample %1: %2 changes in %3 ms, median interval %4 ms")
+            .arg(step.text)
+            .arg(m_sampler->changes())
+            .arg(m_sampling.elapsed())
+            .arg(m_sampler->medianIntervalMs(), 0, 'f', 1));
+    return Progress::Done;
 }
 
 // The window's close, which the window answers with its quit confirmation, then Yes there.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "itemfinder.h"
 #include "roadparser.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,13 +14,18 @@
 #include <memory>
 
 class FileDialogDriver;
+class PropertySampler;
 class QQuickWindow;
+class WaitClock;
 
 // Runs a road against the program's window once its event loop runs: one step after the other, each
 // step waiting (up to its time-out) for what it needs. A step that fails or times out ends the road
 // with a line naming the step, its line and what was missing, a picture of the window at that moment
 // ("<road>-failed.png" in the pictures folder) and the exit code roadexit::failed. Progress goes to the
 // standard error stream as "launcher: ..." lines. Log lines are seen from the start of the road on.
+// Timed waits ("time", "timed") are said as "launcher: wait NAME: 123.4 ms", from the input that started
+// them to the frame presented with what the road then waited for; once a road has timed one, its waits
+// are also checked just before each frame, so that they end with the frame that shows their state.
 class RoadRunner : public QObject
 {
 public:
@@ -49,6 +56,10 @@ private:
     enum class Progress { Waiting, Done, Failed };
 
     void poll();
+    // Before each frame while waits are timed: the current wait checked, so that it ends with the frame.
+    void frameComing();
+    void beginStep(const RoadStep& step);
+    void runWaitsAlready(quint64 shownFrame);
     Progress run(const RoadStep& step, QString* why);
     Progress login(const RoadStep& step, QString* why);
     Progress press(const RoadStep& step, QString* why);
@@ -58,10 +69,17 @@ private:
     Progress picture(const RoadStep& step, QString* why);
     Progress expectPixel(const RoadStep& step, QString* why);
     Progress quit(QString* why);
+    Progress timed(const RoadStep& step, QString* why);
+    // The objects of a path; while waits are timed, the one object a path found stands for it until it
+    // goes, and a path is looked for below the longest start of it found so.
+    ItemFinder::Matches matches(const QString& path);
+    QObject* resolve(const QString& path, QString* why);
+    Progress sample(const RoadStep& step, QString* why);
     // The window shown and given the keyboard, before the first step.
     bool windowReady(QString* why);
     bool hasKeyboard(QString* why);
-    void finishStep();
+    // `shownFrame`: the frame that shows what the step found (0: the next one).
+    void finishStep(quint64 shownFrame = 0);
     void fail(const QString& where, const QString& why);
     QString picturePath(const QString& name) const;
 
@@ -82,4 +100,18 @@ private:
     std::unique_ptr<FileDialogDriver> m_dialog;
     // The log lines a wait log looks at start after the line the previous one matched.
     qsizetype m_logFrom = 0;
+    std::unique_ptr<WaitClock> m_clock;
+    // A time step has come: waits are checked before each frame too.
+    bool m_timing = false;
+    // The wait a time step started, which the next step's input starts.
+    QString m_starting;
+    // The timed waits' starts by name.
+    QHash<QString, qint64> m_starts;
+    // The frame that shows what the last step found.
+    quint64 m_shownFrame = 0;
+    // The last input's stamp when the current step began.
+    qint64 m_inputBefore = 0;
+    std::unique_ptr<PropertySampler> m_sampler;
+    QHash<QString, QPointer<QObject>> m_found;
+    QElapsedTimer m_sampling;
 };

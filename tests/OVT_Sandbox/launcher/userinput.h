@@ -20,4 +20,15 @@ void drag(QQuickWindow* window, const QPointF& from, const QPointF& to);
 void typeText(QQuickWindow* window, const QString& text);
 void pressKeys(QQuickWindow* window, QKeyCombination keys);
 
+// The moment (WaitClock::nowNs) just before the last event of the last input was sent: the release
+// of a click, the last key. The program answers that event while it is sent, so a wait that input
+// starts is measured from here. markInput() stamps input sent otherwise (a dialog's own field).
+qint64 lastInputNs();
+void markInput();
+
+// With `on`, the release that ends a click or a double click is sent without the toolkit's test
+// functions letting the events it starts through before they return: the frames it brings come after
+// the step, where a road that times its waits looks for them.
+void setQuietRelease(bool on);
+
 } // namespace userinput

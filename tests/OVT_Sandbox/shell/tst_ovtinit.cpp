@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -199,6 +200,28 @@ private slots:
         std::unique_ptr<QObject> made(component.create());
         QVERIFY(made);
         QCOMPARE(made->objectName(), QStringLiteral("compiled"));
+    }
+
+    // Without the file selector a view's address is its own: a "+<selector>" variant beside it is not
+    // taken, and nothing looks addresses up.
+    void noFileSelector()
+    {
+        QTemporaryDir folder;
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("View.qml")), "import QtQuick\nItem { objectName: \"plain\" }\n"));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("+linux")));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("+linux/View.qml")),
+                          "import QtQuick\nItem { objectName: \"variant\" }\n"));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Window.qml")), "import QtQuick\nItem {}\n"));
+        const QUrl url = QUrl::fromLocalFile(folder.filePath(QStringLiteral("View.qml")));
+        QQmlApplicationEngine engine;
+        engine.load(QUrl::fromLocalFile(folder.filePath(QStringLiteral("Window.qml"))));
+        QVERIFY(!engine.urlInterceptors().isEmpty());
+        OVTInit::dropFileSelector(&engine);
+        QVERIFY(engine.urlInterceptors().isEmpty());
+        QQmlComponent component(&engine, url);
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        QCOMPARE(made->objectName(), QStringLiteral("plain"));
     }
 };
 

@@ -368,6 +368,21 @@ StudyViewsWindow {
             verify(!archiveTest.logged("The study to open is not"))
         }
 
+        // A table whose host reads its list later lays out none of the rows the list held before: its
+        // first rows are those read anew, each cell made once.
+        function test_noRowsLaidOutBeforeTheListIsRead() {
+            studies(2)
+            compare(studyFilter.rowCount(), 2)
+            const studiesTable = make("StudiesTable.qml", { x: 10, y: 10, width: 1300, height: 700, requestsByHost: true })
+            waitForItemPolished(studiesTable.table)
+            verify(studiesTable.table.bottomRow < 1, "rows laid out: " + studiesTable.table.bottomRow)
+            carotidStudy([])
+            studiesTable.serveRequests()
+            compare(studyFilter.rowCount(), 3)
+            verify(cellAt(studiesTable, 2, 1) !== null)
+            compare(studiesTable.table.bottomRow, 2)
+        }
+
         function test_studyOpenSelectsTheRow() {
             const made = studies(3)
             window.studyOpen = true

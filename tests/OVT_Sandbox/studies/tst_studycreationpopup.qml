@@ -432,6 +432,30 @@ StudyViewsWindow {
             compare(archiveTest.rows("SELECT id FROM patients").length, 1, "no patient made")
         }
 
+        // The patient step opened at once or after the summary stood a while (the step made ahead in the
+        // background has come and gone): its titles sort the shared list, and its add opens the form.
+        function test_patientStepSortsAndAdds_data() {
+            return [{ tag: "at once", pause: 0 }, { tag: "after a pause", pause: 800 }]
+        }
+
+        function test_patientStepSortsAndAdds(data) {
+            const made = wizard()
+            wait(data.pause)
+            click(part(made, "summaryPatient"))
+            const page = stepOnTop(made, "patientView")
+            const table = part(page, "patientsTable")
+            compare(patientFilter.sortColumn, "patients.id_ovt")
+            click(part(headerCell(table, 1), "sortArea"))
+            compare(patientFilter.sortColumn, "patients.first_name")
+            click(part(headerCell(table, 1), "sortArea"))
+            compare(patientFilter.sortOrder, Qt.DescendingOrder)
+            const form = part(page, "patientModule")
+            click(part(page, "patientAddButton"))
+            settle(() => form.opened, "the patient form open")
+            compare(form.moduleName, "Patient")
+            verify(part(form, "firstNameField"))
+        }
+
         function test_lastChoicesPreselected() {
             sql("INSERT INTO protocols (id, id_ovt, name, creation_date, modification_date) VALUES "
                 + "(3, 'R3', 'Rest', '2024-01-01', '2024-01-01')")

@@ -100,6 +100,8 @@ void TestClock::release()
     if (!m_taken)
         return;
     m_keepRunning->stop();
+    // The toolkit stops its timer by a posted event: delivered while the driver it stops is installed.
+    deliverPostedEvents();
     m_driver->uninstall();
     m_taken = false;
     emit takenChanged();

@@ -20,10 +20,13 @@ OVTTestCase {
         return made
     }
 
-    // The screen as the window's loader shows it, below the 20 px menu bar.
+    // The screen as the window's loader shows it, below the 20 px menu bar, once it has made its record
+    // tabs' panels (one at a time after the Studies tab shows).
     function openArchive(properties) {
         const props = Object.assign({ width: 1366, height: 748 }, properties || {})
-        return make("Archive.qml", props)
+        const archive = make("Archive.qml", props)
+        tryVerify(() => !archive.panelsPending, 10000, "the record panels made")
+        return archive
     }
 
     function part(item, name) {
