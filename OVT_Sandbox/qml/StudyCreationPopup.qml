@@ -142,40 +142,10 @@ Popup {
     onClosed: studyStarted = false
     onOpened: if (newStudy) patientStepWarmUp.start()
 
-    // The patient step is made once in the background while the summary shows, and dropped: its
-    // types, pictures and the list's first page are then loaded before the operator first opens it.
-    // A timer, not the opening itself: the wizard's first frames go before it.
-    Timer {
+    // The patient step is made once ahead, so that its first visit is quick.
+    StudyStepWarmUp {
         id: patientStepWarmUp
-
-        property var incubator: null
-
-        interval: 250
-        onTriggered: begin()
-
-        function begin() {
-            if (incubator)
-                return
-            // Hidden: a hidden table lays nothing out.
-            incubator = patientSelector.incubateObject(null, { visible: false }, Qt.Asynchronous)
-            if (incubator.status === Component.Ready)
-                drop()
-            else
-                incubator.onStatusChanged = status => { if (status === Component.Ready) drop() }
-        }
-
-        function drop() {
-            if (incubator.object)
-                incubator.object.destroy()
-        }
-
-        // Before the step binds the shared patient list's sort, so that the dropped page's binding
-        // never replaces the step's.
-        function finish() {
-            stop()
-            if (incubator && incubator.status === Component.Loading)
-                incubator.forceCompletion()
-        }
+        step: patientSelector
     }
 
     onSourceTypeChanged: updateIsImageFile()
