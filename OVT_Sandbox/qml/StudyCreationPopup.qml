@@ -139,8 +139,13 @@ Popup {
     }
 
     // A start abandoned while waiting for a download is not run by a later one.
-    onClosed: studyStarted = false
+    onClosed: {
+        studyStarted = false
+        patientStepWarmUp.finish()
+    }
     onOpened: if (newStudy) patientStepWarmUp.start()
+    // A page still being made in the background when the wizard goes would be made in a gone context.
+    Component.onDestruction: patientStepWarmUp.finish()
 
     // The patient step is made once ahead, so that its first visit is quick.
     StudyStepWarmUp {
