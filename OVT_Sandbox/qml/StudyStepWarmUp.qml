@@ -28,8 +28,9 @@ Timer {
             incubator.object.destroy()
     }
 
-    // Before the step binds the shared patient list's sort, so that the dropped page's binding
-    // never replaces the step's.
+    // A making still under way is forced to its end and dropped: before the step binds the shared
+    // patient list's sort, so that the dropped page's binding never replaces the step's, and when
+    // the wizard closes or goes.
     function finish() {
         stop()
         if (incubator && incubator.status === Component.Loading)
