@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import OVTCommon 1.0
 import Nuvrel 1.0
-import ROIs 1.0
+import "CAR_Review_StiffnessAndIMT_Logic.js" as Logic
 
 // The review of one stored stiffness-and-IMT document: the diameter and IMT charts with their editing,
 // the recorded clip with the stored regions and calibration lines over each frame, the tags and the data
@@ -17,7 +17,7 @@ Rectangle {
     property string title: qsTr("Stiffness and IMT - Review")
     readonly property bool hasValidData: currentDocument ? currentDocument.hasValidData() : false
     property bool dopplerEnabled: false
-    readonly property var player: playerMDK
+    readonly property var player: videoSection.player
     property bool bLoadedDocument: false
 
     // Working copies of the document's series: the charts edit these, never the document's own.
@@ -55,7 +55,7 @@ Rectangle {
 
     property alias modified_notes: notesEditor.modified_notes
     property alias modified_tags: tagsManager.modified_tags
-    property alias modified_pressure: bloodPressureSettingsArea.modified_pressure
+    property alias modified_pressure: dataPanel.modified_pressure
     property bool modified_meanDiameterGraph: false
     property bool modified_imtGraph: false
     readonly property bool modifiedDocument: modified_notes || modified_tags || modified_pressure
@@ -74,11 +74,17 @@ Rectangle {
     property bool eyeAction: false
     property int nTagSaved: 0
 
-    property var guiDiameterRoi: null
-    property var guiDopplerRoi: null
-    property var guiDiameterCalibrationLine: null
-    property var guiDopplerXCalibrationLine: null
-    property var guiDopplerYCalibrationLine: null
+    // The overlay items, stored by the video section's work area as each is completed.
+    property alias guiDiameterRoi: videoSection.guiDiameterRoi
+    property alias guiDopplerRoi: videoSection.guiDopplerRoi
+    property alias guiDiameterCalibrationLine: videoSection.guiDiameterCalibrationLine
+    property alias guiDopplerXCalibrationLine: videoSection.guiDopplerXCalibrationLine
+    property alias guiDopplerYCalibrationLine: videoSection.guiDopplerYCalibrationLine
+
+    // The panels' parts the review's own steps use.
+    readonly property alias diameterGraph: chartsSide.diameterGraph
+    readonly property alias imtGraph: chartsSide.imtGraph
+    readonly property alias bloodPressureSettingsArea: dataPanel.bloodPressureSettingsArea
 
     readonly property color lineColor: "#666666"
     readonly property color dataLabelColor: "#AAA"
@@ -93,13 +99,10 @@ Rectangle {
                                              || (dopplerEnabled && (!isValidNumber(calibrationValueDopplerX)
                                                                     || !isValidNumber(calibrationValueDopplerY)))
     readonly property bool navigationOn: enableKeyboardNavigation || enableAccessibility
-    property bool videoSectionEntered: false
 
-    property var focusGroups: [previousButton, nextButton, tagsButton, notesButton, appIcon, infoButton,
-                               solverButton, exportButton, deleteButton, saveButton, reanalysisButton, closeButton,
-                               cutButton, undoButton, redoButton, restoreButton, cursorButton, videoSection,
-                               noValidImtIcon, fewValidImtIcon, bloodPressureSettingsArea, noValidCyclesIcon,
-                               fewValidCyclesIcon, calibrationIcon]
+    // The top bar's buttons, the command bar's, the video section, then the data panel's icons with the
+    // blood pressure editor among them.
+    property var focusGroups: [].concat(topBar.focusGroups, chartsSide.focusGroups, [videoSection], dataPanel.focusGroups)
 
     signal docDeleted(var docId)
 
@@ -111,18 +114,7 @@ Rectangle {
     ]
 
     function isValidNumber(value) {
-        return value !== undefined && value !== null && isFinite(value) && instantDiameterData.isValid(value)
-    }
-
-    // The value with its decimals, or a dash, a point and as many dashes as decimals.
-    function valueText(value, decimals) {
-        if (isValidNumber(value) && currentDocument.isValid(value))
-            return Number(value).toFixed(decimals)
-        return decimals > 0 ? "-." + "-".repeat(decimals) : "-"
-    }
-
-    function calibrationText(value, decimals) {
-        return isValidNumber(value) && value !== 0 ? Number(value).toFixed(decimals) : "-.--"
+        return Logic.isValidNumber(value, instantDiameterData)
     }
 
     // ---- Loading ----
@@ -200,9 +192,7 @@ Rectangle {
     }
 
     function flashCharts() {
-        diameterFlash.opacity = 1
-        diameterFade.restart()
-        imtGraph.flash()
+        chartsSide.flash()
     }
 
     // The Save of the top bar and of the unsaved-changes question; only what was stored counts as saved.
@@ -308,23 +298,12 @@ Rectangle {
     // `complete` false when a value the service cannot do without is missing, or when the systolic
     // pressure is not above the diastolic one.
     function solverInputs() {
-        const series = currentDocument.instantDiameter
-        const nullValue = series.nullValue()
-        const wave = []
-        const times = []
-        const step = series.fps > 0 ? 1 / series.fps : 0
-        for (let t = currentDocument.startTime; step > 0 && t < currentDocument.endTime; t += step) {
-            const value = series.valueAt(t)
-            if (value === nullValue)
-                continue
-            wave.push(value)
-            times.push(Math.floor(t * 1000 + 0.5))
-        }
-        const patient = currentStudy ? currentStudy.patient : null
-        const sex = patient ? (patient.sex === "M" ? 1 : (patient.sex === "F" ? 2 : 0)) : 0
+        const wave = Logic.diameterWave(currentDocument.instantDiameter, currentDocument.startTime,
+                                        currentDocument.endTime)
+        const sex = Logic.sexCode(currentStudy ? currentStudy.patient : null)
         const inputs = { sbp: Math.round(currentDocument.systolicPressure),
                          dbp: Math.round(currentDocument.diastolicPressure), map: -1, age: solverAge(), sex: sex,
-                         height: -1, width: -1, diameterWave: wave, tDiameterWave: times, calibration: 2,
+                         height: -1, width: -1, diameterWave: wave.values, tDiameterWave: wave.times, calibration: 2,
                          bpLocation: 1 }
         inputs.complete = inputs.sbp !== 0 && inputs.dbp !== 0 && inputs.sbp > inputs.dbp && inputs.sex !== 0
                           && inputs.age !== -1
@@ -383,33 +362,19 @@ Rectangle {
 
     // A cycle's span ends at the next foot; the incomplete last one (peak = end) at the analysed end.
     function spanEnd(record) {
-        return record[1] === record[2] ? currentDocument.endTime : record[2]
+        return Logic.spanEnd(record, currentDocument.endTime)
     }
 
     function rebuildDisplayLists() {
-        const intervals = []
-        const indices = []
-        const minMax = []
-        for (let i = 0; i < pulses.length; ++i) {
-            const record = pulses[i]
-            if (record.length !== 4 || !record[3])
-                continue
-            intervals.push([record[0], spanEnd(record)])
-            indices.push(i)
-            minMax.push(record[0], record[1])
-        }
-        visualizedPulseIntervals = intervals
-        visualizedIntervalsIndices = indices
-        visualizedMinMax = minMax
+        const lists = Logic.displayLists(pulses, currentDocument.endTime)
+        visualizedPulseIntervals = lists.intervals
+        visualizedIntervalsIndices = lists.indices
+        visualizedMinMax = lists.minMax
         updateError()
     }
 
     function updateError() {
-        let n = 0
-        for (let i = 0; i < pulses.length; ++i) {
-            if (pulses[i].length >= 4 && pulses[i][3])
-                ++n
-        }
+        const n = Logic.validCycleCount(pulses)
         const s = imtData.fps > 0
                 ? imtData.countValidData(currentDocument.startTime, currentDocument.endTime) / imtData.fps : 0
         noValidHeartCycles = n <= 0
@@ -424,19 +389,12 @@ Rectangle {
 
     // The position of the first cycle, valid or not, whose span holds `t`; -1 for none.
     function cycleAt(t) {
-        for (let i = 0; i < pulses.length; ++i) {
-            const record = pulses[i]
-            if (record.length >= 4 && record[0] <= t && t < spanEnd(record))
-                return i
-        }
-        return -1
+        return Logic.cycleAt(pulses, t, currentDocument.endTime)
     }
 
     function setCycleValid(index, valid) {
-        const copy = pulses.slice()
-        const record = copy[index].slice()
-        record[3] = valid
-        copy[index] = record
+        const copy = Logic.withCycleValid(pulses, index, valid)
+        const record = copy[index]
         pulses = copy
         if (valid) {
             instantDiameterData.restoreIntervalOpenRight(record[0], spanEnd(record))
@@ -455,45 +413,17 @@ Rectangle {
         setCycleValid(index, !pulses[index][3])
     }
 
-    // The valid cycle under `t`, counted among the valid ones; -1 for none.
-    function validCycleCountAt(t) {
-        let count = -1
-        let found = -1
-        for (let i = 0; i < pulses.length; ++i) {
-            const record = pulses[i]
-            if (record.length < 4 || !record[3])
-                continue
-            ++count
-            if (record[0] <= t && t < spanEnd(record))
-                found = count
-        }
-        return found
-    }
-
     function invalidateHoveredCycle() {
-        let count = -1
-        for (let i = 0; i < pulses.length; ++i) {
-            if (pulses[i].length < 4 || !pulses[i][3])
-                continue
-            if (++count === diameterGraph.hoverInterval) {
-                setCycleValid(i, false)
-                return
-            }
-        }
-        diameterGraph.update()
+        const index = Logic.validCyclePosition(pulses, diameterGraph.hoverInterval)
+        if (index >= 0)
+            setCycleValid(index, false)
+        else
+            diameterGraph.update()
     }
 
     function restoreGraphs() {
         imtGraph.restore()
-        // A list read from the document is handed out as a copy: the flags change in a copy assigned back.
-        const copy = pulses.slice()
-        for (let i = 0; i < copy.length; ++i) {
-            if (copy[i].length >= 4 && !copy[i][3]) {
-                copy[i] = copy[i].slice()
-                copy[i][3] = true
-            }
-        }
-        pulses = copy
+        pulses = Logic.allCyclesValid(pulses)
         instantDiameterData.copyFrom(currentDocument.instantDiameter)
         updateValues()
     }
@@ -502,7 +432,7 @@ Rectangle {
         eyeAction = false
         editAction = !editAction
         if (editAction)
-            focusManager.pushGroups([cycleArea, imtGraph, cutButton], carotidReview)
+            focusManager.pushGroups([chartsSide.cycleArea, imtGraph, chartsSide.cutButton], carotidReview)
         else
             focusManager.popGroups()
     }
@@ -511,28 +441,17 @@ Rectangle {
         editAction = false
         eyeAction = !eyeAction
         if (eyeAction)
-            focusManager.pushGroups([diameterTooltip, imtTooltip, cursorButton], carotidReview)
+            focusManager.pushGroups([chartsSide.diameterTooltip, chartsSide.imtTooltip, chartsSide.cursorButton], carotidReview)
         else
             focusManager.popGroups()
     }
 
     // ---- Overlays of the shown frame ----
 
-    function entryAt(list, t) {
-        if (!list || t > list.actual_length())
-            return null
-        // Past the list's last slot at() answers 0, which is no entry (a live recording that lost frames).
-        const frame = list.frameFromTime(t)
-        if (frame < 0 || frame >= list.listSize())
-            return null
-        const entry = list.at(frame)
-        return entry === undefined || entry === null || !list.isValid(entry) ? null : entry
-    }
-
     function showRoi(roi, list, t) {
         if (!roi)
             return
-        const entry = entryAt(list, t)
+        const entry = Logic.entryAt(list, t)
         roi.visible = entry !== null
         if (entry !== null) {
             roi.setRectExt(entry)
@@ -543,7 +462,7 @@ Rectangle {
     function showLine(line, list, t) {
         if (!line)
             return
-        const entry = entryAt(list, t)
+        const entry = Logic.entryAt(list, t)
         line.visible = entry !== null
         if (entry !== null) {
             line.logicalLength = entry.logicalLength
@@ -618,7 +537,7 @@ Rectangle {
     }
 
     Connections {
-        target: imtGraph
+        target: carotidReview.imtGraph
         function onEdited() {
             carotidReview.updateValues()
             carotidReview.updateError()
@@ -642,10 +561,11 @@ Rectangle {
     }
 
     Connections {
-        target: playerMDK
+        target: videoSection.player
         function onRealPositionChanged() {
-            if (playerMDK.realPosition >= 0)
-                carotidReview.drawOverlay(playerMDK.realPosition - playerMDK.startAt)
+            const player = videoSection.player
+            if (player.realPosition >= 0)
+                carotidReview.drawOverlay(player.realPosition - player.startAt)
         }
     }
 
@@ -663,194 +583,32 @@ Rectangle {
         anchors.margins: 30
         anchors.topMargin: 20
 
-        Rectangle {
+        CAR_Review_StiffnessAndIMT_TopBar {
             id: topBar
             objectName: "topBar"
             width: parent.width
-            height: ovtGS.topBarHeight
-            color: "black"
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: lineColor
-            }
-
-            Row {
-                anchors.left: parent.left
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: ovtGS.topBarSpacing
-
-                ButtonSet02 {
-                    id: previousButton
-                    objectName: "previousButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/previous.png"
-                    tooltipText: qsTr("Previous document")
-                    enabled: reviewPopup.currentDocumentIdx > 0
-                    onClicked: reviewPopup.previousPressed()
-                }
-
-                ButtonSet02 {
-                    id: nextButton
-                    objectName: "nextButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/next.png"
-                    tooltipText: qsTr("Next document")
-                    enabled: reviewPopup.currentDocumentIdx < reviewPopup.totalDocuments - 1
-                    onClicked: reviewPopup.nextPressed()
-                }
-
-                Text {
-                    objectName: "positionLabel"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: (reviewPopup.currentDocumentIdx + 1) + " / " + reviewPopup.totalDocuments
-                    font.pixelSize: 13
-                    color: "#2fa0f7"
-                }
-
-                Item {
-                    width: ovtGS.topBarGroupSpacing - ovtGS.topBarSpacing
-                    height: 1
-                }
-
-                ButtonSet02 {
-                    id: tagsButton
-                    objectName: "tagsButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/tag.png"
-                    tooltipText: qsTr("Tags management")
-                    viewBadge: carotidReview.nTagSaved > 0
-                    badgeValue: String(carotidReview.nTagSaved)
-                    onClicked: tagsManager.open()
-                }
-
-                ButtonSet02 {
-                    id: notesButton
-                    objectName: "notesButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/note.png"
-                    tooltipText: qsTr("Notes")
-                    onClicked: notesEditor.open()
-                }
-            }
-
-            Row {
-                anchors.centerIn: parent
-                spacing: ovtGS.topBarSpacing
-
-                AppIcon {
-                    id: appIcon
-                    objectName: "appIcon"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    plugin: CAR
-                    onClicked: infoGlobal.open()
-                }
-
-                Text {
-                    objectName: "title"
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: carotidReview.title
-                    font.family: ovtGS.textTitle1FontFamily
-                    font.pixelSize: ovtGS.textTitle1Size
-                    font.bold: ovtGS.textTitle1Bold
-                    color: ovtGS.textTitle1Color
-                }
-
-                ButtonSet02 {
-                    id: infoButton
-                    objectName: "infoButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/info.png"
-                    tooltipEnabled: false
-                    onClicked: infoMessage.open()
-                }
-            }
-
-            Row {
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: ovtGS.topBarSpacing
-
-                ButtonSet02 {
-                    id: solverButton
-                    objectName: "solverButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    visible: carotidReview.vozididezEnabled
-                    imageSource: "qrc:/OVT_Common/images/vozididez.png"
-                    tooltipText: qsTr("Run VOZIdidez")
-                    onClicked: carotidReview.requestSolver()
-                }
-
-                ButtonSet02 {
-                    id: exportButton
-                    objectName: "exportButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/export-document.png"
-                    tooltipText: qsTr("Export ..")
-                    enabled: authenticationManager.canReadArchives()
-                    onClicked: exportDocPopup.open()
-                }
-
-                ButtonSet02 {
-                    id: deleteButton
-                    objectName: "deleteButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/trash.png"
-                    tooltipText: qsTr("Delete the document")
-                    enabled: authenticationManager.canWriteArchives()
-                    onClicked: carotidReview.requestDeletion()
-                }
-
-                ButtonSet02 {
-                    id: saveButton
-                    objectName: "saveButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/save.png"
-                    tooltipText: qsTr("Save the document")
-                    enabled: carotidReview.modifiedDocument && authenticationManager.canWriteArchives()
-                    viewBadge: carotidReview.modifiedDocument
-                    badgeValue: "*"
-                    badgeColor: "red"
-                    badgeTextSize: 16
-                    onClicked: {
-                        forceActiveFocus()
-                        carotidReview.saveEdits()
-                    }
-                }
-
-                ButtonSet02 {
-                    id: reanalysisButton
-                    objectName: "reanalysisButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/reanalysis.png"
-                    tooltipText: qsTr("Re-analyze the document")
-                    enabled: reviewPopup.bFromArchive && authenticationManager.canWriteArchives()
-                    onClicked: carotidReview.requestReAnalysis()
-                }
-
-                ButtonSet02 {
-                    id: closeButton
-                    objectName: "closeButton"
-                    width: ovtGS.topBarButtonDim
-                    height: ovtGS.topBarButtonDim
-                    imageSource: "qrc:/OVT_Common/images/close.png"
-                    tooltipText: qsTr("Close")
-                    onClicked: carotidReview.requestClose()
-                }
-            }
+            title: carotidReview.title
+            lineColor: carotidReview.lineColor
+            documentIdx: reviewPopup.currentDocumentIdx
+            documentCount: reviewPopup.totalDocuments
+            fromArchive: reviewPopup.bFromArchive
+            tagCount: carotidReview.nTagSaved
+            modified: carotidReview.modifiedDocument
+            solverShown: carotidReview.vozididezEnabled
+            canReadArchives: authenticationManager.canReadArchives()
+            canWriteArchives: authenticationManager.canWriteArchives()
+            onPreviousClicked: reviewPopup.previousPressed()
+            onNextClicked: reviewPopup.nextPressed()
+            onTagsClicked: tagsManager.open()
+            onNotesClicked: notesEditor.open()
+            onAppIconClicked: infoGlobal.open()
+            onInfoClicked: infoMessage.open()
+            onSolverClicked: carotidReview.requestSolver()
+            onExportClicked: exportDocPopup.open()
+            onDeleteClicked: carotidReview.requestDeletion()
+            onSaveClicked: carotidReview.saveEdits()
+            onReanalysisClicked: carotidReview.requestReAnalysis()
+            onCloseClicked: carotidReview.requestClose()
         }
 
         Row {
@@ -860,429 +618,58 @@ Rectangle {
             height: parent.height - topBar.height
             spacing: ovtGS.topBarSpacing
 
-            // ---- Charts' side ----
-            Item {
+            CAR_Review_StiffnessAndIMT_Charts {
                 id: chartsSide
                 objectName: "chartsSide"
                 width: carotidReview.state === "enlarged" ? 350 : mainRow.width - rightSide.width - mainRow.spacing
                 height: parent.height
-
-                Column {
-                    anchors.fill: parent
-
-                    Rectangle {
-                        id: diameterPanel
-                        objectName: "diameterPanel"
-                        width: parent.width
-                        height: (parent.height - commandBar.height) / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: keyboardActive && (diameterTooltip.activeFocus || cycleArea.activeFocus)
-                                      ? ovtGS.focusOutlineColor
-                                      : (carotidReview.editAction && !keyboardActive ? "red" : ovtGS.menuItemColorOff)
-
-                        GraphItem {
-                            id: diameterGraph
-                            objectName: "diameterGraph"
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            clip: true
-                            values: carotidReview.instantDiameterData
-                            visualize: GraphItem.ScrollingVisualize
-                            scaling: GraphItem.ComputedOnVisibleScaling
-                            interval: carotidReview.currentDocument.maxDuration
-                            color: "white"
-                            valueLabelsColor: carGS.graphLabelsColor
-                            timedIntervals: carotidReview.visualizedPulseIntervals
-                            intervalIndices: carotidReview.visualizedIntervalsIndices
-                            drawIntervals: carotidReview.editAction
-                            intervalsLabels: false
-                            drawIntervalsBoundaries: true
-                            intervalEvenColor: "#998888"
-                            intervalOddColor: "#888899"
-                            intervalBoundaryColor: "black"
-
-                            GraphPoints {
-                                objectName: "diameterPoints"
-                                anchors.fill: parent
-                                values: carotidReview.visualizedMinMax
-                                evenPointColor: "blue"
-                                oddPointColor: "red"
-                                pointRadius: 3
-                            }
-
-                            MouseArea {
-                                id: cycleArea
-                                objectName: "cycleArea"
-                                anchors.fill: parent
-                                enabled: carotidReview.editAction
-                                hoverEnabled: true
-                                onPositionChanged: (mouse) => {
-                                    diameterGraph.hoverInterval = carotidReview.validCycleCountAt(diameterGraph.pxToTime(mouse.x))
-                                    diameterGraph.update()
-                                }
-                                onExited: {
-                                    diameterGraph.hoverInterval = -1
-                                    diameterGraph.update()
-                                }
-                                onClicked: (mouse) => {
-                                    keyboardActive = false
-                                    carotidReview.toggleCycleAt(diameterGraph.pxToTime(mouse.x))
-                                }
-                                Keys.onPressed: (event) => {
-                                    if (!carotidReview.navigationOn)
-                                        return
-                                    if (event.key === Qt.Key_Tab) {
-                                        carotidReview.tabNavigation(event, true)
-                                    } else if (event.key === Qt.Key_Backtab) {
-                                        carotidReview.tabNavigation(event, false)
-                                    } else if (event.key === Qt.Key_Left) {
-                                        if (diameterGraph.hoverInterval > -1)
-                                            diameterGraph.hoverInterval -= 1
-                                        diameterGraph.update()
-                                        event.accepted = true
-                                    } else if (event.key === Qt.Key_Right) {
-                                        if (diameterGraph.hoverInterval < carotidReview.pulses.length)
-                                            diameterGraph.hoverInterval += 1
-                                        diameterGraph.update()
-                                        event.accepted = true
-                                    } else if (event.key === Qt.Key_Space || event.key === Qt.Key_Enter
-                                               || event.key === Qt.Key_Return) {
-                                        carotidReview.invalidateHoveredCycle()
-                                        event.accepted = true
-                                    } else if (event.key === Qt.Key_Escape) {
-                                        event.accepted = true
-                                    }
-                                }
-                            }
-
-                            GraphTooltip {
-                                id: diameterTooltip
-                                objectName: "diameterTooltip"
-                                anchors.fill: parent
-                                targetPlayer: playerMDK
-                                enabled: carotidReview.eyeAction && !carotidReview.editAction
-                                visible: enabled
-                                verticalBarColor: "yellow"
-                                playerPointColor: "#A0FFFF00"
-                                playerLabelColor: "#A0FFFF00"
-                                decimalDigits: 2
-                            }
-                        }
-
-                        GraphTitle {
-                            x: 2
-                            y: 2
-                            text: qsTr("Diameter [mm]")
-                        }
-
-                        Rectangle {
-                            id: diameterFlash
-                            objectName: "diameterFlash"
-                            anchors.fill: diameterGraph
-                            color: "#F0FFFFFF"
-                            opacity: 0
-
-                            TextNormal {
-                                anchors.centerIn: parent
-                                text: qsTr("SAVED")
-                                font.pixelSize: ovtGS.savedSize
-                                color: ovtGS.savedColor
-                            }
-
-                            NumberAnimation {
-                                id: diameterFade
-                                target: diameterFlash
-                                property: "opacity"
-                                to: 0
-                                duration: 1000
-                                easing.type: Easing.OutCubic
-                            }
-                        }
-                    }
-
-                    Item {
-                        id: commandBar
-                        objectName: "commandBar"
-                        width: parent.width
-                        height: 40
-
-                        Rectangle {
-                            width: parent.width
-                            height: 1
-                            color: lineColor
-                        }
-
-                        Rectangle {
-                            anchors.bottom: parent.bottom
-                            width: parent.width
-                            height: 1
-                            color: lineColor
-                        }
-
-                        Row {
-                            x: 5
-                            anchors.verticalCenter: parent.verticalCenter
-                            spacing: 5
-
-                            ButtonSet02 {
-                                id: cutButton
-                                objectName: "cutButton"
-                                width: ovtGS.topBarButtonDim
-                                height: ovtGS.topBarButtonDim
-                                imageSource: "qrc:/OVT_Common/images/cut.png"
-                                tooltipText: qsTr("Cut")
-                                invertMask: carotidReview.editAction
-                                onClicked: carotidReview.toggleCut()
-                            }
-
-                            ButtonSet02 {
-                                id: undoButton
-                                objectName: "undoButton"
-                                width: ovtGS.topBarButtonDim
-                                height: ovtGS.topBarButtonDim
-                                imageSource: "qrc:/OVT_Common/images/undo.png"
-                                tooltipText: qsTr("Undo")
-                                enabled: imtGraph.canUndo
-                                onClicked: imtGraph.undo()
-                            }
-
-                            ButtonSet02 {
-                                id: redoButton
-                                objectName: "redoButton"
-                                width: ovtGS.topBarButtonDim
-                                height: ovtGS.topBarButtonDim
-                                imageSource: "qrc:/OVT_Common/images/redo.png"
-                                tooltipText: qsTr("Redo")
-                                enabled: imtGraph.canRedo
-                                onClicked: imtGraph.redo()
-                            }
-
-                            ButtonSet02 {
-                                id: restoreButton
-                                objectName: "restoreButton"
-                                width: ovtGS.topBarButtonDim
-                                height: ovtGS.topBarButtonDim
-                                imageSource: "qrc:/OVT_Common/images/restore.png"
-                                tooltipText: qsTr("Restore")
-                                onClicked: carotidReview.restoreGraphs()
-                            }
-
-                            ButtonSet02 {
-                                id: cursorButton
-                                objectName: "cursorButton"
-                                width: ovtGS.topBarButtonDim
-                                height: ovtGS.topBarButtonDim
-                                imageSource: "qrc:/OVT_Common/images/cursor.png"
-                                tooltipText: qsTr("Cursor")
-                                invertMask: carotidReview.eyeAction
-                                onClicked: carotidReview.toggleCursor()
-                            }
-                        }
-                    }
-
-                    Rectangle {
-                        id: imtPanel
-                        objectName: "imtPanel"
-                        width: parent.width
-                        height: (parent.height - commandBar.height) / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: keyboardActive && (imtTooltip.activeFocus || imtGraph.activeFocus)
-                                      ? ovtGS.focusOutlineColor
-                                      : (carotidReview.editAction && !keyboardActive ? "red" : ovtGS.menuItemColorOff)
-
-                        EditableGraphItem {
-                            id: imtGraph
-                            objectName: "imtGraph"
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            values: carotidReview.imtData
-                            visualize: GraphItem.ScrollingVisualize
-                            scaling: GraphItem.ComputedOnVisibleScaling
-                            interval: carotidReview.currentDocument.maxDuration
-                            color: "white"
-                            valueLabelsColor: carGS.graphLabelsColor
-                            editingEnabled: carotidReview.editAction
-                            selectionColor: Qt.rgba(1, 0, 0, 0.2)
-
-                            GraphTooltip {
-                                id: imtTooltip
-                                objectName: "imtTooltip"
-                                anchors.fill: parent
-                                targetPlayer: playerMDK
-                                enabled: carotidReview.eyeAction && !carotidReview.editAction
-                                visible: enabled
-                                verticalBarColor: "yellow"
-                                playerPointColor: "#A0FFFF00"
-                                playerLabelColor: "#A0FFFF00"
-                                decimalDigits: 3
-                            }
-                        }
-
-                        GraphTitle {
-                            x: 2
-                            y: 2
-                            text: qsTr("IMT [mm]")
-                        }
-                    }
-                }
-
-                Rectangle {
-                    id: dopplerInstBox
-                    objectName: "dopplerInstBox"
-                    width: 200
-                    height: 100
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 8
-                    color: "#A0000000"
-                    visible: carotidReview.showDopplerInstResults
-
-                    readonly property real time: playerMDK.realPosition - playerMDK.startAt
-
-                    Column {
-                        anchors.fill: parent
-                        anchors.margins: 4
-
-                        Repeater {
-                            model: [
-                                { label: qsTr("Mean Pos"), series: carotidReview.velocityPosData },
-                                { label: qsTr("Mean Neg"), series: carotidReview.velocityNegData },
-                                { label: qsTr("Max"), series: carotidReview.velocityMaxData },
-                                { label: qsTr("Min"), series: carotidReview.velocityMinData },
-                                { label: qsTr("Min Pos"), series: carotidReview.velocityEdData }
-                            ]
-
-                            TextButton1 {
-                                required property var modelData
-                                width: parent.width
-                                height: 18
-                                label: modelData.label
-                                unit_measure: "[cm/sec]"
-                                split: true
-                                borderWidth: 0
-                                tooltipEnabled: false
-                                readonly property real sample: modelData.series.valueAt(dopplerInstBox.time)
-                                text: carotidReview.isValidNumber(sample) ? sample.toFixed(2) : "---"
-                            }
-                        }
-                    }
-                }
+                instantDiameterData: carotidReview.instantDiameterData
+                imtData: carotidReview.imtData
+                velocityPosData: carotidReview.velocityPosData
+                velocityNegData: carotidReview.velocityNegData
+                velocityMaxData: carotidReview.velocityMaxData
+                velocityMinData: carotidReview.velocityMinData
+                velocityEdData: carotidReview.velocityEdData
+                pulses: carotidReview.pulses
+                endTime: carotidReview.currentDocument.endTime
+                pulseIntervals: carotidReview.visualizedPulseIntervals
+                intervalIndices: carotidReview.visualizedIntervalsIndices
+                minMax: carotidReview.visualizedMinMax
+                maxDuration: carotidReview.currentDocument.maxDuration
+                player: videoSection.player
+                editAction: carotidReview.editAction
+                eyeAction: carotidReview.eyeAction
+                navigationOn: carotidReview.navigationOn
+                showDopplerInstResults: carotidReview.showDopplerInstResults
+                graphLabelsColor: carGS.graphLabelsColor
+                lineColor: carotidReview.lineColor
+                onCycleClicked: (t) => carotidReview.toggleCycleAt(t)
+                onHoveredCycleChosen: carotidReview.invalidateHoveredCycle()
+                onNavigate: (event, forward) => carotidReview.tabNavigation(event, forward)
+                onCutClicked: carotidReview.toggleCut()
+                onRestoreClicked: carotidReview.restoreGraphs()
+                onCursorClicked: carotidReview.toggleCursor()
             }
 
-            // ---- Right side ----
             Column {
                 id: rightSide
                 objectName: "rightSide"
                 width: carotidReview.state === "enlarged" ? mainRow.width - 350 - mainRow.spacing : 450
                 height: parent.height
 
-                Rectangle {
+                CAR_Review_StiffnessAndIMT_Video {
                     id: videoSection
                     objectName: "videoSection"
                     width: parent.width
                     height: parent.height - tagsStrip.height - dataPanel.height
-                    color: "transparent"
-                    border.width: keyboardActive && enableKeyboardNavigation && activeFocus ? 3 : 1
-                    border.color: keyboardActive && enableKeyboardNavigation && activeFocus ? ovtGS.focusOutlineColor
-                                                                                           : "transparent"
-                    readonly property bool hovered: videoHover.hovered
-
-                    Keys.onPressed: (event) => {
-                        if (event.key === Qt.Key_Tab) {
-                            carotidReview.tabNavigation(event, true)
-                        } else if (event.key === Qt.Key_Backtab) {
-                            carotidReview.tabNavigation(event, false)
-                        } else if (carotidReview.navigationOn && (event.key === Qt.Key_Space
-                                   || event.key === Qt.Key_Enter || event.key === Qt.Key_Return)) {
-                            if (!carotidReview.videoSectionEntered) {
-                                carotidReview.videoSectionEntered = true
-                                focusManager.pushGroups([enlargeButton].concat(playerMDK.focusGroups), carotidReview)
-                            }
-                            event.accepted = true
-                        } else if (event.key === Qt.Key_Escape && carotidReview.videoSectionEntered) {
-                            carotidReview.videoSectionEntered = false
-                            focusManager.popGroups()
-                            event.accepted = true
-                        }
-                    }
-
-                    HoverHandler {
-                        id: videoHover
-                    }
-
-                    MediaPanel {
-                        id: mediaPanel
-                        objectName: "mediaPanel"
-                        anchors.fill: parent
-                        anchors.margins: 2
-                        clip: true
-
-                        property AbstractROI aROI_rectangleVP_doppler: null
-                    }
-
-                    PlayerMdk {
-                        id: playerMDK
-                        objectName: "playerMDK"
-                        anchors.fill: mediaPanel
-                        plugin: CAR
-                        zoomable: true
-                        mouseAreaEnabled: true
-                        source: carotidReview.currentDocument.fileUrl().toString()
-                        startAt: carotidReview.currentDocument.startTime
-                        maxDuration: Math.min(carotidReview.currentDocument.maxDuration,
-                                              carotidReview.currentDocument.endTime
-                                              - carotidReview.currentDocument.startTime)
-                        videoAreaLoader.sourceComponent: workAreaComponent
-                        onRightClicked: previewMenu.popup()
-                        onEndOfVideoChanged: {
-                            if (endOfVideo)
-                                restartPlayer()
-                        }
-                    }
-
-                    ButtonSet02 {
-                        id: enlargeButton
-                        objectName: "enlargeButton"
-                        width: 30
-                        height: 30
-                        anchors.top: parent.top
-                        anchors.right: parent.right
-                        anchors.margins: 5
-                        visible: videoSection.hovered || videoSection.activeFocus || activeFocus
-                        imageSource: carotidReview.state === "enlarged" ? "qrc:/OVT_Common/images/reduce.png"
-                                                                        : "qrc:/OVT_Common/images/enlarge.png"
-                        tooltipText: carotidReview.state === "enlarged" ? qsTr("Reduce") : qsTr("Enlarge")
-                        onClicked: carotidReview.state = carotidReview.state === "enlarged" ? "default" : "enlarged"
-                    }
-
-                    Rectangle {
-                        anchors.bottom: parent.bottom
-                        width: parent.width
-                        height: 2
-                        visible: !(keyboardActive && videoSection.activeFocus)
-                        color: ovtGS.menuItemColorOff
-                    }
-
-                    AutoSizingMenu {
-                        id: previewMenu
-                        objectName: "previewMenu"
-                        Action {
-                            text: qsTr("Set this image as preview")
-                            onTriggered: {
-                                // A document without its archive row would be inserted as a new one.
-                                const doc = carotidReview.currentDocument
-                                if (!(doc.id > 0)) {
-                                    console.log("orphan documents cannot be saved")
-                                    return
-                                }
-                                // The picture alone: the edits not saved stay so, and Discard drops them.
-                                if (!doc.savePicture(CAR, playerMDK.getImagePreview()))
-                                    console.log("the preview of the document", doc.id, "was not saved")
-                            }
-                        }
-                    }
+                    document: carotidReview.currentDocument
+                    carStyle: carGS
+                    enlarged: carotidReview.state === "enlarged"
+                    navigationOn: carotidReview.navigationOn
+                    focusOwner: carotidReview
+                    onWorkAreaReady: carotidReview.pageReady()
+                    onEnlargeClicked: carotidReview.state = carotidReview.state === "enlarged" ? "default" : "enlarged"
+                    onNavigate: (event, forward) => carotidReview.tabNavigation(event, forward)
                 }
 
                 Item {
@@ -1302,302 +689,27 @@ Rectangle {
                     }
                 }
 
-                Rectangle {
+                CAR_Review_StiffnessAndIMT_DataPanel {
                     id: dataPanel
                     objectName: "dataPanel"
                     width: parent.width
                     height: carotidReview.state === "enlarged" ? 0 : 330
-                    visible: height > 0
-                    clip: true
-                    color: "#0b0b0b"
-
-                    // Two columns of 210 and 240 px 20 px apart would not fit the 450 px of the side: the
-                    // left one and the gap give way, so that nothing of the right one is cut off.
-                    Row {
-                        anchors.fill: parent
-                        anchors.topMargin: 5
-                        spacing: 10
-
-                        // Left column: IMT, diameter and Doppler velocities.
-                        Column {
-                            width: Math.min(210, dataPanel.width - 240 - parent.spacing)
-                            spacing: 2
-
-                            SectionHeader {
-                                objectName: "imtHeader"
-                                text: qsTr("IMT [mm]")
-                                value: carotidReview.valueText(carotidReview.currentDocument.meanImt, 3)
-
-                                WarningIcon {
-                                    id: noValidImtIcon
-                                    objectName: "noValidImtIcon"
-                                    accent: "red"
-                                    visible: carotidReview.noValidImtValues
-                                    onClicked: carotidReview.showWarning("red", qsTr("ATTENTION: no valid IMT values."),
-                                        qsTr("Mean, minimum, maximum and std dev IMT are not computed."))
-                                }
-                                WarningIcon {
-                                    id: fewValidImtIcon
-                                    objectName: "fewValidImtIcon"
-                                    accent: "yellow"
-                                    visible: carotidReview.fewValidImtValues
-                                    onClicked: carotidReview.showWarning("yellow", qsTr("ATTENTION: few valid IMT values."),
-                                        qsTr("The quality of the IMT analysis may be poor."))
-                                }
-                            }
-                            DataRow { objectName: "minImtRow"; label: qsTr("Min"); text: carotidReview.valueText(carotidReview.currentDocument.minImt, 3) }
-                            DataRow { objectName: "maxImtRow"; label: qsTr("Max"); text: carotidReview.valueText(carotidReview.currentDocument.maxImt, 3) }
-                            DataRow { objectName: "stdImtRow"; label: qsTr("Std dev"); text: carotidReview.valueText(carotidReview.currentDocument.stdImt, 3) }
-                            Separator {}
-                            SectionHeader {
-                                objectName: "diameterHeader"
-                                text: qsTr("Diameter [mm]")
-                                value: carotidReview.valueText(carotidReview.currentDocument.meanDiameter, 2)
-                            }
-                            DataRow { objectName: "systolicDiameterRow"; label: qsTr("Systolic"); text: carotidReview.valueText(carotidReview.currentDocument.meanSystolicDiameter, 2) }
-                            DataRow { objectName: "diastolicDiameterRow"; label: qsTr("Diastolic"); text: carotidReview.valueText(carotidReview.currentDocument.meanDiastolicDiameter, 2) }
-                            Column {
-                                id: dopplerSection
-                                objectName: "dopplerSection"
-                                width: parent.width
-                                spacing: 2
-                                visible: carotidReview.dopplerEnabled
-                                Separator {}
-                                SectionHeader { text: qsTr("Doppler Velocity [cm/sec]") }
-                                DataRow { objectName: "meanPosVelRow"; label: qsTr("Mean Pos"); text: carotidReview.valueText(carotidReview.currentDocument.meanPosVel, 2) }
-                                DataRow { objectName: "meanNegVelRow"; label: qsTr("Mean Neg"); text: carotidReview.valueText(carotidReview.currentDocument.meanNegVel, 2) }
-                                DataRow { objectName: "maxVelRow"; label: qsTr("Max"); text: carotidReview.valueText(carotidReview.currentDocument.maxVel, 2) }
-                                DataRow { objectName: "minVelRow"; label: qsTr("Min"); text: carotidReview.valueText(carotidReview.currentDocument.minVel, 2) }
-                                DataRow { objectName: "edVelRow"; label: qsTr("Min Pos"); text: carotidReview.valueText(carotidReview.currentDocument.edVel, 2) }
-                            }
-                        }
-
-                        // Right column: blood pressure, elastic parameters and calibrations.
-                        Column {
-                            width: 240
-                            spacing: 2
-
-                            CAR_Review_StiffnessAndIMT_BloodPressure {
-                                id: bloodPressureSettingsArea
-                                objectName: "bloodPressureSettingsArea"
-                                width: 240
-                                onNotLogicalPressureClicked: carotidReview.showWarning("yellow",
-                                    qsTr("ATTENTION: Diastolic pressure is greater than systolic pressure"), "")
-                                onNotValidPressureClicked: carotidReview.showWarning("red",
-                                    qsTr("ATTENTION: Blood pressure is not set."), qsTr("Stiffness parameters are not computed."))
-                            }
-                            Separator {}
-                            SectionHeader {
-                                objectName: "elasticHeader"
-                                text: qsTr("Elastic Parameters")
-
-                                WarningIcon {
-                                    id: noValidCyclesIcon
-                                    objectName: "noValidCyclesIcon"
-                                    accent: "red"
-                                    visible: carotidReview.noValidHeartCycles
-                                    onClicked: carotidReview.showWarning("red", qsTr("ATTENTION: no valid heart cycles."),
-                                        qsTr("The report does not contain stiffness values."))
-                                }
-                                WarningIcon {
-                                    id: fewValidCyclesIcon
-                                    objectName: "fewValidCyclesIcon"
-                                    accent: "yellow"
-                                    visible: carotidReview.fewValidHeartCycles
-                                    onClicked: carotidReview.showWarning("yellow", qsTr("ATTENTION: less than three heart cycles."),
-                                        qsTr("The quality of the stiffness analysis may be poor."))
-                                }
-                            }
-                            DataRow { objectName: "distensionRow"; label: qsTr("Distension"); unit: "[mm]"; text: carotidReview.valueText(carotidReview.currentDocument.distension, 3) }
-                            DataRow { objectName: "distensibilityRow"; label: qsTr("Distensibility"); unit: "[10<sup>-3</sup>·kPa<sup>-1</sup>]"; text: carotidReview.valueText(carotidReview.currentDocument.distensibility, 2) }
-                            DataRow { objectName: "complianceRow"; label: qsTr("Compliance"); unit: "[10<sup>-6</sup>·m<sup>2</sup>·kPa<sup>-1</sup>]"; text: carotidReview.valueText(carotidReview.currentDocument.compliance, 3) }
-                            DataRow { objectName: "stiffnessRow"; label: qsTr("Stiffness"); unit: "[m·s<sup>-1</sup>]"; text: carotidReview.valueText(carotidReview.currentDocument.stiffness, 3) }
-                            DataRow { objectName: "youngsModulusRow"; label: qsTr("Young's modulus"); unit: "[kPa]"; text: carotidReview.valueText(carotidReview.currentDocument.youngsModulus, 1) }
-                            Separator {}
-                            SectionHeader {
-                                objectName: "calibrationHeader"
-                                text: qsTr("Calibration")
-
-                                WarningIcon {
-                                    id: calibrationIcon
-                                    objectName: "calibrationIcon"
-                                    accent: "red"
-                                    visible: carotidReview.calibrationError
-                                    onClicked: carotidReview.showWarning("red", qsTr("ATTENTION: calibration value error."),
-                                        qsTr("Calibration value is not constant during the analysis."))
-                                }
-                            }
-                            DataRow { objectName: "bmodeCalibrationRow"; label: qsTr("B-Mode"); unit: "[px/mm]"; text: carotidReview.calibrationText(carotidReview.calibrationValue, 2) }
-                            DataRow { objectName: "dopplerXCalibrationRow"; visible: carotidReview.dopplerEnabled; label: qsTr("Doppler X"); unit: "[px/sec]"; text: carotidReview.calibrationText(carotidReview.calibrationValueDopplerX, 2) }
-                            DataRow { objectName: "dopplerYCalibrationRow"; visible: carotidReview.dopplerEnabled; label: qsTr("Doppler Y"); unit: "[px/cm/sec]"; text: carotidReview.calibrationText(carotidReview.calibrationValueDopplerY, 3) }
-                        }
-                    }
+                    currentDocument: carotidReview.currentDocument
+                    lineColor: carotidReview.lineColor
+                    dataLabelColor: carotidReview.dataLabelColor
+                    infoPointWidth: carotidReview.infoPointWidth
+                    nullCheck: carotidReview.instantDiameterData
+                    dopplerEnabled: carotidReview.dopplerEnabled
+                    noValidHeartCycles: carotidReview.noValidHeartCycles
+                    fewValidHeartCycles: carotidReview.fewValidHeartCycles
+                    noValidImtValues: carotidReview.noValidImtValues
+                    fewValidImtValues: carotidReview.fewValidImtValues
+                    calibrationError: carotidReview.calibrationError
+                    calibrationValue: carotidReview.calibrationValue
+                    calibrationValueDopplerX: carotidReview.calibrationValueDopplerX
+                    calibrationValueDopplerY: carotidReview.calibrationValueDopplerY
+                    onWarning: (accent, message, content) => carotidReview.showWarning(accent, message, content)
                 }
-            }
-        }
-    }
-
-    // ---- The data panel's parts ----
-
-    component Separator: Rectangle {
-        width: parent ? parent.width : 0
-        height: 1
-        color: lineColor
-    }
-
-    component WarningIcon: ButtonSet02 {
-        property color accent: "red"
-        width: infoPointWidth
-        height: infoPointWidth
-        imageSource: "qrc:/OVT_Common/images/warning.png"
-        colorOn: accent
-        borderOn: false
-        tooltipEnabled: false
-    }
-
-    component SectionHeader: Item {
-        id: sectionHeader
-        property string text: ""
-        property string value: ""
-        default property alias icons: iconRow.data
-        width: parent ? parent.width : 0
-        height: 28
-
-        TextNormal {
-            id: headerLabel
-            anchors.verticalCenter: parent.verticalCenter
-            text: sectionHeader.text
-            font.bold: true
-            color: dataLabelColor
-        }
-
-        Row {
-            id: iconRow
-            anchors.left: headerLabel.right
-            anchors.leftMargin: 5
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 3
-        }
-
-        Text {
-            objectName: "headerValue"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            visible: sectionHeader.value !== ""
-            text: sectionHeader.value
-            font.pixelSize: 20
-            color: "white"
-        }
-    }
-
-    component DataRow: TextButton {
-        property string unit: ""
-        width: parent ? parent.width : 0
-        height: 18
-        split: true
-        valueWidth: 50
-        labelColor: dataLabelColor
-        unit_measure: unit
-        borderWidth: 0
-        borderOn: "transparent"
-        borderOff: "transparent"
-        tooltipEnabled: false
-    }
-
-    // ---- The work area over the frame ----
-
-    Component {
-        id: workAreaComponent
-
-        WorkArea {
-            id: workArea
-            objectName: "reviewWorkArea"
-            targetPlayer: playerMDK
-            targetMedia: playerMDK
-
-            function reportReady() {
-                if (width > 0 && height > 0 && pw > 0 && ph > 0)
-                    carotidReview.pageReady()
-            }
-
-            onWidthChanged: reportReady()
-            onHeightChanged: reportReady()
-            onPwChanged: reportReady()
-            onPhChanged: reportReady()
-            Component.onCompleted: {
-                mediaPanel.aWorkAreaVP = workArea
-                reportReady()
-            }
-
-            ROI_Rectangle {
-                objectName: "diameterRoi"
-                anchors.fill: parent
-                visible: false
-                enabled: false
-                scaleFactor: workArea.scaleFactor
-                defaultColor: carGS.diameterROInactiveColor
-                inactiveColor: carGS.diameterROInactiveColor
-                Component.onCompleted: carotidReview.guiDiameterRoi = this
-            }
-
-            ROI_Rectangle {
-                objectName: "dopplerRoi"
-                anchors.fill: parent
-                visible: false
-                enabled: false
-                rotationEnabled: false
-                scaleFactor: workArea.scaleFactor
-                defaultColor: carGS.dopplerROIstillColor
-                modificationColor: carGS.dopplerROIresizeColor
-                Component.onCompleted: carotidReview.guiDopplerRoi = this
-            }
-
-            CalibrationLine {
-                objectName: "diameterCalibrationLine"
-                resizable: false
-                showLogicalValue: true
-                logicalLength: 30
-                orientation: Qt.Vertical
-                linePosition: Qt.AlignRight
-                unitString: qsTr("mm")
-                minValue: CAR.diameterCalibrationMin
-                maxValue: CAR.diameterCalibrationMax
-                activeColor: carGS.diameterCalibrationLineColor
-                inactiveColor: carGS.diameterCalibrationLineColor
-                scaleFactor: workArea.scaleFactor
-                Component.onCompleted: carotidReview.guiDiameterCalibrationLine = this
-            }
-
-            CalibrationLine {
-                objectName: "dopplerXCalibrationLine"
-                resizable: false
-                showLogicalValue: true
-                orientation: Qt.Horizontal
-                linePosition: Qt.AlignBottom
-                unitString: qsTr("sec")
-                minValue: CAR.dopplerCalibrationXMin
-                maxValue: CAR.dopplerCalibrationXMax
-                activeColor: carGS.dopplerCalibrationLineColor
-                inactiveColor: carGS.dopplerCalibrationLineColor
-                scaleFactor: workArea.scaleFactor
-                visible: false
-                Component.onCompleted: carotidReview.guiDopplerXCalibrationLine = this
-            }
-
-            CalibrationLine {
-                objectName: "dopplerYCalibrationLine"
-                resizable: false
-                showLogicalValue: true
-                orientation: Qt.Vertical
-                linePosition: Qt.AlignRight
-                unitString: qsTr("cm/sec")
-                minValue: CAR.dopplerCalibrationYMin
-                maxValue: CAR.dopplerCalibrationYMax
-                activeColor: carGS.dopplerCalibrationLineColor
-                inactiveColor: carGS.dopplerCalibrationLineColor
-                scaleFactor: workArea.scaleFactor
-                visible: false
-                Component.onCompleted: carotidReview.guiDopplerYCalibrationLine = this
             }
         }
     }
