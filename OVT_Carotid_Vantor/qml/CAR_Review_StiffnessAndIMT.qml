@@ -211,6 +211,7 @@ Rectangle {
 
     function makeExport_fromReviewDocument() {
         const base = currentDocument.getIdDate()
+        const exportDocPopup = exportDocPopupHost.popup
         if (exportDocPopup._pdf) {
             pdfDialog.filename = base
             pdfDialog.nameFilters = ["(*.pdf)"]
@@ -237,7 +238,7 @@ Rectangle {
     }
 
     function exportToFile(fileUrl) {
-        exportProgressDialog.open()
+        const exportProgressDialog = exportProgressDialogHost.open()
         saveToDocument(currentDocument)
         const ok = exportFunction ? exportFunction(fileUrl) : false
         exportProgressDialog.closeProgressDialog()
@@ -251,7 +252,7 @@ Rectangle {
     function exportPdf(fileUrl) {
         reportUrl = fileUrl
         reportPending = true
-        exportProgressDialog.open()
+        exportProgressDialogHost.open()
         Qt.callLater(startReport)
     }
 
@@ -266,13 +267,13 @@ Rectangle {
         // A report refused before its printing has told its failure already.
         if (!started && pendingReports > 0) {
             --pendingReports
-            exportProgressDialog.closeProgressDialog()
+            exportProgressDialogHost.make().closeProgressDialog()
             showExportResult(false)
         }
     }
 
     function exportComplete(result, fileUrl) {
-        exportProgressDialog.closeProgressDialog()
+        exportProgressDialogHost.make().closeProgressDialog()
         if (result)
             console.log("Document exported to PDF:", fileUrl)
         else
@@ -312,6 +313,7 @@ Rectangle {
 
     // The results popup sends what it is given when it has opened.
     function openSolverResults(inputs) {
+        const resultsPopup = resultsPopupHost.make()
         resultsPopup.sbp = inputs.sbp
         resultsPopup.dbp = inputs.dbp
         resultsPopup.map = inputs.map
@@ -331,6 +333,9 @@ Rectangle {
     function requestSolver() {
         const inputs = solverInputs()
         solverRequest = inputs
+        // Both made at the first request, whichever opens first.
+        const dataCompletePopup = dataCompletePopupHost.make()
+        resultsPopupHost.make()
         if (inputs.complete) {
             openSolverResults(inputs)
             return
@@ -493,6 +498,7 @@ Rectangle {
     // ---- Commands ----
 
     function showWarning(accent, message, content) {
+        const warningMessage = warningMessageHost.make()
         warningMessage.accentColor = accent
         warningMessage.message = message
         warningMessage.content = content
@@ -602,9 +608,9 @@ Rectangle {
             onTagsClicked: tagsManager.open()
             onNotesClicked: notesEditor.open()
             onAppIconClicked: infoGlobal.open()
-            onInfoClicked: infoMessage.open()
+            onInfoClicked: infoMessageHost.open()
             onSolverClicked: carotidReview.requestSolver()
-            onExportClicked: exportDocPopup.open()
+            onExportClicked: exportDocPopupHost.open()
             onDeleteClicked: carotidReview.requestDeletion()
             onSaveClicked: carotidReview.saveEdits()
             onReanalysisClicked: carotidReview.requestReAnalysis()
@@ -715,6 +721,8 @@ Rectangle {
     }
 
     // ---- Popups ----
+    // Those most openings never show are made at their first use (PopupOnUse); the tags and notes hold
+    // the document's state and are made with the view.
 
     TagsArea {
         id: tagsManager
@@ -738,34 +746,40 @@ Rectangle {
         document: carotidReview.currentDocument
     }
 
-    InfoMessage {
-        id: infoMessage
-        objectName: "infoMessage"
-        title: carotidReview.title
-        infoModel: [
-            { section: qsTr("CHARTS"),
-              content: qsTr("You can use the Cut function to remove diameter or IMT values that are considered outliers.") + " "
-                       + qsTr("For the diameter, click the Cut button, and then click the heart cycle that you want to delete in the diameter chart.") + " "
-                       + qsTr("For the IMT, click the Cut button, and then click the IMT chart and drag horizontally.") + "<br>"
-                       + qsTr("Click Undo/Redo to undo/redo changes, click Restore to restore the original data.") + "<br><br>"
-                       + qsTr("Click the Cursor button to enable a time cursor that is synchronised with the video clip.") },
-            { section: qsTr("DATA PANEL"),
-              content: qsTr("Mean IMT [mm]: averaged value of the data in the IMT Chart.") + "<br>"
-                       + qsTr("IMT Minimum/Maximum/Std Dev [mm]: Minimum/Maximum/Standard Deviation of the data in the IMT Chart.") + "<br><br>"
-                       + qsTr("Mean diameter [mm]: averaged value of the data present in the Diameter chart.") + "<br>"
-                       + qsTr("Systolic/Diastolic diameter [mm]: average value of the systolic/diastolic diameters present in the Diameter chart.") + "<br><br>"
-                       + qsTr("Blood pressure [mmHg]: diastolic pressure and systolic pressure.") + "<br><br>"
-                       + qsTr("Distension [mm]: stroke change in diameter.") + "<br>"
-                       + qsTr("Compliance [10<sup>-6</sup>·m<sup>2</sup>·kPa<sup>-1</sup>]: absolute change in lumen area for a given pressure change.") + "<br>"
-                       + qsTr("Distensibility [10<sup>-3</sup>· kPa<sup>-1</sup>]: relative change in lumen area during systole for a given pressure change.") + "<br>"
-                       + qsTr("Carotid Stiffness [m·s<sup>-1</sup>]: stiffness value computed by Bramwell-Hill equation.") + "<br>"
-                       + qsTr("Young’s modulus [kPa]: Young’s elastic modulus.") }
-        ]
+    PopupOnUse {
+        id: infoMessageHost
+
+        InfoMessage {
+            objectName: "infoMessage"
+            title: carotidReview.title
+            infoModel: [
+                { section: qsTr("CHARTS"),
+                  content: qsTr("You can use the Cut function to remove diameter or IMT values that are considered outliers.") + " "
+                           + qsTr("For the diameter, click the Cut button, and then click the heart cycle that you want to delete in the diameter chart.") + " "
+                           + qsTr("For the IMT, click the Cut button, and then click the IMT chart and drag horizontally.") + "<br>"
+                           + qsTr("Click Undo/Redo to undo/redo changes, click Restore to restore the original data.") + "<br><br>"
+                           + qsTr("Click the Cursor button to enable a time cursor that is synchronised with the video clip.") },
+                { section: qsTr("DATA PANEL"),
+                  content: qsTr("Mean IMT [mm]: averaged value of the data in the IMT Chart.") + "<br>"
+                           + qsTr("IMT Minimum/Maximum/Std Dev [mm]: Minimum/Maximum/Standard Deviation of the data in the IMT Chart.") + "<br><br>"
+                           + qsTr("Mean diameter [mm]: averaged value of the data present in the Diameter chart.") + "<br>"
+                           + qsTr("Systolic/Diastolic diameter [mm]: average value of the systolic/diastolic diameters present in the Diameter chart.") + "<br><br>"
+                           + qsTr("Blood pressure [mmHg]: diastolic pressure and systolic pressure.") + "<br><br>"
+                           + qsTr("Distension [mm]: stroke change in diameter.") + "<br>"
+                           + qsTr("Compliance [10<sup>-6</sup>·m<sup>2</sup>·kPa<sup>-1</sup>]: absolute change in lumen area for a given pressure change.") + "<br>"
+                           + qsTr("Distensibility [10<sup>-3</sup>· kPa<sup>-1</sup>]: relative change in lumen area during systole for a given pressure change.") + "<br>"
+                           + qsTr("Carotid Stiffness [m·s<sup>-1</sup>]: stiffness value computed by Bramwell-Hill equation.") + "<br>"
+                           + qsTr("Young’s modulus [kPa]: Young’s elastic modulus.") }
+            ]
+        }
     }
 
-    WarningMessagePopup {
-        id: warningMessage
-        objectName: "warningMessage"
+    PopupOnUse {
+        id: warningMessageHost
+
+        WarningMessagePopup {
+            objectName: "warningMessage"
+        }
     }
 
     OVTDialog {
@@ -777,10 +791,13 @@ Rectangle {
         onOk: reviewPopup.close()
     }
 
-    ExportDocumentsPopup {
-        id: exportDocPopup
-        objectName: "exportDocPopup"
-        onMakeExport: carotidReview.makeExport_fromReviewDocument()
+    PopupOnUse {
+        id: exportDocPopupHost
+
+        ExportDocumentsPopup {
+            objectName: "exportDocPopup"
+            onMakeExport: carotidReview.makeExport_fromReviewDocument()
+        }
     }
 
     FileSaveDialog {
@@ -804,16 +821,19 @@ Rectangle {
         onAccepted: carotidReview.exportPdf(fileUrl)
     }
 
-    OVTDialogWithProgressBar {
-        id: exportProgressDialog
-        objectName: "exportProgressDialog"
-        displayedText: qsTr("Exporting document...")
-        indeterminateProgressBar: true
-        canBeAborted: false
+    PopupOnUse {
+        id: exportProgressDialogHost
 
-        onOpened: {
-            if (carotidReview.reportPending)
-                carotidReview.startReport()
+        OVTDialogWithProgressBar {
+            objectName: "exportProgressDialog"
+            displayedText: qsTr("Exporting document...")
+            indeterminateProgressBar: true
+            canBeAborted: false
+
+            onOpened: {
+                if (carotidReview.reportPending)
+                    carotidReview.startReport()
+            }
         }
     }
 
@@ -823,24 +843,30 @@ Rectangle {
         title: qsTr("Done")
     }
 
-    VozIdidezDataCompletePopup {
-        id: dataCompletePopup
-        objectName: "dataCompletePopup"
-        referenceDate: carotidReview.currentStudy ? carotidReview.currentStudy.creation_date : undefined
-        onDataCompleted: {
-            const request = carotidReview.solverRequest
-            request.sbp = newSbpValue
-            request.dbp = newDbpValue
-            request.sex = newSexValue
-            request.age = newAgeValue
-            carotidReview.solverRequest = request
-            carotidReview.openSolverResults(request)
+    PopupOnUse {
+        id: dataCompletePopupHost
+
+        VozIdidezDataCompletePopup {
+            objectName: "dataCompletePopup"
+            referenceDate: carotidReview.currentStudy ? carotidReview.currentStudy.creation_date : undefined
+            onDataCompleted: {
+                const request = carotidReview.solverRequest
+                request.sbp = newSbpValue
+                request.dbp = newDbpValue
+                request.sex = newSexValue
+                request.age = newAgeValue
+                carotidReview.solverRequest = request
+                carotidReview.openSolverResults(request)
+            }
         }
     }
 
-    VozIdidezPopup {
-        id: resultsPopup
-        objectName: "resultsPopup"
+    PopupOnUse {
+        id: resultsPopupHost
+
+        VozIdidezPopup {
+            objectName: "resultsPopup"
+        }
     }
 
     OVTDialog {

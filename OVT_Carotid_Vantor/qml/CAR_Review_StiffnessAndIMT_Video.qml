@@ -86,7 +86,7 @@ Rectangle {
                                                       videoSection.document.endTime - videoSection.document.startTime)
                                            : 0
         videoAreaLoader.sourceComponent: workAreaComponent
-        onRightClicked: previewMenu.popup()
+        onRightClicked: previewMenuHost.make().popup()
         onEndOfVideoChanged: {
             if (endOfVideo)
                 restartPlayer()
@@ -116,21 +116,24 @@ Rectangle {
         color: ovtGS.menuItemColorOff
     }
 
-    AutoSizingMenu {
-        id: previewMenu
-        objectName: "previewMenu"
-        Action {
-            text: qsTr("Set this image as preview")
-            onTriggered: {
-                // A document without its archive row would be inserted as a new one.
-                const doc = videoSection.document
-                if (!(doc.id > 0)) {
-                    console.log("orphan documents cannot be saved")
-                    return
+    PopupOnUse {
+        id: previewMenuHost
+
+        AutoSizingMenu {
+            objectName: "previewMenu"
+            Action {
+                text: qsTr("Set this image as preview")
+                onTriggered: {
+                    // A document without its archive row would be inserted as a new one.
+                    const doc = videoSection.document
+                    if (!(doc.id > 0)) {
+                        console.log("orphan documents cannot be saved")
+                        return
+                    }
+                    // The picture alone: the edits not saved stay so, and Discard drops them.
+                    if (!doc.savePicture(CAR, playerMDK.getImagePreview()))
+                        console.log("the preview of the document", doc.id, "was not saved")
                 }
-                // The picture alone: the edits not saved stay so, and Discard drops them.
-                if (!doc.savePicture(CAR, playerMDK.getImagePreview()))
-                    console.log("the preview of the document", doc.id, "was not saved")
             }
         }
     }

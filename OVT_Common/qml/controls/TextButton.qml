@@ -98,7 +98,8 @@ Rectangle {
         x: root.splitX - 7 - width
         anchors.verticalCenter: parent.verticalCenter
         text: root.unit_measure
-        textFormat: Text.RichText
+        // Rich text costs a document per item: only for the layouts that show it.
+        textFormat: root.split ? Text.RichText : Text.PlainText
         color: root.labelColor
         font.family: ovtGS.textNormalFontFamily
         font.pixelSize: root.labelPixelSize
@@ -123,7 +124,7 @@ Rectangle {
         x: 6
         y: 3
         text: root.label + " " + root.unit_measure
-        textFormat: Text.RichText
+        textFormat: root.splitH ? Text.RichText : Text.PlainText
         color: root.labelColor
         font.family: ovtGS.textNormalFontFamily
         font.pixelSize: root.labelPixelSize
@@ -136,7 +137,7 @@ Rectangle {
         anchors.rightMargin: 8
         anchors.bottom: parent.bottom
         text: root.text
-        textFormat: Text.RichText
+        textFormat: root.splitH ? Text.RichText : Text.PlainText
         color: root.enabled ? root.textColorEnabled : root.textColorDisabled
         font.family: ovtGS.textTitle1FontFamily
         font.pixelSize: root.fontPixelSize
