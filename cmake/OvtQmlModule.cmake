@@ -100,10 +100,12 @@ function(ovt_add_qml_module target)
       list(APPEND types ${type})
     endif()
   endforeach()
+  set(made OFF)
   if(NOT TARGET ${target})
     add_library(${target} STATIC)
     # Linked into a shared library.
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    set(made ON)
   endif()
   set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode
                                              OVT_QML_PATHS "${paths}" OVT_QML_TYPES "${types}")
@@ -114,7 +116,17 @@ function(ovt_add_qml_module target)
   string(REPLACE "." "/" uri_path ${M_URI})
   qt_add_qml_module(${target} URI ${M_URI} VERSION 1.0 RESOURCE_PREFIX ${M_RESOURCE_PREFIX}
                     OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/qmlmodules/${uri_path}
-                    NO_PLUGIN NO_GENERATE_QMLTYPES QML_FILES ${paths} IMPORTS ${imports})
+                    NO_PLUGIN NO_GENERATE_QMLTYPES QML_FILES ${paths} IMPORTS ${imports}
+                    OUTPUT_TARGETS generated)
+  # Nothing of a static module is for the shared library's users: exported, its symbols would only
+  # lengthen the library's symbol table and its loading.
+  if(made)
+    foreach(t ${target} ${target}_qmlcache ${generated})
+      if(TARGET ${t})
+        set_target_properties(${t} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+      endif()
+    endforeach()
+  endif()
   # The generated loader needs only the public qqmlprivate.h of Qt QML, not the private headers,
   # which Debian ships in a package of their own.
   foreach(t ${target} ${target}_qmlcache)
