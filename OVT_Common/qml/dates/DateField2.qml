@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import OVTCommon.Controls 1.0
 import "calendarDays.js" as Days
-import "dateUtils.js" as DateUtils
+import "../dateUtils.js" as DateUtils
 
 // A one-line date entry: day, month and year boxes and a calendar button. The boxes take any
 // combination; one that is no real date turns them red and is not taken over, so `dateVal` keeps the

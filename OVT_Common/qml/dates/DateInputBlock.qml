@@ -1,8 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import OVTCommon.Controls 1.0
 import "calendarDays.js" as Days
-import "dateUtils.js" as DateUtils
+import "../dateUtils.js" as DateUtils
 
 // The date field of forms and filters: day, month and year boxes in one field, a button that removes
 // or adds the date and one that opens the calendar in a popup. `dateVal` is the date, or the invalid

@@ -1,6 +1,7 @@
 import QtQuick
+import OVTCommon.Controls 1.0
 import "calendarDays.js" as Days
-import "dateUtils.js" as DateUtils
+import "../dateUtils.js" as DateUtils
 
 // The calendar: a day page (the weeks of a month), a month page (a year) or a year page (twelve
 // years), each with previous, next, a title that climbs one level and TODAY. A chosen day ends in

@@ -1,5 +1,5 @@
 import QtQuick
-import "drawUtils.js" as DrawUtils
+import "../drawUtils.js" as DrawUtils
 
 // Dots on the curve of its graph at the times of `values`, alternating two colours; a time the series
 // holds no value for gets no dot. Redrawn whenever what places them changes (the times, the graph's

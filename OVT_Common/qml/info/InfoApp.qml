@@ -1,5 +1,5 @@
 import QtQuick
-import "dateUtils.js" as DateUtils
+import "../dateUtils.js" as DateUtils
 
 // The application and plug-in panel of the information popup: the plug-in's icon, name and colour, a
 // second line given by the host, and the program's version and release date.

@@ -1,6 +1,6 @@
 import QtQuick
-import "dateUtils.js" as DateUtils
-import "infoPanel.js" as InfoPanel
+import "../dateUtils.js" as DateUtils
+import "../infoPanel.js" as InfoPanel
 
 // The document panel of the information popup: its id (a click copies it), its creation and last
 // modification with their operators; "---" where there is nothing to show.

@@ -1,4 +1,5 @@
 import QtQuick
+import OVTCommon.Controls 1.0
 
 // The layout the study and document panels of the information popup share: a grey card with an
 // information mark, a title under which a white line runs, and the panel's rows (its children).

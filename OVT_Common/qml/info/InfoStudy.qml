@@ -1,6 +1,6 @@
 import QtQuick
-import "dateUtils.js" as DateUtils
-import "infoPanel.js" as InfoPanel
+import "../dateUtils.js" as DateUtils
+import "../infoPanel.js" as InfoPanel
 
 // The study and patient panel of the information popup: ids (a click copies them), dates, creator,
 // patient, age and institute; "---" where there is nothing to show.

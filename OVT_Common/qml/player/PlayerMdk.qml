@@ -1,6 +1,7 @@
 import QtQuick
 import Nuvrel 1.0
-import "timeUtils.js" as TimeUtils
+import OVTCommon.Controls 1.0
+import "../timeUtils.js" as TimeUtils
 
 // The video player of files, still images and frame grabbers: the video item decodes, shows and hands
 // every frame to `plugin` (and, for a grabber, to the recorder first); this view chooses the source,

@@ -1,5 +1,5 @@
 import QtQuick
-import "timeUtils.js" as TimeUtils
+import "../timeUtils.js" as TimeUtils
 
 // The seek bar of the video player: where the shown frame lies in the clip, the stretches an analysis
 // has covered (`validIntervals` of the player that creates it), markers, and under the pointer a line

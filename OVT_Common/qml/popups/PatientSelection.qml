@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import Nuvrel 1.0
-import "dateUtils.js" as DateUtils
+import OVTCommon.Controls 1.0
+import OVTCommon.Dialogs 1.0
+import "../dateUtils.js" as DateUtils
 
 // The patient of a new study whose DICOM source carries patient data: the known patient (the one
 // selected in the wizard, or the stored one with the DICOM patient ID) beside the DICOM patient, to

@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import "dateUtils.js" as DateUtils
+import OVTCommon.Controls 1.0
+import OVTCommon.Dialogs 1.0
+import OVTCommon.Regions 1.0
+import OVTCommon.Text 1.0
+import "../dateUtils.js" as DateUtils
 
 // The documents saved in the study under analysis, newest first unless the operator turns the order:
 // a row opens its document in the window's review popup (loaded in the background first), which can

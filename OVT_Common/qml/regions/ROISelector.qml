@@ -1,5 +1,5 @@
 import QtQuick
-import "roiUtils.js" as RoiUtils
+import "../roiUtils.js" as RoiUtils
 
 // Draws its region by dragging a rectangle over the parent it shares with the region (its positions
 // are the region's container coordinates). A drawing ends with the region brought to its size limits

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import "dateUtils.js" as DateUtils
+import OVTCommon.Controls 1.0
+import OVTCommon.Dates 1.0
+import OVTCommon.Text 1.0
+import "../dateUtils.js" as DateUtils
 
 // Asks for the central-pressure inputs a document or its patient lacks: the two pressures, the sex and
 // the birth date (the age follows from it). The values serve one run only; nothing is written back.

@@ -1,4 +1,5 @@
 import QtQuick
+import OVTCommon.Controls 1.0
 
 // A read-only text that copies itself to the clipboard on a click, or on Space, Enter or Return under
 // keyboard navigation, and confirms it with a fading "copied" overlay.

@@ -206,7 +206,7 @@ TestMainWindow {
         function test_texts() {
             const view = makeView()
             const dialog = view.dialog
-            const fresh = createTemporaryObject(Qt.createComponent("qrc:/OVT_Common/qml/OVTCommon/OVTDialog.qml"),
+            const fresh = createTemporaryObject(Qt.createComponent("qrc:/OVT_Common/qml/OVTCommon/Dialogs/OVTDialog.qml"),
                                                 view)
             compare(fresh.text, "description/text not set")
             fresh.description = "Nothing to show"

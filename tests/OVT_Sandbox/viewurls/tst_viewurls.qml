@@ -74,8 +74,8 @@ TestCase {
                          "TestEncoder.qml", "TestPlayerMdk.qml", "TestPlayerMdkPlayer.qml", "TestSaveDialog.qml",
                          "VideoFileDialog.qml", "TestScene.qml", "ProfilePanel.qml"]
         const rows = program.map(name => ({ tag: name, url: "qrc:/qml/" + name }))
-        for (const name of ["InvertedIconMask.qml", "OVTDialogContent.qml"])
-            rows.push({ tag: name, url: "qrc:/OVT_Common/qml/OVTCommon/" + name })
+        for (const path of ["Controls/InvertedIconMask.qml", "Dialogs/OVTDialogContent.qml"])
+            rows.push({ tag: path.split("/")[1], url: "qrc:/OVT_Common/qml/OVTCommon/" + path })
         rows.push({ tag: "CAR_Analysis_MediaPanel.qml", url: "qrc:/OVT_Carotid_Vantor/qml/CAR_Analysis_MediaPanel.qml" })
         rows.push({ tag: "CAR_Analysis_FilePlayer.qml", url: "qrc:/OVT_Carotid_Vantor/qml/CAR_Analysis_FilePlayer.qml" })
         rows.push({ tag: "FMD_Analysis_MediaPanel.qml", url: "qrc:/OVT_FMD_Vantor/qml/FMD_Analysis_MediaPanel.qml" })
