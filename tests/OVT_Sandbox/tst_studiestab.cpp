@@ -52,6 +52,15 @@ StudyEntity* addAdasStudy(ArchiveBuilder& archive, const QString& video, QObject
         return nullptr;
     return study;
 }
+
+// The archive of a road on one study: Alice, an administrator, and Ada's study on the video.
+bool aliceAndAdasStudy(const QString& video)
+{
+    ArchiveBuilder archive;
+    QObject owner;
+    return archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0
+           && addAdasStudy(archive, video, &owner);
+}
 } // namespace
 
 // The archive's Studies tab in the real program with both plug-ins: a study found by a chip, its
@@ -126,12 +135,7 @@ private slots:
         RoadRun road(QStringLiteral("singlestudy.road"));
         const QString video = carotidVideo(road);
         QVERIFY(!video.isEmpty());
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            QObject owner;
-            QVERIFY(addAdasStudy(archive, video, &owner));
-        }
+        QVERIFY(aliceAndAdasStudy(video));
         QString why;
         QVERIFY2(walkAsAlice(road, {QStringLiteral("single-study.png"), QStringLiteral("study-player.png")}, &why),
                  qPrintable(why));
@@ -154,12 +158,7 @@ private slots:
         QVERIFY(notes.open(QIODevice::WriteOnly));
         QVERIFY(notes.write("Carotid left, 3 cm above the bifurcation.\n") > 0);
         notes.close();
-        {
-            ArchiveBuilder archive;
-            QVERIFY(archive.addAdministrator(QStringLiteral("alice"), QStringLiteral("Secret1!")) > 0);
-            QObject owner;
-            QVERIFY(addAdasStudy(archive, video, &owner));
-        }
+        QVERIFY(aliceAndAdasStudy(video));
         QString why;
         QVERIFY2(walkAsAlice(road, {QStringLiteral("source-step.png")}, &why), qPrintable(why));
         QVERIFY(road.openLeftArchive());
