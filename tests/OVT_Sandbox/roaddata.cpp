@@ -6,6 +6,7 @@
 #include "syntheticwall.h"
 
 #include "archive/authenticationmanager.h"
+#include "archive/ovt_storage.h"
 #include "archive/user.h"
 #include "services/datafolders.h"
 #include "settings/settingsmanager.h"
@@ -161,6 +162,12 @@ StudyEntity* ArchiveBuilder::addStudy(const QString& pluginUuid, const QString& 
 bool ArchiveBuilder::addDocument(StudyEntity* study, StudyDocument* document, StudyFile* file)
 {
     return m_open && ovt::test::addDocument(study, document, file);
+}
+
+QString storedMediaPath(int studyId, const QString& namePrefix, const QString& idOvt, const QString& ext)
+{
+    return storage::storageDir().filePath(
+        QStringLiteral("%1/%2_%3.%4").arg(QString::number(studyId), namePrefix, idOvt, ext));
 }
 
 namespace videos {

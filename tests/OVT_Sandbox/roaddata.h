@@ -85,6 +85,10 @@ private:
     bool m_open = false;
 };
 
+// Where the archive keeps a media file, from the columns of its row: "<study_id>/<name_prefix>_<id_ovt>.<ext>"
+// in the storage folder.
+QString storedMediaPath(int studyId, const QString& namePrefix, const QString& idOvt, const QString& ext);
+
 // Test videos, each written to `path`; false when it could not be.
 namespace videos {
 

@@ -325,10 +325,8 @@ private slots:
         QVERIFY(!query.next());
         QVERIFY(query.exec(QStringLiteral("SELECT name_prefix, id_ovt, ext FROM files WHERE study_id = %1").arg(studyId)));
         QVERIFY(query.next());
-        const QString stored = storage::storageDir().filePath(
-            QStringLiteral("%1/%2_%3.%4")
-                .arg(studyId)
-                .arg(query.value(0).toString(), query.value(1).toString(), query.value(2).toString()));
+        const QString stored = storedMediaPath(studyId, query.value(0).toString(), query.value(1).toString(),
+                                               query.value(2).toString());
         QVERIFY(!query.next());
         QVERIFY2(QFileInfo::exists(stored), qPrintable(stored));
         QCOMPARE(ffprobeFrameCount(stored), 50);

@@ -3,11 +3,7 @@
 #include "archiveqmlsetup.h"
 #include "ovt_testsupport.h"
 
-#include "dialogs/dialogtypes.h"
-#include "media/mediatypes.h"
-#include "player/playertypes.h"
 #include "plugin/ovtcarotidvantor.h"
-#include "probe/probetypes.h"
 
 #include <QGuiApplication>
 #include <QtTest>
@@ -15,8 +11,8 @@
 namespace ovt::test {
 
 // The main of a benchmark of the carotid views: user folders of its own, the archive harness with the
-// carotid plug-in published as "CAR", the library's media, probe, player and dialog types; `Bench` is
-// made with the harness and run.
+// carotid plug-in published as "CAR", the library's source types; `Bench` is made with the harness and
+// run.
 template <typename Bench>
 int runCarotidViewBenchmark(int argc, char** argv)
 {
@@ -24,10 +20,7 @@ int runCarotidViewBenchmark(int argc, char** argv)
     QGuiApplication app(argc, argv);
     ArchiveQmlSetup setup({[]() -> OVTPluginInterface* { return new OVTCarotidVantor; }});
     setup.applicationAvailable();
-    mediatypes::registerTypes(nullptr);
-    probetypes::registerTypes();
-    playertypes::registerTypes(nullptr);
-    dialogtypes::registerTypes();
+    registerSourceTypes();
     Bench bench(&setup);
     return QTest::qExec(&bench, argc, argv);
 }

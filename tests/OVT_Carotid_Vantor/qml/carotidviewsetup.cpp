@@ -4,12 +4,8 @@
 #include "framefeeder.h"
 #include "viewfixtures.h"
 
-#include "dialogs/dialogtypes.h"
-#include "media/mediatypes.h"
 #include "media/presetmanager.h"
-#include "player/playertypes.h"
 #include "plugin/ovtcarotidvantor.h"
-#include "probe/probetypes.h"
 #include "services/datafolders.h"
 
 #include <QDir>
@@ -26,11 +22,7 @@ CarotidViewSetup::~CarotidViewSetup() = default;
 void CarotidViewSetup::applicationAvailable()
 {
     m_archive.applicationAvailable();
-    // As OVTCommon::init registers them.
-    mediatypes::registerTypes(nullptr);
-    probetypes::registerTypes();
-    playertypes::registerTypes(nullptr);
-    dialogtypes::registerTypes();
+    registerSourceTypes();
     qmlRegisterType<FrameFeeder>("OVTCarotidTest", 1, 0, "FrameFeeder");
     m_grabbers = new TestGrabberManager;
     m_fixtures = new ViewFixtures;

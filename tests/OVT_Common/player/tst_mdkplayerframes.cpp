@@ -54,13 +54,15 @@ class TestMdkPlayerFrames : public QObject
 
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
-    // A player item filling the window, set up as the views do.
-    std::unique_ptr<MdkPlayer> makePlayer(QSizeF size = QSizeF(kWidth, kHeight))
+    // A player item filling the window, set up as the views do, handing its frames to `plugin` if given.
+    std::unique_ptr<MdkPlayer> makePlayer(RecordingPlugin* plugin = nullptr, QSizeF size = QSizeF(kWidth, kHeight))
     {
         auto player = std::make_unique<MdkPlayer>(m_window->contentItem());
         player->setSize(size);
         player->setZoomCenter(QPointF(kWidth / 2.0, kHeight / 2.0));
         player->resetMdk();
+        if (plugin)
+            player->setPlugin(plugin);
         return player;
     }
 
@@ -68,6 +70,18 @@ class TestMdkPlayerFrames : public QObject
     {
         player.setSource(QUrl::fromLocalFile(file).toString());
         player.loadSourceMdk();
+    }
+
+    // Loads `file` and waits for its first frame: said once, and the player paused on it. False, with
+    // the failure logged, if either does not come.
+    static bool pausedOnFirstFrame(MdkPlayer& player, const SignalCounts& signals_, const QString& file)
+    {
+        load(player, file);
+        [&] {
+            QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
+            QTRY_VERIFY(player.isPausedMdk());
+        }();
+        return !QTest::currentTestFailed();
     }
 
     // Grabs the window until `check` holds for the picture shown, or 30 s pass.
@@ -111,13 +125,10 @@ private slots:
     void pluginDrawingsAreShown()
     {
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, m_still);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        // The set-up comes before the hand-off; the pause takes effect after it.
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, m_still));
+        // The set-up comes before the hand-off, the pause after it: the frame has been handed on.
         QCOMPARE(plugin.numbers(), QList<int>{7});
 
         const QPoint inBox = RecordingPlugin::box.tl() == cv::Point(40, 60) ? QPoint(60, 80) : QPoint();
@@ -153,12 +164,9 @@ private slots:
         QFETCH(int, durationMs);
         QFETCH(bool, video);
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, file);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, file));
         QCOMPARE(player->playerState(), QStringLiteral("Paused"));
         QVERIFY2(player->mediaStatus().startsWith(QLatin1String("Loaded Prepared ")), qPrintable(player->mediaStatus()));
         QCOMPARE(player->frameSize(), QSize(kWidth, kHeight));
@@ -191,12 +199,9 @@ private slots:
         QVERIFY(QFile::copy(m_clip25, other));
         MessageCatcher log;
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, other);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, other));
         QVERIFY(!player->isVideoSource());
         QVERIFY(!player->isImageSource());
         QVERIFY(log.contains(QStringLiteral("File suffix is not recognized as video or image")));
@@ -209,12 +214,9 @@ private slots:
     void filesPlayToTheEndAndStay()
     {
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, m_clip25);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, m_clip25));
         player->setPlaybackRate(10.0);
         player->playMdk();
         QTRY_VERIFY(player->isPlayingMdk());
@@ -237,12 +239,9 @@ private slots:
     void stillImagesPlayOnceAndRefresh()
     {
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, m_still);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, m_still));
         player->refreshFrameMdk();
         QTRY_COMPARE_WITH_TIMEOUT(plugin.count(), 2, 30000);
         // Not continued at its end: it plays and stops.
@@ -256,12 +255,9 @@ private slots:
     void seekGateHoldsFramesBackUntilTheTarget()
     {
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, m_clip25);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, m_clip25));
         plugin.clear();
 
         int seeks = 0;
@@ -305,12 +301,9 @@ private slots:
     void aRefreshAfterASeekGoesOnFromWhereTheSeekLands()
     {
         RecordingPlugin plugin;
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
-        load(*player, m_clip25);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, m_clip25));
         player->seekFrameMdk(99);
         QTRY_COMPARE_WITH_TIMEOUT(signals_.count("seeked"), 1, 30000);
         QCOMPARE(player->frameTime(), 99 * 0.04);
@@ -344,8 +337,7 @@ private slots:
         QFETCH(int, decimator);
         RecordingPlugin plugin;
         LavfiDevice device(QStringLiteral("movie=") + m_clip25, 25, decimator);
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         player->setDevice(&device);
         SignalCounts signals_(player.get());
         player->loadSourceMdk();
@@ -379,8 +371,7 @@ private slots:
         recorder.componentComplete();
         LavfiDevice device(QStringLiteral("movie=") + m_clip25, 25, 1);
 
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         player->setMdkEncoder(&recorder);
         player->setDevice(&device);
         player->loadSourceMdk();
@@ -424,8 +415,7 @@ private slots:
         MdkEncoder recorder;
         recorder.setCropArea(QRectF(0, 0, 100, 100));
         LavfiDevice device(QStringLiteral("movie=") + m_still, 25, 1);
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         player->setMdkEncoder(&recorder);
         player->setDevice(&device);
         player->loadSourceMdk();
@@ -460,8 +450,7 @@ private slots:
             handed = QImage(img.data, img.cols, img.rows, static_cast<qsizetype>(img.step[0]), QImage::Format_ARGB32)
                          .copy();
         };
-        auto player = makePlayer();
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin);
         SignalCounts signals_(player.get());
         load(*player, m_still);
         QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
@@ -533,12 +522,9 @@ private slots:
     {
         MessageCatcher log;
         RecordingPlugin plugin;
-        auto player = makePlayer(QSizeF(0, 0));
-        player->setPlugin(&plugin);
+        auto player = makePlayer(&plugin, QSizeF(0, 0));
         SignalCounts signals_(player.get());
-        load(*player, m_still);
-        QTRY_COMPARE_WITH_TIMEOUT(signals_.count("initialized"), 1, 30000);
-        QTRY_VERIFY(player->isPausedMdk());
+        QVERIFY(pausedOnFirstFrame(*player, signals_, m_still));
         QVERIFY(log.contains(QStringLiteral("ERROR: renderer not ready in 5000 ms")));
         QCOMPARE(plugin.numbers(), QList<int>{7});
         player->stopMdk();

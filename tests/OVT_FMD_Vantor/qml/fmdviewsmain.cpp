@@ -3,12 +3,9 @@
 #include "ovt_testsupport.h"
 #include "viewfixtures.h"
 
-#include "media/mediatypes.h"
 #include "media/presetmanager.h"
-#include "player/playertypes.h"
 #include "plugin/fmdpluginsettings.h"
 #include "plugin/ovtfmdvantor.h"
-#include "probe/probetypes.h"
 #include "services/datafolders.h"
 #include "settings/pluginsettingsfile.h"
 
@@ -129,7 +126,7 @@ private:
 };
 
 // The harness over an archive of the tests' own with the FMD plug-in published as "FMD", the
-// library's media, probe and player types, and the test views' grabbers and files.
+// library's source types, and the test views' grabbers and files.
 class FmdViewsSetup : public QObject
 {
     Q_OBJECT
@@ -141,9 +138,7 @@ public slots:
     void applicationAvailable()
     {
         m_archive.applicationAvailable();
-        mediatypes::registerTypes(nullptr);
-        probetypes::registerTypes();
-        playertypes::registerTypes(nullptr);
+        ovt::test::registerSourceTypes();
         m_grabbers = new TestGrabberManager;
         m_fixtures = new ViewFixtures;
         m_fmdFixtures = new FmdTestFixtures;

@@ -3,12 +3,9 @@
 #include "dicombrowserfixture.h"
 #include "dicomserver/dicommanager.h"
 #include "dicomserver/dicomserverconfig.h"
-#include "dicomserver/dicomservertypes.h"
-#include "media/mediatypes.h"
 #include "ovt_memorycredentialstore.h"
 #include "ovt_testsupport.h"
 #include "player/playertypes.h"
-#include "probe/probetypes.h"
 #include "viewfixtures.h"
 
 #include <QQmlContext>
@@ -32,9 +29,7 @@ public slots:
         m_archive.applicationAvailable();
         dialogtypes::registerTypes();
         playertypes::registerTypes(nullptr);
-        mediatypes::registerTypes(nullptr);
-        probetypes::registerTypes();
-        dicomservertypes::registerTypes();
+        ovt::test::registerSourceTypes();
         m_grabbers = new ovt::test::TestGrabberManager;
         m_secrets = std::make_shared<ovt::test::MemoryCredentialStore>(DicomServerConfig::passwordService());
         m_manager = new DicomManager(nullptr, m_secrets);

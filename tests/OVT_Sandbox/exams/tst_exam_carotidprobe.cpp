@@ -120,10 +120,8 @@ private slots:
                                               "documents_files.file_id WHERE document_type = 'StiffnessAndIMT'")));
             QVERIFY(query.next());
             documentId = query.value(0).toInt();
-            video = storage::storageDir().filePath(QStringLiteral("%1/%2_%3.%4")
-                                                       .arg(query.value(1).toInt())
-                                                       .arg(query.value(2).toString(), query.value(3).toString(),
-                                                            query.value(4).toString()));
+            video = storedMediaPath(query.value(1).toInt(), query.value(2).toString(), query.value(3).toString(),
+                                    query.value(4).toString());
             QVERIFY(!query.next());
         }
         OVTCarotidDocumentStiffnessAndIMT stored;

@@ -54,10 +54,8 @@ private slots:
             while (query.next()) {
                 documents << query.value(0).toInt();
                 files << query.value(1).toInt();
-                videos << storage::storageDir().filePath(QStringLiteral("%1/%2_%3.%4")
-                                                             .arg(query.value(2).toInt())
-                                                             .arg(query.value(3).toString(), query.value(4).toString(),
-                                                                  query.value(5).toString()));
+                videos << storedMediaPath(query.value(2).toInt(), query.value(3).toString(),
+                                          query.value(4).toString(), query.value(5).toString());
             }
         }
         QCOMPARE(documents.size(), 2);

@@ -1,8 +1,6 @@
 #include "archiveqmlsetup.h"
 #include "dicomserver/dicomservertypes.h"
-#include "media/mediatypes.h"
 #include "ovt_testsupport.h"
-#include "probe/probetypes.h"
 #include "studiestestfixture.h"
 #include "viewfixtures.h"
 
@@ -31,9 +29,7 @@ public slots:
     void applicationAvailable()
     {
         m_archive.applicationAvailable();
-        mediatypes::registerTypes(nullptr);
-        probetypes::registerTypes();
-        dicomservertypes::registerTypes();
+        ovt::test::registerSourceTypes();
         m_grabbers = new ovt::test::TestGrabberManager;
         m_fixture = new ovt::test::StudiesTestFixture;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), m_fixture, "openUrl");

@@ -1,10 +1,7 @@
 #include "archiveqmlsetup.h"
-#include "dicomserver/dicomservertypes.h"
-#include "media/mediatypes.h"
 #include "ovt_testsupport.h"
 #include "plugin/ovtcarotidvantor.h"
 #include "plugin/ovtfmdvantor.h"
-#include "probe/probetypes.h"
 
 #include <QQmlEngine>
 #include <QtQuickTest/quicktest.h>
@@ -28,9 +25,7 @@ public slots:
     void applicationAvailable()
     {
         m_archive.applicationAvailable();
-        mediatypes::registerTypes(nullptr);
-        probetypes::registerTypes();
-        dicomservertypes::registerTypes();
+        ovt::test::registerSourceTypes();
     }
 
     void qmlEngineAvailable(QQmlEngine* engine)

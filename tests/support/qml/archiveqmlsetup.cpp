@@ -4,8 +4,11 @@
 #include "archive/authenticationmanager.h"
 #include "archivefixture.h"
 #include "dialogs/dialogtypes.h"
+#include "dicomserver/dicomservertypes.h"
+#include "media/mediatypes.h"
 #include "player/playertypes.h"
 #include "ovt_testsupport.h"
+#include "probe/probetypes.h"
 #include "quick/pictureprovider.h"
 #include "services/stringsmanager.h"
 #include "settings/settingsmanager.h"
@@ -59,6 +62,13 @@ void ArchiveQmlSetup::cleanupTestCase()
     SettingsManager::uninit();
     closeArchive();
     m_harness.cleanupTestCase();
+}
+
+void registerSourceTypes()
+{
+    mediatypes::registerTypes(nullptr);
+    probetypes::registerTypes();
+    dicomservertypes::registerTypes();
 }
 
 } // namespace ovt::test

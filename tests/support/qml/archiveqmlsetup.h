@@ -41,4 +41,8 @@ private:
     ArchiveFixture* m_fixture = nullptr;
 };
 
+// The QML types of the study's sources beyond the archive's, as OVTCommon::init registers them: media
+// files, the probe and the DICOM server. For the harness of tests whose screens take images.
+void registerSourceTypes();
+
 } // namespace ovt::test
