@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // One entry of a choice list: a row 40 px high with its text and up to four small action buttons in
 // its corners, or a compact tag chip. A click on the row, or an activation key while it has the focus,

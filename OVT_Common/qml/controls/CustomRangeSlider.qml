@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // Two handles on a track choose a range between `from` and `to`; the bar between them moves both.
 // The handles' pixel positions are the state and the values follow from them. A finished change is

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // A value shown as rich text in a thin accent frame that reports clicks: plain, as a split label row
 // (label, unit, colon, value) or as a stacked tile (label line on top, large value bottom right).

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // A numeric input showing a value of its holder, with the range as hint while focused and the unit
 // otherwise. The holder judges validity and writes `fieldValue` back, as a rule at every key release:

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // A whole-number field for one entry of a holder's value arrays: the holder gets the text at every key
 // release and stores the value, which comes back as the field's text.

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A month page (the twelve months of one year) or a year page (twelve years) of the calendar.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "calendarDays.js" as Days
 
 // A day page of the calendar: the weeks of one month, starting on Sunday, under the page header.

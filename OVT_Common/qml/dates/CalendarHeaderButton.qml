@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A button of the calendar's page header. Mouse use leaves keyboard mode before the button acts; its
 // keys work while navigation is on. Tab leads on to the next group unless the holder takes `tabbed`.

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "calendarDays.js" as Days
 import "../dateUtils.js" as DateUtils
 

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "calendarDays.js" as Days
 import "../dateUtils.js" as DateUtils
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // One part of a date (day, month or year): a typed or stepped whole number with a tiny label in its
 // corner. The holder judges the composed date and passes its verdict in `valid`, which switches the

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Text
 
 // The help popup of the analysis views: a title beside an information icon and one block per entry of
 // `infoModel`, a heading beside a rich-text paragraph. Escape or a press outside closes it.

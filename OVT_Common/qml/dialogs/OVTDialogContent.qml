@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The body of an OVTDialog: icon and message, the row of standard buttons, the detailed text.
 Column {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "progressTime.js" as ProgressTime
 
 // The modal progress dialog of a long operation: busy, counting or percentage with the remaining

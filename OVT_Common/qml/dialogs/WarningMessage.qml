@@ -1,6 +1,6 @@
 import QtQuick
-import OVTCommon.Controls 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Text
 
 // A warning or information panel over the upper half of its parent: icon and message, the content
 // under the message. It takes no input.

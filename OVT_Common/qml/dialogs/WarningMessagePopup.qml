@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Text
 
 // A small modal message on a black card framed in the accent colour: icon and a first line, a second
 // line under it. No buttons: a click on the card, Escape or a press outside dismisses it.

@@ -1,7 +1,7 @@
 import QtQuick
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Text
 
 // A graph on which the operator deletes stretches of the series by dragging over them, or with the
 // keyboard, with a linear undo and redo history, a restore to the unedited series and a "SAVED" flash.

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A draggable horizontal guide over the time range `visualizeIntervals` of its graph that shows and
 // edits the value holder[index].

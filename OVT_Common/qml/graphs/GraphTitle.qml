@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // A black title plate at the top left of a graph; the title may carry markup.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
-import OVTCommon.Controls 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Text
 
 // A read-out over its graph: a bar with the value and relative time at the frame under the pointer
 // (or the keyboard cursor), the value and time at the position of `targetPlayer`, and a seek of that

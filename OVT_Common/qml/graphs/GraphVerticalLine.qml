@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A draggable vertical guide over its graph that shows and edits the time holder[index] in seconds;
 // a drag ends on a frame of the graph's series.

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A draggable vertical guide at the end of phase `index` of a phase-timing object (`holder` with
 // `values`, `maxValues` and `updateValueFromGuide`), on a graph in the fixed mode. Drags snap to

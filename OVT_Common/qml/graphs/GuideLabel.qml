@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // The label of a graph guide: a black box around its 10-pixel text, framed in the guide's colour.
 Rectangle {

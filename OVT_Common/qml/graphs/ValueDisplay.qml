@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // A labelled value with its unit (rich text, so "mm<sup>2</sup>" shows a superscript), at least 60
 // pixels wide.

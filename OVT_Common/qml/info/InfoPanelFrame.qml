@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The layout the study and document panels of the information popup share: a grey card with an
 // information mark, a title under which a white line runs, and the panel's rows (its children).

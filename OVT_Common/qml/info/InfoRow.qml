@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Text 1.0
+import OVTCommon.Text
 
 // One row of an information panel: a bold label and its value (a copyable one when asked), and an
 // optional " by:" with a user's name on one elided line.

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The floating settings of a media player: frame size and rate, zoom reset, pan, zoom in and out with
 // the zoom percentage, and the brightness and contrast of the shown picture. The player that creates it

@@ -1,6 +1,6 @@
 import QtQuick
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "../timeUtils.js" as TimeUtils
 
 // The video player of files, still images and frame grabbers: the video item decodes, shows and hands

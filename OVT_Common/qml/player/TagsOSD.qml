@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The tags of the document in hand as chips over a view, in a column or a row, for reading only. The
 // host gives it the tags popup's choice each time the popup signals a change (`model = selectedTags`).

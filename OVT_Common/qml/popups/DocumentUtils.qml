@@ -1,6 +1,6 @@
 import QtQuick
 import QtQml.Models
-import OVTCommon.Dialogs 1.0
+import OVTCommon.Dialogs
 
 // The document operations of the views that list a study's documents: duplicate, delete, and select a
 // fresh duplicate in a documents table. It keeps nothing between calls; a failed duplication or

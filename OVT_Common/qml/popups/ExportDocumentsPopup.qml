@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Text
 
 // What to export from one or more documents and in which format. It exports nothing itself: the
 // export button emits `makeExport` and the host reads the six flags. Exactly one content flag and one

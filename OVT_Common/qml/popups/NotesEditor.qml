@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
-import OVTCommon.Regions 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Regions
+import OVTCommon.Text
 
 // The notes of one analysis document, at most 250 characters: read-only until a click (or an
 // activation key under keyboard navigation) by an operator who may write the archive. However the

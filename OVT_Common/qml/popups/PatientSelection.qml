@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
 import "../dateUtils.js" as DateUtils
 
 // The patient of a new study whose DICOM source carries patient data: the known patient (the one

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
 
 // The protocols of one study: the chosen ones as chips (a click removes one), every other protocol of
 // the archive as rows (a click adds one), and an entry for a new protocol, stored in the archive at once

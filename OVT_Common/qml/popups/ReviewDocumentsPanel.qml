@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
-import OVTCommon.Regions 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
+import OVTCommon.Regions
+import OVTCommon.Text
 import "../dateUtils.js" as DateUtils
 
 // The documents saved in the study under analysis, newest first unless the operator turns the order:

@@ -1,10 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
-import OVTCommon.Regions 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
+import OVTCommon.Regions
+import OVTCommon.Text
 
 // The tags of one analysis document: the chosen tags as chips (a click removes one), the system tags
 // of the document's type and the archive's custom tags as rows (a click adds one), and an entry for a

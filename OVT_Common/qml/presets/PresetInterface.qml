@@ -1,9 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
+import OVTCommon.Text
 import "presetNames.js" as PresetNames
 
 // The preset popup of the analysis views: the presets of `study_modality`, one applied by a click on

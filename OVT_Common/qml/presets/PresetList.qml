@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The presets of one modality in the preset popups: one row per name, a click (or an activation key on
 // the focused row) asks for the preset to be applied, the row's second button (or Delete and Backspace)

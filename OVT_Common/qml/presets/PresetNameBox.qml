@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "presetNames.js" as PresetNames
 
 // The entry of a new preset name in the preset popups: a framed field and its Save button. Only an

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Regions 1.0
+import OVTCommon.Regions
 
 // A section of the preset popups: a head with a small square and an upper-case label, lit while the
 // pointer is over the section, the body under it, and optional corner marks at the section's corners.

@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
 import "presetNames.js" as PresetNames
 
 // The preset popup of the live probe panel: the probe's default preset, the presets of `modality` (the

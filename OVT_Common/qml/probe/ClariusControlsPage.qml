@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The control page of a Clarius wireless probe: imaging mode, PW baseline, gain and dynamic range steps
 // and the depth. Every control acts on the probe through the panel's `probeManager`; the page shows

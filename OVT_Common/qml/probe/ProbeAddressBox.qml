@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // An address or port entry of the live probe panel's right column: its title above a framed field.
 // Under the keyboard model the field's frame shows the focus outline.

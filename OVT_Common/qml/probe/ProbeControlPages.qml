@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The left column of the live probe panel: the control pages of the probe kind, one shown at a time,
 // and below them the page buttons (hidden for the Clarius kind, whose one page needs none). Every page

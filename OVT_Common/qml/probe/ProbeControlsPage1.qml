@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "probeControls.js" as ProbeControls
 
 // The first control page of the probe kinds other than Clarius: imaging mode (Telemed probes only),

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The right column of the live probe panel: what the probe tells of itself, its parameters (not for the
 // Clarius kind, whose page shows its own), the presets button, the address and port a Clarius probe is

@@ -1,7 +1,7 @@
 import QtQuick
 import Nuvrel 1.0
 import ROIs 1.0
-import OVTCommon.Player 1.0
+import OVTCommon.Player
 
 // The live probe panel's picture: its media panel holding the depth ruler and, filling the rest of the
 // row, the probe player, which shows every probe image and hands it to the plug-in and, while

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Dialogs 1.0
+import OVTCommon.Dialogs
 
 // What the live probe panel tells the operator in dialogs of one button: a connection the probe
 // refused, a connection lost, a probe that sends no images, a recording that could not be written.

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Universal
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // The Wi-Fi Direct networks of the probes, for the live probe panel to offer when the computer is on
 // none of them: searching until the first scan has published its list, the list or the text that

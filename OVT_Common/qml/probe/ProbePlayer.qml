@@ -1,7 +1,7 @@
 import QtQuick
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
-import OVTCommon.Player 1.0
+import OVTCommon.Controls
+import OVTCommon.Player
 
 // The live image of an ultrasound probe. Every image goes through the frame processor, which times it
 // on the recording clock, records it while recording is on and hands it to the analysis plug-in; the

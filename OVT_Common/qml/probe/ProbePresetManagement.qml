@@ -1,6 +1,6 @@
 import QtQuick
-import OVTCommon.Dialogs 1.0
-import OVTCommon.Presets 1.0
+import OVTCommon.Dialogs
+import OVTCommon.Presets
 import "probePresets.js" as ProbePresets
 
 // The probe presets of a live probe panel, `panel`: the presets of its probe model and plug-in, saved,

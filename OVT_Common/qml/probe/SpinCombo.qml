@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A value row of the probe control pages: its title above a minus and a plus button and the list of
 // values. The buttons step through the list one entry at a time, never past either end, and a step

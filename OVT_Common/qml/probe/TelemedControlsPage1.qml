@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "probeControls.js" as ProbeControls
 
 // The B-mode image enhancement and speckle reduction, the rejection, and the Doppler sound volume, wall

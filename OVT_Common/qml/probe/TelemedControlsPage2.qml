@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 import "probeControls.js" as ProbeControls
 
 // The pulsed-wave Doppler settings of a Telemed probe: PW line, sample volume position and size, PW

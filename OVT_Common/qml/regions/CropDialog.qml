@@ -1,7 +1,7 @@
 import QtQuick
-import OVTCommon.Controls 1.0
-import OVTCommon.Player 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Player
+import OVTCommon.Text
 
 // A page of the host's `stack`: plays the chosen source (`fileUrl`, else `grabberDevice`) with a crop
 // overlay over its frame, offers the last crop of the archive for a frame of the same size, and on Select

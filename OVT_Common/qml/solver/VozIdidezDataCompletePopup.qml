@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import OVTCommon.Controls 1.0
-import OVTCommon.Dates 1.0
-import OVTCommon.Text 1.0
+import OVTCommon.Controls
+import OVTCommon.Dates
+import OVTCommon.Text
 import "../dateUtils.js" as DateUtils
 
 // Asks for the central-pressure inputs a document or its patient lacks: the two pressures, the sex and

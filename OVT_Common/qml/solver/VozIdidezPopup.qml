@@ -1,8 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Nuvrel 1.0
-import OVTCommon.Controls 1.0
-import OVTCommon.Dialogs 1.0
+import OVTCommon.Controls
+import OVTCommon.Dialogs
 
 // The central-pressure results of the reviewed diameter recording: one request to the service through
 // `vozIdidez` each time the popup has opened, the reply's values in tiles and one heart period of the

@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // A read-only text that copies itself to the clipboard on a click, or on Space, Enter or Return under
 // keyboard navigation, and confirms it with a fading "copied" overlay.

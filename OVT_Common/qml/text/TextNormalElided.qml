@@ -1,5 +1,5 @@
 import QtQuick
-import OVTCommon.Controls 1.0
+import OVTCommon.Controls
 
 // One line of text that elides when it does not fit, and then shows the whole text in a tooltip
 // while the pointer rests on it.
