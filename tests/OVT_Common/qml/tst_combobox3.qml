@@ -259,6 +259,7 @@ TestMainWindow {
         function test_tooltip(row) {
             ovtGS.tooltipDelay = 0
             const box = make({ tooltipText: "Length", tooltipEnabled: row.enabled })
+            box.tooltipItem()
             const tip = findChild(box, "tooltip")
             compare(tip.text, "Length")
             compare(tip.delay, 0)

@@ -131,6 +131,7 @@ TestMainWindow {
         function test_tooltipStaysUpAfterAClick() {
             ovtGS.tooltipDelay = 0
             const cell = createTemporaryObject(cellComponent, window)
+            cell.sw.tooltipItem()
             const tip = findChild(cell.sw, "tooltip")
             compare(tip.text, "Enable Doppler analysis")
             compare(tip.delay, 0)
