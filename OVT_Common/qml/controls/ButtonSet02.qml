@@ -51,6 +51,16 @@ Rectangle {
     property string tooltipText: "---"
     property bool tooltipEnabled: true
     property alias enabledMA: mouseArea.enabled
+    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many buttons never pointed
+    // at, and each tooltip is a popup of its own.
+    property StandardToolTip toolTip: null
+
+    function tooltipItem() {
+        if (!toolTip)
+            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
+                objectName: "tooltip", text: Qt.binding(() => root.tooltipText) })
+        return toolTip
+    }
 
     signal clicked()
     signal disarmedClicked()
@@ -181,7 +191,8 @@ Rectangle {
         onClicked: {
             keys.leaveKeyboardMode()
             root.cto = true
-            toolTip.visible = false
+            if (root.toolTip)
+                root.toolTip.visible = false
             if (root.disarmed) {
                 root.disarmed_cto = true
                 root.disarmedClicked()
@@ -191,7 +202,7 @@ Rectangle {
             root.clickedEnd()
         }
         onEntered: {
-            toolTip.visible = root.tooltipEnabled
+            root.tooltipItem().visible = root.tooltipEnabled
             if (root.disarmed)
                 root.disarmedEntered()
             else
@@ -200,17 +211,12 @@ Rectangle {
         onExited: {
             root.cto = false
             root.disarmed_cto = false
-            toolTip.visible = false
+            if (root.toolTip)
+                root.toolTip.visible = false
             if (root.disarmed)
                 root.disarmedExited()
             else
                 root.exited()
         }
-    }
-
-    StandardToolTip {
-        id: toolTip
-        objectName: "tooltip"
-        text: root.tooltipText
     }
 }

@@ -25,6 +25,16 @@ ComboBox {
     property bool lightMode: false
     property string tooltipText: "---"
     property bool tooltipEnabled: true
+    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many boxes never pointed
+    // at, and each tooltip is a popup of its own.
+    property StandardToolTip toolTip: null
+
+    function tooltipItem() {
+        if (!toolTip)
+            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
+                objectName: "tooltip", text: Qt.binding(() => root.tooltipText) })
+        return toolTip
+    }
     property var itemPresenter: null
 
     signal contentTextChanged()
@@ -35,7 +45,10 @@ ComboBox {
     }
     onHoveredChanged: {
         triangle.requestPaint()
-        toolTip.visible = hovered && tooltipEnabled
+        if (hovered)
+            tooltipItem().visible = tooltipEnabled
+        else if (toolTip)
+            toolTip.visible = false
     }
     onPressedChanged: triangle.requestPaint()
     // Focus given to an editable box (by the focus manager, say) goes on to its text, so that typing
@@ -206,11 +219,5 @@ ComboBox {
                 }
             }
         }
-    }
-
-    StandardToolTip {
-        id: toolTip
-        objectName: "tooltip"
-        text: root.tooltipText
     }
 }

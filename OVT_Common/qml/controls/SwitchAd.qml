@@ -15,6 +15,22 @@ Rectangle {
     property color colorOn: ovtGS.menuItemColorOn
     property color colorOff: ovtGS.menuItemColorOff
     property bool hovered: mouseArea.containsMouse
+    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many switches never pointed
+    // at, and each tooltip is a popup of its own.
+    property StandardToolTip toolTip: null
+
+    function tooltipItem() {
+        if (!toolTip)
+            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
+                objectName: "tooltip", text: Qt.binding(() => root.tooltipText),
+                visible: Qt.binding(() => root.hovered) })
+        return toolTip
+    }
+
+    onHoveredChanged: {
+        if (hovered)
+            tooltipItem()
+    }
 
     signal clicked()
 
@@ -65,11 +81,5 @@ Rectangle {
             keys.leaveKeyboardMode()
             root.clicked()
         }
-    }
-
-    StandardToolTip {
-        objectName: "tooltip"
-        text: root.tooltipText
-        visible: root.hovered
     }
 }

@@ -36,6 +36,16 @@ Rectangle {
     property bool hovered: keyboardActive ? activeFocus : mouseArea.containsMouse
     property string tooltipText: "---"
     property bool tooltipEnabled: true
+    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many of these never pointed
+    // at, and each tooltip is a popup of its own.
+    property StandardToolTip toolTip: null
+
+    function tooltipItem() {
+        if (!toolTip)
+            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
+                objectName: "tooltip", text: Qt.binding(() => root.tooltipText) })
+        return toolTip
+    }
 
     signal clicked()
 
@@ -153,13 +163,10 @@ Rectangle {
             keys.leaveKeyboardMode()
             root.clicked()
         }
-        onEntered: toolTip.visible = root.tooltipEnabled
-        onExited: toolTip.visible = false
-    }
-
-    StandardToolTip {
-        id: toolTip
-        objectName: "tooltip"
-        text: root.tooltipText
+        onEntered: root.tooltipItem().visible = root.tooltipEnabled
+        onExited: {
+            if (root.toolTip)
+                root.toolTip.visible = false
+        }
     }
 }

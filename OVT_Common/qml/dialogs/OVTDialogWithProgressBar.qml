@@ -11,50 +11,57 @@ Popup {
     property string displayedText: ""
     property bool indeterminateProgressBar: true
     property bool canBeAborted: false
-    property alias value: bar.value
+    property real value: 0
+    property real to: 100
+    property string labelText: displayedText
+    property string remainingText: ""
     property string timestring: ""
     property color bgColor: Qt.rgba(0.92, 0.92, 0.92, 1)
     property color borderColor: Qt.rgba(0.56, 0.56, 0.56, 1)
-    property var focusGroups: [cancelButton]
+    // The panel is made when the dialog first shows (a screen holds many that never do) and then kept.
+    property bool built: false
+    property var focusGroups: body.item ? [body.item.cancelButton] : []
 
     // Views attach to it with connect(): a handler attribute would be named onOnAbort.
     signal onAbort()
 
+    // The value kept within from (0) and to, as the bar keeps it.
     function setTo(max) {
-        bar.to = max
+        to = max
+        value = Math.min(value, to)
     }
 
-    function setValue(value) {
-        bar.value = value
+    function setValue(newValue) {
+        value = Math.max(0, Math.min(newValue, to))
     }
 
     function setLabelText(textForLabel) {
-        label.text = textForLabel
+        labelText = textForLabel
     }
 
     function setProgress(percentage, estimation) {
         indeterminateProgressBar = false
-        bar.value = percentage
+        setValue(percentage)
         timestring = ProgressTime.remainingText(estimation)
     }
 
     function init() {
         refreshTimer.restart()
-        bar.value = 0
+        value = 0
         timestring = ""
         updateRemainingString()
     }
 
     function closeProgressDialog() {
         refreshTimer.stop()
-        bar.value = 0
+        value = 0
         timestring = ""
-        remaining.text = ""
+        remainingText = ""
         close()
     }
 
     function updateRemainingString() {
-        remaining.text = timestring !== "" ? "- " + timestring : ""
+        remainingText = timestring !== "" ? "- " + timestring : ""
     }
 
     parent: overlayOVTDialog
@@ -91,6 +98,7 @@ Popup {
     }
 
     onAboutToShow: {
+        built = true
         mainItem.enableClose = false
         if (enableKeyboardNavigation || enableAccessibility)
             focusManager.pushGroups(focusGroups)
@@ -120,63 +128,73 @@ Popup {
         anchors.fill: parent
         opacity: 0
 
-        Rectangle {
-            id: panel
-            objectName: "panel"
+        Loader {
+            id: body
             anchors.fill: parent
-            anchors.margins: 10
-            radius: 3
-            color: "white"
+            active: root.built
 
-            Image {
-                objectName: "programIcon"
-                width: 60
-                height: 60
-                // Twice the shown size, for a sharp icon.
-                sourceSize: Qt.size(120, 120)
-                source: "qrc:/OVT_Common/images/ovt-icon.png"
-            }
+            sourceComponent: Item {
+                readonly property alias cancelButton: cancelButton
 
-            Text {
-                id: label
-                objectName: "label"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 30
-                text: root.displayedText
-                color: "blue"
-                font.family: Qt.application.font.family
-                font.pixelSize: 12
-            }
+                Rectangle {
+                    objectName: "panel"
+                    anchors.fill: parent
+                    anchors.margins: 10
+                    radius: 3
+                    color: "white"
 
-            ProgressBar {
-                id: bar
-                objectName: "bar"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.top: label.bottom
-                anchors.topMargin: 10
-                from: 0
-                to: 100
-                value: 0
-                indeterminate: root.indeterminateProgressBar
-            }
+                    Image {
+                        objectName: "programIcon"
+                        width: 60
+                        height: 60
+                        // Twice the shown size, for a sharp icon.
+                        sourceSize: Qt.size(120, 120)
+                        source: "qrc:/OVT_Common/images/ovt-icon.png"
+                    }
 
-            Text {
-                id: remaining
-                objectName: "remaining"
-                visible: root.canBeAborted
-                anchors.right: bar.right
-                anchors.top: bar.bottom
-                color: "#555555"
-            }
+                    Text {
+                        id: label
+                        objectName: "label"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 30
+                        text: root.labelText
+                        color: "blue"
+                        font.family: Qt.application.font.family
+                        font.pixelSize: 12
+                    }
 
-            KeyboardButton {
-                id: cancelButton
-                objectName: "cancelButton"
-                visible: root.canBeAborted
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                text: qsTr("Cancel")
-                onClicked: root.onAbort()
+                    ProgressBar {
+                        id: bar
+                        objectName: "bar"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: label.bottom
+                        anchors.topMargin: 10
+                        from: 0
+                        to: root.to
+                        value: root.value
+                        indeterminate: root.indeterminateProgressBar
+                    }
+
+                    Text {
+                        id: remaining
+                        objectName: "remaining"
+                        visible: root.canBeAborted
+                        anchors.right: bar.right
+                        anchors.top: bar.bottom
+                        text: root.remainingText
+                        color: "#555555"
+                    }
+
+                    KeyboardButton {
+                        id: cancelButton
+                        objectName: "cancelButton"
+                        visible: root.canBeAborted
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        text: qsTr("Cancel")
+                        onClicked: root.onAbort()
+                    }
+                }
             }
         }
     }

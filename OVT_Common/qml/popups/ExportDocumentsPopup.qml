@@ -21,7 +21,7 @@ Popup {
     property int nStudies: 0
     property int targetWidth: 900
     property int targetHeight: sectionsHeight()
-    property int myContentHeight: choiceGrid.implicitHeight
+    property int myContentHeight: sections.item ? sections.item.choiceHeight : 0
     property color backColor: ovtGS.bgDimColorDark
     property color buttonHoverColor: "#f0f0f0"
     property color buttonColor: "#f5f5f5"
@@ -29,8 +29,10 @@ Popup {
     property color buttonSelectedColor: colorOn
     property color buttonTextColor: "black"
     property color buttonTextSelectedColor: "white"
-    property var focusGroups: [cancelButtonS, exportResults, exportData, exportAggregated, radioCsvButton,
-                               radioTsvButton, radioPdfButton, exportRect]
+    // The sections are made when the popup first shows (most screens that hold one never show it) and
+    // then kept.
+    property bool built: false
+    property var focusGroups: sections.item ? sections.item.focusGroups : []
     property bool groupsPushed: false
 
     readonly property int exportSectionHeight: 100
@@ -97,6 +99,7 @@ Popup {
         resizeAnimation.restart()
     }
 
+    onAboutToShow: built = true
     onVisibleChanged: {
         if (visible && (enableKeyboardNavigation || enableAccessibility)) {
             focusManager.pushGroups(focusGroups)
@@ -162,242 +165,257 @@ Popup {
         opacity: 0
         clip: true
 
-        Column {
-            width: root.targetWidth
+        Loader {
+            id: sections
+            active: root.built
+            // The columns laid out at once: the opening animation reads their height as it starts.
+            onLoaded: item.layOut()
 
-            Rectangle {
-                objectName: "topBar"
-                width: parent.width
-                height: ovtGS.scTopHeight
-                color: ovtGS.scTopColor
+            sourceComponent: Column {
+                readonly property real choiceHeight: choiceGrid.implicitHeight
+                readonly property var focusGroups: [cancelButtonS, exportResults, exportData, exportAggregated,
+                                                    radioCsvButton, radioTsvButton, radioPdfButton, exportRect]
+                width: root.targetWidth
 
-                MultiLabel {
-                    objectName: "title"
-                    x: ovtGS.scLeftMargin
-                    anchors.verticalCenter: parent.verticalCenter
-                    index: 4
-                    text: qsTr("Export Documents")
-                }
-
-                ButtonSet02_archive {
-                    id: cancelButtonS
-                    objectName: "cancelButtonS"
-                    anchors.right: parent.right
-                    anchors.rightMargin: ovtGS.scRightMargin
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: ovtGS.archiveTopButtonDim
-                    height: ovtGS.archiveTopButtonDim
-                    radius: ovtGS.archiveTopButtonRadius
-                    margin: 4
-                    imageSource: "qrc:/OVT_Common/images/cancel.png"
-                    tooltipText: qsTr("Close")
-                    onClicked: root.close()
+                function layOut() {
+                    contentColumn.forceLayout()
+                    formatColumn.forceLayout()
                 }
 
                 Rectangle {
-                    visible: ovtGS.scTopLine
-                    anchors.bottom: parent.bottom
+                    objectName: "topBar"
                     width: parent.width
-                    height: 1
-                    color: ovtGS.scLineColor
-                }
-            }
+                    height: ovtGS.scTopHeight
+                    color: ovtGS.scTopColor
 
-            Item {
-                objectName: "body"
-                width: parent.width
-                height: ovtGS.scTopMargin + root.myContentHeight + ovtGS.scBottomMargin
+                    MultiLabel {
+                        objectName: "title"
+                        x: ovtGS.scLeftMargin
+                        anchors.verticalCenter: parent.verticalCenter
+                        index: 4
+                        text: qsTr("Export Documents")
+                    }
 
-                // Two columns sharing the width, a line between them with 20 px on each side.
-                Item {
-                    id: choiceGrid
-                    objectName: "choiceGrid"
-                    readonly property real columnWidth: (width - 41) / 2
-                    x: ovtGS.scLeftMargin
-                    y: ovtGS.scTopMargin
-                    width: parent.width - ovtGS.scLeftMargin - ovtGS.scRightMargin
-                    height: implicitHeight
-                    implicitHeight: Math.max(contentColumn.height, formatColumn.height)
-
-                    Column {
-                        id: contentColumn
-                        objectName: "contentColumn"
-                        width: choiceGrid.columnWidth
-                        spacing: 20
-
-                        ContentChoice {
-                            id: exportResults
-                            objectName: "exportResults"
-                            text: qsTr("Results")
-                            selected: root._results
-                            accent: colorOn
-                            fillSelected: root.buttonSelectedColor
-                            fillHovered: root.buttonHoverColor
-                            fillNormal: root.buttonColor
-                            textNormal: root.buttonTextColor
-                            textSelected: root.buttonTextSelectedColor
-                            onActivated: root.chooseResults()
-                        }
-                        ContentChoice {
-                            id: exportData
-                            objectName: "exportData"
-                            text: qsTr("Results and Data")
-                            selected: root._data
-                            accent: colorOn
-                            fillSelected: root.buttonSelectedColor
-                            fillHovered: root.buttonHoverColor
-                            fillNormal: root.buttonColor
-                            textNormal: root.buttonTextColor
-                            textSelected: root.buttonTextSelectedColor
-                            onActivated: root.chooseWithoutPdf(false)
-                        }
-                        ContentChoice {
-                            id: exportAggregated
-                            objectName: "exportAggregated"
-                            visible: root.showAggregatedOption
-                            text: qsTr("Aggregated Results")
-                            selected: root._aggregated
-                            accent: colorOn
-                            fillSelected: root.buttonSelectedColor
-                            fillHovered: root.buttonHoverColor
-                            fillNormal: root.buttonColor
-                            textNormal: root.buttonTextColor
-                            textSelected: root.buttonTextSelectedColor
-                            onActivated: root.chooseWithoutPdf(true)
-                        }
+                    ButtonSet02_archive {
+                        id: cancelButtonS
+                        objectName: "cancelButtonS"
+                        anchors.right: parent.right
+                        anchors.rightMargin: ovtGS.scRightMargin
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: ovtGS.archiveTopButtonDim
+                        height: ovtGS.archiveTopButtonDim
+                        radius: ovtGS.archiveTopButtonRadius
+                        margin: 4
+                        imageSource: "qrc:/OVT_Common/images/cancel.png"
+                        tooltipText: qsTr("Close")
+                        onClicked: root.close()
                     }
 
                     Rectangle {
-                        objectName: "columnLine"
-                        x: choiceGrid.columnWidth + 20
-                        width: 1
-                        height: choiceGrid.height
+                        visible: ovtGS.scTopLine
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 1
+                        color: ovtGS.scLineColor
+                    }
+                }
+
+                Item {
+                    objectName: "body"
+                    width: parent.width
+                    height: ovtGS.scTopMargin + root.myContentHeight + ovtGS.scBottomMargin
+
+                    // Two columns sharing the width, a line between them with 20 px on each side.
+                    Item {
+                        id: choiceGrid
+                        objectName: "choiceGrid"
+                        readonly property real columnWidth: (width - 41) / 2
+                        x: ovtGS.scLeftMargin
+                        y: ovtGS.scTopMargin
+                        width: parent.width - ovtGS.scLeftMargin - ovtGS.scRightMargin
+                        height: implicitHeight
+                        implicitHeight: Math.max(contentColumn.height, formatColumn.height)
+
+                        Column {
+                            id: contentColumn
+                            objectName: "contentColumn"
+                            width: choiceGrid.columnWidth
+                            spacing: 20
+
+                            ContentChoice {
+                                id: exportResults
+                                objectName: "exportResults"
+                                text: qsTr("Results")
+                                selected: root._results
+                                accent: colorOn
+                                fillSelected: root.buttonSelectedColor
+                                fillHovered: root.buttonHoverColor
+                                fillNormal: root.buttonColor
+                                textNormal: root.buttonTextColor
+                                textSelected: root.buttonTextSelectedColor
+                                onActivated: root.chooseResults()
+                            }
+                            ContentChoice {
+                                id: exportData
+                                objectName: "exportData"
+                                text: qsTr("Results and Data")
+                                selected: root._data
+                                accent: colorOn
+                                fillSelected: root.buttonSelectedColor
+                                fillHovered: root.buttonHoverColor
+                                fillNormal: root.buttonColor
+                                textNormal: root.buttonTextColor
+                                textSelected: root.buttonTextSelectedColor
+                                onActivated: root.chooseWithoutPdf(false)
+                            }
+                            ContentChoice {
+                                id: exportAggregated
+                                objectName: "exportAggregated"
+                                visible: root.showAggregatedOption
+                                text: qsTr("Aggregated Results")
+                                selected: root._aggregated
+                                accent: colorOn
+                                fillSelected: root.buttonSelectedColor
+                                fillHovered: root.buttonHoverColor
+                                fillNormal: root.buttonColor
+                                textNormal: root.buttonTextColor
+                                textSelected: root.buttonTextSelectedColor
+                                onActivated: root.chooseWithoutPdf(true)
+                            }
+                        }
+
+                        Rectangle {
+                            objectName: "columnLine"
+                            x: choiceGrid.columnWidth + 20
+                            width: 1
+                            height: choiceGrid.height
+                            color: ovtGS.scLineColor
+                        }
+
+                        Column {
+                            id: formatColumn
+                            objectName: "formatColumn"
+                            x: choiceGrid.columnWidth + 41
+                            width: choiceGrid.columnWidth
+                            spacing: 20
+
+                            FormatChoice {
+                                id: radioCsvButton
+                                objectName: "radioCsvButton"
+                                text: qsTr("Comma Separated Values")
+                                selected: root._csv
+                                accent: colorOn
+                                fillHovered: root.buttonHoverColor
+                                fillNormal: root.buttonOptionColor
+                                onActivated: root.chooseFormat(0)
+                            }
+                            FormatChoice {
+                                id: radioTsvButton
+                                objectName: "radioTsvButton"
+                                text: qsTr("Tab Separated Values")
+                                selected: root._tsv
+                                accent: colorOn
+                                fillHovered: root.buttonHoverColor
+                                fillNormal: root.buttonOptionColor
+                                onActivated: root.chooseFormat(1)
+                            }
+                            FormatChoice {
+                                id: radioPdfButton
+                                objectName: "radioPdfButton"
+                                visible: root._results
+                                inverted: true
+                                text: qsTr("PDF")
+                                selected: root._pdf
+                                accent: colorOn
+                                fillHovered: root.buttonHoverColor
+                                fillNormal: root.buttonOptionColor
+                                onActivated: root.chooseFormat(2)
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    objectName: "exportSection"
+                    width: parent.width
+                    height: root.exportSectionHeight
+
+                    MouseArea {
+                        id: exportArea
+                        objectName: "exportArea"
+                        anchors.right: parent.right
+                        anchors.rightMargin: ovtGS.scRightMargin
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 120
+                        height: 70
+                        hoverEnabled: true
+                        onClicked: {
+                            exportKeys.leaveKeyboardMode()
+                            root.makeExport()
+                        }
+
+                        Rectangle {
+                            id: exportRect
+                            objectName: "exportRect"
+                            anchors.fill: parent
+                            anchors.margins: 5
+                            readonly property bool lit: exportArea.containsMouse
+                            color: lit ? Qt.rgba(colorOn.r, colorOn.g, colorOn.b, 0.1) : "#f5f5f5"
+                            border.width: exportKeys.outlineShown ? 3 : 1
+                            border.color: exportKeys.outlineShown ? ovtGS.focusOutlineColor
+                                                                  : (lit ? colorOn : ovtGS.scLineColor)
+
+                            ChoiceKeys {
+                                id: exportKeys
+                                target: exportRect
+                                onActivated: root.makeExport()
+                            }
+
+                            Keys.onPressed: (event) => exportKeys.handle(event)
+
+                            ButtonSet02 {
+                                objectName: "exportButton"
+                                anchors.centerIn: parent
+                                width: 50
+                                height: 50
+                                imageSource: "qrc:/OVT_Common/images/go.png"
+                                tooltipText: qsTr("Export")
+                                borderOn: false
+                                colorNormal: "#606060"
+                                colorHovered: colorOn
+                                darkBackground: false
+                                onClicked: root.makeExport()
+                            }
+                        }
+                    }
+                }
+
+                Rectangle {
+                    objectName: "bottomBar"
+                    width: parent.width
+                    height: ovtGS.scBottomHeight
+                    color: ovtGS.scBottomColor
+
+                    Rectangle {
+                        visible: ovtGS.scBottomLine
+                        width: parent.width
+                        height: 1
                         color: ovtGS.scLineColor
                     }
 
-                    Column {
-                        id: formatColumn
-                        objectName: "formatColumn"
-                        x: choiceGrid.columnWidth + 41
-                        width: choiceGrid.columnWidth
-                        spacing: 20
-
-                        FormatChoice {
-                            id: radioCsvButton
-                            objectName: "radioCsvButton"
-                            text: qsTr("Comma Separated Values")
-                            selected: root._csv
-                            accent: colorOn
-                            fillHovered: root.buttonHoverColor
-                            fillNormal: root.buttonOptionColor
-                            onActivated: root.chooseFormat(0)
-                        }
-                        FormatChoice {
-                            id: radioTsvButton
-                            objectName: "radioTsvButton"
-                            text: qsTr("Tab Separated Values")
-                            selected: root._tsv
-                            accent: colorOn
-                            fillHovered: root.buttonHoverColor
-                            fillNormal: root.buttonOptionColor
-                            onActivated: root.chooseFormat(1)
-                        }
-                        FormatChoice {
-                            id: radioPdfButton
-                            objectName: "radioPdfButton"
-                            visible: root._results
-                            inverted: true
-                            text: qsTr("PDF")
-                            selected: root._pdf
-                            accent: colorOn
-                            fillHovered: root.buttonHoverColor
-                            fillNormal: root.buttonOptionColor
-                            onActivated: root.chooseFormat(2)
-                        }
+                    Text {
+                        objectName: "selectionCounter"
+                        x: ovtGS.scLeftMargin
+                        anchors.verticalCenter: parent.verticalCenter
+                        readonly property string studiesPart: root.nStudies > 0
+                                                              ? qsTr("SELECTED STUDIES") + ": " + root.nStudies : ""
+                        readonly property string documentsPart: root.nDocuments > 0
+                                                                ? qsTr("SELECTED DOCUMENTS") + ": " + root.nDocuments : ""
+                        text: studiesPart + (studiesPart !== "" ? "    " : "") + documentsPart
+                        font.pixelSize: 11
+                        font.bold: true
+                        color: "#999"
                     }
-                }
-            }
-
-            Item {
-                objectName: "exportSection"
-                width: parent.width
-                height: root.exportSectionHeight
-
-                MouseArea {
-                    id: exportArea
-                    objectName: "exportArea"
-                    anchors.right: parent.right
-                    anchors.rightMargin: ovtGS.scRightMargin
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 120
-                    height: 70
-                    hoverEnabled: true
-                    onClicked: {
-                        exportKeys.leaveKeyboardMode()
-                        root.makeExport()
-                    }
-
-                    Rectangle {
-                        id: exportRect
-                        objectName: "exportRect"
-                        anchors.fill: parent
-                        anchors.margins: 5
-                        readonly property bool lit: exportArea.containsMouse
-                        color: lit ? Qt.rgba(colorOn.r, colorOn.g, colorOn.b, 0.1) : "#f5f5f5"
-                        border.width: exportKeys.outlineShown ? 3 : 1
-                        border.color: exportKeys.outlineShown ? ovtGS.focusOutlineColor
-                                                              : (lit ? colorOn : ovtGS.scLineColor)
-
-                        ChoiceKeys {
-                            id: exportKeys
-                            target: exportRect
-                            onActivated: root.makeExport()
-                        }
-
-                        Keys.onPressed: (event) => exportKeys.handle(event)
-
-                        ButtonSet02 {
-                            objectName: "exportButton"
-                            anchors.centerIn: parent
-                            width: 50
-                            height: 50
-                            imageSource: "qrc:/OVT_Common/images/go.png"
-                            tooltipText: qsTr("Export")
-                            borderOn: false
-                            colorNormal: "#606060"
-                            colorHovered: colorOn
-                            darkBackground: false
-                            onClicked: root.makeExport()
-                        }
-                    }
-                }
-            }
-
-            Rectangle {
-                objectName: "bottomBar"
-                width: parent.width
-                height: ovtGS.scBottomHeight
-                color: ovtGS.scBottomColor
-
-                Rectangle {
-                    visible: ovtGS.scBottomLine
-                    width: parent.width
-                    height: 1
-                    color: ovtGS.scLineColor
-                }
-
-                Text {
-                    objectName: "selectionCounter"
-                    x: ovtGS.scLeftMargin
-                    anchors.verticalCenter: parent.verticalCenter
-                    readonly property string studiesPart: root.nStudies > 0
-                                                          ? qsTr("SELECTED STUDIES") + ": " + root.nStudies : ""
-                    readonly property string documentsPart: root.nDocuments > 0
-                                                            ? qsTr("SELECTED DOCUMENTS") + ": " + root.nDocuments : ""
-                    text: studiesPart + (studiesPart !== "" ? "    " : "") + documentsPart
-                    font.pixelSize: 11
-                    font.bold: true
-                    color: "#999"
                 }
             }
         }

@@ -26,14 +26,24 @@ Rectangle {
     property bool elideTest: false
     property alias elide: controlText.elide
 
-    StandardToolTip {
-        objectName: "tooltip"
-        text: root.text
-        visible: root.tooltipEnabled && root.eliding && hoverHandler.hovered
+    // The tooltip, made at the first hover or `tooltipItem()`: a table holds many of these never
+    // pointed at, and each tooltip is a popup of its own. It comes from the controls' folder.
+    property StandardToolTip toolTip: null
+
+    function tooltipItem() {
+        if (!toolTip)
+            toolTip = Qt.createComponent("../Controls/StandardToolTip.qml").createObject(root, {
+                objectName: "tooltip", text: Qt.binding(() => root.text),
+                visible: Qt.binding(() => root.tooltipEnabled && root.eliding && hoverHandler.hovered) })
+        return toolTip
     }
 
     HoverHandler {
         id: hoverHandler
+        onHoveredChanged: {
+            if (hovered)
+                root.tooltipItem()
+        }
     }
 
     Text {

@@ -77,6 +77,7 @@ TestMainWindow {
 
         function record(button) {
             events = []
+            button.tooltipItem()
             const names = ["clicked", "disarmedClicked", "clickedEnd", "pressed", "released", "entered",
                            "exited", "disarmedEntered", "disarmedExited"]
             for (const name of names) {
@@ -378,7 +379,8 @@ TestMainWindow {
         function test_tooltipFollowsThePointer() {
             ovtGS.tooltipDelay = 0
             const button = createTemporaryObject(buttonComponent, window, { tooltipText: "Save" })
-            const tip = findChild(button, "tooltip")
+            const tip = button.tooltipItem()
+            compare(findChild(button, "tooltip"), tip)
             compare(tip.text, "Save")
             compare(tip.visible, false)
             hover(button)
@@ -389,6 +391,7 @@ TestMainWindow {
 
         function test_tooltipTakesStyleTimes() {
             const button = createTemporaryObject(buttonComponent, window)
+            button.tooltipItem()
             const tip = findChild(button, "tooltip")
             compare(tip.delay, 500)
             compare(tip.timeout, 5000)
@@ -400,6 +403,33 @@ TestMainWindow {
             compareColor(tip.background.border.color, "#2fa0f7")
             compare(tip.background.border.width, 2)
             compare(tip.background.radius, 5)
+        }
+
+        // The tooltip is made at the first hover, then kept: shown under the pointer at the button with
+        // the text of the moment, the style's look and delay.
+        function test_tooltipMadeAtFirstHover() {
+            ovtGS.tooltipDelay = 0
+            const button = createTemporaryObject(buttonComponent, window, { tooltipText: "Save" })
+            compare(findChild(button, "tooltip"), null)
+            button.tooltipText = "Save the study"
+            hover(button)
+            const tip = findChild(button, "tooltip")
+            verify(tip)
+            tryCompare(tip, "opened", true)
+            compare(tip.parent, button)
+            compare(tip.text, "Save the study")
+            compare(tip.contentItem.text, "Save the study")
+            compare(tip.delay, 0)
+            compareColor(tip.background.color, "#c5e3fa")
+            const place = tip.background.mapToItem(null, 0, 0)
+            const at = button.mapToItem(null, 0, 0)
+            verify(Math.abs(place.x + tip.background.width / 2 - (at.x + button.width / 2)) <= 1)
+            verify(place.y + tip.background.height <= at.y)
+            mouseMove(window, 5, 5)
+            compare(tip.visible, false)
+            hover(button)
+            compare(findChild(button, "tooltip"), tip)
+            compare(tip.visible, true)
         }
 
         function test_tooltipDisabledButAccessibleName() {

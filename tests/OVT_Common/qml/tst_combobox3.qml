@@ -256,9 +256,24 @@ TestMainWindow {
             ]
         }
 
+        // The tooltip is made at the first hover and shows then.
+        function test_tooltipMadeAtFirstHover() {
+            ovtGS.tooltipDelay = 0
+            const box = make({ tooltipText: "Length" })
+            compare(findChild(box, "tooltip"), null)
+            mouseMove(box, 20, 15)
+            const tip = findChild(box, "tooltip")
+            verify(tip)
+            compare(tip.visible, true)
+            compare(tip.text, "Length")
+            mouseMove(window, 700, 700)
+            compare(tip.visible, false)
+        }
+
         function test_tooltip(row) {
             ovtGS.tooltipDelay = 0
             const box = make({ tooltipText: "Length", tooltipEnabled: row.enabled })
+            box.tooltipItem()
             const tip = findChild(box, "tooltip")
             compare(tip.text, "Length")
             compare(tip.delay, 0)

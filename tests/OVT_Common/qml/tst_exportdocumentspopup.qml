@@ -32,7 +32,9 @@ TestMainWindow {
     OVTTestCase {
         name: "ExportDocumentsPopup"
 
+        // The sections are made at the first showing; `built` makes them for a look before.
         function part(popup, name) {
+            popup.built = true
             return findChild(popup.contentItem, name)
         }
 
@@ -80,6 +82,25 @@ TestMainWindow {
             compare([popup._csv, popup._tsv, popup._pdf].filter(f => f).length, 1)
             verify(!popup._pdf || popup._results)
             compare(part(popup, "radioPdfButton").visible, popup._results)
+        }
+
+        // Nothing of the sections is made before the first opening, which still takes their height.
+        function test_sectionsMadeAtFirstOpening() {
+            const host = createTemporaryObject(hostComponent, window)
+            const popup = host.popup
+            compare(findChild(popup.contentItem, "topBar"), null)
+            compare(popup.myContentHeight, 0)
+            testClock.take()
+            popup.open()
+            verify(findChild(popup.contentItem, "topBar"))
+            // Laid out at once, so that the opening animation reads the full height.
+            const atOpening = popup.targetHeight
+            verify(popup.myContentHeight > 0)
+            testClock.advance(400)
+            waitForLayout(popup)
+            testClock.advance(400)
+            compare(popup.targetHeight, atOpening)
+            compare(popup.height, atOpening)
         }
 
         function test_firstOpening() {

@@ -39,7 +39,9 @@ TestMainWindow {
     OVTTestCase {
         name: "OVTDialogWithProgressBar"
 
+        // The panel is made at the first showing; `built` makes it for a look before.
         function part(dialog, name) {
+            dialog.built = true
             return findChild(dialog.contentItem, name)
         }
 
@@ -182,6 +184,23 @@ TestMainWindow {
             dialog.setProgress(10, 5000)
             testClock.advance(2000)
             compare(part(dialog, "remaining").text, "")
+        }
+
+        // Nothing of the panel is made before the first showing; what was set before shows then.
+        function test_panelMadeAtFirstShowing() {
+            const dialog = make({ indeterminateProgressBar: false, canBeAborted: true })
+            dialog.setTo(4)
+            dialog.setValue(9)
+            dialog.setLabelText("Exporting 3 studies")
+            compare(findChild(dialog.contentItem, "panel"), null)
+            compare(findChild(dialog.contentItem, "bar"), null)
+            compare(dialog.value, 4)
+            show(dialog)
+            const bar = findChild(dialog.contentItem, "bar")
+            compare([bar.to, bar.value], [4, 4])
+            compare(findChild(dialog.contentItem, "label").text, "Exporting 3 studies")
+            verify(findChild(dialog.contentItem, "cancelButton").visible)
+            compare(findChild(dialog.contentItem, "panel").width, dialog.availableWidth - 20)
         }
 
         function test_labelText() {

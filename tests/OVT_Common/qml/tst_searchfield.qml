@@ -105,6 +105,7 @@ TestMainWindow {
             compareColor(magnifier.backLight, "#999999")
             compareColor(magnifier.border.color, "transparent")
             mouseMove(magnifier, 15, 15)
+            magnifier.tooltipItem()
             compare(findChild(magnifier, "tooltip").visible, false)
             compareColor(magnifier.backLight, "#999999")
         }

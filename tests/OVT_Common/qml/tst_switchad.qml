@@ -128,9 +128,24 @@ TestMainWindow {
             compare(cell.sw.hovered, false)
         }
 
+        // The tooltip is made at the first hover and shows then, with the text of the moment.
+        function test_tooltipMadeAtFirstHover() {
+            ovtGS.tooltipDelay = 0
+            const cell = createTemporaryObject(cellComponent, window)
+            compare(findChild(cell.sw, "tooltip"), null)
+            hover(cell)
+            const tip = findChild(cell.sw, "tooltip")
+            verify(tip)
+            compare(tip.visible, true)
+            compare(tip.text, "Enable Doppler analysis")
+            mouseMove(window, 5, 5)
+            compare(tip.visible, false)
+        }
+
         function test_tooltipStaysUpAfterAClick() {
             ovtGS.tooltipDelay = 0
             const cell = createTemporaryObject(cellComponent, window)
+            cell.sw.tooltipItem()
             const tip = findChild(cell.sw, "tooltip")
             compare(tip.text, "Enable Doppler analysis")
             compare(tip.delay, 0)

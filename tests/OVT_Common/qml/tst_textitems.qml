@@ -167,6 +167,7 @@ TestMainWindow {
             ovtGS.tooltipDelay = 0
             const props = Object.assign({ text: row.text }, row.props)
             const item = createTemporaryObject(elidedComponent, window, props)
+            item.tooltipItem()
             const tip = findChild(item, "tooltip")
             compare(tip.visible, false)
             mouseMove(item, 10, 10)
@@ -187,6 +188,7 @@ TestMainWindow {
 
         function test_tooltipTimes() {
             const item = createTemporaryObject(elidedComponent, window)
+            item.tooltipItem()
             const tip = findChild(item, "tooltip")
             compare(tip.delay, ovtGS.tooltipDelay)
             compare(tip.timeout, ovtGS.tooltipTimeout)
