@@ -225,6 +225,13 @@ void OVTInit::dropFileSelector(QQmlEngine* engine)
         engine->removeUrlInterceptor(interceptor);
 }
 
+void OVTInit::dropFileSelectorBeforeLoading(QQmlApplicationEngine* engine)
+{
+    engine->loadData(QByteArrayLiteral("import QtQml\nQtObject {}"));
+    qDeleteAll(engine->rootObjects());
+    dropFileSelector(engine);
+}
+
 void OVTInit::initAllModules(QQmlContext* context, QQmlApplicationEngine* pEngine, const QUrl& window)
 {
     // The playback layer's bridge into the log covers the shell's own start-up only.

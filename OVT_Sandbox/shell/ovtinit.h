@@ -58,6 +58,9 @@ public:
     // puts on at its first load, which looks every picture and view address up for variants, is taken
     // off it.
     static void dropFileSelector(QQmlEngine* engine);
+    // The same before the engine's first load, so that the window's own load goes without it: the
+    // selector comes with a load, so an empty document is loaded (and its object deleted) first.
+    static void dropFileSelectorBeforeLoading(QQmlApplicationEngine* engine);
     // The plug-ins whose running study creations the quit cancels first (the engine owns them).
     void keepPluginManager(PluginManager* plugins);
 

@@ -72,9 +72,9 @@ int runOrvanta(QApplication& app, const InstanceLock& lock)
     // Without its thread the window loads them itself.
     if (windowResources.joinable())
         windowResources.join();
+    // Without the file selector, which would look every address of the window and the login screen up.
+    OVTInit::dropFileSelectorBeforeLoading(engine);
     engine->load(window);
-    // The engine puts its file selector on at its first load.
-    OVTInit::dropFileSelector(engine);
     splash->finish(nullptr);
     quitSignals->arm();
     return QApplication::exec();

@@ -223,6 +223,25 @@ private slots:
         QVERIFY2(made, qPrintable(component.errorString()));
         QCOMPARE(made->objectName(), QStringLiteral("plain"));
     }
+
+    // Taken off before the first load, the selector picks no variant in that load either, and the load's
+    // object is the engine's only one.
+    void noFileSelectorFromTheFirstLoad()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("+linux")));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("Window.qml")), "import QtQuick\nItem { objectName: \"plain\" }\n"));
+        QVERIFY(writeFile(folder.filePath(QStringLiteral("+linux/Window.qml")),
+                          "import QtQuick\nItem { objectName: \"variant\" }\n"));
+        QQmlApplicationEngine engine;
+        OVTInit::dropFileSelectorBeforeLoading(&engine);
+        QVERIFY(engine.urlInterceptors().isEmpty());
+        QVERIFY(engine.rootObjects().isEmpty());
+        engine.load(QUrl::fromLocalFile(folder.filePath(QStringLiteral("Window.qml"))));
+        QVERIFY(engine.urlInterceptors().isEmpty());
+        QCOMPARE(engine.rootObjects().size(), 1);
+        QCOMPARE(engine.rootObjects().constFirst()->objectName(), QStringLiteral("plain"));
+    }
 };
 
 OVT_TEST_MAIN(TestOVTInit)
