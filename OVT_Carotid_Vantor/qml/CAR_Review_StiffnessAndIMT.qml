@@ -211,16 +211,16 @@ Rectangle {
 
     function makeExport_fromReviewDocument() {
         const base = currentDocument.getIdDate()
-        const exportDocPopup = exportDocPopupHost.popup
-        if (exportDocPopup._pdf) {
+        const choice = exportDocPopup.popup
+        if (choice._pdf) {
             pdfDialog.filename = base
             pdfDialog.nameFilters = ["(*.pdf)"]
             pdfDialog.open()
             return
         }
         const doc = currentDocument
-        const data = exportDocPopup._data
-        const tsv = exportDocPopup._tsv
+        const data = choice._data
+        const tsv = choice._tsv
         if (tsv)
             exportFunction = data ? (url => doc.exportDataTsv(url)) : (url => doc.exportResultsTsv(url))
         else
@@ -238,10 +238,10 @@ Rectangle {
     }
 
     function exportToFile(fileUrl) {
-        const exportProgressDialog = exportProgressDialogHost.open()
+        const progress = exportProgressDialog.open()
         saveToDocument(currentDocument)
         const ok = exportFunction ? exportFunction(fileUrl) : false
-        exportProgressDialog.closeProgressDialog()
+        progress.closeProgressDialog()
         if (!ok)
             console.log("Error exporting to file:", fileUrl)
         showExportResult(ok)
@@ -252,7 +252,7 @@ Rectangle {
     function exportPdf(fileUrl) {
         reportUrl = fileUrl
         reportPending = true
-        exportProgressDialogHost.open()
+        exportProgressDialog.open()
         Qt.callLater(startReport)
     }
 
@@ -267,13 +267,13 @@ Rectangle {
         // A report refused before its printing has told its failure already.
         if (!started && pendingReports > 0) {
             --pendingReports
-            exportProgressDialogHost.make().closeProgressDialog()
+            exportProgressDialog.make().closeProgressDialog()
             showExportResult(false)
         }
     }
 
     function exportComplete(result, fileUrl) {
-        exportProgressDialogHost.make().closeProgressDialog()
+        exportProgressDialog.make().closeProgressDialog()
         if (result)
             console.log("Document exported to PDF:", fileUrl)
         else
@@ -334,20 +334,20 @@ Rectangle {
         const inputs = solverInputs()
         solverRequest = inputs
         // Both made at the first request, whichever opens first.
-        const dataCompletePopup = dataCompletePopupHost.make()
+        const completion = dataCompletePopup.make()
         resultsPopupHost.make()
         if (inputs.complete) {
             openSolverResults(inputs)
             return
         }
-        dataCompletePopup.newSbpValue = inputs.sbp
-        dataCompletePopup.newDbpValue = inputs.dbp
+        completion.newSbpValue = inputs.sbp
+        completion.newDbpValue = inputs.dbp
         const patient = currentStudy ? currentStudy.patient : null
         if (patient && DateUtils.isValidDate(patient.birthdate))
-            dataCompletePopup.birthdate = patient.birthdate
-        dataCompletePopup.newAgeValue = solverAge()
-        dataCompletePopup.newSexValue = inputs.sex
-        dataCompletePopup.open()
+            completion.birthdate = patient.birthdate
+        completion.newAgeValue = solverAge()
+        completion.newSexValue = inputs.sex
+        completion.open()
     }
 
     function requestClose() {
@@ -610,7 +610,7 @@ Rectangle {
             onAppIconClicked: infoGlobal.open()
             onInfoClicked: infoMessageHost.open()
             onSolverClicked: carotidReview.requestSolver()
-            onExportClicked: exportDocPopupHost.open()
+            onExportClicked: exportDocPopup.open()
             onDeleteClicked: carotidReview.requestDeletion()
             onSaveClicked: carotidReview.saveEdits()
             onReanalysisClicked: carotidReview.requestReAnalysis()
@@ -721,8 +721,9 @@ Rectangle {
     }
 
     // ---- Popups ----
-    // Those most openings never show are made at their first use (PopupOnUse); the tags and notes hold
-    // the document's state and are made with the view.
+    // Those most openings never show are made at their first use (PopupOnUse, which keeps the popup's
+    // id and stands for it: `popup` is the popup once made); the tags and notes hold the document's
+    // state and are made with the view.
 
     TagsArea {
         id: tagsManager
@@ -792,7 +793,7 @@ Rectangle {
     }
 
     PopupOnUse {
-        id: exportDocPopupHost
+        id: exportDocPopup
 
         ExportDocumentsPopup {
             objectName: "exportDocPopup"
@@ -822,7 +823,7 @@ Rectangle {
     }
 
     PopupOnUse {
-        id: exportProgressDialogHost
+        id: exportProgressDialog
 
         OVTDialogWithProgressBar {
             objectName: "exportProgressDialog"
@@ -844,7 +845,7 @@ Rectangle {
     }
 
     PopupOnUse {
-        id: dataCompletePopupHost
+        id: dataCompletePopup
 
         VozIdidezDataCompletePopup {
             objectName: "dataCompletePopup"
