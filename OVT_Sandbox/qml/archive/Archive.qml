@@ -169,6 +169,7 @@ Item {
 
         StudiesPanel {
             id: studies
+            documentsViewLater: true
         }
 
         PanelSlot {
@@ -197,10 +198,11 @@ Item {
         }
     }
 
-    // The record tabs' panels are made with the screen, one at a time once the Studies tab has shown,
-    // the window taking its input and frames between them: together they cost the screen's first frame
-    // more than the Studies tab itself. A tab chosen before its panel is made makes it at once.
-    readonly property var panelSlots: [patients, operators, institutes, protocols, tags]
+    // The Studies tab's documents view and the record tabs' panels are made with the screen, one at a
+    // time once the Studies tab has shown, the window taking its input and frames between them:
+    // together they cost the screen's first frame more than the Studies tab itself. A view or tab chosen
+    // before it is made makes it at once.
+    readonly property var panelSlots: [studies.documentsSlot, patients, operators, institutes, protocols, tags]
     readonly property bool panelsPending: panelSlots.some(slot => !slot.active)
     property bool panelsStarted: false
     property bool firstFrameSynced: false

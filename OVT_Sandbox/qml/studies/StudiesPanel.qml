@@ -28,6 +28,14 @@ Rectangle {
     property url folderDialogSource: Qt.resolvedUrl("ArchiveFolderDialog.qml")
     property url saveDialogSource: Qt.resolvedUrl("ArchiveSaveDialog.qml")
 
+    // The documents view (its table and action bar) is made at once, or, with `documentsViewLater`, when
+    // its host activates `documentsSlot` (the archive screen does after its first frame) or when it
+    // first shows.
+    property bool documentsViewLater: false
+    readonly property alias documentsSlot: documentsView
+    readonly property Item tableEntities_documents: documentsView.item ? documentsView.item.table : null
+    readonly property Item documentsTableButtons: documentsView.item ? documentsView.item.buttons : null
+
     readonly property bool studiesShown: studiesPanel.visible
     readonly property var filterObject: filters.filterObject
     readonly property var lastImport: filters.lastImport
@@ -35,8 +43,9 @@ Rectangle {
                                        .concat(filterArea.comboGroups)
                                        .concat([studiesButton, documentsButton, importStudyButton, importStudiesButton,
                                                 exportStudiesButton, exportDocumentsButton, deleteStudiesButton])
-                                       .concat(documentsTableButtons.focusGroups)
-                                       .concat([tableEntities_studies.table, tableEntities_documents.table])
+                                       .concat(documentsTableButtons ? documentsTableButtons.focusGroups : [])
+                                       .concat([tableEntities_studies.table])
+                                       .concat(tableEntities_documents ? [tableEntities_documents.table] : [])
 
     color: "transparent"
 
@@ -48,10 +57,17 @@ Rectangle {
         documentFilter.conditions = []
         studyFilter.innerClause = ""
         documentFilter.innerClause = ""
+        // The lists take their tables' sort while they wait, so that each is read once below.
+        tableEntities_studies.setSortBindings()
+        if (tableEntities_documents)
+            tableEntities_documents.setSortBindings()
         if (visible)
             saveSharedConditions()
         filters.detectPatientFilter()
-        documentFilter.refresh()
+        // The documents are read when their view shows (showDocuments), or here when they narrow the
+        // studies.
+        if (documentsPanel.visible || filterObject.documentsConditions.length > 0)
+            documentFilter.refresh()
         documentFilter.connectRebuildQuery()
         studyFilter.connectRebuildQuery()
         // The studies list is read here, and the archive screen's requests served on it (the order a
@@ -104,6 +120,7 @@ Rectangle {
     }
 
     function showDocuments() {
+        documentsView.active = true
         tableEntities_documents.selectionCount = 0
         if (tableEntities_documents.table.contentY < 0)
             tableEntities_documents.table.contentY = 0
@@ -392,39 +409,49 @@ Rectangle {
                     color: "transparent"
                     visible: false
 
-                    Row {
+                    Loader {
+                        id: documentsView
                         anchors.fill: parent
-                        spacing: 5
+                        active: !studiesTabPanel.documentsViewLater
 
-                        Column {
-                            width: 50
-                            height: parent.height
+                        sourceComponent: Component {
+                            Row {
+                                readonly property alias table: tableEntities_documents
+                                readonly property alias buttons: documentsTableButtons
 
-                            Item {
-                                width: 50
-                                height: tableEntities_documents.headerHeight - 5
-                            }
+                                spacing: 5
 
-                            DocumentsTableButtons {
-                                id: documentsTableButtons
-                                objectName: "documentsTableButtons"
-                                verticalLayout: true
-                                documentsTable: tableEntities_documents
-                            }
-                        }
+                                Column {
+                                    width: 50
+                                    height: parent.height
 
-                        Rectangle {
-                            width: parent.width - 50 - parent.spacing
-                            height: parent.height
-                            radius: 4
-                            color: "transparent"
+                                    Item {
+                                        width: 50
+                                        height: tableEntities_documents.headerHeight - 5
+                                    }
 
-                            DocumentsTable {
-                                id: tableEntities_documents
-                                objectName: "tableEntities_documents"
-                                anchors.fill: parent
-                                model: documentFilter
-                                onDoubleClicked: documentsTableButtons.openCurrentDocumentReview()
+                                    DocumentsTableButtons {
+                                        id: documentsTableButtons
+                                        objectName: "documentsTableButtons"
+                                        verticalLayout: true
+                                        documentsTable: tableEntities_documents
+                                    }
+                                }
+
+                                Rectangle {
+                                    width: parent.width - 50 - parent.spacing
+                                    height: parent.height
+                                    radius: 4
+                                    color: "transparent"
+
+                                    DocumentsTable {
+                                        id: tableEntities_documents
+                                        objectName: "tableEntities_documents"
+                                        anchors.fill: parent
+                                        model: documentFilter
+                                        onDoubleClicked: documentsTableButtons.openCurrentDocumentReview()
+                                    }
+                                }
                             }
                         }
                     }

@@ -410,6 +410,60 @@ TestMainWindow {
             compare(studies.table.selectedRow(), -1)
         }
 
+        // Two studies with a document each, the second study's the newer and of another type.
+        function addStudiesWithDocuments() {
+            addStudies(2)
+            sql("INSERT INTO documents (id_ovt, study_id, document_type, creation_date, modification_date) VALUES "
+                + "('D1', 1, 'IMT', '2021-01-01', '2021-01-01'), ('D2', 2, 'Plaque', '2021-02-01', '2021-02-01')")
+        }
+
+        // The first screen of a run finds the lists in no order of its tables. As the screen is made,
+        // the studies are read once, in their table's order, and the documents not at all; the
+        // documents view is made after the screen's first frame and shows them in its own order.
+        function test_eachListReadOnceAsTheScreenIsMade() {
+            addStudiesWithDocuments()
+            for (const list of [studyFilter, documentFilter]) {
+                list.sortColumn = ""
+                list.sortOrder = Qt.AscendingOrder
+            }
+            const studiesRead = createTemporaryObject(spyComponent, window, { target: studyFilter,
+                                                                              signalName: "queryChanged" })
+            const documentsRead = createTemporaryObject(spyComponent, window, { target: documentFilter,
+                                                                                signalName: "queryChanged" })
+            const archive = make("Archive.qml", { width: 1366, height: 748 })
+            const panel = part(archive, "studiesPanel")
+            compare(studiesRead.count, 1)
+            compare(documentsRead.count, 0)
+            compare([studyFilter.sortColumn, studyFilter.sortOrder], ["study_creation_date", Qt.DescendingOrder])
+            compare(column(studyFilter, "study_id"), [2, 1])
+            compare(panel.documentsSlot.active, false)
+            compare(panel.tableEntities_documents, null)
+            tryVerify(() => !archive.panelsPending, 10000, "the documents view and the record panels made")
+            verify(panel.tableEntities_documents)
+            click(part(panel, "documentsButton"))
+            verify(documentsRead.count > 0)
+            compare([documentFilter.sortColumn, documentFilter.sortOrder], ["doc_creation_date", Qt.DescendingOrder])
+            compare(column(documentFilter, "document_id_ovt"), ["D2", "D1"])
+            compare(cellAt(panel.tableEntities_documents, 0, 3).text, stringsManager.getFriendlyName("Plaque"))
+        }
+
+        // The documents view asked for before the screen's first frame is made at once, and shows.
+        function test_documentsShownBeforeTheirViewIsMade() {
+            addStudiesWithDocuments()
+            const archive = make("Archive.qml", { width: 1366, height: 748 })
+            const panel = part(archive, "studiesPanel")
+            compare(panel.documentsSlot.active, false)
+            panel.showDocuments()
+            verify(part(panel, "documentsPanel").visible)
+            const documents = part(panel, "tableEntities_documents")
+            compare(panel.tableEntities_documents, documents)
+            compare(column(documentFilter, "document_id_ovt"), ["D2", "D1"])
+            compare(cellAt(documents, 1, 3).text, stringsManager.getFriendlyName("IMT"))
+            // Its action bar is among the screen's focus groups.
+            verify(archive.focusGroups.indexOf(documents.table) >= 0)
+            verify(archive.focusGroups.indexOf(part(panel, "documentsTableButtons").focusGroups[0]) >= 0)
+        }
+
         // highlightLast: the list by last modification, newest first, its first row selected, the flag
         // cleared; a later request is not served again.
         function test_highlightLastIsServedOnce() {
