@@ -20,6 +20,7 @@ ApplicationWindow {
     // Made with the first dashboard; the views that use them check that they are ready.
     property var reviewComponent: null
     property var addDocumentWindowComponent: null
+    property var archiveComponent: null
     // False while a message or progress dialog is shown (the dialogs set it themselves).
     property bool enableClose: true
     readonly property string supportedVideoFileExts: settingsManager.getSupportedVideoFileExts()
@@ -100,6 +101,10 @@ ApplicationWindow {
             addDocumentWindowComponent = Qt.createComponent("StudyCreationPopup.qml")
         if (!reviewComponent)
             reviewComponent = Qt.createComponent("ReviewPopup.qml")
+        // The archive's files are compiled off the GUI thread while the dashboard shows, and kept: the
+        // archive screens the loader makes find them compiled.
+        if (!archiveComponent)
+            archiveComponent = Qt.createComponent("Archive.qml", Component.Asynchronous)
         patientFilter.conditions = []
         tagsFilter.conditions = []
         protocolsFilter.conditions = []

@@ -322,6 +322,20 @@ TestMainWindow {
                 compare(filter.conditions.length, 0)
         }
 
+        // The archive's files are compiled in the background with the first dashboard, and kept.
+        function test_archiveCompiledWithTheFirstDashboard() {
+            openWindow()
+            expectScreenLoad("Dashboard.qml")
+            win.showDashboardScreen()
+            const archive = win.archiveComponent
+            verify(archive)
+            tryCompare(archive, "status", Component.Ready, 10000, archive.errorString())
+            compare(archive.url, Qt.resolvedUrl("qrc:/qml/Archive.qml"))
+            expectScreenLoad("Dashboard.qml")
+            win.showDashboardScreen()
+            compare(win.archiveComponent, archive)
+        }
+
         function test_archiveScreenOpensTheStudy() {
             openWindow()
             expectScreenLoad("Archive.qml")
