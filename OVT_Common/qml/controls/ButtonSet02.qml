@@ -51,15 +51,9 @@ Rectangle {
     property string tooltipText: "---"
     property bool tooltipEnabled: true
     property alias enabledMA: mouseArea.enabled
-    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many buttons never pointed
-    // at, and each tooltip is a popup of its own.
-    property StandardToolTip toolTip: null
-
+    // The tooltip, made at the first hover or here.
     function tooltipItem() {
-        if (!toolTip)
-            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
-                objectName: "tooltip", text: Qt.binding(() => root.tooltipText) })
-        return toolTip
+        return tips.item()
     }
 
     signal clicked()
@@ -99,6 +93,12 @@ Rectangle {
     FocusKeys {
         id: keys
         target: root
+    }
+
+    ToolTipOnUse {
+        id: tips
+        owner: root
+        text: root.tooltipText
     }
 
     Keys.onTabPressed: (event) => keys.nextGroup(event)
@@ -191,8 +191,7 @@ Rectangle {
         onClicked: {
             keys.leaveKeyboardMode()
             root.cto = true
-            if (root.toolTip)
-                root.toolTip.visible = false
+            tips.hide()
             if (root.disarmed) {
                 root.disarmed_cto = true
                 root.disarmedClicked()
@@ -202,7 +201,7 @@ Rectangle {
             root.clickedEnd()
         }
         onEntered: {
-            root.tooltipItem().visible = root.tooltipEnabled
+            tips.show(root.tooltipEnabled)
             if (root.disarmed)
                 root.disarmedEntered()
             else
@@ -211,8 +210,7 @@ Rectangle {
         onExited: {
             root.cto = false
             root.disarmed_cto = false
-            if (root.toolTip)
-                root.toolTip.visible = false
+            tips.hide()
             if (root.disarmed)
                 root.disarmedExited()
             else

@@ -25,17 +25,12 @@ ComboBox {
     property bool lightMode: false
     property string tooltipText: "---"
     property bool tooltipEnabled: true
-    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many boxes never pointed
-    // at, and each tooltip is a popup of its own.
-    property StandardToolTip toolTip: null
-
-    function tooltipItem() {
-        if (!toolTip)
-            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
-                objectName: "tooltip", text: Qt.binding(() => root.tooltipText) })
-        return toolTip
-    }
     property var itemPresenter: null
+
+    // The tooltip, made at the first hover or here.
+    function tooltipItem() {
+        return tips.item()
+    }
 
     signal contentTextChanged()
 
@@ -46,9 +41,9 @@ ComboBox {
     onHoveredChanged: {
         triangle.requestPaint()
         if (hovered)
-            tooltipItem().visible = tooltipEnabled
-        else if (toolTip)
-            toolTip.visible = false
+            tips.show(tooltipEnabled)
+        else
+            tips.hide()
     }
     onPressedChanged: triangle.requestPaint()
     // Focus given to an editable box (by the focus manager, say) goes on to its text, so that typing
@@ -219,5 +214,11 @@ ComboBox {
                 }
             }
         }
+    }
+
+    ToolTipOnUse {
+        id: tips
+        owner: root
+        text: root.tooltipText
     }
 }

@@ -15,21 +15,23 @@ Rectangle {
     property color colorOn: ovtGS.menuItemColorOn
     property color colorOff: ovtGS.menuItemColorOff
     property bool hovered: mouseArea.containsMouse
-    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many switches never pointed
-    // at, and each tooltip is a popup of its own.
-    property StandardToolTip toolTip: null
-
+    // The tooltip, made at the first hover or here.
     function tooltipItem() {
-        if (!toolTip)
-            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
-                objectName: "tooltip", text: Qt.binding(() => root.tooltipText),
-                visible: Qt.binding(() => root.hovered) })
-        return toolTip
+        return tips.item()
     }
 
+    // The tooltip shows while the switch is hovered, made at the first hover.
     onHoveredChanged: {
         if (hovered)
-            tooltipItem()
+            tips.item()
+    }
+
+    ToolTipOnUse {
+        id: tips
+        owner: root
+        text: root.tooltipText
+        follows: true
+        shown: root.hovered
     }
 
     signal clicked()

@@ -36,15 +36,9 @@ Rectangle {
     property bool hovered: keyboardActive ? activeFocus : mouseArea.containsMouse
     property string tooltipText: "---"
     property bool tooltipEnabled: true
-    // The tooltip, made at the first hover or `tooltipItem()`: a view holds many of these never pointed
-    // at, and each tooltip is a popup of its own.
-    property StandardToolTip toolTip: null
-
+    // The tooltip, made at the first hover or here.
     function tooltipItem() {
-        if (!toolTip)
-            toolTip = Qt.createComponent("StandardToolTip.qml").createObject(root, {
-                objectName: "tooltip", text: Qt.binding(() => root.tooltipText) })
-        return toolTip
+        return tips.item()
     }
 
     signal clicked()
@@ -163,10 +157,13 @@ Rectangle {
             keys.leaveKeyboardMode()
             root.clicked()
         }
-        onEntered: root.tooltipItem().visible = root.tooltipEnabled
-        onExited: {
-            if (root.toolTip)
-                root.toolTip.visible = false
-        }
+        onEntered: tips.show(root.tooltipEnabled)
+        onExited: tips.hide()
+    }
+
+    ToolTipOnUse {
+        id: tips
+        owner: root
+        text: root.tooltipText
     }
 }

@@ -26,23 +26,25 @@ Rectangle {
     property bool elideTest: false
     property alias elide: controlText.elide
 
-    // The tooltip, made at the first hover or `tooltipItem()`: a table holds many of these never
-    // pointed at, and each tooltip is a popup of its own. It comes from the controls' folder.
-    property StandardToolTip toolTip: null
-
+    // The tooltip, made at the first hover or here.
     function tooltipItem() {
-        if (!toolTip)
-            toolTip = Qt.createComponent("../Controls/StandardToolTip.qml").createObject(root, {
-                objectName: "tooltip", text: Qt.binding(() => root.text),
-                visible: Qt.binding(() => root.tooltipEnabled && root.eliding && hoverHandler.hovered) })
-        return toolTip
+        return tips.item()
+    }
+
+    // The whole text while the pointer rests on an elided one, made at the first hover.
+    ToolTipOnUse {
+        id: tips
+        owner: root
+        text: root.text
+        follows: true
+        shown: root.tooltipEnabled && root.eliding && hoverHandler.hovered
     }
 
     HoverHandler {
         id: hoverHandler
         onHoveredChanged: {
             if (hovered)
-                root.tooltipItem()
+                tips.item()
         }
     }
 
