@@ -83,10 +83,10 @@ SelectionTable {
     }
 
     // Once, on the list read anew (the study to open is normally the one an analysis view has just
-    // saved): the flags are cleared whatever comes of them.
+    // saved): the flags are cleared whatever comes of them. The list follows the header's sort already
+    // (set when the table is made, or by the host before).
     function serveRequests() {
         listRead = true
-        setSortBindings()
         model.refresh()
         if (highlightLast) {
             horizontalHeader.sortColumn = 8
